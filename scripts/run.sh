@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the program and starts it in a start folder that holds the shipped data files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+bash scripts/setup-deps.sh
+
+cmake -S "$root" -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSUMUGI_GUI=ON \
+      -DTSUMUGI_TESTS=OFF -DTSUMUGI_BENCH=OFF >/dev/null
+cmake --build build/release -j "$(nproc)"
+
+start=$root/build/start
+mkdir -p "$start"
+for f in Zazo6DB.dat Zazo6PA.dat Zazo6PYA.dat; do
+  [ -f "data/$f" ] && [ ! -f "$start/$f" ] && cp "data/$f" "$start/$f"
+done
+cd "$start"
+if [ -x "$root/build/release/src/app/tsumugi" ]; then
+  exec "$root/build/release/src/app/tsumugi" "$@"
+else
+  exec "$root/build/release/src/cli/tsumugi-cli" --help
+fi

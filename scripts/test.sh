@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds and runs every test headless: the full build with the GUI tests, the unit tests
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, and once without Qt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+bash scripts/setup-deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+run_config() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+echo "== full build (GUI, unit and GUI tests)"
+run_config build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_GUI=ON -DTSUMUGI_BENCH=ON
+
+echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+run_config build/asan -DCMAKE_BUILD_TYPE=Debug -DTSUMUGI_GUI=OFF -DTSUMUGI_BENCH=OFF -DTSUMUGI_SANITIZE=ON
+
+echo "== core and tsumugi-cli without Qt"
+run_config build/nogui -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_GUI=OFF -DTSUMUGI_BENCH=OFF

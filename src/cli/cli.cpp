@@ -1,0 +1,162 @@
+#include "cli/cli.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "cli/commands.h"
+
+namespace tsumugi::cli {
+
+namespace {
+
+// Options every command understands.
+const std::set<std::string> GlobalValueOptions = {"db", "templates", "profile", "seed", "today", "host"};
+
+std::string usageLine(const Command& c) { return "usage: tsumugi-cli " + c.name + " " + c.usage; }
+
+void printHelp(std::ostream& out) {
+    out << "tsumugi-cli: ロト6 の買い目作成・結果判定をコマンドラインから行います。\n\n";
+    for (const Command& c : commands())
+        out << "  tsumugi-cli " << c.name << " " << c.usage << "\n";
+    out << "\ncommon options: --db FILE, --templates DIR, --profile FILE, --seed N, --today YYYY-MM-DD, "
+           "--host HOST[:PORT]\n";
+}
+
+Args parseArgs(const Command& command, const std::vector<std::string>& words) {
+    Args args;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
+            std::string name = w.substr(2);
+            std::optional<std::string> inlineValue;
+            if (auto eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name.resize(eq);
+            }
+            if (command.flagOptions.count(name)) {
+                if (inlineValue)
+                    throw UsageError("--" + name + " takes no value");
+                args.flags.insert(name);
+            } else if (command.valueOptions.count(name) || GlobalValueOptions.count(name)) {
+                if (inlineValue) {
+                    args.values[name] = *inlineValue;
+                } else {
+                    if (i + 1 >= words.size())
+                        throw UsageError("--" + name + " needs a value");
+                    args.values[name] = words[++i];
+                }
+            } else {
+                throw UsageError("unknown option --" + name);
+            }
+        } else {
+            args.positional.push_back(w);
+        }
+    }
+    return args;
+}
+
+} // namespace
+
+std::optional<std::string> Args::value(const std::string& name) const {
+    auto it = values.find(name);
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+static long long parseInteger(const std::string& name, const std::string& text) {
+    if (text.empty())
+        throw UsageError("--" + name + " needs an integer");
+    std::size_t used = 0;
+    long long v = 0;
+    try {
+        v = std::stoll(text, &used, 10);
+    } catch (const std::exception&) {
+        throw UsageError("--" + name + " needs an integer: " + text);
+    }
+    if (used != text.size())
+        throw UsageError("--" + name + " needs an integer: " + text);
+    return v;
+}
+
+std::optional<long long> Args::integer(const std::string& name) const {
+    auto v = value(name);
+    if (!v)
+        return std::nullopt;
+    return parseInteger(name, *v);
+}
+
+std::optional<std::vector<int>> Args::numberList(const std::string& name) const {
+    auto v = value(name);
+    if (!v)
+        return std::nullopt;
+    std::vector<int> numbers;
+    if (v->empty())
+        return numbers;
+    std::stringstream in(*v);
+    std::string item;
+    while (std::getline(in, item, ','))
+        numbers.push_back(static_cast<int>(parseInteger(name, item)));
+    return numbers;
+}
+
+std::filesystem::path Context::databasePath() const {
+    if (auto db = args.value("db"))
+        return std::filesystem::absolute(*db);
+    return startFolder / "Zazo6DB.dat";
+}
+
+std::filesystem::path Context::templateFolder() const {
+    if (auto dir = args.value("templates"))
+        return std::filesystem::absolute(*dir);
+    return startFolder;
+}
+
+std::filesystem::path Context::profilePath() const {
+    if (auto p = args.value("profile"))
+        return std::filesystem::absolute(*p);
+    // The desktop program's settings file (QSettings, INI format, organisation Tsumugi).
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::filesystem::path(config) / "Tsumugi" / "Tsumugi.ini";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "Tsumugi" / "Tsumugi.ini";
+    return startFolder / "Tsumugi.ini";
+}
+
+RandomSource Context::random() const {
+    if (auto seed = args.integer("seed"))
+        return RandomSource(static_cast<std::uint32_t>(*seed));
+    return RandomSource::fromClock();
+}
+
+int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+           const std::filesystem::path& startFolder) {
+    if (argv.empty() || argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help") {
+        printHelp(out);
+        return argv.empty() ? 2 : 0;
+    }
+    const Command* command = nullptr;
+    for (const Command& c : commands())
+        if (c.name == argv[0])
+            command = &c;
+    if (!command) {
+        err << "tsumugi-cli: unknown command " << argv[0] << "\n";
+        printHelp(err);
+        return 2;
+    }
+    try {
+        Context context{out, err, parseArgs(*command, {argv.begin() + 1, argv.end()}), startFolder};
+        return command->run(context);
+    } catch (const UsageError& e) {
+        err << "tsumugi-cli: " << e.what() << "\n" << usageLine(*command) << "\n";
+        return 2;
+    } catch (const CommandFailed& e) {
+        err << e.what() << "\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << "メモリ不足エラーです。\n";
+        return 1;
+    }
+}
+
+} // namespace tsumugi::cli

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/random.h"
+
+namespace tsumugi::cli {
+
+// Wrong usage: exit status 2 with the command's usage line.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Refused or failed: exit status 1 with the program's own message.
+class CommandFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Args {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values; // "--level 2" -> values["level"] = "2"
+    std::set<std::string> flags;               // "--add" -> flags contains "add"
+
+    bool has(const std::string& name) const { return values.count(name) || flags.count(name); }
+    std::optional<std::string> value(const std::string& name) const;
+    // The option as an integer; UsageError when it is not one.
+    std::optional<long long> integer(const std::string& name) const;
+    // "1,5,12" -> {1, 5, 12}; UsageError when an item is not an integer.
+    std::optional<std::vector<int>> numberList(const std::string& name) const;
+};
+
+struct Context {
+    std::ostream& out;
+    std::ostream& err;
+    Args args;
+    std::filesystem::path startFolder; // the current folder: data files are found here
+
+    std::filesystem::path databasePath() const;  // --db or <start>/Zazo6DB.dat
+    std::filesystem::path templateFolder() const; // --templates or the start folder
+    std::filesystem::path profilePath() const;   // --profile or the program's own settings file
+    RandomSource random() const;                  // --seed or the clock
+};
+
+struct Command {
+    std::string name;
+    std::string usage;
+    std::set<std::string> valueOptions; // options that take a value
+    std::set<std::string> flagOptions;  // options that stand alone
+    int (*run)(Context&);
+};
+
+// Every command of tsumugi-cli, in the order the help lists them.
+const std::vector<Command>& commands();
+
+int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+           const std::filesystem::path& startFolder);
+
+} // namespace tsumugi::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "common/profile.h"
+
+namespace tsumugi {
+
+// A profile store on an INI file of the form QSettings writes ("[Section]", "key=value"),
+// for tsumugi-cli. A missing file reads as empty; writes go back through a temporary file.
+class IniProfileStore : public ProfileStore {
+public:
+    explicit IniProfileStore(std::filesystem::path path);
+
+    int readInt(const std::string& section, const std::string& key, int defaultValue) const override;
+    void writeInt(const std::string& section, const std::string& key, int value) override;
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const override;
+
+private:
+    void save() const;
+
+    std::filesystem::path m_path;
+    std::map<std::string, std::map<std::string, std::string>> m_values;
+};
+
+} // namespace tsumugi

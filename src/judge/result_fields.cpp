@@ -1,0 +1,81 @@
+#include "judge/result_fields.h"
+
+#include "common/textnum.h"
+
+namespace tsumugi {
+
+namespace {
+
+std::string withoutCommas(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ',')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+std::string groupThousands(std::string_view digits) {
+    if (digits.size() <= 3)
+        return std::string(digits);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const std::size_t lead = digits.size() % 3;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (i - lead) % 3 == 0 && i >= lead)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+bool isAcceptablePrizeText(int rank, std::string_view text) {
+    const std::string plain = withoutCommas(text);
+    for (char c : plain)
+        if (c < '0' || c > '9')
+            return false;
+    // Compare digit strings so that a long run of digits cannot overflow.
+    std::size_t first = plain.find_first_not_of('0');
+    if (first == std::string::npos)
+        return true;
+    const std::string significant = plain.substr(first);
+    const std::string limit = std::to_string(PrizeLimit[static_cast<std::size_t>(rank - 1)]);
+    if (significant.size() != limit.size())
+        return significant.size() < limit.size();
+    return significant <= limit;
+}
+
+std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& prizeTexts,
+                                             const std::array<std::int32_t, 5>& winnerCounts) {
+    std::array<std::string, 6> amounts;
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::int64_t prize = atoi64Rule(withoutCommas(prizeTexts[k]));
+        const std::int64_t amount = prize * winnerCounts[k];
+        total += amount;
+        amounts[k] = groupThousands(std::to_string(amount));
+    }
+    amounts[5] = groupThousands(std::to_string(total));
+    return amounts;
+}
+
+void recomputeWinAmounts(CTsumugiDoc& doc) {
+    doc.m_winAmountText = computeWinAmounts(doc.m_prizeAmountText, doc.m_winnerCount);
+    doc.setModified();
+}
+
+void resetResult(CTsumugiDoc& doc) {
+    doc.m_prizeRanks.clear();
+    doc.m_resultText.clear();
+    for (auto& text : doc.m_winningNumberText)
+        text.clear();
+    doc.m_bonusNumberText.clear();
+    for (auto& text : doc.m_prizeAmountText)
+        text.clear();
+    doc.m_winnerCount.fill(0);
+    recomputeWinAmounts(doc);
+}
+
+} // namespace tsumugi

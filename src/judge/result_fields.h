@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "patterns/document.h"
+
+namespace tsumugi {
+
+// The largest prize per ticket accepted for ranks 1 to 5, in yen. The 1等 prize has
+// reached 600,000,000 since 2013.
+inline constexpr std::array<std::int64_t, 5> PrizeLimit = {600000000, 150000000, 10000000, 1000000, 10000};
+
+// "1234567" -> "1,234,567"; three characters or fewer come back unchanged.
+std::string groupThousands(std::string_view digits);
+
+// A prize as typed: digits and "," only (empty is 0), at most the rank's limit.
+bool isAcceptablePrizeText(int rank, std::string_view text);
+
+// Won amount per rank and the total, grouped by thousands, from the prize texts as
+// typed and the winner counts. Computed in 64 bits.
+std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& prizeTexts,
+                                             const std::array<std::int32_t, 5>& winnerCounts);
+
+// Refreshes m_winAmountText from m_prizeAmountText and m_winnerCount; sets the
+// modified flag.
+void recomputeWinAmounts(CTsumugiDoc& doc);
+
+// The result reset's effect on the document: prize ranks and result text emptied,
+// winning, bonus and prize texts emptied, winner counts 0, amounts "0". The draw
+// number stays.
+void resetResult(CTsumugiDoc& doc);
+
+} // namespace tsumugi
