@@ -29,10 +29,15 @@ struct GenerationState {
     std::int32_t candidateTotal = 0;
 };
 
+// What a run came to, beyond the document's lists.
+struct GenerationOutcome {
+    bool usedTemplate = false; // Xto6 took its patterns from a non-empty template
+};
+
 // Runs the Xto6 or X/6 job on doc's lists (m_allCombinations, m_workPatterns, m_patterns)
 // and sets state.candidateTotal. templates is used (and substituted in place) only when
 // request.templateLoaded. progress follows the job's steps (10, 30, 40, 50, 70).
-void runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
-                   GenerationState& state, RandomSource& random, std::atomic<int>& progress);
+GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
+                                 GenerationState& state, RandomSource& random, std::atomic<int>& progress);
 
 } // namespace tsumugi
