@@ -11,9 +11,12 @@ cmake --build build/release -j "$(nproc)"
 
 start=$root/build/start
 mkdir -p "$start"
-for f in Zazo6DB.dat Zazo6PA.dat Zazo6PYA.dat; do
-  [ -f "data/$f" ] && [ ! -f "$start/$f" ] && cp "data/$f" "$start/$f"
+# The templates are ours and always refreshed; the draw database is the user's once it
+# exists, so it is only seeded.
+for f in Zazo6PA.dat Zazo6PYA.dat; do
+  if [ -f "data/$f" ]; then cp "data/$f" "$start/$f"; fi
 done
+if [ -f data/Zazo6DB.dat ] && [ ! -f "$start/Zazo6DB.dat" ]; then cp data/Zazo6DB.dat "$start/"; fi
 cd "$start"
 if [ -x "$root/build/release/src/app/tsumugi" ]; then
   exec "$root/build/release/src/app/tsumugi" "$@"
