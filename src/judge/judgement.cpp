@@ -1,0 +1,141 @@
+#include "judge/judgement.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+
+namespace tsumugi {
+
+namespace {
+
+// The winning numbers seen once per run: when they are six different values in 1..63
+// a regular pattern is matched with one popcount.
+struct PreparedDraw {
+    WinningNumbers winning;
+    std::uint64_t mask = 0;
+    bool regular = true;
+    bool bonusInMaskRange = false;
+    std::uint64_t bonusBit = 0;
+
+    explicit PreparedDraw(const WinningNumbers& w) : winning(w) {
+        for (std::int32_t n : w.main) {
+            if (n < 1 || n > 63) {
+                regular = false;
+                continue;
+            }
+            const std::uint64_t bit = std::uint64_t{1} << n;
+            if (mask & bit)
+                regular = false;
+            mask |= bit;
+        }
+        bonusInMaskRange = w.bonus >= 1 && w.bonus <= 63;
+        if (bonusInMaskRange)
+            bonusBit = std::uint64_t{1} << w.bonus;
+    }
+};
+
+int matchesByPairs(const Pattern& p, const WinningNumbers& w) {
+    int m = 0;
+    for (int i = 0; i < 6; ++i)
+        for (std::int32_t n : w.main)
+            m += p[i] == n ? 1 : 0;
+    return m;
+}
+
+bool holdsBonus(const Pattern& p, const PreparedDraw& d) {
+    if (p.isRegular() && d.bonusInMaskRange)
+        return (p.mask() & d.bonusBit) != 0;
+    for (std::int32_t n : p.numbers())
+        if (n == d.winning.bonus)
+            return true;
+    return false;
+}
+
+std::int32_t rankFromMatches(int m, const Pattern& p, const PreparedDraw& d) {
+    switch (m) {
+    case 6:
+        return 1;
+    case 5:
+        return holdsBonus(p, d) ? 2 : 3;
+    case 4:
+        return 4;
+    case 3:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+std::int32_t rankPrepared(const Pattern& p, const PreparedDraw& d) {
+    const int m = (p.isRegular() && d.regular) ? std::popcount(p.mask() & d.mask) : matchesByPairs(p, d.winning);
+    return rankFromMatches(m, p, d);
+}
+
+void appendPatternLine(std::string& out, std::size_t position, const Pattern& p) {
+    char buffer[64];
+    int length = std::snprintf(buffer, sizeof buffer, "%05zu:  ", position);
+    out.append(buffer, static_cast<std::size_t>(length));
+    for (std::int32_t n : p.numbers()) {
+        length = std::snprintf(buffer, sizeof buffer, "[%02d] ", n);
+        out.append(buffer, static_cast<std::size_t>(length));
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+std::int32_t rankOfPattern(const Pattern& pattern, const WinningNumbers& winning) {
+    return rankPrepared(pattern, PreparedDraw(winning));
+}
+
+WinnerCounts judgePatterns(const PatternList& patterns, const WinningNumbers& winning, NumberList& prizeRanks,
+                           std::atomic<int>& progress) {
+    const PreparedDraw draw(winning);
+    WinnerCounts counts{};
+    prizeRanks.clear();
+    prizeRanks.reserve(patterns.size());
+    progress.store(0, std::memory_order_relaxed);
+    // Progress is written in steps so the loop stays a plain pass over the list.
+    constexpr std::size_t Step = 4096;
+    const std::size_t total = patterns.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::int32_t rank = rankPrepared(patterns[i], draw);
+        prizeRanks.push_back(rank);
+        if (rank >= 1)
+            ++counts[static_cast<std::size_t>(rank - 1)];
+        if ((i + 1) % Step == 0)
+            progress.store(static_cast<int>((i + 1) * 100 / total), std::memory_order_relaxed);
+    }
+    progress.store(100, std::memory_order_relaxed);
+    return counts;
+}
+
+WinnerCounts judgePatterns(CTsumugiDoc& doc, const WinningNumbers& winning) {
+    std::atomic<int> progress{0};
+    return judgePatterns(doc.m_patterns, winning, doc.m_prizeRanks, progress);
+}
+
+std::string renderResultText(const PatternList& patterns, const NumberList& prizeRanks) {
+    std::string text;
+    if (prizeRanks.empty())
+        return text;
+    // Ranks past the end of either list do not pair up and count as no prize.
+    const std::size_t paired = std::min(patterns.size(), prizeRanks.size());
+    for (std::int32_t rank = 1; rank <= 5; ++rank) {
+        text += "\r\n<" + std::to_string(rank) + "等>\r\n";
+        bool any = false;
+        for (std::size_t i = 0; i < paired; ++i) {
+            if (prizeRanks[i] != rank)
+                continue;
+            appendPatternLine(text, i + 1, patterns[i]);
+            any = true;
+        }
+        if (!any)
+            text += "なし\r\n";
+    }
+    return text;
+}
+
+std::string renderResultText(const CTsumugiDoc& doc) { return renderResultText(doc.m_patterns, doc.m_prizeRanks); }
+
+} // namespace tsumugi

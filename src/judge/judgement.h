@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "patterns/document.h"
+#include "patterns/pattern.h"
+
+namespace tsumugi {
+
+// The draw a judgement runs against: six main numbers in field order and the bonus.
+// Values are taken as converted from the fields; they are not required to be distinct
+// or in range (a downloaded draw is judged without those checks).
+struct WinningNumbers {
+    std::array<std::int32_t, 6> main{};
+    std::int32_t bonus = 0;
+};
+
+// Winner counts of one run, ranks 1 to 5.
+using WinnerCounts = std::array<std::int32_t, 5>;
+
+// 0 = no prize, 1..5 = 1等..5等. m is the number of index pairs with
+// pattern[i] == main[j]; the bonus matters only when m is 5.
+std::int32_t rankOfPattern(const Pattern& pattern, const WinningNumbers& winning);
+
+// The judgement job: replaces prizeRanks with one rank per pattern in list order and
+// returns the winners per rank. progress goes from 0 to 100.
+WinnerCounts judgePatterns(const PatternList& patterns, const WinningNumbers& winning, NumberList& prizeRanks,
+                           std::atomic<int>& progress);
+// The same on the document's m_patterns and m_prizeRanks.
+WinnerCounts judgePatterns(CTsumugiDoc& doc, const WinningNumbers& winning);
+
+// The result text: per rank a "<n等>" header, then the winning patterns in pane format
+// or "なし". Empty when no judgement has been made.
+std::string renderResultText(const PatternList& patterns, const NumberList& prizeRanks);
+std::string renderResultText(const CTsumugiDoc& doc);
+
+} // namespace tsumugi
