@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/random.h"
+#include "patterns/document.h"
+
+namespace tsumugi {
+
+// The texts extraction and deletion show, in one place.
+namespace ExtractionText {
+inline constexpr const char* NoPatterns = "パターンを作成してください。";
+inline constexpr const char* BadNumber = "入力された数値は正しくありません。";
+inline constexpr const char* CountNotBelowPatterns = "作成されたパターン数より少ない口数を入力してください。";
+inline constexpr const char* NoAxisNumbers = "軸数字を指定してください。";
+inline constexpr const char* AxisNumbersInvalid = "数字が正しく入力されていません。";
+inline constexpr const char* AxisNotTicked = "パターン作成に使用していない数字は軸数字に指定できません。";
+inline constexpr const char* DoneMessage = "抽出完了。";
+} // namespace ExtractionText
+
+// The extraction job's input, filled before the job starts.
+struct ExtractionRequest {
+    int target = 0;         // patterns to keep
+    bool useAxis = false;   // favour patterns holding the axis numbers
+    NumberList axisNumbers; // in box order; a number given twice counts twice
+};
+
+// What the job took or dropped, for callers that want to see the walk: the positions
+// (in m_patterns as it was when the job started) of the patterns removed, in removal
+// order, or of the patterns taken, in the order taken.
+struct ExtractionTrace {
+    bool removal = false;
+    std::vector<std::size_t> positions;
+};
+
+// For each pattern, how many (axis number, entry) pairs are equal.
+NumberList axisHits(const PatternList& patterns, const NumberList& axisNumbers);
+
+// The checks of "抽出" (and the first checks of "軸数字抽出") before anything changes:
+// the message to show, or "" when the job may start. Afterwards 1 <= count < patterns.
+std::string checkExtractionStart(const CTsumugiDoc& doc, int extractCount);
+
+// The checks of the axis numbers typed in the axis dialog's six boxes, in their order.
+struct AxisNumbersCheck {
+    std::string message;    // "" when accepted
+    NumberList axisNumbers; // the non-zero values in box order, when accepted
+    bool ok() const { return message.empty(); }
+};
+AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts);
+
+// The extraction job: cuts doc.m_patterns down to request.target patterns (m_workPatterns
+// is scratch). Keeping more than half removes patterns at random and keeps the order;
+// otherwise patterns are taken at random in the order drawn. With axis numbers the walk
+// over hit counts removes the fewest hits first, or takes the most hits first. A target
+// outside 0..count is taken as its nearest bound. progress becomes 50 when the random
+// draws begin. Runs on a worker thread; touches nothing but doc's two lists and progress.
+void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSource& random,
+                   std::atomic<int>& progress, ExtractionTrace* trace = nullptr);
+
+// State texts of the form.
+std::string extractionRunningText(int target);     // "%d口抽出中"
+std::string extractionFinishedText(int remaining); // "%d口抽出完了"
+std::string deletionText(int number);              // "%d番を削除しました"
+
+// "削除": removes pattern `number` (1-based). Returns the message to show, or "" when the
+// pattern was removed; on a message nothing has changed.
+std::string deletePatternByNumber(CTsumugiDoc& doc, int number);
+
+} // namespace tsumugi
