@@ -1,0 +1,114 @@
+#include "common/ini_profile.h"
+
+#include <charconv>
+#include <sstream>
+#include <system_error>
+
+#include "common/files.h"
+
+namespace tsumugi {
+
+namespace {
+
+// Entries before the first section header belong to QSettings' "General" section.
+const char* const GeneralSection = "General";
+
+std::string trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// QSettings quotes a value that holds separators; undo that and its backslash escapes.
+std::string unquote(const std::string& value) {
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"')
+        return value;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\' && i + 2 < value.size())
+            ++i;
+        out += value[i];
+    }
+    return out;
+}
+
+} // namespace
+
+IniProfileStore::IniProfileStore(std::filesystem::path path) : m_path(std::move(path)) {
+    std::string bytes;
+    try {
+        bytes = readFileBytes(m_path);
+    } catch (const FileError&) {
+        return; // no settings yet: every entry takes its default
+    }
+    std::istringstream in(bytes);
+    std::string line;
+    std::string section = GeneralSection;
+    while (std::getline(in, line)) {
+        const std::string text = trim(line);
+        if (text.empty() || text[0] == ';' || text[0] == '#')
+            continue;
+        if (text.front() == '[' && text.back() == ']') {
+            section = trim(std::string_view(text).substr(1, text.size() - 2));
+            continue;
+        }
+        const auto eq = text.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = trim(std::string_view(text).substr(0, eq));
+        if (key.empty())
+            continue;
+        m_values[section][key] = unquote(trim(std::string_view(text).substr(eq + 1)));
+    }
+}
+
+int IniProfileStore::readInt(const std::string& section, const std::string& key, int defaultValue) const {
+    const std::string text = readString(section, key, {});
+    int value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (!text.empty() && text[0] == '+')
+        ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    // Like QVariant::toInt on a text that is not a whole integer: it does not count.
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return defaultValue;
+    return value;
+}
+
+std::string IniProfileStore::readString(const std::string& section, const std::string& key,
+                                        const std::string& defaultValue) const {
+    const auto s = m_values.find(section);
+    if (s == m_values.end())
+        return defaultValue;
+    const auto k = s->second.find(key);
+    return k == s->second.end() ? defaultValue : k->second;
+}
+
+void IniProfileStore::writeInt(const std::string& section, const std::string& key, int value) {
+    m_values[section][key] = std::to_string(value);
+    save();
+}
+
+void IniProfileStore::save() const {
+    std::error_code ec;
+    if (m_path.has_parent_path())
+        std::filesystem::create_directories(m_path.parent_path(), ec);
+    writeFileAtomically(m_path, [this](std::ostream& out) {
+        bool first = true;
+        for (const auto& [section, entries] : m_values) {
+            if (entries.empty())
+                continue;
+            if (!first)
+                out << "\n";
+            first = false;
+            out << "[" << section << "]\n";
+            for (const auto& [key, value] : entries)
+                out << key << "=" << value << "\n";
+        }
+    });
+}
+
+} // namespace tsumugi

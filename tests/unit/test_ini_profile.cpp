@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "common/files.h"
+#include "common/ini_profile.h"
+#include "output/print_settings.h"
+
+using namespace tsumugi;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("tsumugi_ini_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(IniProfile, MissingFileReadsAsDefaults) {
+    const fs::path dir = freshFolder("missing");
+    IniProfileStore store(dir / "none.ini");
+    EXPECT_EQ(store.readInt("PS", "NKU", 2), 2);
+    EXPECT_EQ(store.readString("Download", "host", "example"), "example");
+    EXPECT_EQ(loadPrintSettingsDefaults(store), PrintSettings{});
+    fs::remove_all(dir);
+}
+
+TEST(IniProfile, ReadsTheFormQSettingsWrites) {
+    const fs::path dir = freshFolder("read");
+    std::ofstream(dir / "t.ini") << "; comment\r\n"
+                                    "top=1\r\n"
+                                    "\r\n"
+                                    "[PS]\r\n"
+                                    "PPX=-15\r\n"
+                                    "PPY = 7\r\n"
+                                    "NKU=abc\r\n"
+                                    "a line without an equals sign\r\n"
+                                    "[Download]\n"
+                                    "host=\"www.example.jp, 80\"\n"
+                                    "plain=www.example.jp\n";
+    IniProfileStore store(dir / "t.ini");
+    EXPECT_EQ(store.readInt("PS", "PPX", 0), -15);
+    EXPECT_EQ(store.readInt("PS", "PPY", 0), 7);
+    EXPECT_EQ(store.readInt("PS", "NKU", 2), 2); // not a number: the default
+    EXPECT_EQ(store.readInt("PS", "BIN", 1), 1);
+    EXPECT_EQ(store.readInt("General", "top", 0), 1);
+    EXPECT_EQ(store.readString("Download", "host", ""), "www.example.jp, 80");
+    EXPECT_EQ(store.readString("Download", "plain", ""), "www.example.jp");
+    EXPECT_EQ(store.readInt("Other", "PPX", 3), 3);
+    fs::remove_all(dir);
+}
+
+TEST(IniProfile, WritesAreReadBackAndKeepOtherEntries) {
+    const fs::path dir = freshFolder("write");
+    const fs::path file = dir / "sub" / "t.ini";
+    {
+        IniProfileStore store(file);
+        store.writeInt("PS", "PPX", 12);
+        store.writeInt("PS", "BIN", 0);
+        store.writeInt("Recent", "count", 4);
+        store.writeInt("PS", "PPX", -3);
+    }
+    IniProfileStore again(file);
+    EXPECT_EQ(again.readInt("PS", "PPX", 0), -3);
+    EXPECT_EQ(again.readInt("PS", "BIN", 1), 0);
+    EXPECT_EQ(again.readInt("Recent", "count", 0), 4);
+    EXPECT_EQ(readFileBytes(file), "[PS]\nBIN=0\nPPX=-3\n\n[Recent]\ncount=4\n");
+    const PrintSettings ps = loadPrintSettingsDefaults(again);
+    EXPECT_EQ(ps.offsetX, -3);
+    EXPECT_EQ(ps.printIndex, 0);
+    fs::remove_all(dir);
+}
