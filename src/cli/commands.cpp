@@ -12,6 +12,8 @@ const std::vector<Command>& commands() {
          {"numbers", "level", "sets", "tens", "consecutive", "min", "max"},
          {"x6", "add"},
          cmdGenerate},
+        {"extract", "DOC --count N [--axis LIST]", {"count", "axis"}, {}, cmdExtract},
+        {"delete", "DOC --number N", {"number"}, {}, cmdDelete},
     };
     return table;
 }

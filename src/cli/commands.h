@@ -8,5 +8,7 @@ namespace tsumugi::cli {
 int cmdNew(Context& c);
 int cmdShow(Context& c);
 int cmdGenerate(Context& c);
+int cmdExtract(Context& c);
+int cmdDelete(Context& c);
 
 } // namespace tsumugi::cli

@@ -19,7 +19,6 @@ inline constexpr const char* CountNotBelowPatterns = "作成されたパター�
 inline constexpr const char* NoAxisNumbers = "軸数字を指定してください。";
 inline constexpr const char* AxisNumbersInvalid = "数字が正しく入力されていません。";
 inline constexpr const char* AxisNotTicked = "パターン作成に使用していない数字は軸数字に指定できません。";
-inline constexpr const char* DoneMessage = "抽出完了。";
 } // namespace ExtractionText
 
 // The extraction job's input, filled before the job starts.

@@ -1,0 +1,90 @@
+#include "cli/commands.h"
+
+#include <atomic>
+#include <limits>
+
+#include "judge/result_fields.h"
+#include "patterns/docfile.h"
+#include "patterns/extraction.h"
+#include "patterns/render.h"
+
+namespace tsumugi::cli {
+
+namespace {
+
+const char* const MsgNotInteger = "整数を入力してください。";
+
+// The six boxes of the axis dialog as typed: "1,,5" leaves the second box empty. The
+// boxes take digits only, so anything else is a usage error rather than a refusal.
+std::array<std::string, 6> axisBoxes(const std::string& list) {
+    std::array<std::string, 6> boxes;
+    std::size_t box = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (box == boxes.size())
+            throw UsageError("--axis takes at most six numbers");
+        if (item.find_first_not_of("0123456789") != std::string::npos)
+            throw UsageError("--axis needs digits: " + item);
+        boxes[box++] = item;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return boxes;
+}
+
+} // namespace
+
+// 抽出, or 軸数字抽出 with the axis numbers given, then the completion's document changes
+// and a save. Prints the state line the form shows.
+int cmdExtract(Context& c) {
+    if (c.args.positional.size() != 1)
+        throw UsageError("one document file expected");
+    const std::optional<long long> count = c.args.integer("count");
+    if (!count)
+        throw UsageError("--count is required");
+    const std::optional<std::string> axisList = c.args.value("axis");
+    std::array<std::string, 6> boxes;
+    if (axisList)
+        boxes = axisBoxes(*axisList);
+    const std::filesystem::path path = c.startFolder / c.args.positional[0];
+
+    CTsumugiDoc doc;
+    const DocumentFileResult loaded = loadDocumentFile(doc, path, PrintSettings{});
+    if (!loaded.ok)
+        throw CommandFailed(loaded.message);
+
+    // The count edit holds an int; anything beyond is not an integer to the form.
+    if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max())
+        throw CommandFailed(MsgNotInteger);
+    ExtractionRequest request;
+    request.target = static_cast<int>(*count);
+    if (std::string message = checkExtractionStart(doc, request.target); !message.empty())
+        throw CommandFailed(message);
+    if (axisList) {
+        AxisNumbersCheck axis = checkAxisNumbers(doc, boxes);
+        if (!axis.ok())
+            throw CommandFailed(axis.message);
+        request.useAxis = true;
+        request.axisNumbers = std::move(axis.axisNumbers);
+    }
+
+    RandomSource random = c.random();
+    std::atomic<int> progress{20};
+    runExtraction(doc, request, random, progress);
+
+    resetResult(doc);
+    doc.m_patternText = renderPatterns(doc.m_patterns);
+    doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
+    doc.setModified();
+
+    const DocumentFileResult saved = saveDocumentFile(doc, path);
+    if (!saved.ok)
+        throw CommandFailed(saved.message);
+    c.out << extractionFinishedText(static_cast<int>(doc.m_patterns.size())) << "\n";
+    return 0;
+}
+
+} // namespace tsumugi::cli
