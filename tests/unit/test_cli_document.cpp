@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli/cli.h"
+#include "common/files.h"
+
+using namespace tsumugi;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return readFileBytes(fs::path(TSUMUGI_FIXTURES_DIR) / "docfile" / name);
+}
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliDocument : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("tsumugi_cli_doc_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    CliRun run(std::vector<std::string> args) {
+        // An explicit profile that does not exist: the defaults, whatever the user's own settings are.
+        if (std::find(args.begin(), args.end(), "--profile") == args.end()) {
+            args.push_back("--profile");
+            args.push_back((m_dir / "no-profile.ini").string());
+        }
+        std::ostringstream out, err;
+        const int status = cli::runCli(args, out, err, m_dir);
+        return {status, out.str(), err.str()};
+    }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(CliDocument, NewWritesTheNewDocument) {
+    const CliRun r = run({"new", "a.tsg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFileBytes(m_dir / "a.tsg"), fixture("new.tsg"));
+
+    // An existing document is replaced.
+    put("b.tsg", fixture("filled.tsg"));
+    EXPECT_EQ(run({"new", "b.tsg"}).status, 0);
+    EXPECT_EQ(readFileBytes(m_dir / "b.tsg"), fixture("new.tsg"));
+}
+
+TEST_F(CliDocument, NewTakesThePrintSettingsFromTheProfile) {
+    put("p.ini", "[PS]\nPPX=5\nPPY=-2\nPTY=1\nBKU=1\nBKE=1\nNKU=4\nNKE=3\nBIN=0\n");
+    const CliRun r = run({"new", "a.tsg", "--profile", (m_dir / "p.ini").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected = fixture("new.tsg");
+    auto setInt = [&](std::size_t at, int value) {
+        for (int i = 0; i < 4; ++i)
+            expected[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF);
+    };
+    setInt(0, 5);
+    setInt(4, -2);
+    setInt(16, 1);
+    setInt(75, 1);
+    setInt(79, 1);
+    setInt(83, 4);
+    setInt(87, 3);
+    setInt(91, 0);
+    EXPECT_EQ(readFileBytes(m_dir / "a.tsg"), expected);
+}
+
+TEST_F(CliDocument, ShowPrintsTheStoredTextsWithLf) {
+    put("f.tsg", fixture("filled.tsg"));
+    const CliRun patterns = run({"show", "f.tsg"});
+    EXPECT_EQ(patterns.status, 0) << patterns.err;
+    EXPECT_EQ(patterns.out, "00001:  [01] [05] [12] [23] [34] [43] \n"
+                            "00002:  [43] [02] [17] [08] [30] [11] \n"
+                            "00003:  [03] [04] [05] [06] [07] [08] \n");
+    const CliRun result = run({"show", "f.tsg", "--result"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "1等 当選 ～ ① －\n\\ 表示\n");
+
+    EXPECT_EQ(run({"new", "n.tsg"}).status, 0);
+    const CliRun empty = run({"show", "n.tsg"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST_F(CliDocument, FailuresExitOneWithTheMessage) {
+    const CliRun missing = run({"show", "missing.tsg"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, (m_dir / "missing.tsg").string() + " が見つかりませんでした。\n");
+    EXPECT_EQ(missing.out, "");
+
+    const std::string bytes = fixture("filled.tsg");
+    put("short.tsg", bytes.substr(0, 100));
+    const CliRun damaged = run({"show", "short.tsg"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "予期しないファイル形式です。\n");
+
+    put("plain", "x");
+    const CliRun unwritable = run({"new", "plain/a.tsg"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "ドキュメントの保存に失敗しました。\n");
+
+    EXPECT_EQ(run({"show"}).status, 2);
+    EXPECT_EQ(run({"new", "a.tsg", "b.tsg"}).status, 2);
+}
+
+// The real program, run from the document's folder as a script would.
+TEST_F(CliDocument, BuiltProgramRoundTrip) {
+    const std::string command = "cd '" + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +
+                                "' new x.tsg --profile none.ini && '" + TSUMUGI_CLI_PATH +
+                                "' show missing.tsg --profile none.ini 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readFileBytes(m_dir / "x.tsg"), fixture("new.tsg"));
+    EXPECT_EQ(readFileBytes(m_dir / "err.txt"), (m_dir / "missing.tsg").string() + " が見つかりませんでした。\n");
+}
