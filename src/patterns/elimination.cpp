@@ -1,0 +1,245 @@
+#include "patterns/elimination.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tsumugi {
+
+namespace {
+
+constexpr int FailureLimit = 10;
+// The combination index is a table over every subset of the selected numbers' positions.
+constexpr int MaxIndexedNumbers = 20;
+
+// Removes, in one pass from position `from` on, every pattern that conflicts with a.
+std::size_t removeConflicts(PatternList& list, std::size_t from, const Pattern& a, int level) {
+    auto kept = std::remove_if(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(),
+                               [&](const Pattern& p) { return isConflict(CommonCount(p, a), level); });
+    const auto removed = static_cast<std::size_t>(list.end() - kept);
+    list.erase(kept, list.end());
+    return removed;
+}
+
+void randomEliminationByScan(PatternList& list, int level, RandomSource& random, int& failures) {
+    while (failures < FailureLimit && !list.empty()) {
+        const Pattern a = list[static_cast<std::size_t>(random.below(static_cast<int>(list.size())))];
+        if (removeConflicts(list, 0, a, level) == 0)
+            ++failures;
+    }
+}
+
+// Within a sweep every pattern before l has already removed what conflicts with it, and
+// conflict is mutual, so list[l] can only remove patterns after it. For the same reason
+// no two patterns conflict after one complete sweep: the sweep that would follow removes
+// nothing and is not run.
+void sweepByScan(PatternList& list, int level) {
+    for (std::size_t l = 0; l < list.size(); ++l) {
+        const Pattern a = list[l];
+        removeConflicts(list, l + 1, a, level);
+    }
+}
+
+// Counts of the patterns still in the list, for picking the r-th of them in log time.
+class AliveTree {
+public:
+    explicit AliveTree(std::size_t n) : m_tree(n + 1, 0) {
+        for (std::size_t i = 1; i <= n; ++i) {
+            m_tree[i] += 1;
+            if (const std::size_t parent = i + (i & (~i + 1)); parent <= n)
+                m_tree[parent] += m_tree[i];
+        }
+        m_top = std::bit_floor(std::max<std::size_t>(n, 1));
+    }
+    void remove(std::size_t index) {
+        for (std::size_t i = index + 1; i < m_tree.size(); i += i & (~i + 1))
+            m_tree[i] -= 1;
+    }
+    // The index of the r-th (0-based) pattern still in the list.
+    std::size_t nth(int r) const {
+        std::size_t pos = 0;
+        for (std::size_t step = m_top; step > 0; step >>= 1) {
+            if (pos + step < m_tree.size() && m_tree[pos + step] <= r) {
+                pos += step;
+                r -= m_tree[pos];
+            }
+        }
+        return pos;
+    }
+
+private:
+    std::vector<int> m_tree;
+    std::size_t m_top = 1;
+};
+
+// Elimination over a list of distinct regular patterns drawn from at most 20 numbers:
+// instead of comparing a pattern with the whole list, it looks up the few patterns that
+// can conflict with it (those sharing 6 - level..5 of its numbers) in a table indexed by
+// the pattern's subset of number positions. Removed patterns are only flagged; the list
+// order is the order of the input.
+class IndexedElimination {
+public:
+    IndexedElimination(const PatternList& list, int level) : m_list(list), m_level(level) {
+        m_usable = prepare();
+    }
+
+    bool usable() const { return m_usable; }
+    int aliveCount() const { return m_aliveCount; }
+    // Below this many patterns a plain pass over the list is cheaper than the look-ups.
+    bool worthIt() const { return static_cast<std::size_t>(m_aliveCount) > 2 * m_neighbourCount; }
+
+    // Random elimination for as long as the look-ups pay; failures carries over.
+    void randomElimination(RandomSource& random, int& failures) {
+        while (failures < FailureLimit && m_aliveCount > 0 && worthIt()) {
+            const std::size_t index = m_tree.nth(random.below(m_aliveCount));
+            if (removeConflictsOf(index) == 0)
+                ++failures;
+        }
+    }
+
+    // One sweep suffices, as for the scan.
+    void sweep() {
+        for (std::size_t i = 0; i < m_list.size(); ++i)
+            if (m_alive[i])
+                removeConflictsOf(i);
+    }
+
+    PatternList remaining() const {
+        PatternList out;
+        out.reserve(static_cast<std::size_t>(m_aliveCount));
+        for (std::size_t i = 0; i < m_list.size(); ++i)
+            if (m_alive[i])
+                out.push_back(m_list[i]);
+        return out;
+    }
+
+private:
+    bool prepare() {
+        if (m_level < 1 || m_level > 3 || m_list.empty())
+            return false;
+        std::uint64_t all = 0;
+        for (const Pattern& p : m_list) {
+            if (!p.isRegular())
+                return false;
+            all |= p.mask();
+        }
+        m_width = std::popcount(all);
+        if (m_width > MaxIndexedNumbers)
+            return false;
+
+        // Number bit -> position among the numbers in use.
+        std::array<int, 64> positionOf{};
+        int next = 0;
+        for (int bit = 0; bit < 64; ++bit)
+            if (all & (std::uint64_t{1} << bit))
+                positionOf[static_cast<std::size_t>(bit)] = next++;
+
+        m_indexOf.assign(std::size_t{1} << m_width, -1);
+        m_positions.resize(m_list.size());
+        for (std::size_t i = 0; i < m_list.size(); ++i) {
+            std::uint32_t positions = 0;
+            for (std::uint64_t m = m_list[i].mask(); m; m &= m - 1)
+                positions |= std::uint32_t{1} << positionOf[static_cast<std::size_t>(std::countr_zero(m))];
+            if (m_indexOf[positions] != -1)
+                return false; // the same six numbers twice: not an expansion
+            m_indexOf[positions] = static_cast<std::int32_t>(i);
+            m_positions[i] = positions;
+        }
+
+        // Which of a pattern's own six positions to give up and which others to take, as
+        // masks over "the k-th of its own" and "the k-th of the others".
+        const int others = m_width - 6;
+        for (int d = 1; d <= m_level && d <= others; ++d) {
+            for (std::uint32_t m = 0; m < (1u << 6); ++m)
+                if (std::popcount(m) == d)
+                    m_drop[static_cast<std::size_t>(d)].push_back(m);
+            for (std::uint32_t m = 0; m < (1u << others); ++m)
+                if (std::popcount(m) == d)
+                    m_take[static_cast<std::size_t>(d)].push_back(m);
+            m_neighbourCount += m_drop[static_cast<std::size_t>(d)].size() * m_take[static_cast<std::size_t>(d)].size();
+        }
+
+        m_alive.assign(m_list.size(), 1);
+        m_aliveCount = static_cast<int>(m_list.size());
+        m_tree = AliveTree(m_list.size());
+        return true;
+    }
+
+    // Spreads the low bits of local over the set bits of into (software pdep).
+    static std::uint32_t spread(std::uint32_t local, std::uint32_t into) {
+        std::uint32_t out = 0;
+        for (; into; into &= into - 1, local >>= 1)
+            if (local & 1u)
+                out |= into & (~into + 1);
+        return out;
+    }
+
+    std::size_t removeConflictsOf(std::size_t index) {
+        const std::uint32_t own = m_positions[index];
+        const std::uint32_t rest = ~own & ((std::uint32_t{1} << m_width) - 1);
+        std::size_t removed = 0;
+        for (std::size_t d = 1; d < m_drop.size(); ++d) {
+            if (m_drop[d].empty())
+                continue;
+            m_takeGlobal.clear();
+            for (std::uint32_t t : m_take[d])
+                m_takeGlobal.push_back(spread(t, rest));
+            for (std::uint32_t dropLocal : m_drop[d]) {
+                const std::uint32_t kept = own & ~spread(dropLocal, own);
+                for (std::uint32_t take : m_takeGlobal) {
+                    const std::int32_t other = m_indexOf[kept | take];
+                    if (other >= 0 && m_alive[static_cast<std::size_t>(other)]) {
+                        m_alive[static_cast<std::size_t>(other)] = 0;
+                        m_tree.remove(static_cast<std::size_t>(other));
+                        --m_aliveCount;
+                        ++removed;
+                    }
+                }
+            }
+        }
+        return removed;
+    }
+
+    const PatternList& m_list;
+    int m_level;
+    bool m_usable = false;
+    int m_width = 0;
+    std::vector<std::int32_t> m_indexOf;
+    std::vector<std::uint32_t> m_positions;
+    std::array<std::vector<std::uint32_t>, 4> m_drop;
+    std::array<std::vector<std::uint32_t>, 4> m_take;
+    std::vector<std::uint32_t> m_takeGlobal;
+    std::size_t m_neighbourCount = 0;
+    std::vector<std::uint8_t> m_alive;
+    int m_aliveCount = 0;
+    AliveTree m_tree{0};
+};
+
+} // namespace
+
+PatternList eliminateConflicts(const PatternList& combinations, int level, RandomSource& random) {
+    int failures = 0;
+    IndexedElimination indexed(combinations, level);
+    if (!indexed.usable()) {
+        PatternList list = combinations;
+        randomEliminationByScan(list, level, random, failures);
+        sweepByScan(list, level);
+        return list;
+    }
+
+    indexed.randomElimination(random, failures);
+    if (failures >= FailureLimit && indexed.worthIt()) {
+        indexed.sweep();
+        return indexed.remaining();
+    }
+    // The list has become small: finish with plain passes.
+    PatternList list = indexed.remaining();
+    randomEliminationByScan(list, level, random, failures);
+    sweepByScan(list, level);
+    return list;
+}
+
+} // namespace tsumugi

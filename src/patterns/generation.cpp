@@ -1,0 +1,162 @@
+#include "patterns/generation.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "patterns/duplicates.h"
+#include "patterns/elimination.h"
+
+namespace tsumugi {
+
+namespace {
+
+constexpr int TemplateCode = 100;
+
+// Every choice of six of the n numbers, in lexicographic order of their positions.
+void expandCombinations(const NumberList& selected, int n, PatternList& out) {
+    if (n < 6)
+        return;
+    std::array<int, 6> p{0, 1, 2, 3, 4, 5};
+    for (;;) {
+        out.emplace_back(selected[static_cast<std::size_t>(p[0])], selected[static_cast<std::size_t>(p[1])],
+                         selected[static_cast<std::size_t>(p[2])], selected[static_cast<std::size_t>(p[3])],
+                         selected[static_cast<std::size_t>(p[4])], selected[static_cast<std::size_t>(p[5])]);
+        int i = 5;
+        while (i >= 0 && p[static_cast<std::size_t>(i)] == n - 6 + i)
+            --i;
+        if (i < 0)
+            return;
+        ++p[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < 6; ++j)
+            p[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j - 1)] + 1;
+    }
+}
+
+NumberList shuffleNumbers(const NumberList& selected, int n, RandomSource& random) {
+    NumberList scratch(selected.begin(), selected.begin() + n);
+    NumberList shuffled;
+    shuffled.reserve(scratch.size());
+    while (!scratch.empty()) {
+        const int r = random.below(static_cast<int>(scratch.size()));
+        shuffled.push_back(scratch[static_cast<std::size_t>(r)]);
+        scratch.erase(scratch.begin() + r);
+    }
+    return shuffled;
+}
+
+// Placeholder 100 + k becomes shuffled[k], k = 0, 1, ... in turn; plain values stay.
+void substituteTemplate(PatternList& templ, const NumberList& shuffled) {
+    const int n = static_cast<int>(shuffled.size());
+    for (Pattern& p : templ) {
+        std::array<std::int32_t, 6> numbers = p.numbers();
+        for (std::int32_t& v : numbers)
+            for (int k = 0; k < n; ++k)
+                if (v == TemplateCode + k)
+                    v = shuffled[static_cast<std::size_t>(k)];
+        p = Pattern(numbers);
+    }
+}
+
+void storeResult(CTsumugiDoc& doc, bool addMode) {
+    if (addMode)
+        doc.m_patterns.insert(doc.m_patterns.end(), doc.m_workPatterns.begin(), doc.m_workPatterns.end());
+    else
+        doc.m_patterns = doc.m_workPatterns;
+}
+
+GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
+                          GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
+    GenerationOutcome outcome;
+    const int n = std::clamp(request.selectCount, 0, static_cast<int>(request.selected.size()));
+    const int level = request.reductionLevel;
+
+    doc.m_workPatterns.clear();
+    doc.m_allCombinations.clear();
+    progress = 10;
+
+    expandCombinations(request.selected, n, doc.m_allCombinations);
+    const auto formed = static_cast<std::int32_t>(doc.m_allCombinations.size());
+    state.candidateTotal = request.addMode ? state.candidateTotal + formed : formed;
+    progress = 30;
+
+    const NumberList shuffled = shuffleNumbers(request.selected, n, random);
+
+    PatternList* templ = nullptr;
+    if (request.templateLoaded && templates && level >= 1 && level <= 3 && n >= 6 && n <= 20 &&
+        !templates->forLevel(level, n).empty())
+        templ = &templates->forLevel(level, n);
+    if (templ) {
+        substituteTemplate(*templ, shuffled);
+        doc.m_workPatterns = *templ;
+        outcome.usedTemplate = true;
+    } else {
+        doc.m_workPatterns = doc.m_allCombinations;
+    }
+
+    // Loaded templates stand for the reduction, even an empty one for this level and n.
+    if (!request.templateLoaded && level != 0) {
+        doc.m_workPatterns = eliminateConflicts(doc.m_workPatterns, level, random);
+        progress = 40;
+    }
+
+    progress = 50;
+    applyExclusionRules(doc.m_workPatterns, request.rules);
+    storeResult(doc, request.addMode);
+    return outcome;
+}
+
+GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, GenerationState& state,
+                        RandomSource& random, std::atomic<int>& progress) {
+    doc.m_workPatterns.clear();
+    progress = 10;
+
+    const int x = std::clamp(request.groupSelectCount, 0, static_cast<int>(request.selected.size()));
+    const NumberList source(request.selected.begin(), request.selected.begin() + x);
+    progress = 30;
+
+    // Fewer than six different numbers could never fill a pattern.
+    NumberList distinct = source;
+    std::sort(distinct.begin(), distinct.end());
+    const bool dealable = std::unique(distinct.begin(), distinct.end()) - distinct.begin() >= 6;
+
+    for (int set = 0; dealable && set < request.setCount; ++set) {
+        NumberList pool = source;
+        do {
+            std::array<std::int32_t, 6> slots{};
+            for (int k = 0; k < 6; ++k) {
+                if (!pool.empty()) {
+                    const int r = random.below(static_cast<int>(pool.size()));
+                    slots[static_cast<std::size_t>(k)] = pool[static_cast<std::size_t>(r)];
+                    pool.erase(pool.begin() + r);
+                } else {
+                    std::int32_t v = 0;
+                    do {
+                        v = source[static_cast<std::size_t>(random.below(x))];
+                    } while (std::find(slots.begin(), slots.begin() + k, v) != slots.begin() + k);
+                    slots[static_cast<std::size_t>(k)] = v;
+                }
+            }
+            doc.m_workPatterns.emplace_back(slots);
+        } while (!pool.empty());
+    }
+
+    progress = 50;
+    applyExclusionRules(doc.m_workPatterns, request.rules);
+    progress = 70;
+    storeResult(doc, request.addMode);
+    removeDuplicatePatterns(doc.m_patterns);
+    state.candidateTotal = static_cast<std::int32_t>(doc.m_patterns.size());
+    return {};
+}
+
+} // namespace
+
+GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
+                                GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
+    if (request.mode == X6)
+        return runX6(doc, request, state, random, progress);
+    return runXto6(doc, request, templates, state, random, progress);
+}
+
+} // namespace tsumugi
