@@ -14,6 +14,9 @@ const std::vector<Command>& commands() {
          cmdGenerate},
         {"extract", "DOC --count N [--axis LIST]", {"count", "axis"}, {}, cmdExtract},
         {"delete", "DOC --number N", {"number"}, {}, cmdDelete},
+        {"judge", "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]",
+         {"main", "bonus", "draw", "prizes"}, {}, cmdJudge},
+        {"download", "--draw N", {"draw"}, {}, cmdDownload},
     };
     return table;
 }

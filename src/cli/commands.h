@@ -2,6 +2,10 @@
 
 #include "cli/cli.h"
 
+namespace tsumugi {
+struct DownloadExchange;
+}
+
 // One function per command; each lives in cmd_<name>.cpp.
 namespace tsumugi::cli {
 
@@ -10,5 +14,10 @@ int cmdShow(Context& c);
 int cmdGenerate(Context& c);
 int cmdExtract(Context& c);
 int cmdDelete(Context& c);
+
+int cmdJudge(Context& c);
+int cmdDownload(Context& c);
+// The main form's download, shared by judge and download (cmd_download.cpp).
+DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberText);
 
 } // namespace tsumugi::cli

@@ -1,0 +1,63 @@
+#include <atomic>
+
+#include "cli/commands.h"
+#include "common/ini_profile.h"
+#include "drawdb/download.h"
+
+namespace tsumugi::cli {
+
+namespace {
+
+YearMonth todayFor(const Context& c) {
+    if (auto today = c.args.value("today")) {
+        auto ym = yearMonthOfDate(*today);
+        if (!ym)
+            throw UsageError("--today needs a date YYYY-MM-DD: " + *today);
+        return *ym;
+    }
+    return currentLocalYearMonth();
+}
+
+} // namespace
+
+// The download as the main form's 抽選結果のダウンロード runs it: the draw number
+// checks, then the month pages, prize amounts included. Throws CommandFailed when the
+// draw number is refused or the draw was not found.
+DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberText) {
+    if (auto refusal = checkDrawNumberForDownload(drawNumberText))
+        throw CommandFailed(*refusal);
+    const YearMonth today = todayFor(c);
+    IniProfileStore profile(c.profilePath());
+    DownloadSettings settings = loadDownloadSettings(profile);
+    if (auto host = c.args.value("host"))
+        settings.host = *host;
+
+    DownloadExchange exchange;
+    exchange.prepare(drawNumberText);
+    std::atomic<int> progress{0};
+    runDownload(exchange, settings, today, true, progress);
+    if (!exchange.found) {
+        // The GUI shows the network's own text in a box, then the failed state.
+        std::string message = exchange.errorText.empty() ? "" : exchange.errorText + "\n";
+        throw CommandFailed(message + download_text::Failed);
+    }
+    return exchange;
+}
+
+int cmdDownload(Context& c) {
+    if (!c.args.positional.empty())
+        throw UsageError("download takes no file");
+    auto draw = c.args.value("draw");
+    if (!draw)
+        throw UsageError("--draw is required");
+    const DownloadExchange exchange = downloadForMainForm(c, *draw);
+    c.out << "main=";
+    for (std::size_t i = 0; i < exchange.mainNumbers.size(); ++i)
+        c.out << (i ? "," : "") << exchange.mainNumbers[i];
+    c.out << "\nbonus=" << exchange.bonus << "\n";
+    for (std::size_t k = 0; k < exchange.prizeAmounts.size(); ++k)
+        c.out << "prize" << k + 1 << "=" << exchange.prizeAmounts[k] << "\n";
+    return 0;
+}
+
+} // namespace tsumugi::cli

@@ -1,0 +1,114 @@
+#include <sstream>
+
+#include "cli/commands.h"
+#include "common/ini_profile.h"
+#include "drawdb/download.h"
+#include "judge/judge_input.h"
+#include "judge/judgement.h"
+#include "judge/result_fields.h"
+#include "output/print_settings.h"
+#include "patterns/docfile.h"
+
+namespace tsumugi::cli {
+
+namespace {
+
+constexpr const char* BadPrize = "入力された数値は正しくありません。";
+
+// "1,5,12" -> the texts as typed, so "07" stays "07" like a form field.
+std::vector<std::string> textList(const std::string& option, const std::string& value) {
+    std::vector<std::string> items;
+    std::stringstream in(value);
+    std::string item;
+    while (std::getline(in, item, ','))
+        items.push_back(item);
+    if (!value.empty() && value.back() == ',')
+        items.emplace_back();
+    for (const std::string& text : items)
+        for (char ch : text)
+            if (ch < '0' || ch > '9')
+                throw UsageError("--" + option + " takes digits only: " + value);
+    return items;
+}
+
+} // namespace
+
+int cmdJudge(Context& c) {
+    if (c.args.positional.size() != 1)
+        throw UsageError("judge needs one DOC");
+    const auto mainOption = c.args.value("main");
+    const auto drawOption = c.args.value("draw");
+    if (!mainOption && !drawOption)
+        throw UsageError("give --main LIST --bonus N, or --draw N");
+    const std::filesystem::path path = c.startFolder / c.args.positional[0];
+
+    IniProfileStore profile(c.profilePath());
+    CTsumugiDoc doc;
+    if (DocumentFileResult opened = loadDocumentFile(doc, path, loadPrintSettingsDefaults(profile)); !opened.ok)
+        throw CommandFailed(opened.message);
+
+    // The judgement fields as the user would fill them in.
+    std::array<std::string, 6> mainTexts;
+    if (mainOption) {
+        const std::vector<std::string> items = textList("main", *mainOption);
+        if (items.size() > mainTexts.size())
+            throw UsageError("--main takes at most six numbers");
+        std::copy(items.begin(), items.end(), mainTexts.begin());
+    }
+    std::string bonusText = c.args.value("bonus").value_or("");
+    if (drawOption)
+        doc.m_drawNumberText = *drawOption;
+    if (auto prizes = c.args.value("prizes")) {
+        const std::vector<std::string> items = textList("prizes", *prizes);
+        if (items.size() != 5)
+            throw UsageError("--prizes takes five amounts");
+        for (std::size_t k = 0; k < 5; ++k) {
+            doc.m_prizeAmountText[k] = items[k];
+            // The prize field refuses the text, empties itself and the form goes on.
+            if (!isAcceptablePrizeText(static_cast<int>(k) + 1, items[k])) {
+                c.err << BadPrize << "\n";
+                doc.m_prizeAmountText[k].clear();
+            }
+        }
+        recomputeWinAmounts(doc);
+    }
+
+    // 結果判定
+    const JudgeStartCheck check = checkJudgeStart(!doc.m_patterns.empty(), doc.m_drawNumberText, mainTexts, bonusText);
+    WinningNumbers winning = check.winning;
+    switch (check.outcome) {
+    case JudgeStartCheck::Outcome::NoPatterns:
+    case JudgeStartCheck::Outcome::BadNumber:
+    case JudgeStartCheck::Outcome::Duplicate:
+        throw CommandFailed(check.message);
+    case JudgeStartCheck::Outcome::DownloadFirst: {
+        const DownloadExchange exchange = downloadForMainForm(c, doc.m_drawNumberText);
+        doc.m_prizeAmountText = exchange.prizeAmounts;
+        mainTexts = exchange.mainNumbers;
+        bonusText = exchange.bonus;
+        // A downloaded draw is judged as it came, without the range and repeat checks.
+        winning = winningFromTexts(mainTexts, bonusText);
+        break;
+    }
+    case JudgeStartCheck::Outcome::Ready:
+        break;
+    }
+    doc.m_winningNumberText = mainTexts;
+    doc.m_bonusNumberText = bonusText;
+
+    const WinnerCounts counts = judgePatterns(doc, winning);
+    doc.m_resultText = renderResultText(doc);
+    doc.m_winnerCount = counts;
+    recomputeWinAmounts(doc);
+    if (DocumentFileResult saved = saveDocumentFile(doc, path); !saved.ok)
+        throw CommandFailed(saved.message);
+
+    for (std::size_t k = 0; k < 5; ++k)
+        c.out << "winners" << k + 1 << "=" << counts[k] << "\n";
+    for (std::size_t k = 0; k < 5; ++k)
+        c.out << "amount" << k + 1 << "=" << doc.m_winAmountText[k] << "\n";
+    c.out << "total=" << doc.m_winAmountText[5] << "\n";
+    return 0;
+}
+
+} // namespace tsumugi::cli

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tsumugi {
+
+class ProfileStore;
+
+// Shared between a requester and its download job. The requester writes the draw
+// number and empties the rest before the start, and reads the rest only after the job
+// has finished. Texts are UTF-8.
+struct DownloadExchange {
+    std::string drawNumber;
+    std::array<std::string, 6> mainNumbers;
+    std::string bonus;
+    std::array<std::string, 5> prizeAmounts; // amount text per rank, or "該当なし"
+    std::int32_t found = 0;
+    std::int32_t automaticMode = 0; // the database dialog's 自動更新
+    // Set when the download could not be made at all (no host configured, a network or
+    // HTTP-layer failure): the requester shows it in a plain box.
+    std::string errorText;
+
+    // What a requester does before each start.
+    void prepare(std::string drawNumberText);
+};
+
+// Profile entries of the download, section "Download".
+inline constexpr const char* DownloadSection = "Download";
+inline constexpr const char* HostKey = "Host";                     // "host" or "host:port"
+inline constexpr const char* ConnectTimeoutKey = "ConnectTimeout"; // seconds
+inline constexpr const char* TotalTimeoutKey = "TotalTimeout";     // seconds, per page
+inline constexpr const char* MaxBodyBytesKey = "MaxBodyBytes";
+
+struct DownloadSettings {
+    std::string host; // as in the profile: "host[:port]"; empty when not configured
+    int connectTimeoutSeconds = 10;
+    int totalTimeoutSeconds = 30;
+    int maxBodyBytes = 8 * 1024 * 1024;
+};
+
+DownloadSettings loadDownloadSettings(const ProfileStore& profile);
+
+struct HostAndPort {
+    std::string host;
+    int port = 80;
+};
+// "example.jp" -> port 80; "127.0.0.1:8080" -> port 8080. nullopt for an empty host or
+// a port that is not 1..65535.
+std::optional<HostAndPort> parseHostSetting(std::string_view setting);
+
+struct YearMonth {
+    int year = 0; // Gregorian
+    int month = 0; // 1..12
+};
+YearMonth currentLocalYearMonth();
+// The year and month of a "YYYY-MM-DD" date; nullopt when it is not one.
+std::optional<YearMonth> yearMonthOfDate(std::string_view isoDate);
+
+// The month pages searched, newest first: the given month down to January of the year
+// before, "/miniloto/lt6-h%d%02d.html" with the Heisei year (year - 1988).
+std::vector<std::string> monthPagePaths(YearMonth today);
+
+// Checks of the draw number before a download starts: the message to show, or nullopt.
+std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumberText);
+
+// The download job. Walks the month pages until the draw is found; the scan takes the
+// prize amounts too when readPrizes is set. Leaves found 0 and, where the network
+// failed, errorText set. progress goes from 0 to 100.
+void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today, bool readPrizes,
+                 std::atomic<int>& progress);
+
+// User texts of the download.
+namespace download_text {
+inline constexpr const char* EnterDrawNumber = "開催回を入力してください。";
+inline constexpr const char* BadDrawNumber = "入力された値は正しくありません。";
+inline constexpr const char* NoHost =
+    "結果ページのサーバーが設定されていません。設定ファイルの [Download] セクションの Host に"
+    "ホスト名（ホスト名:ポート）を指定してください。";
+inline constexpr const char* BadHost = "結果ページのサーバーの設定が正しくありません（[Download] Host）: ";
+inline constexpr const char* Connecting = "接続中";
+inline constexpr const char* Done = "ダウンロード完了";
+inline constexpr const char* Failed = "ダウンロード失敗";
+} // namespace download_text
+
+} // namespace tsumugi

@@ -1,0 +1,76 @@
+#include "drawdb/http.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace tsumugi {
+
+namespace {
+
+struct BodySink {
+    std::string* body;
+    std::size_t cap;
+    bool overCap = false;
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const std::size_t bytes = size * count;
+    if (sink->body->size() + bytes > sink->cap) {
+        sink->overCap = true;
+        return 0; // makes libcurl stop with CURLE_WRITE_ERROR
+    }
+    sink->body->append(data, bytes);
+    return bytes;
+}
+
+void initialiseCurlOnce() {
+    // curl_global_init is not thread-safe; workers may start the first request.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+} // namespace
+
+HttpResponse httpGet(const HttpRequest& request) {
+    initialiseCurlOnce();
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl)
+        throw HttpError("HTTP の初期化に失敗しました。");
+
+    HttpResponse response;
+    BodySink sink{&response.body, request.maxBodyBytes};
+    char errorText[CURL_ERROR_SIZE] = {};
+    const std::string url = "http://" + request.host + ":" + std::to_string(request.port) + request.path;
+
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    // Plain HTTP only, whatever the host text tries to smuggle in.
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    // Timeouts must not use signals: requests run on worker threads.
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(c);
+    if (sink.overCap || code == CURLE_FILESIZE_EXCEEDED)
+        throw HttpError("応答が大きすぎます（" + std::to_string(request.maxBodyBytes) + " バイトまで）。");
+    if (code != CURLE_OK)
+        throw HttpError(errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code)));
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    return response;
+}
+
+} // namespace tsumugi

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The scan of one monthly results page. It works on the raw Shift_JIS bytes, because
+// its rules count line lengths in bytes.
+
+namespace tsumugi {
+
+// Values found for one draw, in page order, still Shift_JIS bytes.
+struct ScannedDraw {
+    std::array<std::string, 6> mainNumbers;
+    std::string bonus;
+    std::array<std::string, 5> prizeAmounts; // only when asked for
+};
+
+// ">第" + draw number + "回<", in Shift_JIS.
+std::string searchKey(std::string_view drawNumberSjis);
+
+// A raw line with its tags and ASCII spaces removed. A "<" with no ">" after it ends the
+// tag removal and the rest stays.
+std::string cleanLine(std::string_view rawLine);
+
+// Finds the draw in a page body. nullopt when the key is not there or the body ends
+// before every value was taken.
+std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view drawNumberSjis, bool readPrizes);
+
+} // namespace tsumugi
