@@ -162,7 +162,7 @@ private:
 
 } // namespace
 
-int searchCover(const SearchOptions& options, const CoverFound& found)
+SearchSummary searchCover(const SearchOptions& options, const CoverFound& found)
 {
     const auto began = std::chrono::steady_clock::now();
     auto elapsed = [&] {
@@ -175,7 +175,7 @@ int searchCover(const SearchOptions& options, const CoverFound& found)
     int count = options.start;
     if (count <= 0) {
         const double perTicket = static_cast<double>(space.neighbourhoodSize());
-        count = static_cast<int>(std::ceil(2.0 * space.size() / perTicket)) + 1;
+        count = static_cast<int>(std::ceil(3.0 * space.size() / perTicket)) + 1;
     }
     for (int i = 0; i < count; ++i)
         annealer.add(annealer.randomTicket());
@@ -189,13 +189,14 @@ int searchCover(const SearchOptions& options, const CoverFound& found)
 
     int best = 0;
     std::uint64_t moves = 0;
+    auto summary = [&] { return SearchSummary{best, moves, elapsed()}; };
     double temperature = options.hot;
     for (;;) {
         if (annealer.cost() == 0) {
             best = static_cast<int>(annealer.tickets().size());
             found(annealer.tickets(), elapsed(), moves);
             if (best <= options.target || best <= 1)
-                return best;
+                return summary();
             annealer.dropWeakest();
             continue;
         }
@@ -206,7 +207,7 @@ int searchCover(const SearchOptions& options, const CoverFound& found)
             if (temperature < options.cold)
                 temperature = options.hot;
             if (options.seconds > 0 && (moves % (stepsPerCooling * 16)) == 0 && elapsed() > options.seconds)
-                return best;
+                return summary();
         }
     }
 }

@@ -25,5 +25,10 @@ using CoverFound = std::function<void(const std::vector<std::uint32_t>& tickets,
 // uncovered 6-subsets (the neighbourhood of Nurmela and Östergård: take an
 // uncovered set and move one item of a nearest ticket into it). Each time the
 // cost reaches zero the cover is reported and the ticket that covers the fewest
-// sets on its own is dropped. Returns the smallest ticket count reached, or 0.
-int searchCover(const SearchOptions& options, const CoverFound& found);
+// sets on its own is dropped.
+struct SearchSummary {
+    int best = 0; // smallest ticket count reached, 0 = none
+    std::uint64_t moves = 0;
+    double seconds = 0;
+};
+SearchSummary searchCover(const SearchOptions& options, const CoverFound& found);

@@ -1,0 +1,248 @@
+// tsumugi-template-gen: finds the reduction templates shipped in data/ and
+// writes the template files from the best lists found.
+
+#include "cover_search.h"
+#include "cover_weighted.h"
+#include "cover_space.h"
+#include "template_report.h"
+#include "template_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The prediction template (list 0 of the prediction file) lives in the store as this cell.
+constexpr int kPredictionLevel = 2;
+constexpr int kPredictionItems = 24;
+
+const char* kUsage =
+    "usage:\n"
+    "  tsumugi-template-gen search --level L --n N [--method anneal|weighted] [--seed S]\n"
+    "                              [--start B] [--target B]\n"
+    "                              [--seconds S] [--hot T] [--cold T] [--cycle M] [--store DIR]\n"
+    "  tsumugi-template-gen write --store DIR --data DIR --best-known TSV\n"
+    "  tsumugi-template-gen verify --file FILE [--prediction]\n";
+
+struct Arguments {
+    std::map<std::string, std::string> values;
+    std::map<std::string, bool> flags;
+
+    bool has(const std::string& key) const { return values.count(key) != 0; }
+    std::string text(const std::string& key, const std::string& fallback = "") const
+    {
+        const auto it = values.find(key);
+        return it == values.end() ? fallback : it->second;
+    }
+    double number(const std::string& key, double fallback) const
+    {
+        return has(key) ? std::stod(text(key)) : fallback;
+    }
+};
+
+Arguments parse(int argc, char** argv, int first)
+{
+    Arguments args;
+    for (int i = first; i < argc; ++i) {
+        std::string key = argv[i];
+        if (key.rfind("--", 0) != 0)
+            throw std::invalid_argument("unexpected argument " + key);
+        key = key.substr(2);
+        if (key == "prediction") {
+            args.flags[key] = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            throw std::invalid_argument("missing value for --" + key);
+        args.values[key] = argv[++i];
+    }
+    return args;
+}
+
+int runSearch(const Arguments& args)
+{
+    SearchOptions options;
+    const int level = static_cast<int>(args.number("level", 0));
+    options.n = static_cast<int>(args.number("n", 0));
+    if (level < 1 || level > 5 || options.n < 6 || options.n > 24) {
+        std::cerr << "--level must be 1..5 and --n 6..24\n" << kUsage;
+        return 2;
+    }
+    options.t = 6 - level;
+    options.seed = static_cast<std::uint64_t>(args.number("seed", 1));
+    options.start = static_cast<int>(args.number("start", 0));
+    options.target = static_cast<int>(args.number("target", 1));
+    options.seconds = args.number("seconds", 0);
+    options.hot = args.number("hot", options.hot);
+    options.cold = args.number("cold", options.cold);
+    options.cycle = static_cast<std::uint64_t>(args.number("cycle", 0));
+    const fs::path store = args.text("store", "template-store");
+
+    // The command that repeats this run up to a given count: every option that
+    // shapes the path, never the time cap.
+    std::string base = "tsumugi-template-gen search --level " + std::to_string(level) + " --n "
+        + std::to_string(options.n) + " --seed " + std::to_string(options.seed);
+    if (options.start > 0)
+        base += " --start " + std::to_string(options.start);
+    for (const char* key : {"hot", "cold", "cycle"}) {
+        if (args.has(key))
+            base += std::string(" --") + key + " " + args.text(key);
+    }
+
+    const std::string method = args.text("method", "anneal");
+    if (method != "anneal" && method != "weighted") {
+        std::cerr << "--method must be anneal or weighted\n";
+        return 2;
+    }
+    if (method != "anneal")
+        base += " --method " + method;
+    const auto search = method == "anneal" ? searchCover : searchCoverWeighted;
+    const SearchSummary summary = search(options, [&](const std::vector<std::uint32_t>& tickets, double seconds,
+                                                 std::uint64_t moves) {
+        CellResult cell;
+        cell.level = level;
+        cell.n = options.n;
+        cell.tickets = tickets;
+        cell.seconds = seconds;
+        cell.command = base + " --target " + std::to_string(tickets.size());
+        if (countUncovered(options.n, options.t, tickets) != 0) {
+            std::cerr << "internal error: a reported cover fails the exact check\n";
+            std::exit(3);
+        }
+        const bool stored = mergeCell(store, cell);
+        std::printf("L%d N%d: %zu tickets after %.1f s, %llu moves%s\n", level, options.n, tickets.size(),
+                    seconds, static_cast<unsigned long long>(moves), stored ? " (stored)" : "");
+        std::fflush(stdout);
+    });
+    std::printf("L%d N%d: best %d, %llu moves in %.1f s\n", level, options.n, summary.best,
+                static_cast<unsigned long long>(summary.moves), summary.seconds);
+    return summary.best > 0 ? 0 : 1;
+}
+
+bool checkedCell(const fs::path& store, int level, int n, std::optional<CellResult>& cell)
+{
+    CellResult c;
+    if (!readCell(cellPath(store, level, n), c))
+        return false;
+    if (c.level != level || c.n != n || c.tickets.empty()) {
+        std::cerr << cellPath(store, level, n) << ": inconsistent cell\n";
+        return false;
+    }
+    std::string error;
+    std::vector<std::uint32_t> tickets;
+    if (!toTickets(toPatterns(c.tickets), n, tickets, error)) {
+        std::cerr << cellPath(store, level, n) << ": " << error << "\n";
+        return false;
+    }
+    if (countUncovered(n, 6 - level, tickets) != 0) {
+        std::cerr << cellPath(store, level, n) << ": the guarantee does not hold\n";
+        return false;
+    }
+    cell = std::move(c);
+    return true;
+}
+
+int runWrite(const Arguments& args)
+{
+    if (!args.has("store") || !args.has("data") || !args.has("best-known")) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const fs::path store = args.text("store");
+    const fs::path data = args.text("data");
+    std::array<std::optional<CellResult>, kTemplateLists> cells;
+    TemplateLists reduction;
+    int missing = 0;
+    for (int level = 1; level <= 3; ++level) {
+        for (int n = 6; n <= 20; ++n) {
+            auto& cell = cells[static_cast<std::size_t>(listIndex(level, n))];
+            if (checkedCell(store, level, n, cell))
+                reduction[static_cast<std::size_t>(listIndex(level, n))] = toPatterns(cell->tickets);
+            else
+                ++missing;
+        }
+    }
+    std::optional<CellResult> prediction;
+    TemplateLists predictionLists;
+    if (checkedCell(store, kPredictionLevel, kPredictionItems, prediction))
+        predictionLists[0] = toPatterns(prediction->tickets);
+    else
+        ++missing;
+
+    fs::create_directories(data);
+    writeTemplateFile(data / "Zazo6PA.dat", reduction);
+    writeTemplateFile(data / "Zazo6PYA.dat", predictionLists);
+    writeTemplateReport(data / "templates.md", cells, prediction, readBestKnown(args.text("best-known")));
+    std::printf("wrote %s, %s and %s; %d list(s) missing\n", (data / "Zazo6PA.dat").c_str(),
+                (data / "Zazo6PYA.dat").c_str(), (data / "templates.md").c_str(), missing);
+    return missing == 0 ? 0 : 1;
+}
+
+int runVerify(const Arguments& args)
+{
+    if (!args.has("file")) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    TemplateLists lists;
+    std::string error;
+    if (!readTemplateFile(args.text("file"), lists, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    const bool prediction = args.flags.count("prediction") != 0;
+    int failures = 0;
+    for (int l = 0; l < kTemplateLists; ++l) {
+        const auto& patterns = lists[static_cast<std::size_t>(l)];
+        if (patterns.empty())
+            continue;
+        const int level = prediction ? kPredictionLevel : l / 15 + 1;
+        const int n = prediction ? kPredictionItems : l % 15 + 6;
+        if (prediction && l != 0) {
+            std::printf("list %d: unexpected patterns\n", l);
+            ++failures;
+            continue;
+        }
+        std::vector<std::uint32_t> tickets;
+        bool ok = toTickets(patterns, n, tickets, error);
+        if (ok && countUncovered(n, 6 - level, tickets) != 0) {
+            error = "the guarantee does not hold";
+            ok = false;
+        }
+        std::printf("list %2d  level %d  N %2d  %5zu tickets  %s\n", l, level, n, patterns.size(),
+                    ok ? "ok" : error.c_str());
+        failures += ok ? 0 : 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    try {
+        const std::string command = argv[1];
+        const Arguments args = parse(argc, argv, 2);
+        if (command == "search")
+            return runSearch(args);
+        if (command == "write")
+            return runWrite(args);
+        if (command == "verify")
+            return runVerify(args);
+        std::cerr << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 2;
+    }
+}

@@ -1,0 +1,105 @@
+#include "template_report.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+std::string fixed(double v, int digits)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
+    return buffer;
+}
+
+} // namespace
+
+void writeTemplateReport(const std::filesystem::path& file,
+                         const std::array<std::optional<CellResult>, kTemplateLists>& cells,
+                         const std::optional<CellResult>& prediction,
+                         const std::map<std::pair<int, int>, int>& bestKnown)
+{
+    std::ofstream out(file, std::ios::trunc);
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+    out << "# Reduction and prediction templates\n\n"
+           "`data/Zazo6PA.dat` and `data/Zazo6PYA.dat` are written by `tools/template_gen` "
+           "(`tsumugi-template-gen`); this page is written by the same tool, from the same results.\n\n"
+           "## What a template guarantees\n\n"
+           "The list for reduction level L over N chosen numbers (codes 100 .. 100+N-1) is a set of "
+           "6-number tickets such that every 6-subset of the N codes meets some ticket in at least 6-L "
+           "codes: level 1 \"5 if 6\", level 2 \"4 if 6\", level 3 \"3 if 6\". So whenever all six winning "
+           "numbers are among the N, at least one ticket matches 6-L of them. Every list below was "
+           "checked exhaustively (all C(N,6) subsets) by the generator before it was written, and the "
+           "unit test `test_shipped_templates` checks the shipped files again through the program's own "
+           "template loader.\n\n"
+           "## How the lists were found\n\n"
+           "Two local searches over bit masks of the C(N,6) subsets, with incremental coverage counts. "
+           "`--method anneal` (the default): simulated annealing over a fixed ticket count, minimising the "
+           "number of uncovered 6-subsets (Nurmela and Östergård's move: pick an uncovered subset, move one "
+           "item of a nearest ticket into it). `--method weighted`: row-weighting local search as used for "
+           "unicost set cover: one ticket fewer than the last cover, swap out the cheapest ticket and swap in "
+           "the best ticket for a random uncovered subset, and raise the weight of every subset left "
+           "uncovered. Whenever every subset is covered the "
+           "cover is verified and stored, the ticket that covers the fewest subsets alone is dropped and "
+"the search goes on. A run is fixed by its seed and options: the command in the table repeats "
+           "the run that produced the list and stops at the listed count (`--target`); the time column is "
+           "what that took on a 2-core machine shared with other work, under `nice`.\n\n"
+           "To rebuild the files: build the tool (`cmake -S tools -B build-tools -G Ninja "
+           "-DCMAKE_BUILD_TYPE=Release && ninja -C build-tools`), run each command with `--store DIR`, then "
+           "`tsumugi-template-gen write --store DIR --data data --best-known "
+           "lotto_k6_m6_best_known.tsv`.\n\n"
+           "Best known counts: the Covering Repository's tables of (v,6,t,6) lotto designs, as captured "
+           "in the project's reference table. Only the counts were taken from there; every list here is "
+           "our own.\n\n"
+           "## Zazo6PA.dat\n\n"
+           "| level | N | guarantee | tickets | best known | ratio | seconds | command |\n"
+           "|---:|---:|---|---:|---:|---:|---:|---|\n";
+    long ours = 0;
+    long best = 0;
+    for (int level = 1; level <= 3; ++level) {
+        for (int n = 6; n <= 20; ++n) {
+            const auto& cell = cells[static_cast<std::size_t>(listIndex(level, n))];
+            const auto known = bestKnown.find({level, n});
+            const int knownCount = known == bestKnown.end() ? 0 : known->second;
+            out << "| " << level << " | " << n << " | " << 6 - level << " if 6 | ";
+            if (cell) {
+                const auto count = static_cast<long>(cell->tickets.size());
+                ours += count;
+                best += knownCount;
+                out << count << " | " << knownCount << " | "
+                    << (knownCount > 0 ? fixed(static_cast<double>(count) / knownCount, 3) : "-") << " | "
+                    << fixed(cell->seconds, 1) << " | `" << cell->command << "` |\n";
+            } else {
+                out << "- | " << knownCount << " | - | - | (none yet) |\n";
+            }
+        }
+    }
+    out << "\nSum over the 45 lists: " << ours << " tickets against " << best << " best known, ratio "
+        << (best > 0 ? fixed(static_cast<double>(ours) / best, 3) : "-") << ".\n\n";
+
+    out << "## Zazo6PYA.dat\n\n"
+           "Only list 0 is used: candidate tickets over the 24 best-ranked numbers (codes 100..123, "
+           "code 100 + Y standing for rank Y). The other 44 lists are empty.\n\n"
+           "List 0 is a \"4 if 6\" design over the 24 codes (reduction level 2): if all six winning "
+           "numbers are among the 24 ranked numbers, some candidate holds at least four of them. Why this "
+           "guarantee: the candidates are only the raw material that the shape and history filters and "
+           "the pattern score then cut down to at most 100 tickets. A \"5 if 6\" design over 24 items "
+           "needs well over a thousand tickets, several times what the filters are meant to sift, and it "
+           "makes the secondary (group) stage's duplicate test, which compares every candidate with every "
+           "expanded pattern, much slower. A \"3 if 6\" design needs only a few dozen tickets, too few to "
+           "leave the filters and the score any choice. \"4 if 6\" sits between: a few hundred tickets, "
+           "each 6-subset of the top 24 still met in four numbers.\n\n";
+    if (prediction) {
+        out << "| list | N | guarantee | tickets | seconds | command |\n"
+               "|---:|---:|---|---:|---:|---|\n"
+            << "| 0 | " << prediction->n << " | " << 6 - prediction->level << " if 6 | "
+            << prediction->tickets.size() << " | " << fixed(prediction->seconds, 1) << " | `"
+            << prediction->command << "` |\n";
+    } else {
+        out << "(list 0 not found yet)\n";
+    }
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
