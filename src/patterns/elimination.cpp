@@ -12,7 +12,7 @@ namespace tsumugi {
 namespace {
 
 constexpr int FailureLimit = 10;
-// The combination index is a table over every subset of the selected numbers' positions.
+// Beyond this the job never expands, and the counts would outgrow an int.
 constexpr int MaxIndexedNumbers = 20;
 
 // Removes, in one pass from position `from` on, every pattern that conflicts with a.
@@ -75,11 +75,10 @@ private:
     std::size_t m_top = 1;
 };
 
-// Elimination over a list of distinct regular patterns drawn from at most 20 numbers:
-// instead of comparing a pattern with the whole list, it looks up the few patterns that
-// can conflict with it (those sharing 6 - level..5 of its numbers) in a table indexed by
-// the pattern's subset of number positions. Removed patterns are only flagged; the list
-// order is the order of the input.
+// Elimination over the full expansion of at most 20 numbers: instead of comparing a
+// pattern with the whole list, it visits the few patterns that can conflict with it
+// (those sharing 6 - level..5 of its numbers), whose places in the list follow from
+// their numbers. Removed patterns are only flagged; the list keeps its order.
 class IndexedElimination {
 public:
     IndexedElimination(const PatternList& list, int level) : m_list(list), m_level(level) {
@@ -137,15 +136,25 @@ private:
             if (all & (std::uint64_t{1} << bit))
                 positionOf[static_cast<std::size_t>(bit)] = next++;
 
-        m_indexOf.assign(std::size_t{1} << m_width, -1);
+        // The list must be the whole expansion of those numbers in lexicographic order,
+        // so that a pattern's index follows from its positions alone.
+        for (int w = 0; w <= m_width; ++w) {
+            m_choose[static_cast<std::size_t>(w)][0] = 1;
+            for (int k = 1; k <= 6; ++k)
+                m_choose[static_cast<std::size_t>(w)][static_cast<std::size_t>(k)] =
+                    w == 0 ? 0
+                           : m_choose[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k - 1)] +
+                                 m_choose[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(k)];
+        }
+        if (m_list.size() != static_cast<std::size_t>(m_choose[static_cast<std::size_t>(m_width)][6]))
+            return false;
         m_positions.resize(m_list.size());
         for (std::size_t i = 0; i < m_list.size(); ++i) {
             std::uint32_t positions = 0;
             for (std::uint64_t m = m_list[i].mask(); m; m &= m - 1)
                 positions |= std::uint32_t{1} << positionOf[static_cast<std::size_t>(std::countr_zero(m))];
-            if (m_indexOf[positions] != -1)
-                return false; // the same six numbers twice: not an expansion
-            m_indexOf[positions] = static_cast<std::int32_t>(i);
+            if (rankOf(positions) != i)
+                return false;
             m_positions[i] = positions;
         }
 
@@ -177,6 +186,17 @@ private:
         return out;
     }
 
+    // The lexicographic index of the combination with these positions c0 < ... < c5:
+    // C(w, 6) - 1 - sum C(w - 1 - ci, 6 - i).
+    std::size_t rankOf(std::uint32_t positions) const {
+        std::int64_t rank = m_choose[static_cast<std::size_t>(m_width)][6] - 1;
+        int i = 0;
+        for (; positions; positions &= positions - 1, ++i)
+            rank -= m_choose[static_cast<std::size_t>(m_width - 1 - std::countr_zero(positions))]
+                            [static_cast<std::size_t>(6 - i)];
+        return static_cast<std::size_t>(rank);
+    }
+
     std::size_t removeConflictsOf(std::size_t index) {
         const std::uint32_t own = m_positions[index];
         const std::uint32_t rest = ~own & ((std::uint32_t{1} << m_width) - 1);
@@ -190,10 +210,10 @@ private:
             for (std::uint32_t dropLocal : m_drop[d]) {
                 const std::uint32_t kept = own & ~spread(dropLocal, own);
                 for (std::uint32_t take : m_takeGlobal) {
-                    const std::int32_t other = m_indexOf[kept | take];
-                    if (other >= 0 && m_alive[static_cast<std::size_t>(other)]) {
-                        m_alive[static_cast<std::size_t>(other)] = 0;
-                        m_tree.remove(static_cast<std::size_t>(other));
+                    const std::size_t other = rankOf(kept | take);
+                    if (m_alive[other]) {
+                        m_alive[other] = 0;
+                        m_tree.remove(other);
                         --m_aliveCount;
                         ++removed;
                     }
@@ -207,7 +227,7 @@ private:
     int m_level;
     bool m_usable = false;
     int m_width = 0;
-    std::vector<std::int32_t> m_indexOf;
+    std::array<std::array<std::int64_t, 7>, MaxIndexedNumbers + 1> m_choose{};
     std::vector<std::uint32_t> m_positions;
     std::array<std::vector<std::uint32_t>, 4> m_drop;
     std::array<std::vector<std::uint32_t>, 4> m_take;

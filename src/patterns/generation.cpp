@@ -17,6 +17,10 @@ constexpr int TemplateCode = 100;
 void expandCombinations(const NumberList& selected, int n, PatternList& out) {
     if (n < 6)
         return;
+    std::size_t total = 1;
+    for (int k = 1; k <= 6; ++k)
+        total = total * static_cast<std::size_t>(n - 6 + k) / static_cast<std::size_t>(k);
+    out.reserve(out.size() + total);
     std::array<int, 6> p{0, 1, 2, 3, 4, 5};
     for (;;) {
         out.emplace_back(selected[static_cast<std::size_t>(p[0])], selected[static_cast<std::size_t>(p[1])],
@@ -86,18 +90,16 @@ GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, Pa
     if (request.templateLoaded && templates && level >= 1 && level <= 3 && n >= 6 && n <= 20 &&
         !templates->forLevel(level, n).empty())
         templ = &templates->forLevel(level, n);
+    // Loaded templates stand for the reduction, even an empty one for this level and n.
     if (templ) {
         substituteTemplate(*templ, shuffled);
         doc.m_workPatterns = *templ;
         outcome.usedTemplate = true;
+    } else if (!request.templateLoaded && level != 0) {
+        doc.m_workPatterns = eliminateConflicts(doc.m_allCombinations, level, random);
+        progress = 40;
     } else {
         doc.m_workPatterns = doc.m_allCombinations;
-    }
-
-    // Loaded templates stand for the reduction, even an empty one for this level and n.
-    if (!request.templateLoaded && level != 0) {
-        doc.m_workPatterns = eliminateConflicts(doc.m_workPatterns, level, random);
-        progress = 40;
     }
 
     progress = 50;
