@@ -91,21 +91,23 @@ std::int32_t rankOfPattern(const Pattern& pattern, const WinningNumbers& winning
 WinnerCounts judgePatterns(const PatternList& patterns, const WinningNumbers& winning, NumberList& prizeRanks,
                            std::atomic<int>& progress) {
     const PreparedDraw draw(winning);
-    WinnerCounts counts{};
-    prizeRanks.clear();
-    prizeRanks.reserve(patterns.size());
-    progress.store(0, std::memory_order_relaxed);
-    // Progress is written in steps so the loop stays a plain pass over the list.
-    constexpr std::size_t Step = 4096;
     const std::size_t total = patterns.size();
-    for (std::size_t i = 0; i < total; ++i) {
-        const std::int32_t rank = rankPrepared(patterns[i], draw);
-        prizeRanks.push_back(rank);
-        if (rank >= 1)
-            ++counts[static_cast<std::size_t>(rank - 1)];
-        if ((i + 1) % Step == 0)
-            progress.store(static_cast<int>((i + 1) * 100 / total), std::memory_order_relaxed);
+    prizeRanks.assign(total, 0);
+    progress.store(0, std::memory_order_relaxed);
+    // Counted per rank 0..5 so the loop has no branch on the rank; progress is written
+    // once per block.
+    std::array<std::int32_t, 6> perRank{};
+    constexpr std::size_t Block = 4096;
+    for (std::size_t start = 0; start < total; start += Block) {
+        const std::size_t end = std::min(total, start + Block);
+        for (std::size_t i = start; i < end; ++i) {
+            const std::int32_t rank = rankPrepared(patterns[i], draw);
+            prizeRanks[i] = rank;
+            ++perRank[static_cast<std::size_t>(rank)];
+        }
+        progress.store(static_cast<int>(end * 100 / total), std::memory_order_relaxed);
     }
+    const WinnerCounts counts{perRank[1], perRank[2], perRank[3], perRank[4], perRank[5]};
     progress.store(100, std::memory_order_relaxed);
     return counts;
 }

@@ -6,34 +6,13 @@
 
 #include "judge/judge_input.h"
 #include "judge/judgement.h"
+#include "reference/reference_judgement.h"
 
 using namespace tsumugi;
 
 namespace {
 
 WinningNumbers draw(std::array<std::int32_t, 6> main, std::int32_t bonus) { return {main, bonus}; }
-
-// The rule word for word: count index pairs, then look at the bonus only for five.
-std::int32_t literalRank(const Pattern& p, const WinningNumbers& w) {
-    int m = 0;
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 6; ++j)
-            if (p[i] == w.main[static_cast<std::size_t>(j)])
-                ++m;
-    if (m == 6)
-        return 1;
-    if (m == 5) {
-        for (int i = 0; i < 6; ++i)
-            if (p[i] == w.bonus)
-                return 2;
-        return 3;
-    }
-    if (m == 4)
-        return 4;
-    if (m == 3)
-        return 5;
-    return 0;
-}
 
 struct RankCase {
     const char* what;
@@ -98,7 +77,7 @@ TEST(RankOfPattern, AgreesWithTheLiteralRuleOnRandomInput) {
             if (oddPattern)
                 for (int i = 0; i < 6; ++i)
                     p.set(i, value(true));
-            ASSERT_EQ(rankOfPattern(p, w), literalRank(p, w)) << "run " << run << " pattern " << k;
+            ASSERT_EQ(rankOfPattern(p, w), reference::rankOfPattern(p, w.main, w.bonus)) << "run " << run << " pattern " << k;
         }
     }
 }
@@ -205,4 +184,24 @@ TEST(CheckJudgeStart, ReadyCarriesTheNumbersByLeadingDigits) {
     ASSERT_EQ(check.outcome, JudgeStartCheck::Outcome::Ready);
     EXPECT_EQ(check.winning.main, (std::array<std::int32_t, 6>{7, 2, 3, 4, 5, 43}));
     EXPECT_EQ(check.winning.bonus, 9);
+}
+
+TEST(JudgePatterns, AgreesWithTheLiteralRunOnAllTicketsOfTwentyNumbers) {
+    PatternList patterns;
+    for (int a = 1; a <= 20; ++a)
+        for (int b = a + 1; b <= 20; ++b)
+            for (int c = b + 1; c <= 20; ++c)
+                for (int d = c + 1; d <= 20; ++d)
+                    for (int e = d + 1; e <= 20; ++e)
+                        for (int f = e + 1; f <= 20; ++f)
+                            patterns.emplace_back(a, b, c, d, e, f);
+    ASSERT_EQ(patterns.size(), 38760u);
+    for (const WinningNumbers& w : {draw({3, 5, 8, 13, 17, 20}, 11), draw({20, 1, 2, 30, 31, 32}, 19)}) {
+        NumberList fast, literal;
+        std::atomic<int> progress{0};
+        const WinnerCounts counts = judgePatterns(patterns, w, fast, progress);
+        EXPECT_EQ(counts, reference::judgePatterns(patterns, w.main, w.bonus, literal));
+        EXPECT_EQ(fast, literal);
+        EXPECT_EQ(progress.load(), 100);
+    }
 }

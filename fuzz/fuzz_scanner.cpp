@@ -1,0 +1,32 @@
+// Feeds arbitrary page bodies to the results-page scanner. The first byte picks the draw
+// number searched for and whether the prize amounts are read; the rest is the body.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "drawdb/page_scanner.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const bool readPrizes = (data[0] & 0x80) != 0;
+    const std::string drawNumber = std::to_string(data[0] & 0x7F);
+    const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const auto draw = tsumugi::scanPage(body, drawNumber, readPrizes);
+    if (draw) {
+        // What the scan takes is a cleaned line of exactly two bytes.
+        for (const std::string& n : draw->mainNumbers)
+            if (n.size() != 2)
+                std::abort();
+        if (draw->bonus.size() != 2)
+            std::abort();
+    }
+    const std::string cleaned = tsumugi::cleanLine(body);
+    if (cleaned.size() > body.size() || cleaned.find(' ') != std::string::npos)
+        std::abort();
+    return 0;
+}
