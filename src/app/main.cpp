@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "ui/tsumugi_app.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    tsumugi::ui::CTsumugiApp tsumugi;
+    if (!tsumugi.initInstance(QApplication::arguments()))
+        return 1;
+    return QApplication::exec();
+}

@@ -1,0 +1,146 @@
+#include "ui/document_controller.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "output/print_settings.h"
+#include "patterns/docfile.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+#include "ui/settings_store.h"
+
+namespace tsumugi::ui {
+
+namespace {
+
+struct Texts {
+    QString untitled = QStringLiteral("無題");
+    QString saveChanges = QStringLiteral("%1 への変更を保存しますか?");
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+constexpr int kRecentMax = 4;
+
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+} // namespace
+
+CDocumentController::CDocumentController(CTsumugiDoc& doc, CSettingsStore& settings, QWidget* window)
+    : QObject(window), m_doc(doc), m_settings(settings), m_window(window) {}
+
+QString CDocumentController::title() const {
+    return m_path.isEmpty() ? texts().untitled : QFileInfo(m_path).fileName();
+}
+
+QStringList CDocumentController::recentFiles() const {
+    return m_settings.recentFiles();
+}
+
+bool CDocumentController::saveModified() {
+    if (!m_doc.isModified())
+        return true;
+    switch (CMessageBoxes::current().askYesNoCancel(m_window, texts().saveChanges.arg(title()))) {
+    case QMessageBox::Yes: return save();
+    case QMessageBox::No: return true;
+    default: return false;
+    }
+}
+
+bool CDocumentController::newDocument() {
+    if (!saveModified())
+        return false;
+    m_doc.clearContents();
+    m_doc.initNew(loadPrintSettingsDefaults(m_settings));
+    m_doc.setModified(false);
+    setPath(QString());
+    emit documentReplaced();
+    return true;
+}
+
+bool CDocumentController::openWithDialog() {
+    const QString path = CFileDialogs::current().openFileName(m_window);
+    if (path.isEmpty())
+        return false;
+    return openPath(path);
+}
+
+bool CDocumentController::openPath(const QString& path) {
+    if (!saveModified())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const DocumentFileResult result =
+        loadDocumentFile(m_doc, toPath(absolute), loadPrintSettingsDefaults(m_settings));
+    if (!result.ok) {
+        warningBox(m_window, QString::fromStdString(result.message));
+        removeRecent(absolute);
+        // A file that could be opened but not read through has left a new document.
+        const QFileInfo info(absolute);
+        if (info.isFile() && info.isReadable()) {
+            setPath(QString());
+            emit documentReplaced();
+        }
+        return false;
+    }
+    m_doc.setModified(false);
+    setPath(absolute);
+    addRecent(absolute);
+    emit documentReplaced();
+    return true;
+}
+
+bool CDocumentController::save() {
+    if (m_path.isEmpty())
+        return saveAs();
+    return saveTo(m_path);
+}
+
+bool CDocumentController::saveAs() {
+    QString suggested = m_path.isEmpty() ? title() + QStringLiteral(".tsg") : m_path;
+    const QString path = CFileDialogs::current().saveFileName(m_window, suggested);
+    if (path.isEmpty())
+        return false;
+    return saveTo(QFileInfo(path).absoluteFilePath());
+}
+
+bool CDocumentController::saveTo(const QString& path) {
+    const DocumentFileResult result = saveDocumentFile(m_doc, toPath(path));
+    if (!result.ok) {
+        // The document stays modified; the old file is whole.
+        warningBox(m_window, QString::fromStdString(result.message));
+        return false;
+    }
+    setPath(path);
+    addRecent(path);
+    return true;
+}
+
+void CDocumentController::setPath(const QString& path) {
+    m_path = path;
+    emit titleChanged();
+}
+
+void CDocumentController::addRecent(const QString& path) {
+    QStringList files = m_settings.recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentMax)
+        files.removeLast();
+    m_settings.setRecentFiles(files);
+    emit recentFilesChanged();
+}
+
+void CDocumentController::removeRecent(const QString& path) {
+    QStringList files = m_settings.recentFiles();
+    if (files.removeAll(path) > 0) {
+        m_settings.setRecentFiles(files);
+        emit recentFilesChanged();
+    }
+}
+
+} // namespace tsumugi::ui

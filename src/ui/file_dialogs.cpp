@@ -1,0 +1,40 @@
+#include "ui/file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace tsumugi::ui {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Tsumugi Files (*.tsg);;すべてのファイル (*.*)");
+
+class CRealFileDialogs : public CFileDialogs {
+public:
+    QString openFileName(QWidget* parent) override {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("開く"), QString(), kFilter);
+    }
+
+    QString saveFileName(QWidget* parent, const QString& suggested) override {
+        QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), suggested, kFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("tsg"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+CRealFileDialogs g_real;
+CFileDialogs* g_current = &g_real;
+
+} // namespace
+
+CFileDialogs& CFileDialogs::current() {
+    return *g_current;
+}
+
+void CFileDialogs::install(CFileDialogs* dialogs) {
+    g_current = dialogs ? dialogs : &g_real;
+}
+
+} // namespace tsumugi::ui

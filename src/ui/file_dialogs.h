@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tsumugi::ui {
+
+// The open and save dialogs of the document commands; tests install one that hands
+// back a prepared name. An empty result means the user cancelled.
+class CFileDialogs {
+public:
+    virtual ~CFileDialogs() = default;
+    virtual QString openFileName(QWidget* parent) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& suggested) = 0;
+
+    static CFileDialogs& current();
+    // Not owned; nullptr restores the real dialogs.
+    static void install(CFileDialogs* dialogs);
+};
+
+} // namespace tsumugi::ui

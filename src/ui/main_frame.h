@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "patterns/document.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace tsumugi::ui {
+
+class CDocumentController;
+class CSettingsStore;
+class CTsumugiView;
+
+// The main window: fixed size, menu bar, toolbar, status bar, the main form inside. It
+// keeps the start folder, the folder of the program's data files.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings);
+    ~CMainFrame() override;
+
+    CTsumugiView* view() const { return m_view; }
+    CDocumentController* documents() const { return m_documents; }
+    const std::filesystem::path& startFolder() const { return m_startFolder; }
+
+    // The action of a menu command, by its number (its objectName is "ctl<number>").
+    QAction* action(int command) const;
+    // A command of a later part becomes live once it has a handler.
+    void setCommandHandler(int command, std::function<void()> handler);
+    // Enables and disables the commands by their rules (done on a timer and whenever
+    // the form reports a change, as an idle update would).
+    void updateActions();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QAction* addCommand(int command, const QString& text, const QString& prompt);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void updateRecentFiles();
+    void updateTitle();
+    void onAbout();
+    bool commandEnabled(int command) const;
+
+    CTsumugiDoc& m_doc;
+    std::filesystem::path m_startFolder;
+    CTsumugiView* m_view = nullptr;
+    CDocumentController* m_documents = nullptr;
+    std::map<int, QAction*> m_actions;
+    std::map<int, std::function<void()>> m_handlers;
+    std::vector<QAction*> m_recentActions;
+    QAction* m_recentPlaceholder = nullptr;
+};
+
+} // namespace tsumugi::ui

@@ -1,0 +1,53 @@
+#include "ui/message_boxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+namespace tsumugi::ui {
+
+namespace {
+
+class CRealMessageBoxes : public CMessageBoxes {
+public:
+    void show(QWidget* parent, Icon icon, const QString& text) override {
+        QMessageBox box(parent);
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Ok);
+        switch (icon) {
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Plain: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        box.exec();
+    }
+
+    QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text) override {
+        QMessageBox box(parent);
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setIcon(QMessageBox::Warning);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+        box.exec();
+        return box.standardButton(box.clickedButton());
+    }
+};
+
+CRealMessageBoxes g_real;
+CMessageBoxes* g_current = &g_real;
+
+} // namespace
+
+CMessageBoxes& CMessageBoxes::current() {
+    return *g_current;
+}
+
+void CMessageBoxes::install(CMessageBoxes* boxes) {
+    g_current = boxes ? boxes : &g_real;
+}
+
+} // namespace tsumugi::ui

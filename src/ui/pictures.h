@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace tsumugi::ui {
+
+// The program's own pictures, drawn rather than shipped as files.
+
+// Toolbar button face for a command, 16 x 15 pixels.
+QPixmap toolbarPicture(int command);
+// Busy animation picture 0..3, 24 x 24 pixels.
+QPixmap animationPicture(int index);
+// The program's icon (window and About box).
+QIcon applicationIcon();
+
+} // namespace tsumugi::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+
+#include "patterns/document.h"
+
+namespace tsumugi::ui {
+
+class CMainFrame;
+class CSettingsStore;
+
+// The application: the profile store, the one document and the main window, and the
+// start-up that ties them together and carries out the command line.
+class CTsumugiApp {
+public:
+    CTsumugiApp();
+    ~CTsumugiApp();
+
+    // Start-up. arguments are the program's (the first is the program itself); an
+    // optional second names a document to open. false when start-up failed.
+    bool initInstance(const QStringList& arguments);
+
+    CMainFrame* mainFrame() const { return m_frame.get(); }
+    CTsumugiDoc& document() { return m_doc; }
+    CSettingsStore& settings() { return *m_settings; }
+
+private:
+    std::unique_ptr<CSettingsStore> m_settings;
+    CTsumugiDoc m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+} // namespace tsumugi::ui

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include <QString>
+#include <QWidget>
+
+#include "common/random.h"
+#include "patterns/document.h"
+#include "patterns/generation.h"
+#include "patterns/templates.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace tsumugi::ui {
+
+class CBusyIndicator;
+class CJobRunner;
+class CUpDown;
+
+// The main form: numbers to tick, generation, the pattern pane and the judgement area.
+// It keeps its values as members and exchanges them with the controls both ways; every
+// control's objectName is "ctl" + its number.
+class CTsumugiView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CTsumugiView(CTsumugiDoc& doc, QWidget* parent = nullptr);
+    ~CTsumugiView() override;
+
+    // Data files (the reduction templates) are opened from here.
+    void setStartFolder(const std::filesystem::path& folder) { m_startFolder = folder; }
+    const std::filesystem::path& startFolder() const { return m_startFolder; }
+
+    // After a new or opened document: copies the document into the form.
+    void showDocument();
+
+    // Take the values from the controls (with the range messages); false when a field
+    // was refused. Show the values in the controls, with their signals held back.
+    bool takeValues();
+    void showValues();
+
+    bool isBusy() const;
+    CBusyIndicator& busy() { return *m_busy; }
+    CJobRunner& jobs() { return *m_jobs; }
+    GenerationState& generationState() { return m_generation; }
+    // The text the pattern pane shows, as the user would copy it.
+    QString paneText() const;
+
+signals:
+    // Something the frame's command states depend on may have changed.
+    void commandStateChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // view_layout.cpp
+    void createControls();
+    void createPatternBlock();
+    void createPatternArea();
+    void createJudgementArea();
+    QLineEdit* addEdit(int id, const QRect& rect, bool digitsOnly, bool readOnly = false);
+    CUpDown* addSpin(int id, QLineEdit* buddy, const QRect& rect, int lo, int hi);
+    QLabel* addLabel(const QString& text, const QRect& rect, int id = 0);
+    QPushButton* addButton(int id, const QString& text, const QRect& rect);
+
+    // view_form.cpp
+    void onNumberClicked();
+    void onRandom();
+    void onModeXto6();
+    void onModeX6();
+    void applyModeSwitch();
+    void onReset();
+    void onPaneBuy();
+    void onPaneResult();
+    void setPane(const std::string& text);
+    void renderPatterns();
+    int tickedCount() const;
+    void setSelectionCounts(int count);
+
+    // view_generation.cpp
+    void onCreatePatterns();
+    bool loadTemplates();
+    void onListReady();
+    void onGenerationFinished();
+    void showTemplateGuarantee(bool used, int level);
+
+    // view_extract.cpp: extraction, axis extraction and deletion
+    void onExtract();
+    void onAxisExtract();
+    void onDelete();
+
+    // view_judge.cpp: the judgement area
+    void onJudge();
+    void onPrizeEdited(int rank);
+    void onDrawNumberEdited();
+    void resetResult();
+    void recomputeWinAmounts();
+    void takeJudgementValues(class CValueReader& reader);
+    void showJudgementValues();
+    void copyJudgementFromDocument();
+
+    CTsumugiDoc& m_doc;
+    std::filesystem::path m_startFolder;
+    GenerationState m_generation;
+    GenerationOutcome m_lastOutcome;
+    int m_runLevel = 0; // the reduction level of the running or last generation
+    PatternTemplateTable m_templates;
+    RandomSource m_random;
+
+    // The form's values.
+    std::array<int, 43> m_numberFlags{};
+    int m_countBefore = 0;
+    int m_countAfter = 0;
+    int m_selectCount = 0;
+    int m_reductionLevel = 0;
+    QString m_stateText;
+    QString m_drawNumberText;
+    std::array<QString, 6> m_winningNumberText;
+    QString m_bonusNumberText;
+    std::array<QString, 5> m_prizeAmountText;
+    std::array<int, 5> m_winnerCount{};
+    std::array<QString, 6> m_winAmountText;
+    int m_paneMode = 0;
+    int m_extractCount = 1;
+    int m_deleteNumber = 1;
+    int m_generationMode = Xto6;
+    int m_groupSelectCount = 0;
+    int m_setCount = 1;
+    int m_addMode = 0;
+    std::array<QString, 6> m_axisNumberText;
+    bool m_analysisAvailable = false;
+
+    // The controls.
+    std::array<QPushButton*, 43> m_numberButtons{};
+    QLineEdit* m_countBeforeEdit = nullptr;
+    QLineEdit* m_countAfterEdit = nullptr;
+    QLineEdit* m_selectCountEdit = nullptr;
+    QLineEdit* m_reductionLevelEdit = nullptr;
+    QLineEdit* m_stateEdit = nullptr;
+    QLineEdit* m_drawNumberEdit = nullptr;
+    std::array<QLineEdit*, 6> m_winningEdits{};
+    QLineEdit* m_bonusEdit = nullptr;
+    std::array<QLineEdit*, 5> m_prizeEdits{};
+    std::array<QLineEdit*, 5> m_countEdits{};
+    std::array<QLineEdit*, 6> m_amountEdits{};
+    QRadioButton* m_buyRadio = nullptr;
+    QRadioButton* m_resultRadio = nullptr;
+    QLineEdit* m_extractCountEdit = nullptr;
+    QLineEdit* m_deleteNumberEdit = nullptr;
+    QRadioButton* m_xto6Radio = nullptr;
+    QRadioButton* m_x6Radio = nullptr;
+    QLineEdit* m_groupSelectCountEdit = nullptr;
+    QLineEdit* m_setCountEdit = nullptr;
+    QCheckBox* m_addModeCheck = nullptr;
+    CUpDown* m_selectCountSpin = nullptr;
+    CUpDown* m_reductionLevelSpin = nullptr;
+    CUpDown* m_groupSelectCountSpin = nullptr;
+    CUpDown* m_setCountSpin = nullptr;
+    QPlainTextEdit* m_pane = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_picture = nullptr;
+    QLabel* m_templateLabel = nullptr;
+    QPushButton* m_createButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
+    QPushButton* m_judgeButton = nullptr;
+    QPushButton* m_extractButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_axisButton = nullptr;
+
+    CBusyIndicator* m_busy = nullptr;
+    CJobRunner* m_jobs = nullptr;
+};
+
+} // namespace tsumugi::ui

@@ -1,0 +1,107 @@
+#include "ui/value_exchange.h"
+
+#include <limits>
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include "ui/message_boxes.h"
+
+namespace tsumugi::ui {
+
+namespace {
+
+const QString kNotInteger = QStringLiteral("整数を入力してください。");
+const QString kOutOfRange = QStringLiteral("%1 から %2 までの整数を入力してください。");
+
+} // namespace
+
+bool parseIntegerField(const QString& text, int& value) {
+    const QString trimmed = text.trimmed();
+    int i = 0;
+    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('-') || trimmed[i] == QLatin1Char('+')))
+        ++i;
+    if (i == trimmed.size())
+        return false;
+    for (int k = i; k < trimmed.size(); ++k)
+        if (!trimmed[k].isDigit() || trimmed[k].unicode() > '9')
+            return false;
+    bool ok = false;
+    const qlonglong wide = trimmed.toLongLong(&ok);
+    if (!ok || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(wide);
+    return true;
+}
+
+void CValueReader::integer(QLineEdit* edit, int& value) {
+    if (m_failed)
+        return;
+    int read = 0;
+    if (!parseIntegerField(edit->text(), read)) {
+        fail(edit, kNotInteger);
+        return;
+    }
+    value = read;
+}
+
+void CValueReader::integer(QLineEdit* edit, int& value, int lo, int hi) {
+    integer(edit, value);
+    if (!m_failed && (value < lo || value > hi))
+        fail(edit, kOutOfRange.arg(lo).arg(hi));
+}
+
+void CValueReader::text(QLineEdit* edit, QString& value) {
+    if (!m_failed)
+        value = edit->text();
+}
+
+void CValueReader::fail(QLineEdit* edit, const QString& message) {
+    m_failed = true;
+    warningBox(m_owner, message);
+    edit->setFocus();
+    edit->selectAll();
+}
+
+CUpDown::CUpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_buddy(buddy) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CUpDown::setRange(int lo, int hi) {
+    m_lo = lo;
+    m_hi = hi;
+}
+
+void CUpDown::step(int delta) {
+    int value = 0;
+    if (!parseIntegerField(m_buddy->text(), value))
+        value = m_lo;
+    else
+        value = std::clamp(value + delta, m_lo, m_hi);
+    m_buddy->setText(QString::number(value));
+    emit stepped();
+}
+
+void CUpDown::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int half = height() / 2;
+    QStyleOption option;
+    option.initFrom(this);
+    for (int part = 0; part < 2; ++part) {
+        option.rect = QRect(0, part * half, width(), part == 0 ? half : height() - half);
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &p, this);
+        style()->drawPrimitive(part == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option, &p,
+                               this);
+    }
+}
+
+void CUpDown::mousePressEvent(QMouseEvent* event) {
+    if (!isEnabled() || event->button() != Qt::LeftButton)
+        return;
+    step(event->position().y() < height() / 2 ? 1 : -1);
+}
+
+} // namespace tsumugi::ui

@@ -1,0 +1,89 @@
+#include "support/ui_harness.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include "ui/job_runner.h"
+#include "ui/settings_store.h"
+
+namespace tsumugi::test {
+
+CAppHarness::CAppHarness(const QStringList& extraArguments) {
+    ui::CMessageBoxes::install(&messages);
+    ui::CFileDialogs::install(&files);
+    ui::CSettingsStore::setConfigFolderOverride(m_folder.filePath(QStringLiteral("config")));
+    m_app = std::make_unique<ui::CTsumugiApp>();
+    m_started = m_app->initInstance(QStringList{QStringLiteral("tsumugi")} + extraArguments);
+    if (m_started) {
+        view().setStartFolder(m_folder.path().toStdString());
+        QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+    }
+}
+
+CAppHarness::~CAppHarness() {
+    if (m_app && m_app->mainFrame())
+        view().jobs().waitForDone();
+    m_app.reset();
+    ui::CMessageBoxes::install(nullptr);
+    ui::CFileDialogs::install(nullptr);
+}
+
+void CAppHarness::click(int id) {
+    auto* button = ctl<QAbstractButton>(id);
+    if (button->isCheckable() && !qobject_cast<QPushButton*>(button))
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void CAppHarness::type(int id, const QString& text) {
+    QLineEdit* field = edit(id);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+void CAppHarness::tick(const std::vector<int>& numbers) {
+    for (int n = 1; n <= 43; ++n) {
+        auto* button = ctl<QPushButton>(1003 + n);
+        const bool wanted = std::find(numbers.begin(), numbers.end(), n) != numbers.end();
+        if (button->isChecked() != wanted)
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void CAppHarness::onNextDialog(const std::function<void(QDialog&)>& handler) {
+    QTimer::singleShot(0, [handler] {
+        // Nothing to answer when no dialog opened; the test sees that by its own checks.
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            handler(*dialog);
+    });
+}
+
+void CAppHarness::generate(const std::function<void(QDialog&)>& adjust) {
+    onNextDialog([adjust](QDialog& dialog) {
+        if (adjust)
+            adjust(dialog);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+    });
+    click(1001);
+    view().jobs().waitForDone();
+}
+
+void CAppHarness::trigger(int command) {
+    frame().updateActions();
+    frame().action(command)->trigger();
+}
+
+bool CAppHarness::enabled(int command) {
+    frame().updateActions();
+    return frame().action(command)->isEnabled();
+}
+
+QStringList paneLines(ui::CTsumugiView& view) {
+    const QString text = view.paneText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+} // namespace tsumugi::test

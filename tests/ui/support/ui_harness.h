@@ -1,0 +1,129 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ui/file_dialogs.h"
+#include "ui/main_frame.h"
+#include "ui/message_boxes.h"
+#include "ui/tsumugi_app.h"
+#include "ui/tsumugi_view.h"
+
+namespace tsumugi::test {
+
+// Records every message box instead of showing it, and answers the save prompt from a
+// queue (Cancel when nothing was queued).
+class CMessageRecorder : public ui::CMessageBoxes {
+public:
+    struct Shown {
+        Icon icon;
+        QString text;
+    };
+
+    void show(QWidget*, Icon icon, const QString& text) override { shown.push_back({icon, text}); }
+    QMessageBox::StandardButton askYesNoCancel(QWidget*, const QString& text) override {
+        questions.push_back(text);
+        if (answers.empty())
+            return QMessageBox::Cancel;
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    QStringList texts() const {
+        QStringList all;
+        for (const Shown& s : shown)
+            all << s.text;
+        return all;
+    }
+    void clear() {
+        shown.clear();
+        questions.clear();
+    }
+
+    std::vector<Shown> shown;
+    QStringList questions;
+    std::deque<QMessageBox::StandardButton> answers;
+};
+
+// Hands the document commands prepared file names.
+class CFileDialogStub : public ui::CFileDialogs {
+public:
+    QString openFileName(QWidget*) override { return take(); }
+    QString saveFileName(QWidget*, const QString& suggested) override {
+        lastSuggested = suggested;
+        return take();
+    }
+
+    std::deque<QString> names;
+    QString lastSuggested;
+
+private:
+    QString take() {
+        if (names.empty())
+            return {};
+        QString name = names.front();
+        names.pop_front();
+        return name;
+    }
+};
+
+// The real application with its windows, a private config folder and start folder,
+// and the message boxes and file dialogs swapped for the recorders above.
+class CAppHarness {
+public:
+    explicit CAppHarness(const QStringList& extraArguments = {});
+    ~CAppHarness();
+
+    ui::CMainFrame& frame() { return *m_app->mainFrame(); }
+    ui::CTsumugiView& view() { return *frame().view(); }
+    CTsumugiDoc& doc() { return m_app->document(); }
+    bool started() const { return m_started; }
+    QString folder() const { return m_folder.path(); }
+
+    template <class T>
+    T* ctl(int id) {
+        T* widget = frame().findChild<T*>(QStringLiteral("ctl%1").arg(id));
+        if (!widget)
+            qFatal("no control %d", id);
+        return widget;
+    }
+    QLineEdit* edit(int id) { return ctl<QLineEdit>(id); }
+    QString text(int id) { return edit(id)->text(); }
+    // Clicks a button; radio buttons and check boxes on their indicator.
+    void click(int id);
+    // As the user types: clears the field and types the text key by key.
+    void type(int id, const QString& text);
+    // Replaces the field's text without user-edit signals (for fields read on a command).
+    void put(int id, const QString& text) { edit(id)->setText(text); }
+    // Ticks exactly the numbers given, by clicking.
+    void tick(const std::vector<int>& numbers);
+    // Starts a generation and answers the options dialog with OK (optionally after
+    // adjusting it); waits until the job has finished.
+    void generate(const std::function<void(QDialog&)>& adjust = {});
+    // Arranges for the next modal dialog to be handled by handler (which closes it).
+    void onNextDialog(const std::function<void(QDialog&)>& handler);
+    void trigger(int command);
+    bool enabled(int command);
+
+    CMessageRecorder messages;
+    CFileDialogStub files;
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<ui::CTsumugiApp> m_app;
+    bool m_started = false;
+};
+
+// The pane's lines.
+QStringList paneLines(ui::CTsumugiView& view);
+
+} // namespace tsumugi::test
