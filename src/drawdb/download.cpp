@@ -126,7 +126,7 @@ std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumbe
 }
 
 void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today, bool readPrizes,
-                 std::atomic<int>& progress) {
+                 std::atomic<int>& progress, const std::atomic<bool>* keepRunning) {
     exchange.found = 0;
     exchange.errorText.clear();
     progress.store(0, std::memory_order_relaxed);
@@ -147,17 +147,22 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
     request.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     request.totalTimeoutSeconds = settings.totalTimeoutSeconds;
     request.maxBodyBytes = static_cast<std::size_t>(settings.maxBodyBytes);
+    request.keepRunning = keepRunning;
+    auto stopped = [keepRunning] { return keepRunning && !keepRunning->load(); };
 
     const std::string drawNumber = utf8ToCp932(exchange.drawNumber);
     const std::vector<std::string> paths = monthPagePaths(today);
     for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (stopped())
+            return;
         progress.store(static_cast<int>(i * 100 / paths.size()), std::memory_order_relaxed);
         request.path = paths[i];
         HttpResponse response;
         try {
             response = httpGet(request);
         } catch (const HttpError& e) {
-            exchange.errorText = e.what();
+            if (!stopped())
+                exchange.errorText = e.what();
             return;
         }
         if (endsTheDownload(response.status))

@@ -71,9 +71,10 @@ std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumbe
 
 // The download job. Walks the month pages until the draw is found; the scan takes the
 // prize amounts too when readPrizes is set. Leaves found 0 and, where the network
-// failed, errorText set. progress goes from 0 to 100.
+// failed, errorText set. progress goes from 0 to 100. Clearing keepRunning stops the
+// search early, without a result and without an error text.
 void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today, bool readPrizes,
-                 std::atomic<int>& progress);
+                 std::atomic<int>& progress, const std::atomic<bool>* keepRunning = nullptr);
 
 // User texts of the download.
 namespace download_text {

@@ -26,6 +26,11 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
+int checkKeepRunning(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* keepRunning = static_cast<const std::atomic<bool>*>(user);
+    return keepRunning->load() ? 0 : 1; // non-zero aborts the transfer
+}
+
 void initialiseCurlOnce() {
     // curl_global_init is not thread-safe; workers may start the first request.
     static std::once_flag once;
@@ -63,6 +68,11 @@ HttpResponse httpGet(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    if (request.keepRunning) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkKeepRunning);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.keepRunning));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = curl_easy_perform(c);
     if (sink.overCap || code == CURLE_FILESIZE_EXCEEDED)

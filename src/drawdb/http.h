@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,8 @@ struct HttpRequest {
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
     std::size_t maxBodyBytes = 8u << 20;
+    // When given and cleared, the transfer stops early (HttpError) so its window can close.
+    const std::atomic<bool>* keepRunning = nullptr;
 };
 
 struct HttpResponse {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
@@ -223,6 +224,28 @@ TEST(Download, StalledServerTimesOut) {
     EXPECT_EQ(server.paths().size(), 1u);
     // Loose bound: the point is that it ends at all.
     EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+TEST(Download, ClearingKeepRunningStopsAStalledTransfer) {
+    HttpTestServer server([](const std::string&) { return HttpReply{200, "", HttpReply::Mode::Stall, {}}; });
+    DownloadSettings settings;
+    settings.host = server.hostSetting();
+    DownloadExchange exchange;
+    exchange.prepare("155");
+    std::atomic<int> progress{0};
+    std::atomic<bool> keepRunning{true};
+    std::thread stopper([&keepRunning] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        keepRunning = false;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    runDownload(exchange, settings, {2003, 10}, true, progress, &keepRunning);
+    stopper.join();
+    // Far below the 30 s the stalled page would otherwise take.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(exchange.found, 0);
+    EXPECT_EQ(exchange.errorText, "");
+    EXPECT_EQ(server.paths().size(), 1u);
 }
 
 TEST(Download, NoServerListeningIsAFailure) {
