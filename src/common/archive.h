@@ -47,6 +47,8 @@ private:
 class ArchiveReader {
 public:
     explicit ArchiveReader(std::string_view bytes) : m_bytes(bytes) {}
+    // The reader only views its bytes: a temporary string would vanish under it.
+    explicit ArchiveReader(std::string&&) = delete;
 
     std::int32_t readInt32();
     // elementSize: the bytes each element will take, used to refuse a count larger

@@ -29,7 +29,8 @@ template <typename F> std::string written(F&& write) {
 TEST(Archive, Int32IsLittleEndianTwosComplement) {
     EXPECT_EQ(written([](ArchiveWriter& w) { w.writeInt32(0x12345678); }), bytes({0x78, 0x56, 0x34, 0x12}));
     EXPECT_EQ(written([](ArchiveWriter& w) { w.writeInt32(-2); }), bytes({0xFE, 0xFF, 0xFF, 0xFF}));
-    ArchiveReader r(bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80}));
+    const std::string data = bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80});
+    ArchiveReader r(data);
     EXPECT_EQ(r.readInt32(), -2);
     EXPECT_EQ(r.readInt32(), INT32_MIN);
     EXPECT_TRUE(r.atEnd());
@@ -123,7 +124,8 @@ TEST(Archive, Utf16StringsReadAsTheSameText) {
 }
 
 TEST(Archive, Utf16CharacterOutsideCp932BecomesQuestionMark) {
-    ArchiveReader r(bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0x5C, 0xD5})); // "A한"
+    const std::string data = bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0x5C, 0xD5}); // "A한"
+    ArchiveReader r(data);
     EXPECT_EQ(r.readString(), "A?");
 }
 
