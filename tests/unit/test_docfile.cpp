@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,22 @@
 
 using namespace tsumugi;
 namespace fs = std::filesystem;
+
+// The largest single allocation, so a test can see that a damaged count was never
+// turned into a buffer of that size.
+static std::atomic<std::size_t> g_largestAllocation{0};
+
+void* operator new(std::size_t size) {
+    std::size_t seen = g_largestAllocation.load();
+    while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+// Out of line, so the compiler does not pair the free with a new it sees inlined.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -191,10 +210,48 @@ TEST(DocFile, ImpossibleCountsAreFormatErrors) {
     const std::string shortRanks = base.substr(0, 289) + std::string("\x03\x00\x01\x00\x00\x00", 6);
     // 5 patterns announced, 4 present.
     const std::string shortPatterns = base.substr(0, 287) + std::string("\x05\x00", 2) + std::string(96 + 2, '\0');
-    for (const std::string& bytes : {hugePatterns, shortRanks, shortPatterns}) {
+    // A pattern text claiming 2 GiB.
+    const std::string hugeText = base.substr(0, 20) + std::string("\xFF\xFF\xFF\x00\x00\x00\x80", 7) + base.substr(21);
+    for (const std::string& bytes : {hugePatterns, shortRanks, shortPatterns, hugeText}) {
         CTsumugiDoc doc;
+        g_largestAllocation = 0;
         EXPECT_THROW(readDocument(doc, bytes), ArchiveFormatError);
+        EXPECT_LT(g_largestAllocation.load(), std::size_t{1} << 16);
     }
+}
+
+namespace {
+
+// Takes a number of bytes, then fails like a full disk.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::size_t capacity) : m_capacity(capacity) {}
+    std::size_t m_taken = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (m_taken >= m_capacity)
+            return traits_type::eof();
+        ++m_taken;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::size_t m_capacity;
+};
+
+} // namespace
+
+TEST(DocFile, WriterStopsOnAStreamThatFailsPartWay) {
+    for (std::size_t capacity : {std::size_t{0}, std::size_t{10}, std::size_t{150}, std::size_t{290}}) {
+        FailingBuffer buffer(capacity);
+        std::ostream out(&buffer);
+        EXPECT_THROW(writeDocument(newDocument(), out), ArchiveWriteError) << capacity;
+    }
+    FailingBuffer enough(291);
+    std::ostream out(&enough);
+    EXPECT_NO_THROW(writeDocument(newDocument(), out));
+    EXPECT_EQ(enough.m_taken, 291u);
 }
 
 TEST_F(DocFileOnDisk, RoundTripThroughFiles) {
