@@ -1,19 +1,94 @@
-// Extraction, axis-number extraction and deletion by number. Their jobs come with the
-// extraction core; until then the buttons only take the form's values.
+// Extraction, axis-number extraction and deletion by number from the form. The checks,
+// the job and the deletion are the core's; the form adds the dialog, the busy state and
+// the display.
+#include <QLineEdit>
+
+#include "judge/result_fields.h"
+#include "patterns/extraction.h"
+#include "ui/busy_indicator.h"
+#include "ui/jikunumseldlg.h"
+#include "ui/job_runner.h"
+#include "ui/message_boxes.h"
 #include "ui/tsumugi_view.h"
 
 namespace tsumugi::ui {
 
+namespace {
+
+QString qtext(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
 void CTsumugiView::onExtract() {
-    takeValues();
+    takeValues(); // a refused field has been reported; go on with the values we have
+    if (const std::string message = checkExtractionStart(m_doc, m_extractCount); !message.empty()) {
+        warningBox(this, qtext(message));
+        return;
+    }
+    ExtractionRequest request;
+    request.target = m_extractCount;
+    startExtraction(request);
 }
 
 void CTsumugiView::onAxisExtract() {
     takeValues();
+    if (const std::string message = checkExtractionStart(m_doc, m_extractCount); !message.empty()) {
+        warningBox(this, qtext(message));
+        return;
+    }
+    // What the user types here is for this run only; m_axisNumberText keeps its values.
+    CJikuNumSelDlg dialog(m_axisNumberText, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::array<std::string, 6> boxes;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = dialog.values()[i].toStdString();
+    AxisNumbersCheck axis = checkAxisNumbers(m_doc, boxes);
+    if (!axis.ok()) {
+        warningBox(this, qtext(axis.message));
+        return;
+    }
+    ExtractionRequest request;
+    request.target = m_extractCount;
+    request.useAxis = true;
+    request.axisNumbers = std::move(axis.axisNumbers);
+    startExtraction(request);
+}
+
+void CTsumugiView::startExtraction(const ExtractionRequest& request) {
+    m_busy->begin(20);
+    m_jobs->start(
+        [this, request] {
+            RandomSource random = RandomSource::fromClock();
+            runExtraction(m_doc, request, random, m_busy->progress());
+        },
+        [this] { onExtractionFinished(); });
+    m_stateText = qtext(extractionRunningText(request.target));
+    showValues();
+}
+
+void CTsumugiView::onExtractionFinished() {
+    resetResult();
+    renderPatterns();
+    m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
+    m_busy->end();
+    showValues();
+    emit commandStateChanged();
 }
 
 void CTsumugiView::onDelete() {
     takeValues();
+    if (const std::string message = deletePatternByNumber(m_doc, m_deleteNumber); !message.empty()) {
+        warningBox(this, qtext(message));
+        return;
+    }
+    resetResult();
+    renderPatterns();
+    m_stateText = qtext(deletionText(m_deleteNumber));
+    showValues();
+    emit commandStateChanged();
 }
 
 } // namespace tsumugi::ui
