@@ -15,6 +15,10 @@ struct SearchOptions {
     double hot = 0.6;          // annealing temperature at the start of a cycle
     double cold = 0.05;        // a cycle ends (and reheats) below this temperature
     std::uint64_t cycle = 0;   // moves per cooling cycle; 0 = derived from the cell size
+    // Weighted search only: when not 0, a ticket may be used only if bit k is set,
+    // k being the number of its items in the first n/2 items. Restricting the shapes
+    // of the tickets lets the search find structured covers it misses otherwise.
+    std::uint32_t halfSplits = 0;
 };
 
 // Called with every cover found, the smallest so far last; tickets are bit masks over n items.

@@ -17,6 +17,7 @@ public:
         , m_width(space.neighbourhoodSize())
         , m_inSolution(m_size, 0)
         , m_allowed(m_size, 1)
+        , m_banned(m_size, 0)
         , m_count(m_size, 0)
         , m_weight(m_size, 1)
         , m_score(m_size, static_cast<std::int64_t>(m_width))
@@ -34,6 +35,9 @@ public:
             m_uncovered.push_back(s);
         }
     }
+
+    // Tickets the search may never use.
+    void ban(std::uint32_t c) { m_banned[c] = 1; }
 
     const std::uint32_t* near(std::uint32_t s) const { return m_table.data() + static_cast<std::size_t>(s) * m_width; }
     std::size_t uncoveredCount() const { return m_uncovered.size(); }
@@ -128,7 +132,7 @@ public:
         const std::uint32_t* cols = near(r);
         for (std::size_t k = 0; k < m_width; ++k) {
             const std::uint32_t c = cols[k];
-            if (!m_allowed[c] || m_inSolution[c])
+            if (!m_allowed[c] || m_inSolution[c] || m_banned[c])
                 continue;
             if (best == UINT32_MAX || m_score[c] > m_score[best]
                 || (m_score[c] == m_score[best] && m_stamp[c] < m_stamp[best]))
@@ -137,10 +141,12 @@ public:
         if (best == UINT32_MAX) {
             for (std::size_t k = 0; k < m_width; ++k) {
                 const std::uint32_t c = cols[k];
-                if (!m_inSolution[c] && (best == UINT32_MAX || m_score[c] > m_score[best]))
+                if (!m_inSolution[c] && !m_banned[c] && (best == UINT32_MAX || m_score[c] > m_score[best]))
                     best = c;
             }
         }
+        if (best == UINT32_MAX)
+            throw std::invalid_argument("no permitted ticket covers some subset");
         return best;
     }
 
@@ -165,6 +171,7 @@ private:
     std::vector<std::uint32_t> m_table;
     std::vector<std::uint8_t> m_inSolution;
     std::vector<std::uint8_t> m_allowed;
+    std::vector<std::uint8_t> m_banned;
     std::vector<std::uint32_t> m_count;
     std::vector<std::int64_t> m_weight;
     std::vector<std::int64_t> m_score;
@@ -189,6 +196,13 @@ SearchSummary searchCoverWeighted(const SearchOptions& options, const CoverFound
         throw std::invalid_argument("cell too large for the weighted search; use the annealing");
     std::mt19937_64 random(options.seed);
     WeightedCover cover(space);
+    if (options.halfSplits != 0) {
+        const std::uint32_t firstHalf = (1u << (options.n / 2)) - 1;
+        for (std::uint32_t c = 0; c < space.size(); ++c) {
+            if (!(options.halfSplits & (1u << __builtin_popcount(space.mask(c) & firstHalf))))
+                cover.ban(c);
+        }
+    }
 
     std::uint64_t step = 1;
     // Greedy start: cover random uncovered sets with their best ticket.

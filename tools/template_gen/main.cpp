@@ -7,6 +7,7 @@
 #include "template_report.h"
 #include "template_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -25,7 +26,7 @@ constexpr int kPredictionItems = 24;
 const char* kUsage =
     "usage:\n"
     "  tsumugi-template-gen search --level L --n N [--method anneal|weighted] [--seed S]\n"
-    "                              [--start B] [--target B]\n"
+    "                              [--start B] [--target B] [--half-splits K,K,..]\n"
     "                              [--seconds S] [--hot T] [--cold T] [--cycle M] [--store DIR]\n"
     "  tsumugi-template-gen write --store DIR --data DIR --best-known TSV\n"
     "  tsumugi-template-gen verify --file FILE [--prediction]\n";
@@ -102,6 +103,16 @@ int runSearch(const Arguments& args)
     }
     if (method != "anneal")
         base += " --method " + method;
+    if (args.has("half-splits")) {
+        // e.g. "0,3,6": tickets lie wholly in one half or split three and three
+        std::string list = args.text("half-splits");
+        for (std::size_t pos = 0; pos < list.size();) {
+            const std::size_t comma = std::min(list.find(',', pos), list.size());
+            options.halfSplits |= 1u << std::stoi(list.substr(pos, comma - pos));
+            pos = comma + 1;
+        }
+        base += " --half-splits " + list;
+    }
     const auto search = method == "anneal" ? searchCover : searchCoverWeighted;
     const SearchSummary summary = search(options, [&](const std::vector<std::uint32_t>& tickets, double seconds,
                                                  std::uint64_t moves) {
