@@ -2,12 +2,11 @@
 // 38760 combinations of 20 numbers: removal (keep 30000, and keep 19381, the most the
 // removal method ever drops) and selection (take 19380), with and without axis numbers.
 
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-
 #include "patterns/extraction.h"
 #include "reference/reference_extraction.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
 
 namespace {
 

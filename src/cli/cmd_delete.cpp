@@ -1,11 +1,10 @@
 #include "cli/commands.h"
-
-#include <limits>
-
 #include "judge/result_fields.h"
 #include "patterns/docfile.h"
 #include "patterns/extraction.h"
 #include "patterns/render.h"
+
+#include <limits>
 
 namespace tsumugi::cli {
 

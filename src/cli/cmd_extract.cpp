@@ -1,12 +1,11 @@
 #include "cli/commands.h"
-
-#include <atomic>
-#include <limits>
-
 #include "judge/result_fields.h"
 #include "patterns/docfile.h"
 #include "patterns/extraction.h"
 #include "patterns/render.h"
+
+#include <atomic>
+#include <limits>
 
 namespace tsumugi::cli {
 
@@ -22,7 +21,8 @@ std::array<std::string, 6> axisBoxes(const std::string& list) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
-        const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string item =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (box == boxes.size())
             throw UsageError("--axis takes at most six numbers");
         if (item.find_first_not_of("0123456789") != std::string::npos)

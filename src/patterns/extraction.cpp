@@ -1,10 +1,10 @@
 #include "patterns/extraction.h"
 
+#include "common/textnum.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-
-#include "common/textnum.h"
 
 namespace tsumugi {
 
@@ -15,7 +15,8 @@ namespace {
 // erasing element by element (a Fenwick tree over 0/1 presence flags).
 class RemainingPositions {
 public:
-    explicit RemainingPositions(std::size_t count) : m_tree(count + 1), m_present(count, true), m_count(count) {
+    explicit RemainingPositions(std::size_t count)
+        : m_tree(count + 1), m_present(count, true), m_count(count) {
         for (std::size_t i = 1; i <= count; ++i)
             m_tree[i] = static_cast<std::int32_t>(i & (~i + 1)); // every position present: the low bit
         m_top = count == 0 ? 0 : std::bit_floor(count);
@@ -90,8 +91,7 @@ private:
 };
 
 // Keeps the elements whose position is still present, in order.
-template <typename T>
-void keepPresent(std::vector<T>& list, const RemainingPositions& positions) {
+template <typename T> void keepPresent(std::vector<T>& list, const RemainingPositions& positions) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (positions.present(i))
@@ -111,7 +111,8 @@ void removeAtRandom(PatternList& patterns, std::size_t target, const NumberList*
     RemainingPositions left(n);
     if (!hits) {
         while (left.remaining() != target) {
-            const std::size_t at = left.nth(static_cast<std::size_t>(random.below(static_cast<int>(left.remaining()))));
+            const std::size_t at =
+                left.nth(static_cast<std::size_t>(random.below(static_cast<int>(left.remaining()))));
             left.remove(at);
             record(trace, at);
         }
@@ -150,7 +151,8 @@ void takeAtRandom(PatternList& patterns, PatternList& work, std::size_t target, 
     patterns.reserve(target);
     if (!hits) {
         while (patterns.size() < target) {
-            const std::size_t at = left.nth(static_cast<std::size_t>(random.below(static_cast<int>(left.remaining()))));
+            const std::size_t at =
+                left.nth(static_cast<std::size_t>(random.below(static_cast<int>(left.remaining()))));
             patterns.push_back(work[at]);
             left.remove(at);
             record(trace, at);
@@ -246,7 +248,8 @@ AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::
 void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSource& random,
                    std::atomic<int>& progress, ExtractionTrace* trace) {
     const std::size_t n = doc.m_patterns.size();
-    const std::size_t target = static_cast<std::size_t>(std::clamp<long long>(request.target, 0, static_cast<long long>(n)));
+    const std::size_t target =
+        static_cast<std::size_t>(std::clamp<long long>(request.target, 0, static_cast<long long>(n)));
     const bool removal = target > n / 2;
     if (trace) {
         trace->removal = removal;
@@ -269,11 +272,17 @@ void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSou
     }
 }
 
-std::string extractionRunningText(int target) { return std::to_string(target) + "口抽出中"; }
+std::string extractionRunningText(int target) {
+    return std::to_string(target) + "口抽出中";
+}
 
-std::string extractionFinishedText(int remaining) { return std::to_string(remaining) + "口抽出完了"; }
+std::string extractionFinishedText(int remaining) {
+    return std::to_string(remaining) + "口抽出完了";
+}
 
-std::string deletionText(int number) { return std::to_string(number) + "番を削除しました"; }
+std::string deletionText(int number) {
+    return std::to_string(number) + "番を削除しました";
+}
 
 std::string deletePatternByNumber(CTsumugiDoc& doc, int number) {
     if (doc.m_patterns.empty())

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "common/random.h"
+#include "patterns/document.h"
+
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "common/random.h"
-#include "patterns/document.h"
 
 namespace tsumugi {
 

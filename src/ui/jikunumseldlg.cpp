@@ -50,7 +50,8 @@ CJikuNumSelDlg::CJikuNumSelDlg(const std::array<QString, 6>& axisNumberText, QWi
     for (std::size_t i = 0; i < m_edits.size(); ++i) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(ctl(BoxIds[i]));
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setAlignment(Qt::AlignRight);
         edit->setGeometry(14 + static_cast<int>(i) * 50, 18, 40, 24);
         m_edits[i] = edit;

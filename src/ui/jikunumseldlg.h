@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
-
 #include <QDialog>
 #include <QString>
+#include <array>
 
 class QLineEdit;
 

@@ -1,8 +1,6 @@
 // Extraction, axis-number extraction and deletion by number from the form. The checks,
 // the job and the deletion are the core's; the form adds the dialog, the busy state and
 // the display.
-#include <QLineEdit>
-
 #include "judge/result_fields.h"
 #include "patterns/extraction.h"
 #include "ui/busy_indicator.h"
@@ -10,6 +8,8 @@
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/tsumugi_view.h"
+
+#include <QLineEdit>
 
 namespace tsumugi::ui {
 

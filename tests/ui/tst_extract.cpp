@@ -1,17 +1,16 @@
 // Extraction, axis extraction and deletion driven through the main form: the checks and
 // their messages, the axis dialog, the real worker with the busy state, the renumbered
 // pane and the result reset after each change of the list.
-#include <algorithm>
-#include <set>
+#include "patterns/render.h"
+#include "support/ui_harness.h"
+#include "ui/job_runner.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-
-#include "patterns/render.h"
-#include "support/ui_harness.h"
-#include "ui/job_runner.h"
+#include <algorithm>
+#include <set>
 
 using tsumugi::CTsumugiDoc;
 using tsumugi::Pattern;
@@ -187,15 +186,19 @@ void TestExtract::refusedBeforeAnythingChanges() {
 void TestExtract::axisDialogChecks_data() {
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("all empty") << strings({"", "", "", "", "", ""}) << QStringLiteral("軸数字を指定してください。");
-    QTest::newRow("only zeros") << strings({"0", "", "00", "", "", ""}) << QStringLiteral("数字が正しく入力されていません。");
+    QTest::newRow("all empty") << strings({"", "", "", "", "", ""})
+                               << QStringLiteral("軸数字を指定してください。");
+    QTest::newRow("only zeros") << strings({"0", "", "00", "", "", ""})
+                                << QStringLiteral("数字が正しく入力されていません。");
     QTest::newRow("all above 43") << strings({"44", "50", "60", "70", "80", "99"})
                                   << QStringLiteral("数字が正しく入力されていません。");
     // 2 is in patterns but was not ticked for the last generation.
     QTest::newRow("not ticked") << strings({"", "11", "", "2", "", ""})
-                                << QStringLiteral("パターン作成に使用していない数字は軸数字に指定できません。");
-    QTest::newRow("above 43 among others") << strings({"1", "44", "", "", "", ""})
-                                           << QStringLiteral("パターン作成に使用していない数字は軸数字に指定できません。");
+                                << QStringLiteral(
+                                       "パターン作成に使用していない数字は軸数字に指定できません。");
+    QTest::newRow("above 43 among others")
+        << strings({"1", "44", "", "", "", ""})
+        << QStringLiteral("パターン作成に使用していない数字は軸数字に指定できません。");
 }
 
 void TestExtract::axisDialogChecks() {
@@ -206,7 +209,8 @@ void TestExtract::axisDialogChecks() {
     app.put(1113, QStringLiteral("3"));
     bool shown = false;
     app.onNextDialog([&](QDialog& dialog) {
-        shown = dialog.objectName() == QStringLiteral("dlg145") && dialog.windowTitle() == QStringLiteral("軸数字設定");
+        shown = dialog.objectName() == QStringLiteral("dlg145") &&
+                dialog.windowTitle() == QStringLiteral("軸数字設定");
         const int ids[] = {1049, 1051, 1100, 1101, 1116, 1117};
         for (int i = 0; i < 6; ++i) {
             auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(ids[i]));
@@ -227,7 +231,8 @@ void TestExtract::axisDialogChecks() {
 void TestExtract::axisDialogCancelAndPrefill() {
     CAppHarness app;
     showJudgedDocument(app, tenPatterns(), {1, 11});
-    app.view().setAxisNumberTexts({QStringLiteral("11"), QString(), QStringLiteral("1"), QString(), QString(), QString()});
+    app.view().setAxisNumberTexts(
+        {QStringLiteral("11"), QString(), QStringLiteral("1"), QString(), QString(), QString()});
     app.put(1113, QStringLiteral("3"));
     QStringList prefilled;
     app.onNextDialog([&](QDialog& dialog) {
@@ -264,20 +269,22 @@ void TestExtract::axisExtractionKeepsPatternsWithTheAxisNumbers() {
     const QStringList lines = paneLines(app.view());
     QCOMPARE(lines.size(), 5);
     for (const QString& line : lines) {
-        QVERIFY2(line.contains(QStringLiteral("[03]")) && line.contains(QStringLiteral("[09]")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("[03]")) && line.contains(QStringLiteral("[09]")),
+                 qPrintable(line));
     }
     QVERIFY(app.messages.shown.empty());
 }
 
 void TestExtract::deletingNumberOneRenumbersThePane() {
     CAppHarness app;
-    const PatternList three = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12), Pattern(43, 14, 15, 16, 17, 18)};
+    const PatternList three = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12),
+                               Pattern(43, 14, 15, 16, 17, 18)};
     showJudgedDocument(app, three, {});
     app.put(1114, QStringLiteral("1"));
     app.click(1124);
     QVERIFY(!app.view().isBusy());
     QCOMPARE(paneLines(app.view()), (QStringList{QStringLiteral("00001:  [07] [08] [09] [10] [11] [12] "),
-                                               QStringLiteral("00002:  [43] [14] [15] [16] [17] [18] ")}));
+                                                 QStringLiteral("00002:  [43] [14] [15] [16] [17] [18] ")}));
     QCOMPARE(app.text(1066), QStringLiteral("1番を削除しました"));
     QCOMPARE(app.text(1048), QStringLiteral("2"));
     QCOMPARE(app.doc().m_patterns, (PatternList{three[1], three[2]}));

@@ -1,18 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "cli/cli.h"
 #include "common/files.h"
 #include "patterns/docfile.h"
 #include "patterns/extraction.h"
 #include "patterns/render.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace tsumugi {
 namespace {
@@ -36,8 +35,8 @@ class CliExtract : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() /
-                ("tsumugi_cli_extract_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("tsumugi_cli_extract_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -148,7 +147,8 @@ TEST_F(CliExtract, RefusalsLeaveTheFileAlone) {
         {{"extract", "a.tsg", "--count", "16", "--axis", "2"}, ExtractionText::CountNotBelowPatterns},
         {{"extract", "a.tsg", "--count", "3", "--axis", ""}, ExtractionText::NoAxisNumbers},
         {{"extract", "a.tsg", "--count", "3", "--axis", "0,00"}, ExtractionText::AxisNumbersInvalid},
-        {{"extract", "a.tsg", "--count", "3", "--axis", "44,45,46,47,48,49"}, ExtractionText::AxisNumbersInvalid},
+        {{"extract", "a.tsg", "--count", "3", "--axis", "44,45,46,47,48,49"},
+         ExtractionText::AxisNumbersInvalid},
         {{"extract", "a.tsg", "--count", "3", "--axis", "1,2"}, ExtractionText::AxisNotTicked},
         {{"extract", "empty.tsg", "--count", "1"}, ExtractionText::NoPatterns},
         {{"delete", "a.tsg", "--number", "17"}, ExtractionText::BadNumber},
@@ -188,7 +188,8 @@ TEST_F(CliExtract, WrongUsage) {
 }
 
 TEST_F(CliExtract, DeletingNumberOneRenumbersThePane) {
-    const PatternList three = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12), Pattern(43, 14, 15, 16, 17, 18)};
+    const PatternList three = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12),
+                               Pattern(43, 14, 15, 16, 17, 18)};
     writeDoc("d.tsg", three);
     // Through the real program, as a script would call it.
     const std::string command = std::string("cd '") + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +

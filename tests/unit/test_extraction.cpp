@@ -1,15 +1,13 @@
 #include "patterns/extraction.h"
-
-#include <gtest/gtest.h>
+#include "reference/reference_extraction.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <random>
 #include <set>
 #include <string>
-
-#include "reference/reference_extraction.h"
 
 namespace tsumugi {
 namespace {
@@ -41,15 +39,20 @@ TEST(ExtractionChecks, StartChecksInOrder) {
         const char* message;
     };
     const Case cases[] = {
-        {0, 0, ExtractionText::NoPatterns},   {0, 5, ExtractionText::NoPatterns},
-        {10, 0, ExtractionText::BadNumber},   {10, -3, ExtractionText::BadNumber},
-        {10, 10, ExtractionText::CountNotBelowPatterns}, {10, 38760, ExtractionText::CountNotBelowPatterns},
-        {1, 1, ExtractionText::CountNotBelowPatterns},   {10, 9, ""},
+        {0, 0, ExtractionText::NoPatterns},
+        {0, 5, ExtractionText::NoPatterns},
+        {10, 0, ExtractionText::BadNumber},
+        {10, -3, ExtractionText::BadNumber},
+        {10, 10, ExtractionText::CountNotBelowPatterns},
+        {10, 38760, ExtractionText::CountNotBelowPatterns},
+        {1, 1, ExtractionText::CountNotBelowPatterns},
+        {10, 9, ""},
         {10, 1, ""},
     };
     for (const Case& c : cases) {
         const CTsumugiDoc doc = docWith(sequentialPatterns(c.patterns));
-        EXPECT_EQ(checkExtractionStart(doc, c.count), c.message) << c.patterns << " patterns, count " << c.count;
+        EXPECT_EQ(checkExtractionStart(doc, c.count), c.message)
+            << c.patterns << " patterns, count " << c.count;
     }
 }
 
@@ -73,7 +76,8 @@ TEST(ExtractionChecks, AxisBoxes) {
         {{"", "12", "0", "01", "", "43"}, "", {12, 1, 43}},
         {{"1", "5", "12", "23", "34", "43"}, "", {1, 5, 12, 23, 34, 43}},
     };
-    CTsumugiDoc doc = docWith({Pattern(1, 2, 5, 12, 23, 43), Pattern(2, 5, 6, 7, 8, 9)}, {1, 5, 12, 23, 34, 43});
+    CTsumugiDoc doc =
+        docWith({Pattern(1, 2, 5, 12, 23, 43), Pattern(2, 5, 6, 7, 8, 9)}, {1, 5, 12, 23, 34, 43});
     for (const Case& c : cases) {
         const AxisNumbersCheck check = checkAxisNumbers(doc, c.boxes);
         EXPECT_EQ(check.message, c.message) << c.boxes[0] << "," << c.boxes[1];
@@ -82,7 +86,8 @@ TEST(ExtractionChecks, AxisBoxes) {
 }
 
 TEST(ExtractionHits, CountsPairsIncludingRepeatsAndIrregularPatterns) {
-    const PatternList patterns = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12), Pattern(3, 3, 50, 70, 0, 1)};
+    const PatternList patterns = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12),
+                                  Pattern(3, 3, 50, 70, 0, 1)};
     EXPECT_EQ(axisHits(patterns, {3, 9}), (NumberList{1, 1, 2}));
     EXPECT_EQ(axisHits(patterns, {3, 3}), (NumberList{2, 0, 4}));
     EXPECT_EQ(axisHits(patterns, {70, 1, 44}), (NumberList{1, 0, 2}));
@@ -103,7 +108,8 @@ TEST(ExtractionJob, MoreThanHalfKeepsOrderAtMostHalfKeepsDrawOrder) {
             EXPECT_EQ(progress, 50);
             std::vector<std::size_t> positions;
             for (const Pattern& p : doc.m_patterns)
-                positions.push_back(static_cast<std::size_t>(std::find(original.begin(), original.end(), p) - original.begin()));
+                positions.push_back(static_cast<std::size_t>(std::find(original.begin(), original.end(), p) -
+                                                             original.begin()));
             if (target == 6) {
                 EXPECT_TRUE(trace.removal);
                 EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << "seed " << seed;
@@ -158,8 +164,8 @@ TEST(ExtractionJob, AxisSelectionTakesFullHitsFirstRemovalDropsNoHitsFirst) {
 }
 
 // The invariants every extraction keeps, checked against the original list.
-void expectValidExtraction(const PatternList& original, const NumberList& hits, const CTsumugiDoc& doc, int target,
-                           bool useAxis, const ExtractionTrace& trace, const std::string& where) {
+void expectValidExtraction(const PatternList& original, const NumberList& hits, const CTsumugiDoc& doc,
+                           int target, bool useAxis, const ExtractionTrace& trace, const std::string& where) {
     const std::size_t n = original.size();
     ASSERT_EQ(doc.m_patterns.size(), static_cast<std::size_t>(target)) << where;
     ASSERT_EQ(trace.removal, static_cast<std::size_t>(target) > n / 2) << where;
@@ -325,8 +331,8 @@ TEST(ExtractionJob, ThinLevelsAlwaysEndWithTheTarget) {
         }());
         int turnedBack = 0;
         for (std::uint32_t seed = 0; seed < 2000; ++seed) {
-            const std::string where = "axis " + std::to_string(c.axisCount) + " target " + std::to_string(c.target) +
-                                      " seed " + std::to_string(seed);
+            const std::string where = "axis " + std::to_string(c.axisCount) + " target " +
+                                      std::to_string(c.target) + " seed " + std::to_string(seed);
             CTsumugiDoc doc = docWith(original);
             RandomSource random(seed);
             std::atomic<int> progress{0};
@@ -352,15 +358,18 @@ TEST(ExtractionJob, ThinLevelsAlwaysEndWithTheTarget) {
 }
 
 TEST(Deletion, ByNumber) {
-    const PatternList three = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12), Pattern(13, 14, 15, 16, 17, 18)};
+    const PatternList three = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12),
+                               Pattern(13, 14, 15, 16, 17, 18)};
     struct Case {
         int patterns;
         int number;
         const char* message;
     };
     const Case refused[] = {
-        {0, 1, ExtractionText::NoPatterns}, {3, 0, ExtractionText::BadNumber},
-        {3, 4, ExtractionText::BadNumber},  {3, -1, ExtractionText::BadNumber},
+        {0, 1, ExtractionText::NoPatterns},
+        {3, 0, ExtractionText::BadNumber},
+        {3, 4, ExtractionText::BadNumber},
+        {3, -1, ExtractionText::BadNumber},
     };
     for (const Case& c : refused) {
         CTsumugiDoc doc = docWith(PatternList(three.begin(), three.begin() + c.patterns));
