@@ -230,10 +230,8 @@ void CTsumugiView::createPatternArea() {
     m_pane->setUndoRedoEnabled(false);
     // The form's own context menu serves the pane.
     m_pane->setContextMenuPolicy(Qt::NoContextMenu);
-    QFont paneFont(QStringLiteral("DejaVu Sans Mono"));
-    paneFont.setStyleHint(QFont::Monospace);
-    paneFont.setPixelSize(10);
-    m_pane->setFont(paneFont);
+    // The form's proportional face: its digits share one width, so the columns still
+    // line up, and a whole line fits the pane.
 
     m_deleteNumberEdit = addEdit(1114, QRect(466, 246, 60, 22), true);
     addSpin(1123, m_deleteNumberEdit, QRect(526, 246, 16, 22), 1, 38760);

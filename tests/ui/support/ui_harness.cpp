@@ -1,6 +1,8 @@
 #include "support/ui_harness.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDir>
 #include <QTimer>
 
 #include "ui/job_runner.h"
@@ -8,10 +10,16 @@
 
 namespace tsumugi::test {
 
-CAppHarness::CAppHarness(const QStringList& extraArguments) {
+CAppHarness::CAppHarness(const QStringList& extraArguments,
+                         const std::function<void(const QString& configFolder)>& beforeStart) {
     ui::CMessageBoxes::install(&messages);
     ui::CFileDialogs::install(&files);
-    ui::CSettingsStore::setConfigFolderOverride(m_folder.filePath(QStringLiteral("config")));
+    const QString config = m_folder.filePath(QStringLiteral("config"));
+    ui::CSettingsStore::setConfigFolderOverride(config);
+    if (beforeStart) {
+        QDir().mkpath(config);
+        beforeStart(config);
+    }
     m_app = std::make_unique<ui::CTsumugiApp>();
     m_started = m_app->initInstance(QStringList{QStringLiteral("tsumugi")} + extraArguments);
     if (m_started) {
@@ -42,6 +50,22 @@ void CAppHarness::type(int id, const QString& text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
+}
+
+void CAppHarness::paste(int id, const QString& text) {
+    QLineEdit* field = edit(id);
+    field->setFocus();
+    field->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+std::vector<int> CAppHarness::ticked() {
+    std::vector<int> numbers;
+    for (int n = 1; n <= 43; ++n)
+        if (ctl<QPushButton>(1003 + n)->isChecked())
+            numbers.push_back(n);
+    return numbers;
 }
 
 void CAppHarness::tick(const std::vector<int>& numbers) {

@@ -80,7 +80,9 @@ private:
 // and the message boxes and file dialogs swapped for the recorders above.
 class CAppHarness {
 public:
-    explicit CAppHarness(const QStringList& extraArguments = {});
+    // beforeStart may put files into the config folder before the program starts.
+    explicit CAppHarness(const QStringList& extraArguments = {},
+                         const std::function<void(const QString& configFolder)>& beforeStart = {});
     ~CAppHarness();
 
     ui::CMainFrame& frame() { return *m_app->mainFrame(); }
@@ -102,10 +104,13 @@ public:
     void click(int id);
     // As the user types: clears the field and types the text key by key.
     void type(int id, const QString& text);
+    // As the user pastes: the whole text in one edit.
+    void paste(int id, const QString& text);
     // Replaces the field's text without user-edit signals (for fields read on a command).
     void put(int id, const QString& text) { edit(id)->setText(text); }
     // Ticks exactly the numbers given, by clicking.
     void tick(const std::vector<int>& numbers);
+    std::vector<int> ticked();
     // Starts a generation and answers the options dialog with OK (optionally after
     // adjusting it); waits until the job has finished.
     void generate(const std::function<void(QDialog&)>& adjust = {});

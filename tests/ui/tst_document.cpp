@@ -1,0 +1,274 @@
+// The document commands through the frame: new, open, save, save as, recent files, the
+// save prompt, the command line and dropped files.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSettings>
+
+#include <fstream>
+
+#include "patterns/docfile.h"
+#include "support/ui_harness.h"
+#include "ui/document_controller.h"
+#include "ui/settings_store.h"
+
+using tsumugi::test::CAppHarness;
+using tsumugi::test::paneLines;
+
+namespace {
+
+// A document file written by the core, with a stored pane text that is not what the
+// patterns would render, so a test can tell the stored text from a fresh rendering.
+QString writeDocumentFile(const QString& path, int mode, int setCount) {
+    tsumugi::CTsumugiDoc doc;
+    doc.m_patterns = {tsumugi::Pattern(1, 2, 3, 4, 5, 6), tsumugi::Pattern(7, 8, 9, 10, 11, 12)};
+    doc.m_patternText = "stored line one\r\nstored line two\r\n";
+    doc.m_generationMode = mode;
+    doc.m_setCount = setCount;
+    doc.m_selectCount = 12;
+    doc.m_groupSelectCount = 12;
+    doc.m_countBefore = 2;
+    doc.m_countAfter = 2;
+    doc.m_drawNumberText = "1157";
+    for (std::size_t i = 0; i < 12; ++i)
+        doc.m_numberChecked[i] = 1;
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    tsumugi::writeDocument(doc, out);
+    return path;
+}
+
+} // namespace
+
+class TestDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void newDocumentTakesPrintSettingsFromTheProfile();
+    void saveAndOpenRoundTripRestoresX6();
+    void openShowsStoredPaneTextAndXto6SetCountOne();
+    void cancelAtTheSavePromptKeepsTheDocument();
+    void yesAtThePromptSavesFirst();
+    void commandLinePathIsOpened();
+    void missingCommandLineFileEndsStartUp();
+    void sameFileIsReadAgainFromDisk();
+    void damagedFileLeavesANewDocument();
+    void recentFilesKeepFourMostRecentFirst();
+    void droppedFileIsOpened();
+};
+
+void TestDocument::newDocumentTakesPrintSettingsFromTheProfile() {
+    CAppHarness app({}, [](const QString& config) {
+        QSettings ini(config + QStringLiteral("/tsumugi.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("PS/PPX"), 12);
+        ini.setValue(QStringLiteral("PS/PTY"), 1);
+        ini.setValue(QStringLiteral("PS/NKU"), 5);
+    });
+    const tsumugi::PrintSettings& ps = app.doc().m_printSettings;
+    QCOMPARE(ps.offsetX, 12);
+    QCOMPARE(ps.sheetOrientation, 1);
+    QCOMPARE(ps.unitCount, 5);
+    QCOMPARE(ps.continuationCount, 2); // absent: its default
+    QCOMPARE(ps.printIndex, 1);
+    QVERIFY(!app.doc().isModified());
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
+
+    // Every new document reads them again.
+    app.doc().m_printSettings.offsetX = 99;
+    app.trigger(57600);
+    QCOMPARE(app.doc().m_printSettings.offsetX, 12);
+}
+
+void TestDocument::saveAndOpenRoundTripRestoresX6() {
+    CAppHarness app;
+    app.click(1125);
+    app.tick({2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24});
+    app.put(1122, QStringLiteral("3"));
+    app.generate();
+    app.type(1076, QStringLiteral("2050"));
+    const QString pane = app.view().paneText();
+    const QString path = QDir(app.folder()).filePath(QStringLiteral("week.tsg"));
+
+    app.files.names.push_back(path);
+    app.trigger(57604);
+    QCOMPARE(app.files.lastSuggested, QStringLiteral("無題.tsg"));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!app.doc().isModified());
+    QVERIFY(!app.enabled(57603));
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("week.tsg - Tsumugi"));
+
+    app.messages.answers.push_back(QMessageBox::No);
+    app.click(1003); // Reset: modified
+    app.trigger(57600);
+    QCOMPARE(app.messages.questions, QStringList{QStringLiteral("week.tsg への変更を保存しますか?")});
+    QVERIFY(app.ctl<QRadioButton>(1118)->isChecked());
+    QCOMPARE(app.text(1122), QStringLiteral("1"));
+    QVERIFY(app.view().paneText().isEmpty());
+
+    app.files.names.push_back(path);
+    app.trigger(57601);
+    QVERIFY(app.ctl<QRadioButton>(1125)->isChecked());
+    QVERIFY(app.edit(1053)->isEnabled());
+    QCOMPARE(app.text(1122), QStringLiteral("3"));
+    QCOMPARE(app.text(1053), QStringLiteral("12"));
+    QCOMPARE(app.text(1076), QStringLiteral("2050"));
+    QCOMPARE(app.ticked(), (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}));
+    QCOMPARE(app.view().paneText(), pane);
+    QCOMPARE(app.text(1048), QString::number(paneLines(app.view()).size()));
+    QVERIFY(app.ctl<QPushButton>(1074)->isEnabled());
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("week.tsg - Tsumugi"));
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestDocument::openShowsStoredPaneTextAndXto6SetCountOne() {
+    QTemporaryDir dir;
+    const QString path = writeDocumentFile(dir.filePath(QStringLiteral("xto6.tsg")), 0, 5);
+    CAppHarness app({path});
+    QVERIFY(app.started());
+    QCOMPARE(paneLines(app.view()), (QStringList{QStringLiteral("stored line one"), QStringLiteral("stored line two")}));
+    QVERIFY(app.ctl<QRadioButton>(1118)->isChecked());
+    QCOMPARE(app.text(1122), QStringLiteral("1"));
+    QCOMPARE(app.text(1049), QStringLiteral("12"));
+    QCOMPARE(app.text(1066), QStringLiteral("数字を選択してください"));
+}
+
+void TestDocument::cancelAtTheSavePromptKeepsTheDocument() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    const QString pane = app.view().paneText();
+    app.messages.answers.push_back(QMessageBox::Cancel);
+    app.trigger(57600);
+    QCOMPARE(app.messages.questions, QStringList{QStringLiteral("無題 への変更を保存しますか?")});
+    QCOMPARE(app.view().paneText(), pane);
+    QCOMPARE(app.doc().m_patterns.size(), 7u);
+    QVERIFY(app.doc().isModified());
+
+    // Opening and closing ask the same and stop the same.
+    app.files.names.push_back(QStringLiteral("/nonexistent/never-read.tsg"));
+    app.messages.answers.push_back(QMessageBox::Cancel);
+    app.trigger(57601);
+    QCOMPARE(app.doc().m_patterns.size(), 7u);
+    app.messages.answers.push_back(QMessageBox::Cancel);
+    QVERIFY(!app.frame().close());
+    QCOMPARE(app.messages.questions.size(), 3);
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestDocument::yesAtThePromptSavesFirst() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6});
+    app.generate();
+    const QString path = QDir(app.folder()).filePath(QStringLiteral("kept.tsg"));
+    app.messages.answers.push_back(QMessageBox::Yes);
+    app.files.names.push_back(path);
+    app.trigger(57600);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(app.doc().m_patterns.empty());
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
+    // The saved file holds the six-number pattern.
+    tsumugi::CTsumugiDoc saved;
+    QVERIFY(tsumugi::loadDocumentFile(saved, path.toStdString(), {}).ok);
+    QCOMPARE(saved.m_patterns.size(), 1u);
+}
+
+void TestDocument::commandLinePathIsOpened() {
+    QTemporaryDir dir;
+    const QString path = writeDocumentFile(dir.filePath(QStringLiteral("x6.tsg")), 1, 4);
+    CAppHarness app({path});
+    QVERIFY(app.started());
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("x6.tsg - Tsumugi"));
+    QVERIFY(app.ctl<QRadioButton>(1125)->isChecked());
+    QCOMPARE(app.text(1122), QStringLiteral("4"));
+    QCOMPARE(app.text(1076), QStringLiteral("1157"));
+    QVERIFY(!app.doc().isModified());
+}
+
+void TestDocument::missingCommandLineFileEndsStartUp() {
+    const QString path = QStringLiteral("/nonexistent/folder/none.tsg");
+    CAppHarness app({path});
+    QVERIFY(!app.started());
+    QCOMPARE(app.messages.texts().size(), 1);
+    QVERIFY(app.messages.texts().first().contains(QStringLiteral("none.tsg")));
+}
+
+void TestDocument::sameFileIsReadAgainFromDisk() {
+    QTemporaryDir dir;
+    const QString path = writeDocumentFile(dir.filePath(QStringLiteral("same.tsg")), 1, 4);
+    CAppHarness app({path});
+    QCOMPARE(app.text(1122), QStringLiteral("4"));
+    writeDocumentFile(path, 1, 9); // changed on disk behind the program's back
+    app.files.names.push_back(path);
+    app.trigger(57601);
+    QCOMPARE(app.text(1122), QStringLiteral("9"));
+}
+
+void TestDocument::damagedFileLeavesANewDocument() {
+    QTemporaryDir dir;
+    const QString good = writeDocumentFile(dir.filePath(QStringLiteral("good.tsg")), 1, 4);
+    const QString bad = dir.filePath(QStringLiteral("bad.tsg"));
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(30, '\x01'));
+    }
+    CAppHarness app({good});
+    app.files.names.push_back(bad);
+    app.trigger(57601);
+    QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("予期しないファイル形式です。")});
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
+    QVERIFY(app.view().paneText().isEmpty());
+    QVERIFY(app.doc().m_patterns.empty());
+
+    // A file that cannot be opened at all leaves the document as it was.
+    app.files.names.push_back(good);
+    app.trigger(57601);
+    app.messages.clear();
+    app.files.names.push_back(dir.filePath(QStringLiteral("gone.tsg")));
+    app.trigger(57601);
+    QCOMPARE(app.messages.texts().size(), 1);
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("good.tsg - Tsumugi"));
+    QCOMPARE(app.doc().m_patterns.size(), 2u);
+}
+
+void TestDocument::recentFilesKeepFourMostRecentFirst() {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i)
+        paths << writeDocumentFile(dir.filePath(QStringLiteral("f%1.tsg").arg(i)), 1, i);
+    CAppHarness app;
+    QVERIFY(!app.frame().action(57616)->isVisible());
+    for (const QString& path : paths) {
+        app.files.names.push_back(path);
+        app.trigger(57601);
+    }
+    app.files.names.push_back(paths[2]);
+    app.trigger(57601);
+    const QStringList recent = app.frame().documents()->recentFiles();
+    QCOMPARE(recent, (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+    QVERIFY(app.frame().action(57619)->isVisible());
+    QCOMPARE(app.frame().action(57616)->text(), QStringLiteral("&1 ") + paths[2]);
+    app.trigger(57617); // f5
+    QCOMPARE(app.text(1122), QStringLiteral("5"));
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("f5.tsg - Tsumugi"));
+}
+
+void TestDocument::droppedFileIsOpened() {
+    QTemporaryDir dir;
+    const QString path = writeDocumentFile(dir.filePath(QStringLiteral("dropped.tsg")), 1, 7);
+    CAppHarness app;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // The frame's own drag-and-drop handlers, as a drop onto the window calls them.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QVERIFY(app.frame().acceptDrops());
+    QApplication::sendEvent(&app.frame(), &enter);
+    QVERIFY(enter.isAccepted());
+    QApplication::sendEvent(&app.frame(), &drop);
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("dropped.tsg - Tsumugi"));
+    QCOMPARE(app.text(1122), QStringLiteral("7"));
+}
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"

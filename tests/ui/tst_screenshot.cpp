@@ -1,0 +1,45 @@
+// The main window after a 20-number generation, rendered offscreen: its colours are checked and,
+// when TSUMUGI_SCREENSHOT names a file, the picture is written there for the README.
+#include <QImage>
+#include <QPixmap>
+
+#include "support/ui_harness.h"
+
+using tsumugi::test::CAppHarness;
+
+class TestScreenshot : public QObject {
+    Q_OBJECT
+private slots:
+    void mainWindowAfterGeneration();
+};
+
+void TestScreenshot::mainWindowAfterGeneration() {
+    CAppHarness app;
+    app.tick({1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39});
+    app.put(1076, QStringLiteral("2099"));
+    app.generate();
+    QCOMPARE(app.text(1048), QStringLiteral("38760"));
+    app.type(1077, QStringLiteral("200000000"));
+    app.type(1081, QStringLiteral("1000"));
+    QCOMPARE(app.messages.shown.size(), 0u);
+
+    const QImage form = app.view().grab().toImage();
+    QCOMPARE(form.size(), QSize(707, 502));
+    // Form background between the panels, the panels, and the title bands.
+    QCOMPARE(form.pixelColor(457, 150), QColor(255, 204, 102));
+    QCOMPARE(form.pixelColor(6, 200), QColor(255, 204, 102));
+    QCOMPARE(form.pixelColor(14, 300), QColor(255, 255, 153));
+    QCOMPARE(form.pixelColor(406, 470), QColor(255, 255, 153));
+    QCOMPARE(form.pixelColor(300, 15), QColor(204, 255, 153));
+    QCOMPARE(form.pixelColor(650, 335), QColor(204, 255, 153));
+    // Panel outlines in the default pen.
+    QCOMPARE(form.pixelColor(12, 200), QColor(Qt::black));
+    QCOMPARE(form.pixelColor(694, 400), QColor(Qt::black));
+
+    const QString out = qEnvironmentVariable("TSUMUGI_SCREENSHOT");
+    if (!out.isEmpty())
+        QVERIFY(app.frame().grab().save(out));
+}
+
+QTEST_MAIN(TestScreenshot)
+#include "tst_screenshot.moc"
