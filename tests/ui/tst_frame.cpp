@@ -1,0 +1,139 @@
+// The frame around the form: menus, toolbar, status bar, fixed size, About box.
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "support/ui_harness.h"
+
+using tsumugi::test::CAppHarness;
+
+class TestFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void menuBarHoldsEveryCommand();
+    void toolbarAndPrompts();
+    void commandsOfLaterPartsStayDisabled();
+    void printAndExportFollowTheirTexts();
+    void windowHasAFixedSize();
+    void statusBarShowsReadyAndIndicators();
+    void aboutBoxNamesTheProgram();
+    void failedSaveKeepsTheDocumentModified();
+};
+
+void TestFrame::menuBarHoldsEveryCommand() {
+    CAppHarness app;
+    QStringList titles;
+    for (QAction* menu : app.frame().menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("データベース(&B)"),
+                                  QStringLiteral("ダウンロード(&D)"), QStringLiteral("設定(&O)"),
+                                  QStringLiteral("ヘルプ(&H)")}));
+    const QMenu* file = app.frame().menuBar()->actions().first()->menu();
+    QStringList items;
+    for (QAction* a : file->actions())
+        if (a->isVisible())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, (QStringList{QStringLiteral("新規作成\tCtrl+N(&N)"), QStringLiteral("開く...\tCtrl+O(&O)"),
+                                 QStringLiteral("上書き保存\tCtrl+S(&S)"), QStringLiteral("名前を付けて保存(&A)..."),
+                                 QStringLiteral("-"), QStringLiteral("印刷(&P)"),
+                                 QStringLiteral("テキストファイルに出力(&T)"), QStringLiteral("-"),
+                                 QStringLiteral("最近使ったファイル"), QStringLiteral("-"),
+                                 QStringLiteral("アプリケーションの終了(&X)")}));
+    QCOMPARE(app.frame().action(57600)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(app.frame().action(57603)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(app.frame().action(157)->text(), QStringLiteral("予想データにによる抽出(&S)"));
+    QCOMPARE(app.frame().action(57664)->text(), QStringLiteral("バージョン情報 Tsumugi(&A)..."));
+}
+
+void TestFrame::toolbarAndPrompts() {
+    CAppHarness app;
+    auto* bar = app.frame().findChild<QToolBar*>(QStringLiteral("toolbar128"));
+    QVERIFY(bar);
+    QStringList order;
+    for (QAction* a : bar->actions())
+        order << (a->isSeparator() ? QStringLiteral("-") : a->objectName().mid(3));
+    QCOMPARE(order.join(QLatin1Char(' ')), QStringLiteral("57600 57601 57603 - 148 150 161 154 157 - 146 - 57607 57664"));
+    QCOMPARE(bar->iconSize(), QSize(16, 15));
+    QVERIFY(bar->isMovable());
+    QCOMPARE(app.frame().action(150)->statusTip(), QStringLiteral("データ分析"));
+    QCOMPARE(app.frame().action(150)->toolTip(), QStringLiteral("データの分析"));
+    QCOMPARE(app.frame().action(57664)->statusTip(), QStringLiteral("プログラム情報、バージョン、著作権を表示します。"));
+    QCOMPARE(app.frame().action(57664)->toolTip(), QStringLiteral("バージョン情報"));
+}
+
+void TestFrame::commandsOfLaterPartsStayDisabled() {
+    CAppHarness app;
+    // Prediction needs a completed analysis first.
+    for (int command : {161, 154, 157})
+        QVERIFY2(!app.enabled(command), qPrintable(QString::number(command)));
+    for (int command : {57600, 57601, 57604, 57665, 57664})
+        QVERIFY2(app.enabled(command), qPrintable(QString::number(command)));
+    QVERIFY(!app.enabled(57603)); // nothing changed yet
+}
+
+void TestFrame::printAndExportFollowTheirTexts() {
+    CAppHarness app;
+    // The print and export commands come later; give them handlers to see their rules.
+    int printed = 0;
+    for (int command : {57607, 160, 164, 166, 167})
+        app.frame().setCommandHandler(command, [&printed] { ++printed; });
+    for (int command : {57607, 160, 164, 166, 167})
+        QVERIFY2(!app.enabled(command), qPrintable(QString::number(command)));
+    app.tick({1, 2, 3, 4, 5, 6});
+    app.generate();
+    for (int command : {57607, 160, 166})
+        QVERIFY2(app.enabled(command), qPrintable(QString::number(command)));
+    QVERIFY(!app.enabled(164));
+    QVERIFY(!app.enabled(167));
+    app.trigger(160);
+    app.trigger(164); // disabled: not carried out
+    QCOMPARE(printed, 1);
+}
+
+void TestFrame::windowHasAFixedSize() {
+    CAppHarness app;
+    QVERIFY(!(app.frame().windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(app.frame().minimumSize(), app.frame().maximumSize());
+    QCOMPARE(app.view().size(), QSize(707, 502));
+    QVERIFY(app.frame().width() < 800);
+}
+
+void TestFrame::statusBarShowsReadyAndIndicators() {
+    CAppHarness app;
+    auto* ready = app.frame().statusBar()->findChild<QLabel*>(QStringLiteral("readyText"));
+    QVERIFY(ready);
+    QCOMPARE(ready->text(), QStringLiteral("レディ"));
+    for (const char* name : {"CAP", "NUM", "SCRL"}) {
+        auto* indicator = app.frame().statusBar()->findChild<QLabel*>(QStringLiteral("indicator") + QLatin1String(name));
+        QVERIFY(indicator);
+        QCOMPARE(indicator->text(), QLatin1String(name));
+    }
+}
+
+void TestFrame::aboutBoxNamesTheProgram() {
+    CAppHarness app;
+    QString version;
+    app.onNextDialog([&](QDialog& dialog) {
+        version = dialog.findChild<QLabel*>(QStringLiteral("ctl65535"))->text();
+        dialog.accept();
+    });
+    app.trigger(57664);
+    QVERIFY2(version.startsWith(QStringLiteral("Tsumugi バージョン ")), qPrintable(version));
+}
+
+void TestFrame::failedSaveKeepsTheDocumentModified() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6});
+    app.generate();
+    app.files.names.push_back(QStringLiteral("/nonexistent/folder/x.tsg"));
+    app.trigger(57604);
+    QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("ドキュメントの保存に失敗しました。")});
+    QVERIFY(app.doc().isModified());
+    QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
+}
+
+QTEST_MAIN(TestFrame)
+#include "tst_frame.moc"
