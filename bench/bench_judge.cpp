@@ -1,12 +1,11 @@
 // Judgement of every ticket of twenty numbers (38760 patterns) against one draw, beside
 // the literal pair-counting run. Target: well under 5 ms per run.
 
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-
 #include "judge/judgement.h"
 #include "reference/reference_judgement.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
 
 namespace {
 

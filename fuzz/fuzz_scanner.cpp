@@ -1,13 +1,13 @@
 // Feeds arbitrary page bodies to the results-page scanner. The first byte picks the draw
 // number searched for and whether the prize amounts are read; the rest is the body.
 
+#include "drawdb/page_scanner.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "drawdb/page_scanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

@@ -1,8 +1,8 @@
-#include <atomic>
-
 #include "cli/commands.h"
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
+
+#include <atomic>
 
 namespace tsumugi::cli {
 

@@ -1,5 +1,3 @@
-#include <sstream>
-
 #include "cli/commands.h"
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
@@ -8,6 +6,8 @@
 #include "judge/result_fields.h"
 #include "output/print_settings.h"
 #include "patterns/docfile.h"
+
+#include <sstream>
 
 namespace tsumugi::cli {
 
@@ -44,7 +44,8 @@ int cmdJudge(Context& c) {
 
     IniProfileStore profile(c.profilePath());
     CTsumugiDoc doc;
-    if (DocumentFileResult opened = loadDocumentFile(doc, path, loadPrintSettingsDefaults(profile)); !opened.ok)
+    if (DocumentFileResult opened = loadDocumentFile(doc, path, loadPrintSettingsDefaults(profile));
+        !opened.ok)
         throw CommandFailed(opened.message);
 
     // The judgement fields as the user would fill them in.
@@ -74,7 +75,8 @@ int cmdJudge(Context& c) {
     }
 
     // 結果判定
-    const JudgeStartCheck check = checkJudgeStart(!doc.m_patterns.empty(), doc.m_drawNumberText, mainTexts, bonusText);
+    const JudgeStartCheck check =
+        checkJudgeStart(!doc.m_patterns.empty(), doc.m_drawNumberText, mainTexts, bonusText);
     WinningNumbers winning = check.winning;
     switch (check.outcome) {
     case JudgeStartCheck::Outcome::NoPatterns:

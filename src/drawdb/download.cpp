@@ -1,14 +1,14 @@
 #include "drawdb/download.h"
 
-#include <charconv>
-#include <cstdio>
-#include <ctime>
-
 #include "common/profile.h"
 #include "common/sjis.h"
 #include "common/textnum.h"
 #include "drawdb/http.h"
 #include "drawdb/page_scanner.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
 
 namespace tsumugi {
 
@@ -68,7 +68,8 @@ std::optional<HostAndPort> parseHostSetting(std::string_view setting) {
         const std::string_view digits = std::string_view(text).substr(colon + 1);
         int port = 0;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-        if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || port < 1 || port > 65535)
+        if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || port < 1 ||
+            port > 65535)
             return std::nullopt;
         result.port = port;
     }
@@ -125,8 +126,8 @@ std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumbe
     return std::nullopt;
 }
 
-void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today, bool readPrizes,
-                 std::atomic<int>& progress, const std::atomic<bool>* keepRunning) {
+void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
+                 bool readPrizes, std::atomic<int>& progress, const std::atomic<bool>* keepRunning) {
     exchange.found = 0;
     exchange.errorText.clear();
     progress.store(0, std::memory_order_relaxed);

@@ -55,7 +55,7 @@ struct HostAndPort {
 std::optional<HostAndPort> parseHostSetting(std::string_view setting);
 
 struct YearMonth {
-    int year = 0; // Gregorian
+    int year = 0;  // Gregorian
     int month = 0; // 1..12
 };
 YearMonth currentLocalYearMonth();
@@ -73,8 +73,8 @@ std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumbe
 // prize amounts too when readPrizes is set. Leaves found 0 and, where the network
 // failed, errorText set. progress goes from 0 to 100. Clearing keepRunning stops the
 // search early, without a result and without an error text.
-void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today, bool readPrizes,
-                 std::atomic<int>& progress, const std::atomic<bool>* keepRunning = nullptr);
+void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
+                 bool readPrizes, std::atomic<int>& progress, const std::atomic<bool>* keepRunning = nullptr);
 
 // User texts of the download.
 namespace download_text {

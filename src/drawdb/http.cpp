@@ -1,7 +1,6 @@
 #include "drawdb/http.h"
 
 #include <curl/curl.h>
-
 #include <memory>
 #include <mutex>
 

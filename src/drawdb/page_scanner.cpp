@@ -1,21 +1,23 @@
 #include "drawdb/page_scanner.h"
 
-#include <algorithm>
-
 #include "common/sjis.h"
+
+#include <algorithm>
 
 namespace tsumugi {
 
 namespace {
 
 // Shift_JIS spellings of the texts the page is searched for.
-constexpr std::string_view KeyStart = ">\x91\xe6";     // ">第"
-constexpr std::string_view KeyEnd = "\x89\xf1<";       // "回<"
-constexpr std::string_view Box = "\x8c\xfb";           // "口"
-constexpr std::string_view Yen = "\x89\x7e";           // "円"
+constexpr std::string_view KeyStart = ">\x91\xe6";                        // ">第"
+constexpr std::string_view KeyEnd = "\x89\xf1<";                          // "回<"
+constexpr std::string_view Box = "\x8c\xfb";                              // "口"
+constexpr std::string_view Yen = "\x89\x7e";                              // "円"
 constexpr std::string_view NoWinner = "\x8a\x59\x93\x96\x82\xc8\x82\xb5"; // "該当なし"
 
-bool contains(std::string_view line, std::string_view what) { return findCp932(line, what) != std::string_view::npos; }
+bool contains(std::string_view line, std::string_view what) {
+    return findCp932(line, what) != std::string_view::npos;
+}
 
 // Lines end at LF; every CR is dropped wherever it stands; a last line without LF counts.
 class LineReader {
@@ -71,8 +73,7 @@ public:
 
     // Takes every two-byte line from the current one on until count values are taken,
     // then reads the line after the last one taken when more is wanted from the page.
-    template <typename It>
-    bool takeNumbers(It out, int count, bool readAfter) {
+    template <typename It> bool takeNumbers(It out, int count, bool readAfter) {
         int taken = 0;
         for (;;) {
             if (m_current.size() == 2) {

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "judge/judgement.h"
+
 #include <array>
 #include <string>
 #include <string_view>
-
-#include "judge/judgement.h"
 
 namespace tsumugi {
 
 // What the 結果判定 button comes to, from the values in the judgement fields.
 struct JudgeStartCheck {
     enum class Outcome {
-        NoPatterns,     // nothing to judge
-        DownloadFirst,  // a draw number and no main numbers: fetch the draw, then judge
-        BadNumber,      // a number missing or outside 1..43
-        Duplicate,      // a main number repeated, or the bonus among them
+        NoPatterns,    // nothing to judge
+        DownloadFirst, // a draw number and no main numbers: fetch the draw, then judge
+        BadNumber,     // a number missing or outside 1..43
+        Duplicate,     // a main number repeated, or the bonus among them
         Ready,
     };
     Outcome outcome = Outcome::Ready;

@@ -67,7 +67,8 @@ std::int32_t rankFromMatches(int m, const Pattern& p, const PreparedDraw& d) {
 }
 
 std::int32_t rankPrepared(const Pattern& p, const PreparedDraw& d) {
-    const int m = (p.isRegular() && d.regular) ? std::popcount(p.mask() & d.mask) : matchesByPairs(p, d.winning);
+    const int m =
+        (p.isRegular() && d.regular) ? std::popcount(p.mask() & d.mask) : matchesByPairs(p, d.winning);
     return rankFromMatches(m, p, d);
 }
 
@@ -138,6 +139,8 @@ std::string renderResultText(const PatternList& patterns, const NumberList& priz
     return text;
 }
 
-std::string renderResultText(const CTsumugiDoc& doc) { return renderResultText(doc.m_patterns, doc.m_prizeRanks); }
+std::string renderResultText(const CTsumugiDoc& doc) {
+    return renderResultText(doc.m_patterns, doc.m_prizeRanks);
+}
 
 } // namespace tsumugi

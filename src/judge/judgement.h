@@ -1,12 +1,12 @@
 #pragma once
 
+#include "patterns/document.h"
+#include "patterns/pattern.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
-
-#include "patterns/document.h"
-#include "patterns/pattern.h"
 
 namespace tsumugi {
 

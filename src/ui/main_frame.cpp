@@ -156,6 +156,7 @@ void CMainFrame::createActions() {
     m_handlers[57604] = [this] { m_documents->saveAs(); };
     m_handlers[57665] = [this] { close(); };
     m_handlers[57664] = [this] { onAbout(); };
+    m_handlers[146] = [this] { m_view->downloadResults(); };
 
     for (int i = 0; i < 4; ++i) {
         const int command = 57616 + i;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "common/random.h"
+#include "judge/judgement.h"
 #include "patterns/document.h"
 #include "patterns/extraction.h"
 #include "patterns/generation.h"
@@ -26,6 +27,7 @@ namespace tsumugi::ui {
 
 class CBusyIndicator;
 class CJobRunner;
+class CDownloadRunner;
 class CUpDown;
 
 // The main form: numbers to tick, generation, the pattern pane and the judgement area.
@@ -55,6 +57,9 @@ public:
     GenerationState& generationState() { return m_generation; }
     // The text the pattern pane shows, as the user would copy it.
     QString paneText() const;
+    // 抽選結果のダウンロード (command 146).
+    void downloadResults();
+    bool isDownloading() const;
     // The axis numbers the axis dialog offers; number prediction fills them.
     const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }
     void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
@@ -115,6 +120,10 @@ private:
     void takeJudgementValues(class CValueReader& reader);
     void showJudgementValues();
     void copyJudgementFromDocument();
+    bool startDownload();
+    void onDownloadFinished();
+    void startJudgement(const WinningNumbers& winning);
+    void onJudgementFinished();
 
     CTsumugiDoc& m_doc;
     std::filesystem::path m_startFolder;
@@ -146,6 +155,9 @@ private:
     int m_addMode = 0;
     std::array<QString, 6> m_axisNumberText;
     bool m_analysisAvailable = false;
+    // Set while a download started by 結果判定 is to be followed by the judgement.
+    bool m_judgeAfterDownload = false;
+    WinnerCounts m_judgedCounts{};
 
     // The controls.
     std::array<QPushButton*, 43> m_numberButtons{};
@@ -186,6 +198,7 @@ private:
 
     CBusyIndicator* m_busy = nullptr;
     CJobRunner* m_jobs = nullptr;
+    CDownloadRunner* m_downloads = nullptr; // made on the first download
 };
 
 } // namespace tsumugi::ui

@@ -1,13 +1,22 @@
 // The judgement area of the form: draw, winning numbers, prizes, won amounts and the
 // result reset. The judgement itself (結果判定) and the results download start here too.
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalBlocker>
-
+#include "drawdb/download.h"
+#include "judge/judge_input.h"
 #include "judge/result_fields.h"
+#include "ui/busy_indicator.h"
+#include "ui/job_runner.h"
 #include "ui/message_boxes.h"
+#include "ui/settings_store.h"
 #include "ui/tsumugi_view.h"
 #include "ui/value_exchange.h"
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace tsumugi::ui {
 
@@ -15,7 +24,19 @@ namespace {
 
 struct Texts {
     QString badPrize = QStringLiteral("入力された数値は正しくありません。");
+    QString noPatterns = QString::fromUtf8(judge_text::NoPatterns);
+    QString judged = QString::fromUtf8(judge_text::Finished);
+    QString connecting = QString::fromUtf8(download_text::Connecting);
+    QString downloaded = QString::fromUtf8(download_text::Done);
+    QString downloadFailed = QString::fromUtf8(download_text::Failed);
 };
+
+std::array<std::string, 6> toDoc(const std::array<QString, 6>& texts) {
+    std::array<std::string, 6> out;
+    for (std::size_t i = 0; i < 6; ++i)
+        out[i] = texts[i].toStdString();
+    return out;
+}
 
 QString fromDoc(const std::string& text) {
     return QString::fromStdString(text);
@@ -117,9 +138,183 @@ void CTsumugiView::resetResult() {
 }
 
 void CTsumugiView::onJudge() {
-    // The judgement job and the download of a missing draw come with the judgement
-    // core; until then the button only takes the form's values.
     takeValues();
+    const JudgeStartCheck check =
+        checkJudgeStart(!m_doc.m_patterns.empty(), m_drawNumberText.toStdString(), toDoc(m_winningNumberText),
+                        m_bonusNumberText.toStdString());
+    using Outcome = JudgeStartCheck::Outcome;
+    switch (check.outcome) {
+    case Outcome::NoPatterns:
+        warningBox(this, Texts().noPatterns);
+        return;
+    case Outcome::DownloadFirst:
+        // A download already on its way keeps its own plan; this press is ignored.
+        if (isDownloading())
+            return;
+        // Cleared at once when the download does not start, so a later download from
+        // the menu is not followed by an unasked judgement.
+        m_judgeAfterDownload = startDownload();
+        return;
+    case Outcome::BadNumber:
+        m_judgeAfterDownload = false;
+        warningBox(this, QString::fromStdString(check.message));
+        return;
+    case Outcome::Duplicate:
+    case Outcome::Ready:
+        break;
+    }
+    m_judgeAfterDownload = false;
+    m_doc.m_winningNumberText = toDoc(m_winningNumberText);
+    m_doc.m_bonusNumberText = m_bonusNumberText.toStdString();
+    if (check.outcome == Outcome::Duplicate) {
+        warningBox(this, QString::fromStdString(check.message));
+        return;
+    }
+    m_doc.m_drawNumberText = m_drawNumberText.toStdString();
+    startJudgement(check.winning);
+}
+
+void CTsumugiView::startJudgement(const WinningNumbers& winning) {
+    m_busy->begin(0, false);
+    m_jobs->start(
+        [this, winning] {
+            m_judgedCounts = judgePatterns(m_doc.m_patterns, winning, m_doc.m_prizeRanks, m_busy->progress());
+        },
+        [this] { onJudgementFinished(); });
+}
+
+void CTsumugiView::onJudgementFinished() {
+    m_doc.m_resultText = renderResultText(m_doc);
+    setPane(m_doc.m_resultText);
+    for (std::size_t k = 0; k < 5; ++k)
+        m_winnerCount[k] = m_judgedCounts[k];
+    m_paneMode = 1;
+    m_stateText = Texts().judged;
+    showValues();
+    m_doc.m_winnerCount = m_judgedCounts;
+    recomputeWinAmounts();
+    m_busy->end();
+    m_doc.setModified();
+    emit commandStateChanged();
+}
+
+// The main form's download job on a thread of its own: the form disables nothing while
+// it runs, so it must not share the runner of the jobs that do. Going away stops the
+// search and joins the thread, so a closing window never waits out a stalled server.
+class CDownloadRunner : public QObject {
+public:
+    explicit CDownloadRunner(QObject* parent) : QObject(parent) {}
+    ~CDownloadRunner() override {
+        m_keepRunning = false;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    bool isRunning() const { return m_running; }
+    DownloadExchange& exchange() { return m_exchange; }
+
+    void start(const DownloadSettings& settings, YearMonth today, std::function<void()> done) {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_done = std::move(done);
+        m_running = true;
+        m_keepRunning = true;
+        m_thread = std::thread([this, settings, today] {
+            runDownload(m_exchange, settings, today, true, m_progress, &m_keepRunning);
+            QMetaObject::invokeMethod(
+                this, [this] { finish(); }, Qt::QueuedConnection);
+        });
+    }
+
+private:
+    void finish() {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_running = false;
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        if (done)
+            done();
+    }
+
+    DownloadExchange m_exchange;
+    std::thread m_thread;
+    std::function<void()> m_done;
+    std::atomic<int> m_progress{0};
+    std::atomic<bool> m_keepRunning{true};
+    bool m_running = false;
+};
+
+bool CTsumugiView::isDownloading() const {
+    return m_downloads && m_downloads->isRunning();
+}
+
+void CTsumugiView::downloadResults() {
+    // Both runs would share the one exchange: a second start while one runs is ignored.
+    if (isDownloading())
+        return;
+    takeValues();
+    startDownload();
+}
+
+bool CTsumugiView::startDownload() {
+    const std::string drawNumber = m_drawNumberText.toStdString();
+    if (const auto refusal = checkDrawNumberForDownload(drawNumber)) {
+        warningBox(this, QString::fromStdString(*refusal));
+        return false;
+    }
+    m_stateText = Texts().connecting;
+    m_winningNumberText = {};
+    m_bonusNumberText.clear();
+    m_doc.m_winningNumberText = {};
+    m_doc.m_bonusNumberText.clear();
+
+    if (!m_downloads)
+        m_downloads = new CDownloadRunner(this);
+    m_downloads->exchange().prepare(drawNumber);
+    // The settings are read afresh for each download, so an edited INI file counts.
+    const DownloadSettings settings = loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
+    m_downloads->start(settings, currentLocalYearMonth(), [this] { onDownloadFinished(); });
+    showValues();
+    emit commandStateChanged();
+    return true;
+}
+
+void CTsumugiView::onDownloadFinished() {
+    const DownloadExchange& exchange = m_downloads->exchange();
+    // The network's own words, shown here on the form's thread rather than by the worker.
+    if (!exchange.errorText.empty())
+        plainBox(this, QString::fromStdString(exchange.errorText));
+
+    for (std::size_t k = 0; k < 5; ++k)
+        m_prizeAmountText[k] = QString::fromStdString(exchange.prizeAmounts[k]);
+    for (std::size_t i = 0; i < 6; ++i)
+        m_winningNumberText[i] = QString::fromStdString(exchange.mainNumbers[i]);
+    m_bonusNumberText = QString::fromStdString(exchange.bonus);
+    m_doc.m_prizeAmountText = exchange.prizeAmounts;
+    m_doc.m_winningNumberText = exchange.mainNumbers;
+    m_doc.m_bonusNumberText = exchange.bonus;
+    showValues();
+    recomputeWinAmounts();
+
+    if (exchange.found) {
+        m_stateText = Texts().downloaded;
+        showValues();
+        // Another job may have started meanwhile (generation or extraction); the numbers
+        // are in place and the user can judge when it is done.
+        if (m_judgeAfterDownload && !m_busy->isBusy()) {
+            takeValues();
+            m_doc.m_winningNumberText = toDoc(m_winningNumberText);
+            m_doc.m_bonusNumberText = m_bonusNumberText.toStdString();
+            m_doc.m_drawNumberText = m_drawNumberText.toStdString();
+            startJudgement(winningFromTexts(m_doc.m_winningNumberText, m_doc.m_bonusNumberText));
+        }
+    } else {
+        m_stateText = Texts().downloadFailed;
+    }
+    m_judgeAfterDownload = false;
+    showValues();
+    emit commandStateChanged();
 }
 
 } // namespace tsumugi::ui

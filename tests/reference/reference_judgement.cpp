@@ -2,7 +2,8 @@
 
 namespace tsumugi::reference {
 
-std::int32_t rankOfPattern(const Pattern& pattern, const std::array<std::int32_t, 6>& main, std::int32_t bonus) {
+std::int32_t rankOfPattern(const Pattern& pattern, const std::array<std::int32_t, 6>& main,
+                           std::int32_t bonus) {
     int m = 0;
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
@@ -23,8 +24,9 @@ std::int32_t rankOfPattern(const Pattern& pattern, const std::array<std::int32_t
     return 0;
 }
 
-std::array<std::int32_t, 5> judgePatterns(const PatternList& patterns, const std::array<std::int32_t, 6>& main,
-                                          std::int32_t bonus, NumberList& prizeRanks) {
+std::array<std::int32_t, 5> judgePatterns(const PatternList& patterns,
+                                          const std::array<std::int32_t, 6>& main, std::int32_t bonus,
+                                          NumberList& prizeRanks) {
     std::array<std::int32_t, 5> counts{};
     prizeRanks.clear();
     for (const Pattern& p : patterns) {

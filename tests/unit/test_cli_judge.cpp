@@ -1,16 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "cli/cli.h"
 #include "patterns/docfile.h"
 #include "support/http_test_server.h"
 #include "support/loto6_pages.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
 
 using namespace tsumugi;
 using tsumugi::test::HttpReply;
@@ -91,13 +89,13 @@ HttpReply publishedPages(const std::string& path) {
 
 TEST_F(CliJudge, JudgesTypedNumbersAndStoresTheResult) {
     writeDocument(m_patterns);
-    const CliResult r =
-        run({"judge", "week.tsg", "--main", "05,06,07,18,22,27", "--bonus", "41", "--draw", "155", "--prizes",
-             "200000000,10000000,500000,9000,1000"});
+    const CliResult r = run({"judge", "week.tsg", "--main", "05,06,07,18,22,27", "--bonus", "41", "--draw",
+                             "155", "--prizes", "200000000,10000000,500000,9000,1000"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "winners1=1\nwinners2=1\nwinners3=1\nwinners4=1\nwinners5=1\n"
-                     "amount1=200,000,000\namount2=10,000,000\namount3=500,000\namount4=9,000\namount5=1,000\n"
-                     "total=210,510,000\n");
+    EXPECT_EQ(r.out,
+              "winners1=1\nwinners2=1\nwinners3=1\nwinners4=1\nwinners5=1\n"
+              "amount1=200,000,000\namount2=10,000,000\namount3=500,000\namount4=9,000\namount5=1,000\n"
+              "total=210,510,000\n");
     const CTsumugiDoc doc = readDocument();
     EXPECT_EQ(doc.m_prizeRanks, (NumberList{1, 2, 3, 4, 0, 5}));
     EXPECT_EQ(doc.m_winnerCount, (std::array<std::int32_t, 5>{1, 1, 1, 1, 1}));
@@ -105,17 +103,20 @@ TEST_F(CliJudge, JudgesTypedNumbersAndStoresTheResult) {
     EXPECT_EQ(doc.m_bonusNumberText, "41");
     EXPECT_EQ(doc.m_drawNumberText, "155");
     EXPECT_EQ(doc.m_winAmountText[5], "210,510,000");
-    EXPECT_NE(doc.m_resultText.find("<5等>\r\n00006:  [27] [22] [18] [09] [10] [11] \r\n"), std::string::npos);
+    EXPECT_NE(doc.m_resultText.find("<5等>\r\n00006:  [27] [22] [18] [09] [10] [11] \r\n"),
+              std::string::npos);
 
     // show --result prints what was stored.
     const CliResult shown = run({"show", "week.tsg", "--result"});
     EXPECT_EQ(shown.status, 0);
-    EXPECT_NE(shown.out.find("<1等>\n00001:  [05] [06] [07] [18] [22] [27] \n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("<1等>\n00001:  [05] [06] [07] [18] [22] [27] \n"), std::string::npos)
+        << shown.out;
 }
 
 TEST_F(CliJudge, RefusalsLeaveTheDocumentAlone) {
     writeDocument({});
-    EXPECT_EQ(run({"judge", "week.tsg", "--main", "1,2,3,4,5,6", "--bonus", "7"}).err, "パターンを作成してください。\n");
+    EXPECT_EQ(run({"judge", "week.tsg", "--main", "1,2,3,4,5,6", "--bonus", "7"}).err,
+              "パターンを作成してください。\n");
 
     writeDocument(m_patterns);
     const struct {
@@ -146,8 +147,8 @@ TEST_F(CliJudge, RefusalsLeaveTheDocumentAlone) {
 TEST_F(CliJudge, ARefusedPrizeIsReportedAndEmptied) {
     writeDocument(m_patterns);
     // 10,001 yen is over the 5等 limit: the field is emptied and the judgement goes on.
-    const CliResult r = run({"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes",
-                             "1,1,1,1,10001"});
+    const CliResult r =
+        run({"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes", "1,1,1,1,10001"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "入力された数値は正しくありません。\n");
     const CTsumugiDoc doc = readDocument();
@@ -158,8 +159,8 @@ TEST_F(CliJudge, ARefusedPrizeIsReportedAndEmptied) {
 TEST_F(CliJudge, DrawNumberAloneDownloadsThenJudges) {
     writeDocument(m_patterns);
     HttpTestServer server(publishedPages);
-    const CliResult r = run({"judge", "week.tsg", "--draw", "155", "--host", server.hostSetting(), "--today",
-                             "2003-11-05"});
+    const CliResult r =
+        run({"judge", "week.tsg", "--draw", "155", "--host", server.hostSetting(), "--today", "2003-11-05"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(server.paths().size(), 2u); // November has no page, October has the draw
     const CTsumugiDoc doc = readDocument();
@@ -167,7 +168,8 @@ TEST_F(CliJudge, DrawNumberAloneDownloadsThenJudges) {
     EXPECT_EQ(doc.m_bonusNumberText, "41");
     EXPECT_EQ(doc.m_prizeRanks, (NumberList{1, 2, 3, 4, 0, 5}));
     // The page's amounts, as the prize fields hold them.
-    EXPECT_EQ(doc.m_prizeAmountText, (std::array<std::string, 5>{"42,285,800", "17,564,700", "431,500", "6,700", "1,000"}));
+    EXPECT_EQ(doc.m_prizeAmountText,
+              (std::array<std::string, 5>{"42,285,800", "17,564,700", "431,500", "6,700", "1,000"}));
     EXPECT_EQ(doc.m_winAmountText[5], "60,289,700");
 }
 
@@ -177,8 +179,9 @@ TEST_F(CliJudge, DownloadPrintsTheFormFields) {
     std::ofstream(m_dir / "profile.ini") << "[Download]\nHost=" << server.hostSetting() << "\n";
     const CliResult r = run({"download", "--draw", "131", "--today", "2003-04-30"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "main=06,30,33,34,40,43\nbonus=01\nprize1=該当なし\nprize2=57,762,100\nprize3=1,188,200\n"
-                     "prize4=19,900\nprize5=1,000\n");
+    EXPECT_EQ(r.out,
+              "main=06,30,33,34,40,43\nbonus=01\nprize1=該当なし\nprize2=57,762,100\nprize3=1,188,200\n"
+              "prize4=19,900\nprize5=1,000\n");
 
     const CliResult missing = run({"download", "--draw", "999", "--today", "2003-04-30"});
     EXPECT_EQ(missing.status, 1);

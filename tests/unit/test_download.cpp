@@ -1,19 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <unistd.h>
+#include "common/ini_profile.h"
+#include "drawdb/download.h"
+#include "support/http_test_server.h"
+#include "support/loto6_pages.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <thread>
-
-#include "common/ini_profile.h"
-#include "drawdb/download.h"
-#include "support/http_test_server.h"
-#include "support/loto6_pages.h"
+#include <unistd.h>
 
 using namespace tsumugi;
 using tsumugi::test::HttpReply;
@@ -55,8 +53,8 @@ struct Outcome {
     int progress = -1;
 };
 
-Outcome download(const std::string& host, const std::string& drawNumber, YearMonth today, bool readPrizes = true,
-             DownloadSettings settings = {}) {
+Outcome download(const std::string& host, const std::string& drawNumber, YearMonth today,
+                 bool readPrizes = true, DownloadSettings settings = {}) {
     Outcome run;
     settings.host = host;
     run.exchange.prepare(drawNumber);
@@ -109,7 +107,8 @@ TEST(Download, FindsADrawOnThePublishedPagesWithItsPrizes) {
     const Outcome run = download(server.hostSetting(), "84", {2002, 5});
     ASSERT_EQ(run.exchange.found, 1) << run.exchange.errorText;
     EXPECT_EQ(server.paths(), (std::vector<std::string>{expectedPath(14, 5)}));
-    const auto& d84 = *std::find_if(published().begin(), published().end(), [](auto& d) { return d.draw == 84; });
+    const auto& d84 =
+        *std::find_if(published().begin(), published().end(), [](auto& d) { return d.draw == 84; });
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(run.exchange.mainNumbers[i], tsumugi::test::twoDigits(d84.main[i]));
     EXPECT_EQ(run.exchange.bonus, tsumugi::test::twoDigits(d84.bonus));
@@ -170,13 +169,16 @@ TEST(Download, RedirectsAndAuthenticationEndTheDownloadAtOnce) {
 
 TEST(Download, PageCutAfterTheKeyCountsAsNotFoundAndTheSearchGoesOn) {
     // October's page ends right after the key line; September's page holds the draw.
-    const auto& d155 = *std::find_if(published().begin(), published().end(), [](auto& d) { return d.draw == 155; });
+    const auto& d155 =
+        *std::find_if(published().begin(), published().end(), [](auto& d) { return d.draw == 155; });
     auto moved = d155;
     moved.month = 9;
     HttpTestServer server([&](const std::string& path) {
         if (path == expectedPath(15, 10))
-            return HttpReply{200, utf8ToCp932("<html>\r\n<tr><th>第155回</th></tr>\r\n"),
-                             HttpReply::Mode::CutWithoutLength, {}};
+            return HttpReply{200,
+                             utf8ToCp932("<html>\r\n<tr><th>第155回</th></tr>\r\n"),
+                             HttpReply::Mode::CutWithoutLength,
+                             {}};
         if (path == expectedPath(15, 9))
             return HttpReply{200, tsumugi::test::monthPage({moved}, 2003, 9), HttpReply::Mode::Complete, {}};
         return HttpReply::notFound();
@@ -198,12 +200,15 @@ TEST(Download, BrokenTransfersAreFailuresWithTheLibraryText) {
     EXPECT_NE(cutRun.exchange.errorText, "");
     EXPECT_EQ(cut.paths().size(), 1u);
 
-    HttpTestServer endless([](const std::string&) { return HttpReply{200, "", HttpReply::Mode::Endless, {}}; });
+    HttpTestServer endless([](const std::string&) {
+        return HttpReply{200, "", HttpReply::Mode::Endless, {}};
+    });
     DownloadSettings small;
     small.maxBodyBytes = 256 * 1024;
     const Outcome endlessRun = download(endless.hostSetting(), "155", {2003, 10}, true, small);
     EXPECT_EQ(endlessRun.exchange.found, 0);
-    EXPECT_NE(endlessRun.exchange.errorText.find("262144"), std::string::npos) << endlessRun.exchange.errorText;
+    EXPECT_NE(endlessRun.exchange.errorText.find("262144"), std::string::npos)
+        << endlessRun.exchange.errorText;
 
     // A page over the cap announced by Content-Length is refused the same way.
     HttpTestServer large([](const std::string& path) { return realPages(path); });

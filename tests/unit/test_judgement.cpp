@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <random>
-
 #include "judge/judge_input.h"
 #include "judge/judgement.h"
 #include "reference/reference_judgement.h"
+
+#include <algorithm>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <random>
 
 using namespace tsumugi;
 
 namespace {
 
-WinningNumbers draw(std::array<std::int32_t, 6> main, std::int32_t bonus) { return {main, bonus}; }
+WinningNumbers draw(std::array<std::int32_t, 6> main, std::int32_t bonus) {
+    return {main, bonus};
+}
 
 struct RankCase {
     const char* what;
@@ -49,18 +50,19 @@ TEST(RankOfPattern, PrizeRules) {
 TEST(RankOfPattern, CountsIndexPairsWhenEntriesRepeatOrLieOutsideTheRange) {
     // A downloaded draw is judged unchecked and a template can make odd patterns: the
     // pair count then goes past six or counts one number twice.
-    EXPECT_EQ(rankOfPattern({1, 2, 3, 4, 5, 6}, draw({1, 1, 1, 1, 1, 1}, 0)), 1);       // m = 6
-    EXPECT_EQ(rankOfPattern({1, 1, 3, 4, 5, 6}, draw({1, 1, 1, 1, 1, 1}, 0)), 0);       // m = 12
-    EXPECT_EQ(rankOfPattern({1, 1, 2, 3, 4, 9}, draw({1, 2, 3, 4, 11, 12}, 9)), 2);     // m = 5, bonus 9
-    EXPECT_EQ(rankOfPattern({0, 0, 0, 1, 2, 3}, draw({0, 7, 8, 9, 10, 11}, 0)), 5);     // m = 3 with 0s
-    EXPECT_EQ(rankOfPattern({64, 65, 1, 2, 3, 4}, draw({64, 65, 1, 2, 3, 5}, 4)), 2);   // beyond a 64-bit mask
+    EXPECT_EQ(rankOfPattern({1, 2, 3, 4, 5, 6}, draw({1, 1, 1, 1, 1, 1}, 0)), 1);     // m = 6
+    EXPECT_EQ(rankOfPattern({1, 1, 3, 4, 5, 6}, draw({1, 1, 1, 1, 1, 1}, 0)), 0);     // m = 12
+    EXPECT_EQ(rankOfPattern({1, 1, 2, 3, 4, 9}, draw({1, 2, 3, 4, 11, 12}, 9)), 2);   // m = 5, bonus 9
+    EXPECT_EQ(rankOfPattern({0, 0, 0, 1, 2, 3}, draw({0, 7, 8, 9, 10, 11}, 0)), 5);   // m = 3 with 0s
+    EXPECT_EQ(rankOfPattern({64, 65, 1, 2, 3, 4}, draw({64, 65, 1, 2, 3, 5}, 4)), 2); // beyond a 64-bit mask
 }
 
 TEST(RankOfPattern, AgreesWithTheLiteralRuleOnRandomInput) {
     std::mt19937 rng(20031002);
     // Mostly regular draws and tickets, with a share of odd values so every path runs.
     auto value = [&rng](bool odd) {
-        return odd ? std::uniform_int_distribution<int>(-2, 66)(rng) : std::uniform_int_distribution<int>(1, 12)(rng);
+        return odd ? std::uniform_int_distribution<int>(-2, 66)(rng)
+                   : std::uniform_int_distribution<int>(1, 12)(rng);
     };
     for (int run = 0; run < 200; ++run) {
         const bool oddDraw = run % 4 == 0;
@@ -77,15 +79,16 @@ TEST(RankOfPattern, AgreesWithTheLiteralRuleOnRandomInput) {
             if (oddPattern)
                 for (int i = 0; i < 6; ++i)
                     p.set(i, value(true));
-            ASSERT_EQ(rankOfPattern(p, w), reference::rankOfPattern(p, w.main, w.bonus)) << "run " << run << " pattern " << k;
+            ASSERT_EQ(rankOfPattern(p, w), reference::rankOfPattern(p, w.main, w.bonus))
+                << "run " << run << " pattern " << k;
         }
     }
 }
 
 TEST(JudgePatterns, RanksEveryPatternInOrderAndCounts) {
     CTsumugiDoc doc;
-    doc.m_patterns = {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 8},
-                      {1, 2, 3, 4, 9, 10}, {1, 2, 3, 11, 12, 13}, {1, 2, 7, 14, 15, 16}, {1, 2, 3, 4, 5, 6}};
+    doc.m_patterns = {{1, 2, 3, 4, 5, 6},    {1, 2, 3, 4, 5, 7},    {1, 2, 3, 4, 5, 8}, {1, 2, 3, 4, 9, 10},
+                      {1, 2, 3, 11, 12, 13}, {1, 2, 7, 14, 15, 16}, {1, 2, 3, 4, 5, 6}};
     doc.m_prizeRanks = {9, 9, 9, 9, 9, 9, 9, 9, 9}; // left by an earlier run
     const WinnerCounts counts = judgePatterns(doc, draw({6, 5, 4, 3, 2, 1}, 7));
     EXPECT_EQ(doc.m_prizeRanks, (NumberList{1, 2, 3, 4, 5, 0, 1}));
@@ -104,7 +107,8 @@ TEST(JudgePatterns, EmptyListGivesNoRanksAndZeroCounts) {
 TEST(RenderResultText, NoWinnerGivesFiveEmptyRanks) {
     const PatternList patterns{{1, 2, 3, 4, 5, 6}};
     EXPECT_EQ(renderResultText(patterns, NumberList{0}),
-              "\r\n<1等>\r\nなし\r\n\r\n<2等>\r\nなし\r\n\r\n<3等>\r\nなし\r\n\r\n<4等>\r\nなし\r\n\r\n<5等>\r\nなし\r\n");
+              "\r\n<1等>\r\nなし\r\n\r\n<2等>\r\nなし\r\n\r\n<3等>\r\nなし\r\n\r\n<4等>\r\nなし\r\n\r\n<5等>"
+              "\r\nなし\r\n");
 }
 
 TEST(RenderResultText, ListsWinnersByRankWithTheirPositions) {
@@ -115,9 +119,10 @@ TEST(RenderResultText, ListsWinnersByRankWithTheirPositions) {
     NumberList ranks(12, 0);
     ranks[1] = 5;
     ranks[6] = 5;
-    EXPECT_EQ(renderResultText(patterns, ranks),
-              "\r\n<1等>\r\nなし\r\n\r\n<2等>\r\nなし\r\n\r\n<3等>\r\nなし\r\n\r\n<4等>\r\nなし\r\n"
-              "\r\n<5等>\r\n00002:  [09] [08] [07] [06] [05] [04] \r\n00007:  [40] [41] [42] [43] [01] [02] \r\n");
+    EXPECT_EQ(
+        renderResultText(patterns, ranks),
+        "\r\n<1等>\r\nなし\r\n\r\n<2等>\r\nなし\r\n\r\n<3等>\r\nなし\r\n\r\n<4等>\r\nなし\r\n"
+        "\r\n<5等>\r\n00002:  [09] [08] [07] [06] [05] [04] \r\n00007:  [40] [41] [42] [43] [01] [02] \r\n");
 
     ranks[11] = 1;
     const std::string text = renderResultText(patterns, ranks);
@@ -131,7 +136,8 @@ TEST(RenderResultText, PairsRanksWithPatternsByPosition) {
     // A rank past the end of the patterns is ignored; a pattern past the end of the
     // ranks counts as no prize.
     const std::string text = renderResultText(patterns, NumberList{4});
-    EXPECT_NE(text.find("<4等>\r\n00001:  [01] [02] [03] [04] [05] [06] \r\n\r\n<5等>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<4等>\r\n00001:  [01] [02] [03] [04] [05] [06] \r\n\r\n<5等>"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("00002"), std::string::npos);
     const std::string shorter = renderResultText(PatternList{{7, 8, 9, 10, 11, 12}}, NumberList{0, 3});
     EXPECT_NE(shorter.find("<3等>\r\nなし\r\n"), std::string::npos) << shorter;
@@ -154,22 +160,64 @@ struct StartCase {
 TEST(CheckJudgeStart, OrderOfChecks) {
     using O = JudgeStartCheck::Outcome;
     const StartCase cases[] = {
-        {"no patterns, whatever else", false, "", {"1", "2", "3", "4", "5", "6"}, "7", O::NoPatterns,
+        {"no patterns, whatever else",
+         false,
+         "",
+         {"1", "2", "3", "4", "5", "6"},
+         "7",
+         O::NoPatterns,
          "パターンを作成してください。"},
         {"draw number, main fields empty: download", true, "155", {}, "", O::DownloadFirst, ""},
         {"the bonus field is not looked at", true, "155", {}, "12", O::DownloadFirst, ""},
-        {"draw number and one main field filled: judge, range fails", true, "155", {"1", "", "", "", "", ""}, "",
-         O::BadNumber, "数字が正しく入力されていません。"},
-        {"no draw number and nothing typed", true, "", {}, "", O::BadNumber, "数字が正しく入力されていません。"},
-        {"a repeated main number", true, "", {"1", "2", "3", "4", "5", "5"}, "7", O::Duplicate,
+        {"draw number and one main field filled: judge, range fails",
+         true,
+         "155",
+         {"1", "", "", "", "", ""},
+         "",
+         O::BadNumber,
+         "数字が正しく入力されていません。"},
+        {"no draw number and nothing typed",
+         true,
+         "",
+         {},
+         "",
+         O::BadNumber,
+         "数字が正しく入力されていません。"},
+        {"a repeated main number",
+         true,
+         "",
+         {"1", "2", "3", "4", "5", "5"},
+         "7",
+         O::Duplicate,
          "入力された数字に重複があります。"},
-        {"the bonus equal to a main number", true, "", {"1", "2", "3", "4", "5", "6"}, "6", O::Duplicate,
+        {"the bonus equal to a main number",
+         true,
+         "",
+         {"1", "2", "3", "4", "5", "6"},
+         "6",
+         O::Duplicate,
          "入力された数字に重複があります。"},
-        {"bonus 0", true, "", {"1", "2", "3", "4", "5", "6"}, "0", O::BadNumber, "数字が正しく入力されていません。"},
-        {"range before repeats", true, "", {"44", "44", "3", "4", "5", "6"}, "7", O::BadNumber,
+        {"bonus 0",
+         true,
+         "",
+         {"1", "2", "3", "4", "5", "6"},
+         "0",
+         O::BadNumber,
+         "数字が正しく入力されていません。"},
+        {"range before repeats",
+         true,
+         "",
+         {"44", "44", "3", "4", "5", "6"},
+         "7",
+         O::BadNumber,
          "数字が正しく入力されていません。"},
         {"43 is in range", true, "", {"43", "2", "3", "4", "5", "6"}, "1", O::Ready, ""},
-        {"non-numeric text", true, "", {"x", "2", "3", "4", "5", "6"}, "7", O::BadNumber,
+        {"non-numeric text",
+         true,
+         "",
+         {"x", "2", "3", "4", "5", "6"},
+         "7",
+         O::BadNumber,
          "数字が正しく入力されていません。"},
     };
     for (const StartCase& c : cases) {

@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "common/sjis.h"
 #include "drawdb/page_scanner.h"
+
+#include <gtest/gtest.h>
 
 using namespace tsumugi;
 
 namespace {
 
-std::string sjis(const std::string& utf8) { return utf8ToCp932(utf8); }
+std::string sjis(const std::string& utf8) {
+    return utf8ToCp932(utf8);
+}
 
 // Lines (UTF-8) after a key line for draw 155, joined with the given line end.
 std::string page(const std::vector<std::string>& lines, const std::string& eol = "\n") {
@@ -17,7 +19,8 @@ std::string page(const std::vector<std::string>& lines, const std::string& eol =
     return body;
 }
 
-const std::vector<std::string> Example = {"H15.10.2", "01", "07", "15", "本数字", "09", "x", "口", "29", "33", "38"};
+const std::vector<std::string> Example = {"H15.10.2", "01", "07", "15", "本数字", "09",
+                                          "x",        "口", "29", "33", "38"};
 
 } // namespace
 
@@ -27,13 +30,13 @@ TEST(CleanLine, RemovesTagsThenSpaces) {
         std::string cleaned;
     } cases[] = {
         {"<td> 4 2 </td>", "42"},
-        {"a>b<c>d", "a>bd"},          // the ">" before the first "<" stays
+        {"a>b<c>d", "a>bd"}, // the ">" before the first "<" stays
         {"<b>x</b><i>y</i>", "xy"},
-        {"x<y", "x<y"},                // no ">" after the "<": the rest stays
-        {"<a>x < y", "x<y"},           // ... and still loses its spaces
+        {"x<y", "x<y"},      // no ">" after the "<": the rest stays
+        {"<a>x < y", "x<y"}, // ... and still loses its spaces
         {"<<a>b>", "b>"},
-        {"\t1\t", "\t1\t"},            // tabs stay
-        {sjis("　1"), sjis("　1")},     // so does a full-width space
+        {"\t1\t", "\t1\t"},         // tabs stay
+        {sjis("　1"), sjis("　1")}, // so does a full-width space
         {"", ""},
         // A ">" right after a lead byte is that character's second byte, not a tag end.
         {"<a\x81>b>c", "c"},
@@ -42,7 +45,10 @@ TEST(CleanLine, RemovesTagsThenSpaces) {
         EXPECT_EQ(cleanLine(c.raw), c.cleaned) << c.raw;
 }
 
-TEST(SearchKey, IsShiftJis) { EXPECT_EQ(searchKey("123"), ">\x91\xe6" "123\x89\xf1<"); }
+TEST(SearchKey, IsShiftJis) {
+    EXPECT_EQ(searchKey("123"), ">\x91\xe6"
+                                "123\x89\xf1<");
+}
 
 TEST(ScanPage, PassesOverDatesLabelsCountsAndTheLineAfterTheBonus) {
     for (const std::string eol : {"\n", "\r\n"}) {
@@ -91,14 +97,15 @@ TEST(ScanPage, SearchesInsideLinesRespectDoubleByteCharacters) {
 
 TEST(ScanPage, PrizeAmountsForTheMainForm) {
     auto lines = Example;
-    for (const char* line : {"<td>1等</td>", "<td>0口</td>", "<td>該当なし</td>", "<td>2等</td>", "<td>5口</td>",
-                             "<td> 30,011,300円 </td>", "3等 370,300円（12口）", "4等 8,400円", "<b>5等</b>",
-                             "1,000円", "後"})
+    for (const char* line :
+         {"<td>1等</td>", "<td>0口</td>", "<td>該当なし</td>", "<td>2等</td>", "<td>5口</td>",
+          "<td> 30,011,300円 </td>", "3等 370,300円（12口）", "4等 8,400円", "<b>5等</b>", "1,000円", "後"})
         lines.push_back(line);
     const auto withPrizes = scanPage(page(lines), "155", true);
     ASSERT_TRUE(withPrizes);
     EXPECT_EQ(withPrizes->prizeAmounts,
-              (std::array<std::string, 5>{sjis("該当なし"), "30,011,300", sjis("3等370,300"), sjis("4等8,400"), "1,000"}));
+              (std::array<std::string, 5>{sjis("該当なし"), "30,011,300", sjis("3等370,300"),
+                                          sjis("4等8,400"), "1,000"}));
     const auto without = scanPage(page(lines), "155", false);
     ASSERT_TRUE(without);
     EXPECT_EQ(without->prizeAmounts, (std::array<std::string, 5>{}));
@@ -129,7 +136,8 @@ TEST(ScanPage, CarriageReturnsAreDroppedEverywhere) {
 
 TEST(ScanPage, ValuesAreTakenAsTheyStand) {
     // No check that a value is a number: the requester decides.
-    const auto draw = scanPage(page({"ab", "口x", "cd", "ef", "gh", "ij", "kl", "mn", "op", "qr"}), "155", false);
+    const auto draw =
+        scanPage(page({"ab", "口x", "cd", "ef", "gh", "ij", "kl", "mn", "op", "qr"}), "155", false);
     ASSERT_TRUE(draw);
     EXPECT_EQ(draw->mainNumbers, (std::array<std::string, 6>{"ab", "cd", "ef", "kl", "mn", "op"}));
     EXPECT_EQ(draw->bonus, "gh");

@@ -5,36 +5,37 @@
 // cut a body short or send without end, which a real client must survive.
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace tsumugi::test {
 
 struct HttpReply {
     enum class Mode {
-        Complete,          // status, Content-Length and the whole body
-        Stall,             // reads the request and never answers
-        CutWithLength,     // announces the whole body, sends half, closes
-        CutWithoutLength,  // no Content-Length; sends the body given and closes
-        Endless,           // no Content-Length; sends until the client goes away
+        Complete,         // status, Content-Length and the whole body
+        Stall,            // reads the request and never answers
+        CutWithLength,    // announces the whole body, sends half, closes
+        CutWithoutLength, // no Content-Length; sends the body given and closes
+        Endless,          // no Content-Length; sends until the client goes away
     };
     int status = 200;
     std::string body;
     Mode mode = Mode::Complete;
     std::map<std::string, std::string> headers;
 
-    static HttpReply notFound() { return {404, "<html><body>Not Found</body></html>\r\n", Mode::Complete, {}}; }
+    static HttpReply notFound() {
+        return {404, "<html><body>Not Found</body></html>\r\n", Mode::Complete, {}};
+    }
 };
 
 class HttpTestServer {
@@ -51,7 +52,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listen, 8) != 0)
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(m_listen, 8) != 0)
             throw std::runtime_error("bind/listen on 127.0.0.1");
         socklen_t length = sizeof addr;
         ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &length);
@@ -108,13 +110,20 @@ private:
 
     static std::string reason(int status) {
         switch (status) {
-        case 200: return "OK";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 303: return "See Other";
-        case 401: return "Unauthorized";
-        case 404: return "Not Found";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 401:
+            return "Unauthorized";
+        case 404:
+            return "Not Found";
+        default:
+            return "Status";
         }
     }
 
@@ -163,7 +172,8 @@ private:
         head += "Content-Type: text/html; charset=Shift_JIS\r\nConnection: close\r\n";
         for (const auto& [name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
-        const bool withLength = reply.mode == HttpReply::Mode::Complete || reply.mode == HttpReply::Mode::CutWithLength;
+        const bool withLength =
+            reply.mode == HttpReply::Mode::Complete || reply.mode == HttpReply::Mode::CutWithLength;
         if (withLength)
             head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         head += "\r\n";

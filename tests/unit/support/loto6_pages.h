@@ -4,6 +4,9 @@
 // (tests/fixtures/pages/draws_2002_2004.csv), laid out the way the scanner expects a
 // results page: one value per line between tags, with dates, labels and counts between.
 
+#include "common/sjis.h"
+#include "judge/result_fields.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -12,9 +15,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "common/sjis.h"
-#include "judge/result_fields.h"
 
 namespace tsumugi::test {
 
@@ -55,10 +55,14 @@ inline std::vector<PublishedDraw> loadPublishedDraws() {
     return draws;
 }
 
-inline std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+inline std::string twoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 // The amount text a page shows for a rank: "45,513,600" or "該当なし".
-inline std::string prizeText(const std::string& yen) { return yen.empty() ? "該当なし" : groupThousands(yen); }
+inline std::string prizeText(const std::string& yen) {
+    return yen.empty() ? "該当なし" : groupThousands(yen);
+}
 
 // One draw's block, UTF-8, CR LF line ends.
 inline std::string drawBlock(const PublishedDraw& d) {
@@ -98,7 +102,8 @@ inline std::string monthPage(const std::vector<PublishedDraw>& draws, int year, 
             body += drawBlock(d);
     if (body.empty())
         return {};
-    return utf8ToCp932("<html><head><title>ロト6 当せん番号</title></head><body>\r\n" + body + "</body></html>\r\n");
+    return utf8ToCp932("<html><head><title>ロト6 当せん番号</title></head><body>\r\n" + body +
+                       "</body></html>\r\n");
 }
 
 // "/miniloto/lt6-h1510.html" -> the page of October 2003, or "" for another path.
