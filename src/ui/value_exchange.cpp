@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -68,6 +69,19 @@ void CValueReader::fail(QLineEdit* edit, const QString& message) {
 
 CUpDown::CUpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_buddy(buddy) {
     setFocusPolicy(Qt::NoFocus);
+    // The arrow keys in the edit step the value too.
+    m_buddy->installEventFilter(this);
+}
+
+bool CUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_buddy && event->type() == QEvent::KeyPress && isEnabled() && !m_buddy->isReadOnly()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            step(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CUpDown::setRange(int lo, int hi) {

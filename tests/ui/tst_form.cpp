@@ -15,6 +15,7 @@ class TestForm : public QObject {
     Q_OBJECT
 private slots:
     void startsWithTheInitialValues();
+    void upDownStepsWithinItsRange();
     void randomReachesItsTarget_data();
     void randomReachesItsTarget();
     void randomKeepsTheUsersTicks();
@@ -47,6 +48,26 @@ void TestForm::startsWithTheInitialValues() {
     // Count edits take digits only.
     app.type(1049, QStringLiteral("1a2"));
     QCOMPARE(app.text(1049), QStringLiteral("12"));
+}
+
+void TestForm::upDownStepsWithinItsRange() {
+    CAppHarness app;
+    auto* spin = app.frame().findChild<tsumugi::ui::CUpDown*>(QStringLiteral("ctl1052"));
+    const QPoint up(spin->width() / 2, 3);
+    const QPoint down(spin->width() / 2, spin->height() - 3);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(spin, Qt::LeftButton, {}, up);
+    QCOMPARE(app.text(1051), QStringLiteral("3"));
+    QTest::mouseClick(spin, Qt::LeftButton, {}, down);
+    QCOMPARE(app.text(1051), QStringLiteral("2"));
+    QTest::keyClick(app.edit(1051), Qt::Key_Down);
+    QTest::keyClick(app.edit(1051), Qt::Key_Down);
+    QTest::keyClick(app.edit(1051), Qt::Key_Down);
+    QCOMPARE(app.text(1051), QStringLiteral("0"));
+    // Disabled with its mode: the value stays.
+    app.click(1125);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, up);
+    QCOMPARE(app.text(1051), QStringLiteral("0"));
 }
 
 void TestForm::randomReachesItsTarget_data() {
