@@ -117,10 +117,10 @@ std::filesystem::path Context::profilePath() const {
         return std::filesystem::absolute(*p);
     // The desktop program's settings file (QSettings, INI format, organisation Tsumugi).
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return std::filesystem::path(config) / "Tsumugi" / "Tsumugi.ini";
+        return std::filesystem::path(config) / "Tsumugi" / "tsumugi.ini";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "Tsumugi" / "Tsumugi.ini";
-    return startFolder / "Tsumugi.ini";
+        return std::filesystem::path(home) / ".config" / "Tsumugi" / "tsumugi.ini";
+    return startFolder / "tsumugi.ini";
 }
 
 RandomSource Context::random() const {
