@@ -54,6 +54,7 @@ private slots:
     void x6WithSetsShowsFinalCountTwice();
     void templateGuaranteeShownAndCleared();
     void missingTemplateFileIsReportedAndGenerationGoesOn();
+    void shippedTemplatesAreUsedFromTheStartFolder();
 };
 
 void TestGeneration::sevenNumbersRenderAllCombinations() {
@@ -255,6 +256,32 @@ void TestGeneration::missingTemplateFileIsReportedAndGenerationGoesOn() {
             QVERIFY(tsumugi::CommonCount(patterns[a], patterns[b]) < 3);
     QCOMPARE(paneLines(app.view()).size(), static_cast<qsizetype>(patterns.size()));
     QCOMPARE(app.text(1047), QStringLiteral("28"));
+}
+
+void TestGeneration::shippedTemplatesAreUsedFromTheStartFolder() {
+    const QString shipped = QStringLiteral(TSUMUGI_SOURCE_DIR "/data/Zazo6PA.dat");
+    if (!QFile::exists(shipped))
+        QSKIP("no shipped template file");
+    tsumugi::PatternTemplateTable table;
+    QVERIFY(tsumugi::loadPatternTemplates(shipped.toStdString(), table) == tsumugi::TemplateLoad::Opened);
+    const std::size_t expected = table.forLevel(2, 12).size();
+    QVERIFY(expected > 0);
+
+    CAppHarness app;
+    QVERIFY(QFile::copy(shipped, QDir(app.folder()).filePath(QStringLiteral("Zazo6PA.dat"))));
+    const std::vector<int> numbers{3, 7, 12, 18, 21, 25, 29, 33, 36, 38, 41, 43};
+    app.tick(numbers);
+    app.put(1051, QStringLiteral("2"));
+    app.generate();
+    QVERIFY(app.messages.shown.empty());
+    QCOMPARE(app.doc().m_patterns.size(), expected);
+    QCOMPARE(app.text(1047), QStringLiteral("924"));
+    QCOMPARE(app.text(1048), QString::number(expected));
+    for (const tsumugi::Pattern& pattern : app.doc().m_patterns)
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(std::find(numbers.begin(), numbers.end(), pattern[i]) != numbers.end());
+    QCOMPARE(app.frame().findChild<QLabel*>(QStringLiteral("templateGuarantee"))->text(),
+             QStringLiteral("6個的中時4個一致保証"));
 }
 
 QTEST_MAIN(TestGeneration)
