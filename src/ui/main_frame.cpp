@@ -74,6 +74,10 @@ bool replacesDocument(int command) {
            command == 154 || command == 157 || (command >= 57616 && command <= 57619);
 }
 
+bool readsPatternLists(int command) {
+    return command == 57607 || command == 160 || command == 164 || command == 166 || command == 167;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc) {
@@ -247,7 +251,8 @@ void CMainFrame::createStatusBar() {
 bool CMainFrame::commandEnabled(int command) const {
     if (m_handlers.find(command) == m_handlers.end())
         return false;
-    if (m_view->isBusy() && replacesDocument(command))
+    // A running job writes the lists: nothing reads or replaces them meanwhile.
+    if (m_view->isBusy() && (replacesDocument(command) || readsPatternLists(command)))
         return false;
     switch (command) {
     case 57603: return m_doc.isModified();

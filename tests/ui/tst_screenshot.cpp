@@ -1,5 +1,7 @@
 // The main window after a 20-number generation, rendered offscreen: its colours are checked and,
 // when TSUMUGI_SCREENSHOT names a file, the picture is written there for the README.
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -11,6 +13,7 @@ class TestScreenshot : public QObject {
     Q_OBJECT
 private slots:
     void mainWindowAfterGeneration();
+    void dialogsArePaintedLightYellow();
 };
 
 void TestScreenshot::mainWindowAfterGeneration() {
@@ -37,8 +40,37 @@ void TestScreenshot::mainWindowAfterGeneration() {
     QCOMPARE(form.pixelColor(694, 400), QColor(Qt::black));
 
     const QString out = qEnvironmentVariable("TSUMUGI_SCREENSHOT");
-    if (!out.isEmpty())
+    if (!out.isEmpty()) {
+        QDir().mkpath(QFileInfo(out).absolutePath());
         QVERIFY(app.frame().grab().save(out));
+    }
+}
+
+void TestScreenshot::dialogsArePaintedLightYellow() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6});
+    const QString out = qEnvironmentVariable("TSUMUGI_SCREENSHOT");
+    QImage options;
+    app.onNextDialog([&](QDialog& dialog) {
+        options = dialog.grab().toImage();
+        dialog.reject();
+    });
+    app.click(1001);
+    QImage about;
+    app.onNextDialog([&](QDialog& dialog) {
+        about = dialog.grab().toImage();
+        dialog.accept();
+    });
+    app.trigger(57664);
+    QVERIFY(!options.isNull());
+    QVERIFY(!about.isNull());
+    QCOMPARE(options.pixelColor(4, options.height() - 4), QColor(255, 255, 153));
+    QCOMPARE(about.pixelColor(4, about.height() - 4), QColor(255, 255, 153));
+    if (!out.isEmpty()) {
+        const QString folder = QFileInfo(out).absolutePath();
+        QVERIFY(options.save(folder + QStringLiteral("/options.png")));
+        QVERIFY(about.save(folder + QStringLiteral("/about.png")));
+    }
 }
 
 QTEST_MAIN(TestScreenshot)
