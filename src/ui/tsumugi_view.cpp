@@ -15,21 +15,11 @@
 #include "ui/busy_indicator.h"
 #include "ui/job_runner.h"
 #include "ui/value_exchange.h"
+#include "ui/view_texts.h"
 
 namespace tsumugi::ui {
 
 namespace {
-
-struct Texts {
-    QString chooseNumbers = QStringLiteral("数字を選択してください");
-    QString copy = QStringLiteral("コピー");
-    QString selectAll = QStringLiteral("すべて選択");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
 
 void setEditText(QLineEdit* edit, const QString& text) {
     const QSignalBlocker blocker(edit);
@@ -70,7 +60,7 @@ void CTsumugiView::showDocument() {
     m_progress->setValue(0);
     m_judgeButton->setEnabled(false);
     m_paneMode = 0;
-    m_stateText = texts().chooseNumbers;
+    m_stateText = viewTexts().chooseNumbers;
 
     m_countBefore = m_doc.m_countBefore;
     m_countAfter = m_doc.m_countAfter;
@@ -155,10 +145,10 @@ void CTsumugiView::showValues() {
 void CTsumugiView::contextMenuEvent(QContextMenuEvent* event) {
     // Owned by the main window, as the pop-up of a form is.
     QMenu menu(window());
-    QAction* copy = menu.addAction(texts().copy);
+    QAction* copy = menu.addAction(viewTexts().copy);
     copy->setObjectName(QStringLiteral("ctl143"));
     menu.addSeparator();
-    QAction* selectAll = menu.addAction(texts().selectAll);
+    QAction* selectAll = menu.addAction(viewTexts().selectAll);
     selectAll->setObjectName(QStringLiteral("ctl144"));
     copy->setEnabled(m_pane->textCursor().hasSelection());
     selectAll->setEnabled(m_pane->geometry().contains(event->pos()));

@@ -7,16 +7,9 @@
 #include "patterns/render.h"
 #include "ui/tsumugi_view.h"
 #include "ui/value_exchange.h"
+#include "ui/view_texts.h"
 
 namespace tsumugi::ui {
-
-namespace {
-
-struct Texts {
-    QString chooseNumbers = QStringLiteral("数字を選択してください");
-};
-
-} // namespace
 
 int CTsumugiView::tickedCount() const {
     int count = 0;
@@ -113,7 +106,7 @@ void CTsumugiView::onReset() {
     m_generation.candidateTotal = 0;
     showTemplateGuarantee(false, 0);
 
-    m_stateText = Texts().chooseNumbers;
+    m_stateText = viewTexts().chooseNumbers;
     resetResult();
     m_paneMode = 0;
     showValues();

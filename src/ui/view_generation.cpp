@@ -14,34 +14,18 @@
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/tsumugi_view.h"
+#include "ui/view_texts.h"
 
 namespace tsumugi::ui {
 
 namespace {
-
-struct Texts {
-    QString badValues = QStringLiteral("入力された値は正しくありません。");
-    QString chooseCount = QStringLiteral("%1個の数字を選択してください。");
-    QString fileOpenFailed = QStringLiteral("ファイルオープン失敗");
-    QString outOfMemory = QStringLiteral("メモリ不足エラーです。");
-    QString creating = QStringLiteral("パターン作成中");
-    QString reducing = QStringLiteral("パターン削減中");
-    QString done = QStringLiteral("パターン作成終了");
-    QString guarantee[3] = {QStringLiteral("6個的中時5個一致保証"), QStringLiteral("6個的中時4個一致保証"),
-                            QStringLiteral("6個的中時3個一致保証")};
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
 
 const char* const kTemplateFile = "Zazo6PA.dat";
 
 } // namespace
 
 void CTsumugiView::onCreatePatterns() {
-    const Texts& t = texts();
+    const ViewTexts& t = viewTexts();
     takeValues(); // a refused field has been reported; go on with the values we have
     const bool valid = m_generationMode == X6
                            ? (m_groupSelectCount >= 6 && m_groupSelectCount <= 43 && m_setCount >= 0 &&
@@ -121,12 +105,12 @@ bool CTsumugiView::loadTemplates() {
     try {
         m_templates = PatternTemplateTable{};
         if (loadPatternTemplates(m_startFolder / kTemplateFile, m_templates) == TemplateLoad::Missing) {
-            plainBox(this, texts().fileOpenFailed);
+            plainBox(this, viewTexts().fileOpenFailed);
             return false;
         }
         return true;
     } catch (const std::bad_alloc&) {
-        plainBox(this, texts().outOfMemory);
+        plainBox(this, viewTexts().outOfMemory);
         return false;
     }
 }
@@ -136,14 +120,14 @@ void CTsumugiView::onListReady() {
     renderPatterns();
     m_countBefore = m_generation.candidateTotal;
     m_doc.m_countBefore = m_countBefore;
-    m_stateText = texts().reducing;
+    m_stateText = viewTexts().reducing;
     m_paneMode = 0;
     showValues();
     m_busy->setProgressBar(0);
 }
 
 void CTsumugiView::onGenerationFinished() {
-    m_stateText = texts().done;
+    m_stateText = viewTexts().done;
     m_paneMode = 0;
     showValues();
     m_busy->end();
@@ -158,7 +142,7 @@ void CTsumugiView::showTemplateGuarantee(bool used, int level) {
         m_templateLabel->hide();
         return;
     }
-    m_templateLabel->setText(texts().guarantee[level - 1]);
+    m_templateLabel->setText(viewTexts().guarantee[level - 1]);
     m_templateLabel->show();
 }
 

@@ -12,51 +12,12 @@
 #include <QRegularExpressionValidator>
 
 #include "ui/tsumugi_view.h"
+#include "ui/view_texts.h"
 #include "ui/value_exchange.h"
 
 namespace tsumugi::ui {
 
 namespace {
-
-struct Texts {
-    QString numbers = QStringLiteral("数字");
-    QString random = QStringLiteral("ランダム");
-    QString xto6 = QStringLiteral("Xto6");
-    QString x6 = QStringLiteral("X/6");
-    QString selectCount = QStringLiteral("選択数字数：");
-    QString level = QStringLiteral("削減レベル：");
-    QString setCount = QStringLiteral("セット数：");
-    QString addMode = QStringLiteral("追加モード");
-    QString create = QStringLiteral("パターン作成");
-    QString reset = QStringLiteral("リセット");
-    QString state = QStringLiteral("状態");
-    QString patterns = QStringLiteral("パターン");
-    QString buy = QStringLiteral("買い目");
-    QString result = QStringLiteral("結果");
-    QString beforeArrow = QStringLiteral("通り（削減前）　⇒");
-    QString ways = QStringLiteral("通り");
-    QString numberSuffix = QStringLiteral("番");
-    QString remove = QStringLiteral("削除");
-    QString units = QStringLiteral("口");
-    QString extract = QStringLiteral("抽出");
-    QString axis = QStringLiteral("軸数字抽出");
-    QString judgement = QStringLiteral("結果判定");
-    QString ranks[5] = {QStringLiteral("1等"), QStringLiteral("2等"), QStringLiteral("3等"), QStringLiteral("4等"),
-                        QStringLiteral("5等")};
-    QString yenTimes = QStringLiteral("円　×");
-    QString unitsEquals = QStringLiteral("口　＝");
-    QString yen = QStringLiteral("円");
-    QString drawPrefix = QStringLiteral("第");
-    QString drawSuffix = QStringLiteral("回");
-    QString bonus = QStringLiteral("ボーナス数字：");
-    QString mainNumbers = QStringLiteral("本数字");
-    QString total = QStringLiteral("合計");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
 
 const QColor kFormColour(255, 204, 102);
 const QColor kPanelColour(255, 255, 153);
@@ -129,7 +90,7 @@ void CTsumugiView::createControls() {
 }
 
 void CTsumugiView::createPatternBlock() {
-    const Texts& t = texts();
+    const ViewTexts& t = viewTexts();
     addLabel(t.create, QRect(18, 8, 120, 15), 1105);
 
     auto* numbersGroup = new QGroupBox(t.numbers, this);
@@ -194,7 +155,7 @@ void CTsumugiView::createPatternBlock() {
 }
 
 void CTsumugiView::createPatternArea() {
-    const Texts& t = texts();
+    const ViewTexts& t = viewTexts();
     addLabel(t.patterns, QRect(466, 8, 120, 15), 1106);
 
     m_buyRadio = new QRadioButton(t.buy, this);
@@ -248,7 +209,7 @@ void CTsumugiView::createPatternArea() {
 }
 
 void CTsumugiView::createJudgementArea() {
-    const Texts& t = texts();
+    const ViewTexts& t = viewTexts();
     addLabel(t.judgement, QRect(18, 328, 120, 15), 1104);
 
     for (int k = 0; k < 5; ++k) {

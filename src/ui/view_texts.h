@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+namespace tsumugi::ui {
+
+// Every text of the main form, in one place.
+struct ViewTexts {
+    QString numbers = QStringLiteral("数字");
+    QString random = QStringLiteral("ランダム");
+    QString xto6 = QStringLiteral("Xto6");
+    QString x6 = QStringLiteral("X/6");
+    QString selectCount = QStringLiteral("選択数字数：");
+    QString level = QStringLiteral("削減レベル：");
+    QString setCount = QStringLiteral("セット数：");
+    QString addMode = QStringLiteral("追加モード");
+    QString create = QStringLiteral("パターン作成");
+    QString reset = QStringLiteral("リセット");
+    QString state = QStringLiteral("状態");
+    QString patterns = QStringLiteral("パターン");
+    QString buy = QStringLiteral("買い目");
+    QString result = QStringLiteral("結果");
+    QString beforeArrow = QStringLiteral("通り（削減前）　⇒");
+    QString ways = QStringLiteral("通り");
+    QString numberSuffix = QStringLiteral("番");
+    QString remove = QStringLiteral("削除");
+    QString units = QStringLiteral("口");
+    QString extract = QStringLiteral("抽出");
+    QString axis = QStringLiteral("軸数字抽出");
+    QString judgement = QStringLiteral("結果判定");
+    QString ranks[5] = {QStringLiteral("1等"), QStringLiteral("2等"), QStringLiteral("3等"), QStringLiteral("4等"),
+                        QStringLiteral("5等")};
+    QString yenTimes = QStringLiteral("円　×");
+    QString unitsEquals = QStringLiteral("口　＝");
+    QString yen = QStringLiteral("円");
+    QString drawPrefix = QStringLiteral("第");
+    QString drawSuffix = QStringLiteral("回");
+    QString bonus = QStringLiteral("ボーナス数字：");
+    QString mainNumbers = QStringLiteral("本数字");
+    QString total = QStringLiteral("合計");
+    QString chooseNumbers = QStringLiteral("数字を選択してください");
+    QString copy = QStringLiteral("コピー");
+    QString selectAll = QStringLiteral("すべて選択");
+    QString badValues = QStringLiteral("入力された値は正しくありません。");
+    QString chooseCount = QStringLiteral("%1個の数字を選択してください。");
+    QString fileOpenFailed = QStringLiteral("ファイルオープン失敗");
+    QString outOfMemory = QStringLiteral("メモリ不足エラーです。");
+    QString creating = QStringLiteral("パターン作成中");
+    QString reducing = QStringLiteral("パターン削減中");
+    QString done = QStringLiteral("パターン作成終了");
+    QString guarantee[3] = {QStringLiteral("6個的中時5個一致保証"), QStringLiteral("6個的中時4個一致保証"),
+                            QStringLiteral("6個的中時3個一致保証")};
+};
+
+inline const ViewTexts& viewTexts() {
+    static const ViewTexts t;
+    return t;
+}
+
+} // namespace tsumugi::ui
