@@ -261,6 +261,9 @@ bool CMainFrame::commandEnabled(int command) const {
     case 166: return !m_doc.m_patternText.empty();
     case 164:
     case 167: return !m_doc.m_resultText.empty();
+    case 161:
+    case 154:
+    case 157: return m_view->analysisAvailable();
     default: return true;
     }
 }

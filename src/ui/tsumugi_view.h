@@ -57,6 +57,10 @@ public:
     GenerationState& generationState() { return m_generation; }
     // The text the pattern pane shows, as the user would copy it.
     QString paneText() const;
+    // Set when the analysis dialog closes after a completed analysis; enables the
+    // prediction commands. Cleared when the database dialog has saved a change.
+    bool analysisAvailable() const { return m_analysisAvailable; }
+    void setAnalysisAvailable(bool available) { m_analysisAvailable = available; }
     // 抽選結果のダウンロード (command 146).
     void downloadResults();
     bool isDownloading() const;

@@ -72,6 +72,13 @@ void TestFrame::commandsOfLaterPartsStayDisabled() {
     for (int command : {57600, 57601, 57604, 57665, 57664})
         QVERIFY2(app.enabled(command), qPrintable(QString::number(command)));
     QVERIFY(!app.enabled(57603)); // nothing changed yet
+    // Once they exist, they follow the analysis flag.
+    for (int command : {161, 154, 157})
+        app.frame().setCommandHandler(command, [] {});
+    QVERIFY(!app.enabled(161));
+    app.view().setAnalysisAvailable(true);
+    for (int command : {161, 154, 157})
+        QVERIFY2(app.enabled(command), qPrintable(QString::number(command)));
 }
 
 void TestFrame::printAndExportFollowTheirTexts() {
