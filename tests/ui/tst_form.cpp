@@ -27,6 +27,7 @@ private slots:
     void wonAmountsBeyond32Bits();
     void resultResetKeepsDrawNumber();
     void contextMenuCopiesThePane();
+    void paneSwitchShowsPatternsOrResult();
 };
 
 void TestForm::startsWithTheInitialValues() {
@@ -295,6 +296,18 @@ void TestForm::contextMenuCopiesThePane() {
     QVERIFY(!copyEnabled); // nothing selected yet
     QVERIFY(selectAllEnabled);
     QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("00001:  [01] [02] [03] [04] [05] [06] "));
+}
+
+void TestForm::paneSwitchShowsPatternsOrResult() {
+    CAppHarness app;
+    app.doc().m_patternText = "00001:  [01] [02] [03] [04] [05] [06] \r\n";
+    app.doc().m_resultText = "1等: 0口\r\n";
+    app.view().showDocument();
+    QCOMPARE(app.view().paneText(), QStringLiteral("00001:  [01] [02] [03] [04] [05] [06] "));
+    app.click(1054);
+    QCOMPARE(app.view().paneText(), QStringLiteral("1等: 0口"));
+    app.click(1093);
+    QCOMPARE(app.view().paneText(), QStringLiteral("00001:  [01] [02] [03] [04] [05] [06] "));
 }
 
 QTEST_MAIN(TestForm)

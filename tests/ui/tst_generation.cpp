@@ -52,6 +52,7 @@ private slots:
     void optionsDialogRefusesOutOfRangeAndCancelChangesNothing();
     void exclusionRulesReachTheJob();
     void x6WithSetsShowsFinalCountTwice();
+    void x6WithNoSetsEmptiesTheList();
     void templateGuaranteeShownAndCleared();
     void missingTemplateFileIsReportedAndGenerationGoesOn();
     void shippedTemplatesAreUsedFromTheStartFolder();
@@ -216,6 +217,21 @@ void TestGeneration::x6WithSetsShowsFinalCountTwice() {
     QCOMPARE(paneLines(app.view()).size(), 2);
     QCOMPARE(app.text(1047), QStringLiteral("2"));
     QCOMPARE(app.text(1048), QStringLiteral("2"));
+}
+
+void TestGeneration::x6WithNoSetsEmptiesTheList() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    QCOMPARE(paneLines(app.view()).size(), 7);
+    app.click(1125);
+    app.put(1122, QStringLiteral("0"));
+    app.generate();
+    QVERIFY(app.messages.shown.empty());
+    QVERIFY(app.doc().m_patterns.empty());
+    QVERIFY(app.view().paneText().isEmpty());
+    QCOMPARE(app.text(1047), QStringLiteral("0"));
+    QCOMPARE(app.text(1048), QStringLiteral("0"));
 }
 
 void TestGeneration::templateGuaranteeShownAndCleared() {
