@@ -85,12 +85,14 @@ void writeTemplateReport(const std::filesystem::path& file,
            "List 0 is a \"4 if 6\" design over the 24 codes (reduction level 2): if all six winning "
            "numbers are among the 24 ranked numbers, some candidate holds at least four of them. Why this "
            "guarantee: the candidates are only the raw material that the shape and history filters and "
-           "the pattern score then cut down to at most 100 tickets. A \"5 if 6\" design over 24 items "
-           "needs well over a thousand tickets, several times what the filters are meant to sift, and it "
-           "makes the secondary (group) stage's duplicate test, which compares every candidate with every "
-           "expanded pattern, much slower. A \"3 if 6\" design needs only a few dozen tickets, too few to "
-           "leave the filters and the score any choice. \"4 if 6\" sits between: a few hundred tickets, "
-           "each 6-subset of the top 24 still met in four numbers.\n\n";
+           "the pattern score then cut down to at most 100 tickets. A ticket meets 109 of the 134,596 "
+           "6-subsets of 24 items in five or more numbers, 2,404 in four or more and 18,724 in three or "
+           "more. So a \"5 if 6\" design needs at least 1,235 tickets, six times the list below, and it slows the secondary (group) stage, whose duplicate test compares every "
+           "candidate with every expanded pattern. For \"3 if 6\" the same counting bound is only 8 "
+           "tickets (56 for \"4 if 6\"): such a list would leave the filters and the score little to "
+           "choose from. "
+           "\"4 if 6\" sits between: about two hundred tickets, and "
+"each 6-subset of the top 24 still met in four numbers.\n\n";
     if (prediction) {
         out << "| list | N | guarantee | tickets | seconds | command |\n"
                "|---:|---:|---|---:|---:|---|\n"
