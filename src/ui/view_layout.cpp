@@ -248,8 +248,12 @@ void CTsumugiView::createJudgementArea() {
 
     m_judgeButton = addButton(1074, t.judgement, QRect(500, 462, 90, 24));
     connect(m_judgeButton, &QPushButton::clicked, this, &CTsumugiView::onJudge);
-    connect(addButton(1075, t.reset, QRect(596, 462, 90, 24)), &QPushButton::clicked, this,
-            &CTsumugiView::resetResult);
+    // What the user has typed elsewhere on the form is kept: read before the reset shows
+    // the form again.
+    connect(addButton(1075, t.reset, QRect(596, 462, 90, 24)), &QPushButton::clicked, this, [this] {
+        takeValues();
+        resetResult();
+    });
 }
 
 void CTsumugiView::paintEvent(QPaintEvent*) {

@@ -262,7 +262,9 @@ void TestForm::resultResetKeepsDrawNumber() {
     app.type(1079, QStringLiteral("500000"));
     app.put(1111, QStringLiteral("8"));
     QCOMPARE(app.text(1092), QStringLiteral("1,000,000"));
+    app.put(1113, QStringLiteral("25")); // typed, not yet read by any command
     app.click(1075);
+    QCOMPARE(app.text(1113), QStringLiteral("25"));
     QCOMPARE(app.text(1076), QStringLiteral("2099"));
     QCOMPARE(app.text(1079), QString());
     QCOMPARE(app.text(1111), QString());
