@@ -87,6 +87,11 @@ void CTsumugiView::createControls() {
     createPatternBlock();
     createPatternArea();
     createJudgementArea();
+    // A file dropped anywhere on the window opens it; the fields must not take the
+    // dropped path as text.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setAcceptDrops(false);
+    m_pane->setAcceptDrops(false);
 }
 
 void CTsumugiView::createPatternBlock() {

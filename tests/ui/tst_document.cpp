@@ -259,15 +259,17 @@ void TestDocument::droppedFileIsOpened() {
     CAppHarness app;
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
-    // The frame's own drag-and-drop handlers, as a drop onto the window calls them.
+    data.setText(path); // file managers offer the path as text too
+    // Dropped onto a field of the form: the window takes it, the field does not.
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QVERIFY(app.frame().acceptDrops());
-    QApplication::sendEvent(&app.frame(), &enter);
+    QApplication::sendEvent(app.edit(1076), &enter);
     QVERIFY(enter.isAccepted());
-    QApplication::sendEvent(&app.frame(), &drop);
+    QApplication::sendEvent(app.edit(1076), &drop);
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("dropped.tsg - Tsumugi"));
     QCOMPARE(app.text(1122), QStringLiteral("7"));
+    QCOMPARE(app.text(1076), QStringLiteral("1157"));
 }
 
 QTEST_MAIN(TestDocument)
