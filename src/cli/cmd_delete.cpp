@@ -1,6 +1,6 @@
 #include "cli/commands.h"
+#include "cli/document_io.h"
 #include "judge/result_fields.h"
-#include "patterns/docfile.h"
 #include "patterns/extraction.h"
 #include "patterns/render.h"
 
@@ -11,17 +11,11 @@ namespace tsumugi::cli {
 // 削除: removes pattern N (1-based), resets the result, renders the renumbered list and
 // saves. Prints the state line the form shows.
 int cmdDelete(Context& c) {
-    if (c.args.positional.size() != 1)
-        throw UsageError("one document file expected");
+    const std::filesystem::path path = documentArgument(c);
     const std::optional<long long> number = c.args.integer("number");
     if (!number)
         throw UsageError("--number is required");
-    const std::filesystem::path path = c.startFolder / c.args.positional[0];
-
-    CTsumugiDoc doc;
-    const DocumentFileResult loaded = loadDocumentFile(doc, path, PrintSettings{});
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    CTsumugiDoc doc = openDocument(path);
 
     // The number edit holds an int; anything beyond is not an integer to the form.
     if (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
@@ -35,9 +29,7 @@ int cmdDelete(Context& c) {
     doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
     doc.setModified();
 
-    const DocumentFileResult saved = saveDocumentFile(doc, path);
-    if (!saved.ok)
-        throw CommandFailed(saved.message);
+    saveDocument(doc, path);
     c.out << deletionText(n) << "\n";
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "cli/commands.h"
+#include "cli/document_io.h"
 #include "judge/result_fields.h"
-#include "patterns/docfile.h"
 #include "patterns/extraction.h"
 #include "patterns/render.h"
 
@@ -40,8 +40,7 @@ std::array<std::string, 6> axisBoxes(const std::string& list) {
 // 抽出, or 軸数字抽出 with the axis numbers given, then the completion's document changes
 // and a save. Prints the state line the form shows.
 int cmdExtract(Context& c) {
-    if (c.args.positional.size() != 1)
-        throw UsageError("one document file expected");
+    const std::filesystem::path path = documentArgument(c);
     const std::optional<long long> count = c.args.integer("count");
     if (!count)
         throw UsageError("--count is required");
@@ -49,12 +48,7 @@ int cmdExtract(Context& c) {
     std::array<std::string, 6> boxes;
     if (axisList)
         boxes = axisBoxes(*axisList);
-    const std::filesystem::path path = c.startFolder / c.args.positional[0];
-
-    CTsumugiDoc doc;
-    const DocumentFileResult loaded = loadDocumentFile(doc, path, PrintSettings{});
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    CTsumugiDoc doc = openDocument(path);
 
     // The count edit holds an int; anything beyond is not an integer to the form.
     if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max())
@@ -80,9 +74,7 @@ int cmdExtract(Context& c) {
     doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
     doc.setModified();
 
-    const DocumentFileResult saved = saveDocumentFile(doc, path);
-    if (!saved.ok)
-        throw CommandFailed(saved.message);
+    saveDocument(doc, path);
     c.out << extractionFinishedText(static_cast<int>(doc.m_patterns.size())) << "\n";
     return 0;
 }

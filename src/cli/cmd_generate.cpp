@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/document_io.h"
 
 #include <atomic>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include "common/ini_profile.h"
 #include "judge/result_fields.h"
 #include "output/print_settings.h"
-#include "patterns/docfile.h"
 #include "patterns/generation.h"
 #include "patterns/render.h"
 #include "patterns/templates.h"
@@ -53,19 +53,14 @@ void takeRule(const Context& c, const char* option, int low, int high, bool& on,
 // exclusion rules given, as one continuing session of the form: the count before
 // reduction carries on from the document's. DOC is created when it does not exist.
 int cmdGenerate(Context& c) {
-    if (c.args.positional.size() != 1)
-        throw UsageError("one document file expected");
+    const std::filesystem::path path = documentArgument(c);
     const std::optional<std::vector<int>> numbers = c.args.numberList("numbers");
     if (!numbers)
         throw UsageError("--numbers is required");
-    const std::filesystem::path path = c.startFolder / c.args.positional[0];
-
     CTsumugiDoc doc;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        const DocumentFileResult loaded = loadDocumentFile(doc, path, PrintSettings{});
-        if (!loaded.ok)
-            throw CommandFailed(loaded.message);
+        doc = openDocument(path);
     } else {
         doc.clearContents();
         doc.initNew(loadPrintSettingsDefaults(IniProfileStore(c.profilePath())));
@@ -144,9 +139,7 @@ int cmdGenerate(Context& c) {
     doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
     doc.setModified();
 
-    const DocumentFileResult saved = saveDocumentFile(doc, path);
-    if (!saved.ok)
-        throw CommandFailed(saved.message);
+    saveDocument(doc, path);
     return 0;
 }
 

@@ -1,11 +1,9 @@
 #include "cli/commands.h"
-#include "common/ini_profile.h"
+#include "cli/document_io.h"
 #include "drawdb/download.h"
 #include "judge/judge_input.h"
 #include "judge/judgement.h"
 #include "judge/result_fields.h"
-#include "output/print_settings.h"
-#include "patterns/docfile.h"
 
 #include <sstream>
 
@@ -34,19 +32,12 @@ std::vector<std::string> textList(const std::string& option, const std::string& 
 } // namespace
 
 int cmdJudge(Context& c) {
-    if (c.args.positional.size() != 1)
-        throw UsageError("judge needs one DOC");
+    const std::filesystem::path path = documentArgument(c);
     const auto mainOption = c.args.value("main");
     const auto drawOption = c.args.value("draw");
     if (!mainOption && !drawOption)
         throw UsageError("give --main LIST --bonus N, or --draw N");
-    const std::filesystem::path path = c.startFolder / c.args.positional[0];
-
-    IniProfileStore profile(c.profilePath());
-    CTsumugiDoc doc;
-    if (DocumentFileResult opened = loadDocumentFile(doc, path, loadPrintSettingsDefaults(profile));
-        !opened.ok)
-        throw CommandFailed(opened.message);
+    CTsumugiDoc doc = openDocument(path);
 
     // The judgement fields as the user would fill them in.
     std::array<std::string, 6> mainTexts;
@@ -102,8 +93,7 @@ int cmdJudge(Context& c) {
     doc.m_resultText = renderResultText(doc);
     doc.m_winnerCount = counts;
     recomputeWinAmounts(doc);
-    if (DocumentFileResult saved = saveDocumentFile(doc, path); !saved.ok)
-        throw CommandFailed(saved.message);
+    saveDocument(doc, path);
 
     for (std::size_t k = 0; k < 5; ++k)
         c.out << "winners" << k + 1 << "=" << counts[k] << "\n";

@@ -1,6 +1,6 @@
 #include "cli/commands.h"
+#include "cli/document_io.h"
 
-#include "patterns/docfile.h"
 
 namespace tsumugi::cli {
 
@@ -22,14 +22,7 @@ std::string toTerminalLines(const std::string& text) {
 
 // The pattern pane text, or with --result the result text, as the document stores it.
 int cmdShow(Context& c) {
-    if (c.args.positional.size() != 1)
-        throw UsageError("one document file expected");
-    const std::filesystem::path path = c.startFolder / c.args.positional[0];
-
-    CTsumugiDoc doc;
-    const DocumentFileResult loaded = loadDocumentFile(doc, path, PrintSettings{});
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    const CTsumugiDoc doc = openDocument(documentArgument(c));
     c.out << toTerminalLines(c.args.flags.count("result") ? doc.m_resultText : doc.m_patternText);
     return 0;
 }

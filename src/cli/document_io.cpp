@@ -1,0 +1,28 @@
+#include "cli/document_io.h"
+
+#include "patterns/docfile.h"
+
+namespace tsumugi::cli {
+
+std::filesystem::path documentArgument(const Context& c) {
+    if (c.args.positional.size() != 1)
+        throw UsageError("one document file expected");
+    return c.startFolder / c.args.positional[0];
+}
+
+CTsumugiDoc openDocument(const std::filesystem::path& path) {
+    CTsumugiDoc doc;
+    // The print defaults only matter for a damaged file, which fails the command anyway.
+    const DocumentFileResult loaded = loadDocumentFile(doc, path, PrintSettings{});
+    if (!loaded.ok)
+        throw CommandFailed(loaded.message);
+    return doc;
+}
+
+void saveDocument(CTsumugiDoc& doc, const std::filesystem::path& path) {
+    const DocumentFileResult saved = saveDocumentFile(doc, path);
+    if (!saved.ok)
+        throw CommandFailed(saved.message);
+}
+
+} // namespace tsumugi::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+#include "cli/cli.h"
+#include "patterns/document.h"
+
+namespace tsumugi::cli {
+
+// The command's one DOC argument, relative to the start folder. UsageError otherwise.
+std::filesystem::path documentArgument(const Context& c);
+
+// Reads DOC as 開く does; CommandFailed with the user's message when it cannot.
+CTsumugiDoc openDocument(const std::filesystem::path& path);
+
+// Writes DOC as 上書き保存 does; CommandFailed with the user's message when it cannot.
+void saveDocument(CTsumugiDoc& doc, const std::filesystem::path& path);
+
+} // namespace tsumugi::cli
