@@ -2,7 +2,6 @@
 #include "cli/document_io.h"
 
 #include <atomic>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -18,7 +17,6 @@ namespace tsumugi::cli {
 namespace {
 
 const char* const MsgInvalidValues = "入力された値は正しくありません。";
-const char* const MsgSelectCount = "%d個の数字を選択してください。";
 const char* const MsgRange = "%1 から %2 までの整数を入力してください。";
 const char* const MsgFileOpen = "ファイルオープン失敗";
 
@@ -27,12 +25,6 @@ std::string rangeMessage(int low, int high) {
     text.replace(text.find("%1"), 2, std::to_string(low));
     text.replace(text.find("%2"), 2, std::to_string(high));
     return text;
-}
-
-std::string selectCountMessage(int count) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, MsgSelectCount, count);
-    return buffer;
 }
 
 // A rule of the options dialog: on when its option is given, refused outside its range
@@ -80,8 +72,7 @@ int cmdGenerate(Context& c) {
 
     // Both ranges are checked in either mode: a level or set count the form's edits
     // would not hold is refused rather than stored in the document.
-    const bool countOk = x6 ? count >= 6 && count <= 43 : count >= 6 && count <= 20;
-    if (!countOk || level < 0 || level > 3 || sets < 0 || sets > 100)
+    if (level < 0 || level > 3 || sets < 0 || sets > 100)
         throw CommandFailed(MsgInvalidValues);
 
     GenerationRequest request;
@@ -91,11 +82,13 @@ int cmdGenerate(Context& c) {
     request.reductionLevel = static_cast<int>(level);
     request.setCount = static_cast<int>(sets);
     request.addMode = c.args.flags.count("add") > 0;
+    if (std::string message = checkGenerationValues(request); !message.empty())
+        throw CommandFailed(message);
     for (int n = 1; n <= 43; ++n)
         if (checked[static_cast<std::size_t>(n - 1)])
             request.selected.push_back(n);
-    if (static_cast<int>(request.selected.size()) != (x6 ? request.groupSelectCount : request.selectCount))
-        throw CommandFailed(selectCountMessage(x6 ? request.groupSelectCount : request.selectCount));
+    if (std::string message = checkSelectedCount(request); !message.empty())
+        throw CommandFailed(message);
 
     ReductionOptions& rules = request.rules;
     takeRule(c, "tens", 1, 6, rules.tensRuleOn, rules.tensLimit);

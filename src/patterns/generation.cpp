@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "patterns/duplicates.h"
 #include "patterns/elimination.h"
@@ -153,6 +154,21 @@ GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, Gene
 }
 
 } // namespace
+
+std::string checkGenerationValues(const GenerationRequest& request) {
+    const bool valid = request.mode == X6 ? request.groupSelectCount >= 6 && request.groupSelectCount <= 43 &&
+                                                request.setCount >= 0 && request.setCount <= 100
+                                          : request.selectCount >= 6 && request.selectCount <= 20 &&
+                                                request.reductionLevel >= 0 && request.reductionLevel <= 3;
+    return valid ? std::string() : std::string("入力された値は正しくありません。");
+}
+
+std::string checkSelectedCount(const GenerationRequest& request) {
+    const int required = request.mode == X6 ? request.groupSelectCount : request.selectCount;
+    if (static_cast<int>(request.selected.size()) == required)
+        return {};
+    return std::to_string(required) + "個の数字を選択してください。";
+}
 
 GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
                                 GenerationState& state, RandomSource& random, std::atomic<int>& progress) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "common/random.h"
 #include "patterns/document.h"
@@ -28,6 +29,13 @@ struct GenerationRequest {
 struct GenerationState {
     std::int32_t candidateTotal = 0;
 };
+
+// The start's two checks, each returning the message to show or "" when it passes. The
+// first checks the counts and ranges of the chosen mode ("入力された値は正しくありません。");
+// the second, made after the form state is copied into the document, that as many
+// numbers are ticked as the mode's count asks for ("%d個の数字を選択してください。").
+std::string checkGenerationValues(const GenerationRequest& request);
+std::string checkSelectedCount(const GenerationRequest& request);
 
 // What a run came to, beyond the document's lists.
 struct GenerationOutcome {

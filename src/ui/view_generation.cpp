@@ -27,13 +27,14 @@ const char* const kTemplateFile = "Zazo6PA.dat";
 void CTsumugiView::onCreatePatterns() {
     const ViewTexts& t = viewTexts();
     takeValues(); // a refused field has been reported; go on with the values we have
-    const bool valid = m_generationMode == X6
-                           ? (m_groupSelectCount >= 6 && m_groupSelectCount <= 43 && m_setCount >= 0 &&
-                              m_setCount <= 100)
-                           : (m_selectCount >= 6 && m_selectCount <= 20 && m_reductionLevel >= 0 &&
-                              m_reductionLevel <= 3);
-    if (!valid) {
-        warningBox(this, t.badValues);
+    GenerationRequest request;
+    request.mode = m_generationMode;
+    request.selectCount = m_selectCount;
+    request.groupSelectCount = m_groupSelectCount;
+    request.reductionLevel = m_reductionLevel;
+    request.setCount = m_setCount;
+    if (const std::string message = checkGenerationValues(request); !message.empty()) {
+        warningBox(this, QString::fromStdString(message));
         return;
     }
 
@@ -45,14 +46,11 @@ void CTsumugiView::onCreatePatterns() {
     m_doc.m_groupSelectCount = m_groupSelectCount;
     m_doc.m_setCount = m_setCount;
 
-    GenerationRequest request;
-    request.mode = m_generationMode;
     for (int n = 1; n <= 43; ++n)
         if (m_numberFlags[static_cast<std::size_t>(n - 1)] != 0)
             request.selected.push_back(n);
-    const int required = m_generationMode == X6 ? m_groupSelectCount : m_selectCount;
-    if (static_cast<int>(request.selected.size()) != required) {
-        warningBox(this, t.chooseCount.arg(required));
+    if (const std::string message = checkSelectedCount(request); !message.empty()) {
+        warningBox(this, QString::fromStdString(message));
         return;
     }
 
@@ -60,10 +58,6 @@ void CTsumugiView::onCreatePatterns() {
     if (options.exec() != QDialog::Accepted)
         return;
     request.rules = options.options();
-    request.selectCount = m_selectCount;
-    request.groupSelectCount = m_groupSelectCount;
-    request.reductionLevel = m_reductionLevel;
-    request.setCount = m_setCount;
 
     resetResult();
 

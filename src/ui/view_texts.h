@@ -41,8 +41,6 @@ struct ViewTexts {
     QString chooseNumbers = QStringLiteral("数字を選択してください");
     QString copy = QStringLiteral("コピー");
     QString selectAll = QStringLiteral("すべて選択");
-    QString badValues = QStringLiteral("入力された値は正しくありません。");
-    QString chooseCount = QStringLiteral("%1個の数字を選択してください。");
     QString fileOpenFailed = QStringLiteral("ファイルオープン失敗");
     QString outOfMemory = QStringLiteral("メモリ不足エラーです。");
     QString creating = QStringLiteral("パターン作成中");

@@ -390,4 +390,40 @@ TEST(FastMatchesStepwise, DuplicateSweeps) {
 }
 
 } // namespace
+// The start's checks: the ranges of the chosen mode only, then the ticked count.
+TEST(GenerationStart, ChecksTheRangesOfTheChosenModeThenTheTickedCount) {
+    struct Case {
+        std::int32_t mode;
+        int selectCount, reductionLevel, groupSelectCount, setCount;
+        bool valid;
+    };
+    const Case cases[] = {
+        {Xto6, 6, 0, 0, 1, true},    {Xto6, 20, 3, 0, 1, true},   {Xto6, 5, 0, 0, 1, false},
+        {Xto6, 21, 0, 0, 1, false},  {Xto6, 10, 4, 0, 1, false},  {Xto6, 10, -1, 0, 1, false},
+        {Xto6, 10, 0, 99, -5, true}, {X6, 0, 9, 6, 0, true},      {X6, 0, 0, 43, 100, true},
+        {X6, 0, 0, 5, 1, false},     {X6, 0, 0, 44, 1, false},    {X6, 0, 0, 12, 101, false},
+        {X6, 0, 0, 12, -1, false},
+    };
+    for (const Case& c : cases) {
+        GenerationRequest request;
+        request.mode = c.mode;
+        request.selectCount = c.selectCount;
+        request.reductionLevel = c.reductionLevel;
+        request.groupSelectCount = c.groupSelectCount;
+        request.setCount = c.setCount;
+        EXPECT_EQ(checkGenerationValues(request),
+                  c.valid ? "" : "入力された値は正しくありません。")
+            << "mode " << c.mode << " counts " << c.selectCount << "/" << c.groupSelectCount;
+    }
+
+    GenerationRequest request;
+    request.mode = X6;
+    request.selectCount = 7;
+    request.groupSelectCount = 12;
+    request.selected = {1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(checkSelectedCount(request), "12個の数字を選択してください。");
+    request.mode = Xto6;
+    EXPECT_EQ(checkSelectedCount(request), "");
+}
+
 } // namespace tsumugi
