@@ -1,8 +1,8 @@
 #include "ui/about_dialog.h"
 
 #include <QLabel>
-#include <QPushButton>
 
+#include "ui/dialog_chrome.h"
 #include "ui/pictures.h"
 
 namespace tsumugi::ui {
@@ -20,13 +20,7 @@ struct Texts {
 
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     const Texts t;
-    setObjectName(QStringLiteral("dlg100"));
-    setWindowTitle(t.title);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 153));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setUpDialog(this, 100, t.title);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(applicationIcon().pixmap(32, 32));
@@ -36,11 +30,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     version->setGeometry(60, 12, 260, 20);
     auto* copyright = new QLabel(t.copyright, this);
     copyright->setGeometry(60, 36, 260, 40);
-    auto* ok = new QPushButton(t.ok, this);
-    ok->setObjectName(QStringLiteral("ctl1"));
-    ok->setDefault(true);
-    ok->setGeometry(250, 86, 80, 26);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    addDialogButton(this, 1, t.ok, QRect(250, 86, 80, 26));
     setFixedSize(344, 124);
 }
 

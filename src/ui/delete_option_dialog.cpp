@@ -3,9 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
 
+#include "ui/dialog_chrome.h"
 #include "ui/value_exchange.h"
 
 namespace tsumugi::ui {
@@ -29,35 +28,18 @@ const Texts& texts() {
     return t;
 }
 
-QString ctl(int id) {
-    return QStringLiteral("ctl%1").arg(id);
-}
-
 } // namespace
 
 CLotoDeleteOptionDialog::CLotoDeleteOptionDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("dlg162"));
-    setWindowTitle(texts().title);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 153));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setUpDialog(this, 162, texts().title);
 
     m_tens = addRow(1161, texts().tens, 1146, 1147, 1, 6, texts().pieces, 14);
     m_consecutive = addRow(1164, texts().consecutive, 1151, 1171, 1, 5, texts().pairs, 70);
     m_minimum = addRow(1162, texts().minimum, 1148, 1149, 1, 43, QString(), 126);
     m_maximum = addRow(1163, texts().maximum, 1165, 1170, 1, 43, QString(), 182);
 
-    auto* ok = new QPushButton(texts().ok, this);
-    ok->setObjectName(ctl(1));
-    ok->setDefault(true);
-    ok->setGeometry(236, 240, 90, 26);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(texts().cancel, this);
-    cancel->setObjectName(ctl(2));
-    cancel->setGeometry(334, 240, 90, 26);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addDialogButton(this, 1, texts().ok, QRect(236, 240, 90, 26));
+    addDialogButton(this, 2, texts().cancel, QRect(334, 240, 90, 26));
 
     setFixedSize(440, 280);
     showValues();
@@ -67,15 +49,12 @@ CLotoDeleteOptionDialog::Row CLotoDeleteOptionDialog::addRow(int checkId, const 
                                                              int lo, int hi, const QString& unit, int y) {
     Row row;
     row.check = new QCheckBox(text, this);
-    row.check->setObjectName(ctl(checkId));
+    row.check->setObjectName(controlName(checkId));
     row.check->setGeometry(16, y, 410, 22);
-    row.edit = new QLineEdit(this);
-    row.edit->setObjectName(ctl(editId));
-    row.edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), row.edit));
+    row.edit = addDigitsEdit(this, editId, QRect(40, y + 26, 48, 22));
     row.edit->setAlignment(Qt::AlignRight);
-    row.edit->setGeometry(40, y + 26, 48, 22);
     row.spin = new CUpDown(row.edit, this);
-    row.spin->setObjectName(ctl(spinId));
+    row.spin->setObjectName(controlName(spinId));
     row.spin->setGeometry(88, y + 26, 16, 22);
     row.spin->setRange(lo, hi);
     if (!unit.isEmpty()) {

@@ -9,8 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
+#include "ui/dialog_chrome.h"
 #include "ui/tsumugi_view.h"
 #include "ui/view_texts.h"
 #include "ui/value_exchange.h"
@@ -29,18 +29,12 @@ const QRect kPanels[3] = {QRect(QPoint(12, 12), QPoint(454, 321)), QRect(QPoint(
 const QRect kTitleBands[3] = {QRect(QPoint(12, 7), QPoint(454, 23)), QRect(QPoint(460, 7), QPoint(694, 23)),
                               QRect(QPoint(12, 327), QPoint(694, 343))};
 
-QString ctl(int id) {
-    return QStringLiteral("ctl%1").arg(id);
-}
-
 } // namespace
 
 QLineEdit* CTsumugiView::addEdit(int id, const QRect& rect, bool digitsOnly, bool readOnly) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(ctl(id));
+    QLineEdit* edit = digitsOnly ? addDigitsEdit(this, id, rect) : new QLineEdit(this);
+    edit->setObjectName(controlName(id));
     edit->setGeometry(rect);
-    if (digitsOnly)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     if (readOnly) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::ClickFocus);
@@ -53,7 +47,7 @@ QLineEdit* CTsumugiView::addEdit(int id, const QRect& rect, bool digitsOnly, boo
 
 CUpDown* CTsumugiView::addSpin(int id, QLineEdit* buddy, const QRect& rect, int lo, int hi) {
     auto* spin = new CUpDown(buddy, this);
-    spin->setObjectName(ctl(id));
+    spin->setObjectName(controlName(id));
     spin->setGeometry(rect);
     spin->setRange(lo, hi);
     return spin;
@@ -62,14 +56,14 @@ CUpDown* CTsumugiView::addSpin(int id, QLineEdit* buddy, const QRect& rect, int 
 QLabel* CTsumugiView::addLabel(const QString& text, const QRect& rect, int id) {
     auto* label = new QLabel(text, this);
     if (id != 0)
-        label->setObjectName(ctl(id));
+        label->setObjectName(controlName(id));
     label->setGeometry(rect);
     return label;
 }
 
 QPushButton* CTsumugiView::addButton(int id, const QString& text, const QRect& rect) {
     auto* button = new QPushButton(text, this);
-    button->setObjectName(ctl(id));
+    button->setObjectName(controlName(id));
     button->setGeometry(rect);
     button->setAutoDefault(false);
     return button;
@@ -113,7 +107,7 @@ void CTsumugiView::createPatternBlock() {
             &CTsumugiView::onRandom);
 
     m_xto6Radio = new QRadioButton(t.xto6, this);
-    m_xto6Radio->setObjectName(ctl(1118));
+    m_xto6Radio->setObjectName(controlName(1118));
     m_xto6Radio->setGeometry(252, 60, 120, 20);
     addLabel(t.selectCount, QRect(270, 80, 90, 22));
     m_selectCountEdit = addEdit(1049, QRect(362, 80, 50, 22), true);
@@ -123,7 +117,7 @@ void CTsumugiView::createPatternBlock() {
     m_reductionLevelSpin = addSpin(1052, m_reductionLevelEdit, QRect(412, 104, 16, 22), 0, 3);
 
     m_x6Radio = new QRadioButton(t.x6, this);
-    m_x6Radio->setObjectName(ctl(1125));
+    m_x6Radio->setObjectName(controlName(1125));
     m_x6Radio->setGeometry(252, 130, 120, 20);
     addLabel(t.selectCount, QRect(270, 150, 90, 22));
     m_groupSelectCountEdit = addEdit(1053, QRect(362, 150, 50, 22), true);
@@ -138,7 +132,7 @@ void CTsumugiView::createPatternBlock() {
     connect(m_x6Radio, &QRadioButton::clicked, this, &CTsumugiView::onModeX6);
 
     m_addModeCheck = new QCheckBox(t.addMode, this);
-    m_addModeCheck->setObjectName(ctl(1141));
+    m_addModeCheck->setObjectName(controlName(1141));
     m_addModeCheck->setGeometry(252, 198, 140, 20);
 
     m_createButton = addButton(1001, t.create, QRect(252, 220, 100, 24));
@@ -150,12 +144,12 @@ void CTsumugiView::createPatternBlock() {
     stateGroup->setGeometry(252, 248, 196, 70);
     m_stateEdit = addEdit(1066, QRect(260, 266, 180, 20), false, true);
     m_progress = new QProgressBar(this);
-    m_progress->setObjectName(ctl(1065));
+    m_progress->setObjectName(controlName(1065));
     m_progress->setGeometry(260, 292, 146, 18);
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
     m_picture = new QLabel(this);
-    m_picture->setObjectName(ctl(1107));
+    m_picture->setObjectName(controlName(1107));
     m_picture->setGeometry(416, 288, 24, 24);
 }
 
@@ -164,10 +158,10 @@ void CTsumugiView::createPatternArea() {
     addLabel(t.patterns, QRect(466, 8, 120, 15), 1106);
 
     m_buyRadio = new QRadioButton(t.buy, this);
-    m_buyRadio->setObjectName(ctl(1093));
+    m_buyRadio->setObjectName(controlName(1093));
     m_buyRadio->setGeometry(466, 28, 72, 20);
     m_resultRadio = new QRadioButton(t.result, this);
-    m_resultRadio->setObjectName(ctl(1054));
+    m_resultRadio->setObjectName(controlName(1054));
     m_resultRadio->setGeometry(542, 28, 72, 20);
     auto* panes = new QButtonGroup(this);
     panes->addButton(m_buyRadio);
@@ -189,7 +183,7 @@ void CTsumugiView::createPatternArea() {
     m_templateLabel->hide();
 
     m_pane = new QPlainTextEdit(this);
-    m_pane->setObjectName(ctl(1000));
+    m_pane->setObjectName(controlName(1000));
     m_pane->setGeometry(464, 92, 228, 148);
     m_pane->setReadOnly(true);
     m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);

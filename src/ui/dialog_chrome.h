@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tsumugi::ui {
+
+// The objectName of control or command `id`, by which tests find it.
+QString controlName(int id);
+
+// What every modal dialog of the program shares: its name "dlg<id>", its caption, no
+// help button, and the light-yellow background its static texts sit on.
+void setUpDialog(QDialog* dialog, int dialogId, const QString& title);
+
+// Button 1 accepts the dialog and is the default; button 2 rejects it.
+QPushButton* addDialogButton(QDialog* dialog, int id, const QString& text, const QRect& geometry);
+
+// An edit that takes digits only.
+QLineEdit* addDigitsEdit(QWidget* parent, int id, const QRect& geometry);
+
+} // namespace tsumugi::ui
