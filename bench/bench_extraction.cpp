@@ -3,6 +3,7 @@
 // removal method ever drops) and selection (take 19380), with and without axis numbers.
 
 #include "patterns/extraction.h"
+#include "patterns/generation.h"
 #include "reference/reference_extraction.h"
 
 #include <atomic>
@@ -17,13 +18,7 @@ constexpr std::uint32_t Seed = 20260101;
 const PatternList& allCombinationsOf20() {
     static const PatternList list = [] {
         PatternList l;
-        for (int a = 1; a <= 20; ++a)
-            for (int b = a + 1; b <= 20; ++b)
-                for (int c = b + 1; c <= 20; ++c)
-                    for (int d = c + 1; d <= 20; ++d)
-                        for (int e = d + 1; e <= 20; ++e)
-                            for (int f = e + 1; f <= 20; ++f)
-                                l.emplace_back(a, b, c, d, e, f);
+        expandCombinations({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 20, l);
         return l;
     }();
     return list;

@@ -2,6 +2,7 @@
 // the literal pair-counting run. Target: well under 5 ms per run.
 
 #include "judge/judgement.h"
+#include "patterns/generation.h"
 #include "reference/reference_judgement.h"
 
 #include <atomic>
@@ -14,13 +15,7 @@ using namespace tsumugi;
 const PatternList& ticketsOfTwenty() {
     static const PatternList patterns = [] {
         PatternList list;
-        for (int a = 1; a <= 20; ++a)
-            for (int b = a + 1; b <= 20; ++b)
-                for (int c = b + 1; c <= 20; ++c)
-                    for (int d = c + 1; d <= 20; ++d)
-                        for (int e = d + 1; e <= 20; ++e)
-                            for (int f = e + 1; f <= 20; ++f)
-                                list.emplace_back(a, b, c, d, e, f);
+        expandCombinations({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 20, list);
         return list;
     }();
     return patterns;

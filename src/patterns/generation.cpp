@@ -14,30 +14,6 @@ namespace {
 
 constexpr int TemplateCode = 100;
 
-// Every choice of six of the n numbers, in lexicographic order of their positions.
-void expandCombinations(const NumberList& selected, int n, PatternList& out) {
-    if (n < 6)
-        return;
-    std::size_t total = 1;
-    for (int k = 1; k <= 6; ++k)
-        total = total * static_cast<std::size_t>(n - 6 + k) / static_cast<std::size_t>(k);
-    out.reserve(out.size() + total);
-    std::array<int, 6> p{0, 1, 2, 3, 4, 5};
-    for (;;) {
-        out.emplace_back(selected[static_cast<std::size_t>(p[0])], selected[static_cast<std::size_t>(p[1])],
-                         selected[static_cast<std::size_t>(p[2])], selected[static_cast<std::size_t>(p[3])],
-                         selected[static_cast<std::size_t>(p[4])], selected[static_cast<std::size_t>(p[5])]);
-        int i = 5;
-        while (i >= 0 && p[static_cast<std::size_t>(i)] == n - 6 + i)
-            --i;
-        if (i < 0)
-            return;
-        ++p[static_cast<std::size_t>(i)];
-        for (int j = i + 1; j < 6; ++j)
-            p[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j - 1)] + 1;
-    }
-}
-
 NumberList shuffleNumbers(const NumberList& selected, int n, RandomSource& random) {
     NumberList scratch(selected.begin(), selected.begin() + n);
     NumberList shuffled;
@@ -154,6 +130,29 @@ GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, Gene
 }
 
 } // namespace
+
+void expandCombinations(const NumberList& selected, int n, PatternList& out) {
+    if (n < 6)
+        return;
+    std::size_t total = 1;
+    for (int k = 1; k <= 6; ++k)
+        total = total * static_cast<std::size_t>(n - 6 + k) / static_cast<std::size_t>(k);
+    out.reserve(out.size() + total);
+    std::array<int, 6> p{0, 1, 2, 3, 4, 5};
+    for (;;) {
+        out.emplace_back(selected[static_cast<std::size_t>(p[0])], selected[static_cast<std::size_t>(p[1])],
+                         selected[static_cast<std::size_t>(p[2])], selected[static_cast<std::size_t>(p[3])],
+                         selected[static_cast<std::size_t>(p[4])], selected[static_cast<std::size_t>(p[5])]);
+        int i = 5;
+        while (i >= 0 && p[static_cast<std::size_t>(i)] == n - 6 + i)
+            --i;
+        if (i < 0)
+            return;
+        ++p[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < 6; ++j)
+            p[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j - 1)] + 1;
+    }
+}
 
 std::string checkGenerationValues(const GenerationRequest& request) {
     const bool valid = request.mode == X6 ? request.groupSelectCount >= 6 && request.groupSelectCount <= 43 &&

@@ -30,6 +30,10 @@ struct GenerationState {
     std::int32_t candidateTotal = 0;
 };
 
+// Appends every choice of six of the first n selected numbers, in lexicographic order of
+// their positions: C(n, 6) patterns, ascending when the selection is.
+void expandCombinations(const NumberList& selected, int n, PatternList& out);
+
 // The start's two checks, each returning the message to show or "" when it passes. The
 // first checks the counts and ranges of the chosen mode ("入力された値は正しくありません。");
 // the second, made after the form state is copied into the document, that as many

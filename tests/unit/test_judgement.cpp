@@ -1,5 +1,6 @@
 #include "judge/judge_input.h"
 #include "judge/judgement.h"
+#include "patterns/generation.h"
 #include "reference/reference_judgement.h"
 
 #include <algorithm>
@@ -236,13 +237,7 @@ TEST(CheckJudgeStart, ReadyCarriesTheNumbersByLeadingDigits) {
 
 TEST(JudgePatterns, AgreesWithTheLiteralRunOnAllTicketsOfTwentyNumbers) {
     PatternList patterns;
-    for (int a = 1; a <= 20; ++a)
-        for (int b = a + 1; b <= 20; ++b)
-            for (int c = b + 1; c <= 20; ++c)
-                for (int d = c + 1; d <= 20; ++d)
-                    for (int e = d + 1; e <= 20; ++e)
-                        for (int f = e + 1; f <= 20; ++f)
-                            patterns.emplace_back(a, b, c, d, e, f);
+    expandCombinations({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 20, patterns);
     ASSERT_EQ(patterns.size(), 38760u);
     for (const WinningNumbers& w : {draw({3, 5, 8, 13, 17, 20}, 11), draw({20, 1, 2, 30, 31, 32}, 19)}) {
         NumberList fast, literal;
