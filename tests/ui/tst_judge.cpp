@@ -87,10 +87,7 @@ private slots:
 };
 
 void TestJudge::initTestCase() {
-    // Nothing may leave the machine, whatever proxy the environment names.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-        unsetenv(name);
-    setenv("no_proxy", "*", 1);
+    tsumugi::test::clearProxyEnvironment();
 }
 
 void TestJudge::judgesTypedNumbersAndShowsWinnersByRank() {

@@ -17,11 +17,7 @@ using tsumugi::test::HttpTestServer;
 namespace {
 
 struct NoProxyEnvironment : ::testing::Environment {
-    void SetUp() override {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
-        setenv("no_proxy", "*", 1);
-    }
+    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
 };
 const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
 

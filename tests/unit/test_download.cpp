@@ -19,13 +19,8 @@ using tsumugi::test::HttpTestServer;
 
 namespace {
 
-// Nothing may leave the machine, whatever proxy the environment names.
 struct NoProxyEnvironment : ::testing::Environment {
-    void SetUp() override {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
-        setenv("no_proxy", "*", 1);
-    }
+    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
 };
 const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
 

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -19,6 +20,13 @@
 #include <vector>
 
 namespace tsumugi::test {
+
+// Nothing a test downloads may leave the machine, whatever proxy the environment names.
+inline void clearProxyEnvironment() {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        unsetenv(name);
+    setenv("no_proxy", "*", 1);
+}
 
 struct HttpReply {
     enum class Mode {
