@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The store of past draws ("Zazo6DB.dat") and the per-number statistics that an analysis
+// writes beside it.
+
+namespace tsumugi {
+
+inline constexpr const char* DrawDatabaseFileName = "Zazo6DB.dat";
+
+// One draw as stored: every value is the text that was typed or downloaded (UTF-8 here,
+// Shift_JIS in the file); numbers are in drawn order, not sorted.
+struct DrawRecord {
+    std::string drawNumber;
+    std::array<std::string, 6> mainNumbers;
+    std::string bonusNumber;
+
+    friend bool operator==(const DrawRecord&, const DrawRecord&) = default;
+};
+
+// Co-occurrence counts of one number with 1..43 (entries 0..42), then its best, second
+// and third companion (entries 43..45).
+struct CompanionRow {
+    std::array<std::int32_t, 46> values{};
+    friend bool operator==(const CompanionRow&, const CompanionRow&) = default;
+};
+
+// The five most frequent gaps between successive appearances, most frequent first.
+struct GapRank {
+    std::array<std::int32_t, 5> values{};
+    friend bool operator==(const GapRank&, const GapRank&) = default;
+};
+
+// Per-number statistics of one analysis; entry k belongs to number k + 1. Never saved.
+struct NumberStats {
+    std::vector<std::int32_t> m_count;
+    std::vector<std::int32_t> m_bonusCount;
+    std::vector<double> m_rate;
+    std::vector<double> m_bonusRate;
+    std::vector<double> m_cycle;
+    std::vector<double> m_bonusCycle;
+    std::vector<std::int32_t> m_consecutiveCount;
+    std::vector<double> m_consecutiveRate;
+    CompanionRow m_zeroCompanionRow;
+    std::vector<CompanionRow> m_companionRows;
+    GapRank m_zeroGapRank;
+    std::vector<GapRank> m_gapRanks;
+    std::vector<std::int32_t> m_lastDraw;
+
+    // Every array emptied and then given 43 zero entries.
+    void resetToZero();
+    bool empty() const { return m_count.empty(); }
+};
+
+class CLotoDataBase : public NumberStats {
+public:
+    std::vector<std::string> m_drawNumbers;
+    std::vector<std::string> m_mainNumbers1;
+    std::vector<std::string> m_mainNumbers2;
+    std::vector<std::string> m_mainNumbers3;
+    std::vector<std::string> m_mainNumbers4;
+    std::vector<std::string> m_mainNumbers5;
+    std::vector<std::string> m_mainNumbers6;
+    std::vector<std::string> m_bonusNumbers;
+
+    // The number of stored draws: the length of the draw-number array, which every walk
+    // over the store uses.
+    std::size_t size() const { return m_drawNumbers.size(); }
+    bool empty() const { return m_drawNumbers.empty(); }
+    DrawRecord row(std::size_t i) const;
+    void setRow(std::size_t i, const DrawRecord& draw);
+    // Inserts before the first draw whose number is numerically greater, else appends;
+    // returns the index it went to.
+    std::size_t insertInOrder(const DrawRecord& draw);
+    void append(const DrawRecord& draw);
+    // Index of the draw whose number text is exactly text.
+    std::optional<std::size_t> findDrawNumberText(std::string_view text) const;
+    // The lowest index whose draw number converts to value.
+    std::optional<std::size_t> findDrawNumberValue(std::int32_t value) const;
+    // The value proposed for a new draw: the last stored number + 1, or "1" for an empty store.
+    std::string nextDrawNumberText() const;
+
+    // The eight text arrays in member order.
+    std::array<std::vector<std::string>*, 8> textArrays();
+    std::array<const std::vector<std::string>*, 8> textArrays() const;
+};
+
+// The file: the eight text arrays, each an element count and its strings.
+void writeDrawDatabase(const CLotoDataBase& db, std::ostream& out);
+// Replaces the eight text arrays by what bytes hold. Reading stops quietly at the first
+// failure: arrays read before it keep what was read, the array being read keeps the length
+// its count announced (empty texts where nothing was read), later arrays are left empty.
+// Returns false when it stopped early. The statistics are not touched.
+bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes);
+// After a load that stopped early, gives the other seven arrays the length of the
+// draw-number array (empty texts pad, extra entries go).
+void equalizeDrawArrays(CLotoDataBase& db);
+
+struct DrawDatabaseFileResult {
+    bool ok = true;
+    std::string message;
+};
+
+// Loads the file, creating it empty when it is missing. A file that cannot be opened gives
+// "ファイルオープン失敗" and an empty store; damage is not reported.
+DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path);
+// Saves through a temporary file and a rename, so a failure leaves the old file whole.
+DrawDatabaseFileResult saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path);
+
+namespace drawdb_text {
+inline constexpr const char* FileOpenFailed = "ファイルオープン失敗";
+inline constexpr const char* OutOfMemory = "メモリ不足エラーです。";
+} // namespace drawdb_text
+
+} // namespace tsumugi

@@ -1,0 +1,198 @@
+#include "common/files.h"
+#include "drawdb/database.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+using namespace tsumugi;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const CLotoDataBase& db) {
+    std::ostringstream out;
+    writeDrawDatabase(db, out);
+    return out.str();
+}
+
+DrawRecord draw(const std::string& number,
+                std::array<const char*, 7> values = {"01", "02", "03", "04", "05", "06", "07"}) {
+    return {number, {values[0], values[1], values[2], values[3], values[4], values[5]}, values[6]};
+}
+
+std::vector<std::string> drawNumbers(const CLotoDataBase& db) {
+    return db.m_drawNumbers;
+}
+
+class DrawDbFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tsumugi_drawdb_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST(DrawDbFormat, SingleDrawAndEmptyStoreBytes) {
+    CLotoDataBase db;
+    EXPECT_EQ(bytesOf(db), std::string(16, '\0'));
+
+    db.append(draw("101", {"05", "12", "17", "28", "33", "41", "09"}));
+    const std::string expected = std::string("\x01\x00\x03"
+                                             "101",
+                                             6) +
+                                 std::string("\x01\x00\x02"
+                                             "05",
+                                             5) +
+                                 std::string("\x01\x00\x02"
+                                             "12",
+                                             5) +
+                                 std::string("\x01\x00\x02"
+                                             "17",
+                                             5) +
+                                 std::string("\x01\x00\x02"
+                                             "28",
+                                             5) +
+                                 std::string("\x01\x00\x02"
+                                             "33",
+                                             5) +
+                                 std::string("\x01\x00\x02"
+                                             "41",
+                                             5) +
+                                 std::string("\x01\x00\x02"
+                                             "09",
+                                             5);
+    const std::string bytes = bytesOf(db);
+    EXPECT_EQ(bytes.size(), 41u);
+    EXPECT_EQ(bytes, expected);
+
+    CLotoDataBase back;
+    ASSERT_TRUE(readDrawDatabase(back, bytes));
+    EXPECT_EQ(back.row(0), db.row(0));
+}
+
+TEST(DrawDbFormat, LargeCountsAndLongStrings) {
+    CLotoDataBase db;
+    for (int i = 0; i < 65535; ++i)
+        db.append(draw("1"));
+    std::string bytes = bytesOf(db);
+    EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\xFF\xFF\xFF\x00\x00", 6));
+
+    CLotoDataBase longText;
+    longText.append(draw(std::string(300, '9')));
+    bytes = bytesOf(longText);
+    EXPECT_EQ(bytes.substr(2, 3), std::string("\xFF\x2C\x01", 3));
+}
+
+TEST(DrawDbFormat, WideTextIsReadAndWrittenBackNarrow) {
+    // Draw number "07" stored in the UTF-16 form, the seven other arrays empty.
+    std::string bytes = std::string("\x01\x00\xFF\xFE\xFF\x02\x30\x00\x37\x00", 10) + std::string(14, '\0');
+    CLotoDataBase db;
+    ASSERT_TRUE(readDrawDatabase(db, bytes));
+    ASSERT_EQ(db.m_drawNumbers.size(), 1u);
+    EXPECT_EQ(db.m_drawNumbers[0], "07");
+    EXPECT_EQ(bytesOf(db).substr(0, 5), std::string("\x01\x00\x02\x30\x37", 5));
+}
+
+TEST(DrawDbFormat, FileEndingInTheSixthArray) {
+    CLotoDataBase full;
+    for (const char* n : {"1", "2", "3", "4"})
+        full.append(draw(n));
+    std::string bytes = bytesOf(full);
+    // The draw numbers (one digit each) and four arrays of two-digit numbers, then the
+    // sixth array's count and its first string.
+    const std::size_t fiveArrays = (2 + 4 * 2) + 4 * (2 + 4 * 3);
+    const std::string cut = bytes.substr(0, fiveArrays + 2 + 3);
+
+    CLotoDataBase db;
+    EXPECT_FALSE(readDrawDatabase(db, cut));
+    EXPECT_EQ(db.m_drawNumbers, full.m_drawNumbers);
+    EXPECT_EQ(db.m_mainNumbers4, full.m_mainNumbers4);
+    EXPECT_EQ(db.m_mainNumbers5, (std::vector<std::string>{"05", "", "", ""}));
+    EXPECT_TRUE(db.m_mainNumbers6.empty());
+    EXPECT_TRUE(db.m_bonusNumbers.empty());
+
+    equalizeDrawArrays(db);
+    for (const auto* array : db.textArrays())
+        EXPECT_EQ(array->size(), 4u);
+    EXPECT_EQ(db.row(3).bonusNumber, "");
+}
+
+TEST(DrawDbFormat, HostileCountIsNotAllocated) {
+    // Announces 0xFFFFFFFF draw numbers in a 7-byte file.
+    const std::string bytes("\xFF\xFF\xFF\xFF\xFF\xFF\x01", 7);
+    CLotoDataBase db;
+    EXPECT_FALSE(readDrawDatabase(db, bytes));
+    EXPECT_LE(db.m_drawNumbers.size(), bytes.size());
+}
+
+TEST(DrawDbStore, InsertInOrder) {
+    CLotoDataBase db;
+    for (const char* n : {"101", "102", "110"})
+        db.append(draw(n));
+    EXPECT_EQ(db.insertInOrder(draw("105", {"11", "12", "13", "14", "15", "16", "17"})), 2u);
+    EXPECT_EQ(drawNumbers(db), (std::vector<std::string>{"101", "102", "105", "110"}));
+    EXPECT_EQ(db.m_bonusNumbers[2], "17");
+    EXPECT_EQ(db.m_mainNumbers6[3], "06");
+
+    EXPECT_EQ(db.insertInOrder(draw("0102")), 2u);
+    EXPECT_EQ(drawNumbers(db), (std::vector<std::string>{"101", "102", "0102", "105", "110"}));
+    EXPECT_EQ(db.insertInOrder(draw("200")), 5u);
+    EXPECT_EQ(db.nextDrawNumberText(), "201");
+    EXPECT_EQ(CLotoDataBase().nextDrawNumberText(), "1");
+}
+
+TEST_F(DrawDbFiles, MissingFileIsCreatedEmpty) {
+    const fs::path path = m_dir / DrawDatabaseFileName;
+    CLotoDataBase db;
+    EXPECT_TRUE(loadDrawDatabaseFile(db, path).ok);
+    EXPECT_TRUE(db.empty());
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+
+    const DrawDatabaseFileResult folder = loadDrawDatabaseFile(db, m_dir);
+    EXPECT_FALSE(folder.ok);
+    EXPECT_EQ(folder.message, "ファイルオープン失敗");
+}
+
+TEST_F(DrawDbFiles, FailedSaveLeavesTheOldFileWhole) {
+    const fs::path path = m_dir / DrawDatabaseFileName;
+    CLotoDataBase db;
+    db.append(draw("1"));
+    ASSERT_TRUE(saveDrawDatabaseFile(db, path).ok);
+    const std::string before = readFileBytes(path);
+
+    db.append(draw("2"));
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    const DrawDatabaseFileResult r = saveDrawDatabaseFile(db, path);
+    fs::permissions(m_dir, fs::perms::owner_all);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "ファイルオープン失敗");
+        EXPECT_EQ(readFileBytes(path), before);
+    }
+    const DrawDatabaseFileResult noFolder =
+        saveDrawDatabaseFile(db, m_dir / "missing" / DrawDatabaseFileName);
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_EQ(noFolder.message, "ファイルオープン失敗");
+    EXPECT_EQ(readFileBytes(path), r.ok ? bytesOf(db) : before);
+}
+
+TEST(DrawDbShipped, SampleDatabaseMatchesTheHistory) {
+    CLotoDataBase db;
+    ASSERT_TRUE(loadDrawDatabaseFile(db, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).ok);
+    ASSERT_EQ(db.size(), 2099u);
+    for (const auto* array : db.textArrays())
+        EXPECT_EQ(array->size(), 2099u);
+    EXPECT_EQ(db.row(0), draw("1", {"02", "08", "10", "13", "27", "30", "39"}));
+    EXPECT_EQ(db.row(2098), draw("2099", {"19", "21", "34", "36", "39", "42", "43"}));
+}
