@@ -13,7 +13,7 @@ namespace {
 
 using namespace tsumugi;
 
-using Job = GenerationOutcome (*)(CTsumugiDoc&, const GenerationRequest&, PatternTemplateTable*, GenerationState&,
+using Job = GenerationOutcome (*)(CTsumugiDoc&, const GenerationRequest&, const PatternTemplateTable*, GenerationState&,
                                   RandomSource&, std::atomic<int>&);
 
 constexpr std::uint32_t Seed = 20260101;

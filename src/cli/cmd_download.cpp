@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
+#include "judge/result_fields.h"
+#include "judge/judge_input.h"
 
 #include <atomic>
 
@@ -41,6 +43,9 @@ DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberTe
         std::string message = exchange.errorText.empty() ? "" : exchange.errorText + "\n";
         throw CommandFailed(message + download_text::Failed);
     }
+    // A page's prize above the rank's limit is refused as the field refuses a typed one.
+    for (int refused = refuseOversizedPrizes(exchange.prizeAmounts); refused > 0; --refused)
+        c.err << judge_text::BadPrize << "\n";
     return exchange;
 }
 

@@ -11,10 +11,8 @@ namespace tsumugi::cli {
 
 namespace {
 
-constexpr const char* BadPrize = "入力された数値は正しくありません。";
-
 // "1,5,12" -> the texts as typed, so "07" stays "07" like a form field.
-std::vector<std::string> textList(const std::string& option, const std::string& value) {
+std::vector<std::string> splitList(const std::string& value) {
     std::vector<std::string> items;
     std::stringstream in(value);
     std::string item;
@@ -22,6 +20,11 @@ std::vector<std::string> textList(const std::string& option, const std::string& 
         items.push_back(item);
     if (!value.empty() && value.back() == ',')
         items.emplace_back();
+    return items;
+}
+
+std::vector<std::string> textList(const std::string& option, const std::string& value) {
+    std::vector<std::string> items = splitList(value);
     for (const std::string& text : items)
         for (char ch : text)
             if (ch < '0' || ch > '9')
@@ -51,14 +54,15 @@ int cmdJudge(Context& c) {
     if (drawOption)
         doc.m_drawNumberText = *drawOption;
     if (auto prizes = c.args.value("prizes")) {
-        const std::vector<std::string> items = textList("prizes", *prizes);
+        // Any text reaches the prize fields, as typing does; the fields judge it.
+        const std::vector<std::string> items = splitList(*prizes);
         if (items.size() != 5)
             throw UsageError("--prizes takes five amounts");
         for (std::size_t k = 0; k < 5; ++k) {
             doc.m_prizeAmountText[k] = items[k];
             // The prize field refuses the text, empties itself and the form goes on.
             if (!isAcceptablePrizeText(static_cast<int>(k) + 1, items[k])) {
-                c.err << BadPrize << "\n";
+                c.err << judge_text::BadPrize << "\n";
                 doc.m_prizeAmountText[k].clear();
             }
         }

@@ -36,7 +36,11 @@ std::string readFileBytes(const fs::path& path) {
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found)
         throw FileError(FileError::Kind::NotFound, withPath("%1 が見つかりませんでした。", path));
-    if (ec || status.type() == fs::file_type::directory)
+    // A folder given as the file cannot be opened as one, as on the systems this file
+    // format comes from.
+    if (status.type() == fs::file_type::directory)
+        throw FileError(FileError::Kind::Access, withPath("%1 にアクセスできません。", path));
+    if (ec)
         throw FileError(FileError::Kind::Other, withPath("%1 を読み込めませんでした。", path));
 
     errno = 0;
@@ -61,13 +65,30 @@ void writeFileAtomically(const fs::path& path, const std::function<void(std::ost
     const auto fail = [&](FileError::Kind kind) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
+        // The cause, where the file system tells it; otherwise the plain failure.
+        switch (kind) {
+        case FileError::Kind::NotFound:
+            throw FileError(kind, withPath("%1 のパスが正しくありません。", path));
+        case FileError::Kind::Access:
+            throw FileError(kind, withPath("%1 にアクセスできません。", path));
+        case FileError::Kind::Other:
+            break;
+        }
         throw FileError(kind, withPath("%1 に書き込めませんでした。", path));
     };
 
+    std::error_code statusError;
+    if (fs::is_directory(target, statusError))
+        fail(FileError::Kind::Access);
+
     errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-        fail(errno == EACCES ? FileError::Kind::Access : FileError::Kind::Other);
+    if (!out) {
+        const int cause = errno;
+        if (cause == ENOENT || cause == ENOTDIR)
+            fail(FileError::Kind::NotFound);
+        fail(cause == EACCES || cause == EPERM || cause == EROFS ? FileError::Kind::Access : FileError::Kind::Other);
+    }
     try {
         write(out);
     } catch (const std::bad_alloc&) {

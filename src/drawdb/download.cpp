@@ -6,7 +6,9 @@
 #include "drawdb/http.h"
 #include "drawdb/page_scanner.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -48,6 +50,7 @@ DownloadSettings loadDownloadSettings(const ProfileStore& profile) {
     s.connectTimeoutSeconds = profile.readInt(DownloadSection, ConnectTimeoutKey, s.connectTimeoutSeconds);
     s.totalTimeoutSeconds = profile.readInt(DownloadSection, TotalTimeoutKey, s.totalTimeoutSeconds);
     s.maxBodyBytes = profile.readInt(DownloadSection, MaxBodyBytesKey, s.maxBodyBytes);
+    s.searchTimeoutSeconds = profile.readInt(DownloadSection, SearchTimeoutKey, s.searchTimeoutSeconds);
     // A zero or negative entry would mean "no limit" to the HTTP layer: keep the defaults.
     const DownloadSettings defaults;
     if (s.connectTimeoutSeconds <= 0)
@@ -56,6 +59,8 @@ DownloadSettings loadDownloadSettings(const ProfileStore& profile) {
         s.totalTimeoutSeconds = defaults.totalTimeoutSeconds;
     if (s.maxBodyBytes <= 0)
         s.maxBodyBytes = defaults.maxBodyBytes;
+    if (s.searchTimeoutSeconds <= 0)
+        s.searchTimeoutSeconds = defaults.searchTimeoutSeconds;
     return s;
 }
 
@@ -150,6 +155,8 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
     request.maxBodyBytes = static_cast<std::size_t>(settings.maxBodyBytes);
     request.keepRunning = keepRunning;
     auto stopped = [keepRunning] { return keepRunning && !keepRunning->load(); };
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(settings.searchTimeoutSeconds);
 
     const std::string drawNumber = utf8ToCp932(exchange.drawNumber);
     const std::vector<std::string> paths = monthPagePaths(today);
@@ -158,12 +165,20 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
             return;
         progress.store(static_cast<int>(i * 100 / paths.size()), std::memory_order_relaxed);
         request.path = paths[i];
+        // Each page keeps its own limit, but never past the end of the whole search.
+        const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            exchange.errorText = download_text::SearchTimedOut;
+            return;
+        }
+        request.totalTimeoutSeconds = std::min<long>(settings.totalTimeoutSeconds, left);
         HttpResponse response;
         try {
             response = httpGet(request);
         } catch (const HttpError& e) {
             if (!stopped())
-                exchange.errorText = e.what();
+                exchange.errorText = Clock::now() >= deadline ? download_text::SearchTimedOut + std::string("（") + e.what() + "）"
+                                                              : std::string(e.what());
             return;
         }
         if (endsTheDownload(response.status))

@@ -36,12 +36,16 @@ inline constexpr const char* HostKey = "Host";                     // "host" or 
 inline constexpr const char* ConnectTimeoutKey = "ConnectTimeout"; // seconds
 inline constexpr const char* TotalTimeoutKey = "TotalTimeout";     // seconds, per page
 inline constexpr const char* MaxBodyBytesKey = "MaxBodyBytes";
+inline constexpr const char* SearchTimeoutKey = "SearchTimeout"; // seconds, whole search
 
 struct DownloadSettings {
     std::string host; // as in the profile: "host[:port]"; empty when not configured
     int connectTimeoutSeconds = 10;
     int totalTimeoutSeconds = 30;
     int maxBodyBytes = 8 * 1024 * 1024;
+    // One search walks up to two dozen month pages; it ends as a network failure when
+    // it has not finished within this time.
+    int searchTimeoutSeconds = 120;
 };
 
 DownloadSettings loadDownloadSettings(const ProfileStore& profile);
@@ -87,6 +91,7 @@ inline constexpr const char* BadHost = "結果ページのサーバーの設定�
 inline constexpr const char* Connecting = "接続中";
 inline constexpr const char* Done = "ダウンロード完了";
 inline constexpr const char* Failed = "ダウンロード失敗";
+inline constexpr const char* SearchTimedOut = "結果ページの検索が制限時間内に終わりませんでした。";
 } // namespace download_text
 
 } // namespace tsumugi

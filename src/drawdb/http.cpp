@@ -40,6 +40,32 @@ struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 
+// The user reads the cause in Japanese; the library's own words follow for the details.
+std::string networkFailureText(CURLcode code) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return "サーバーの応答がタイムアウトしました。";
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "サーバーが見つかりませんでした。";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "プロキシサーバーが見つかりませんでした。";
+    case CURLE_COULDNT_CONNECT:
+        return "サーバーに接続できませんでした（接続が拒否されたか、到達できません）。";
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return "サーバーとの通信が途中で切れました。";
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "ダウンロードを中止しました。";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return "結果ページのアドレスが正しくありません。";
+    default:
+        return "ネットワークエラーが発生しました。";
+    }
+}
+
 } // namespace
 
 HttpResponse httpGet(const HttpRequest& request) {
@@ -76,8 +102,10 @@ HttpResponse httpGet(const HttpRequest& request) {
     const CURLcode code = curl_easy_perform(c);
     if (sink.overCap || code == CURLE_FILESIZE_EXCEEDED)
         throw HttpError("応答が大きすぎます（" + std::to_string(request.maxBodyBytes) + " バイトまで）。");
-    if (code != CURLE_OK)
-        throw HttpError(errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code)));
+    if (code != CURLE_OK) {
+        const std::string library = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+        throw HttpError(networkFailureText(code) + "（" + library + "）");
+    }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     return response;
 }

@@ -47,12 +47,34 @@ bool isAcceptablePrizeText(int rank, std::string_view text) {
     return significant <= limit;
 }
 
+bool exceedsPrizeLimit(int rank, std::string_view text) {
+    const std::string plain = withoutCommas(text);
+    if (plain.empty() || plain.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return !isAcceptablePrizeText(rank, plain);
+}
+
+int refuseOversizedPrizes(std::array<std::string, 5>& prizeTexts) {
+    int refused = 0;
+    for (std::size_t k = 0; k < prizeTexts.size(); ++k) {
+        if (exceedsPrizeLimit(static_cast<int>(k) + 1, prizeTexts[k])) {
+            prizeTexts[k].clear();
+            ++refused;
+        }
+    }
+    return refused;
+}
+
 std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& prizeTexts,
                                              const std::array<std::int32_t, 5>& winnerCounts) {
     std::array<std::string, 6> amounts;
     std::int64_t total = 0;
     for (std::size_t k = 0; k < 5; ++k) {
-        const std::int64_t prize = atoi64Rule(withoutCommas(prizeTexts[k]));
+        std::int64_t prize = atoi64Rule(withoutCommas(prizeTexts[k]));
+        if (prize > PrizeLimit[k])
+            prize = 0;
+        // Within the limits the largest total, every rank's limit times 2^31 winners, is
+        // about 1.6e18: it fits in 64 bits.
         const std::int64_t amount = prize * winnerCounts[k];
         total += amount;
         amounts[k] = groupThousands(std::to_string(amount));

@@ -128,9 +128,9 @@ DocumentFileResult loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::pat
         bytes = readFileBytes(path);
     } catch (const FileError& e) {
         // The document stays as it was when the file cannot even be read.
-        if (e.kind() == FileError::Kind::NotFound)
-            return {false, e.what()};
-        return {false, MessageOpenFailed};
+        if (e.kind() == FileError::Kind::Other)
+            return {false, MessageOpenFailed};
+        return {false, e.what()};
     }
 
     doc.clearContents();
@@ -153,6 +153,12 @@ DocumentFileResult loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::pat
 DocumentFileResult saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path) {
     try {
         writeFileAtomically(path, [&doc](std::ostream& out) { writeDocument(doc, out); });
+    } catch (const FileError& e) {
+        // A missing folder or a refused access is named; a write that failed part-way
+        // (a full disk) is the plain failure.
+        if (e.kind() == FileError::Kind::Other)
+            return {false, MessageSaveFailed};
+        return {false, e.what()};
     } catch (const std::exception&) {
         return {false, MessageSaveFailed};
     }

@@ -11,8 +11,6 @@ void CTsumugiDoc::initNew(const PrintSettings& printDefaults) {
 void CTsumugiDoc::clearContents() {
     m_patterns.clear();
     m_patterns.shrink_to_fit();
-    m_workPatterns.clear();
-    m_workPatterns.shrink_to_fit();
     m_prizeRanks.clear();
     m_prizeRanks.shrink_to_fit();
 }

@@ -12,12 +12,10 @@ namespace tsumugi {
 enum GenerationMode : std::int32_t { Xto6 = 0, X6 = 1 };
 
 // The user's work: the patterns, the judgement entered for them, the main form's state
-// and the print settings. Everything but the two working lists is saved.
+// and the print settings. All of it is saved.
 class CTsumugiDoc {
 public:
     PatternList m_patterns;
-    PatternList m_workPatterns;
-    PatternList m_allCombinations;
     NumberList m_prizeRanks;
     PrintSettings m_printSettings;
     std::string m_patternText;

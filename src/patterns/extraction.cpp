@@ -245,9 +245,9 @@ AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::
     return check;
 }
 
-void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSource& random,
-                   std::atomic<int>& progress, ExtractionTrace* trace) {
-    const std::size_t n = doc.m_patterns.size();
+PatternList extractPatterns(PatternList patterns, const ExtractionRequest& request, RandomSource& random,
+                            std::atomic<int>& progress, ExtractionTrace* trace) {
+    const std::size_t n = patterns.size();
     const std::size_t target =
         static_cast<std::size_t>(std::clamp<long long>(request.target, 0, static_cast<long long>(n)));
     const bool removal = target > n / 2;
@@ -258,18 +258,23 @@ void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSou
 
     NumberList hits;
     if (request.useAxis)
-        hits = axisHits(doc.m_patterns, request.axisNumbers);
+        hits = axisHits(patterns, request.axisNumbers);
     const NumberList* hitList = request.useAxis ? &hits : nullptr;
     progress = 50;
 
     if (removal) {
-        removeAtRandom(doc.m_patterns, target, hitList, random, trace);
-    } else {
-        doc.m_workPatterns = doc.m_patterns;
-        doc.m_patterns.clear();
-        takeAtRandom(doc.m_patterns, doc.m_workPatterns, target, hitList,
-                     static_cast<std::int32_t>(request.axisNumbers.size()), random, trace);
+        removeAtRandom(patterns, target, hitList, random, trace);
+        return patterns;
     }
+    PatternList taken;
+    takeAtRandom(taken, patterns, target, hitList, static_cast<std::int32_t>(request.axisNumbers.size()), random,
+                 trace);
+    return taken;
+}
+
+void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSource& random,
+                   std::atomic<int>& progress, ExtractionTrace* trace) {
+    doc.m_patterns = extractPatterns(std::move(doc.m_patterns), request, random, progress, trace);
 }
 
 std::string extractionRunningText(int target) {

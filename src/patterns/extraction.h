@@ -51,12 +51,14 @@ struct AxisNumbersCheck {
 };
 AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts);
 
-// The extraction job: cuts doc.m_patterns down to request.target patterns (m_workPatterns
-// is scratch). Keeping more than half removes patterns at random and keeps the order;
-// otherwise patterns are taken at random in the order drawn. With axis numbers the walk
-// over hit counts removes the fewest hits first, or takes the most hits first. A target
-// outside 0..count is taken as its nearest bound. progress becomes 50 when the random
-// draws begin. Runs on a worker thread; touches nothing but doc's two lists and progress.
+// The extraction job on a copy of the list: returns request.target of its patterns.
+// Keeping more than half removes patterns at random and keeps the order; otherwise
+// patterns are taken at random in the order drawn. With axis numbers the walk over hit
+// counts removes the fewest hits first, or takes the most hits first. A target outside
+// 0..count is taken as its nearest bound. progress becomes 50 when the random draws begin.
+PatternList extractPatterns(PatternList patterns, const ExtractionRequest& request, RandomSource& random,
+                            std::atomic<int>& progress, ExtractionTrace* trace = nullptr);
+// The same job applied to doc.m_patterns.
 void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSource& random,
                    std::atomic<int>& progress, ExtractionTrace* trace = nullptr);
 

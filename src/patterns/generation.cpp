@@ -39,55 +39,62 @@ void substituteTemplate(PatternList& templ, const NumberList& shuffled) {
     }
 }
 
-void storeResult(CTsumugiDoc& doc, bool addMode) {
+void storeResult(PatternList& patterns, PatternList& work, bool addMode) {
     if (addMode)
-        doc.m_patterns.insert(doc.m_patterns.end(), doc.m_workPatterns.begin(), doc.m_workPatterns.end());
+        patterns.insert(patterns.end(), work.begin(), work.end());
     else
-        doc.m_patterns = doc.m_workPatterns;
+        patterns = std::move(work);
 }
 
-GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
-                          GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
-    GenerationOutcome outcome;
+GenerationResult runXto6(PatternList patterns, const GenerationRequest& request,
+                         const PatternTemplateTable* templates, std::int32_t candidateTotal, RandomSource& random,
+                         std::atomic<int>& progress) {
+    GenerationResult result;
     const int n = std::clamp(request.selectCount, 0, static_cast<int>(request.selected.size()));
     const int level = request.reductionLevel;
 
-    doc.m_workPatterns.clear();
-    doc.m_allCombinations.clear();
+    PatternList work;
+    PatternList all;
     progress = 10;
 
-    expandCombinations(request.selected, n, doc.m_allCombinations);
-    const auto formed = static_cast<std::int32_t>(doc.m_allCombinations.size());
-    state.candidateTotal = request.addMode ? state.candidateTotal + formed : formed;
+    expandCombinations(request.selected, n, all);
+    const auto formed = static_cast<std::int32_t>(all.size());
+    result.candidateTotal = request.addMode ? candidateTotal + formed : formed;
     progress = 30;
 
     const NumberList shuffled = shuffleNumbers(request.selected, n, random);
 
-    PatternList* templ = nullptr;
+    const PatternList* templ = nullptr;
     if (request.templateLoaded && templates && level >= 1 && level <= 3 && n >= 6 && n <= 20 &&
         !templates->forLevel(level, n).empty())
         templ = &templates->forLevel(level, n);
     // Loaded templates stand for the reduction, even an empty one for this level and n.
     if (templ) {
-        substituteTemplate(*templ, shuffled);
-        doc.m_workPatterns = *templ;
-        outcome.usedTemplate = true;
+        work = *templ;
+        substituteTemplate(work, shuffled);
+        result.usedTemplate = true;
     } else if (!request.templateLoaded && level != 0) {
-        doc.m_workPatterns = eliminateConflicts(doc.m_allCombinations, level, random);
+        work = eliminateConflicts(all, level, random);
         progress = 40;
     } else {
-        doc.m_workPatterns = doc.m_allCombinations;
+        work = std::move(all);
     }
 
     progress = 50;
-    applyExclusionRules(doc.m_workPatterns, request.rules);
-    storeResult(doc, request.addMode);
-    return outcome;
+    const std::size_t reduced = work.size();
+    applyExclusionRules(work, request.rules);
+    // A template or the elimination leaves every pick of six ticked numbers meeting a
+    // ticket in 6 - level numbers; a rule that removed a ticket may have broken that.
+    result.guaranteeLevel = level >= 1 && level <= 3 && work.size() == reduced ? level : 0;
+    storeResult(patterns, work, request.addMode);
+    result.patterns = std::move(patterns);
+    return result;
 }
 
-GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, GenerationState& state,
-                        RandomSource& random, std::atomic<int>& progress) {
-    doc.m_workPatterns.clear();
+GenerationResult runX6(PatternList patterns, const GenerationRequest& request, RandomSource& random,
+                       std::atomic<int>& progress) {
+    GenerationResult result;
+    PatternList work;
     progress = 10;
 
     const int x = std::clamp(request.groupSelectCount, 0, static_cast<int>(request.selected.size()));
@@ -116,17 +123,18 @@ GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, Gene
                     slots[static_cast<std::size_t>(k)] = v;
                 }
             }
-            doc.m_workPatterns.emplace_back(slots);
+            work.emplace_back(slots);
         } while (!pool.empty());
     }
 
     progress = 50;
-    applyExclusionRules(doc.m_workPatterns, request.rules);
+    applyExclusionRules(work, request.rules);
     progress = 70;
-    storeResult(doc, request.addMode);
-    removeDuplicatePatterns(doc.m_patterns);
-    state.candidateTotal = static_cast<std::int32_t>(doc.m_patterns.size());
-    return {};
+    storeResult(patterns, work, request.addMode);
+    removeDuplicatePatterns(patterns);
+    result.candidateTotal = static_cast<std::int32_t>(patterns.size());
+    result.patterns = std::move(patterns);
+    return result;
 }
 
 } // namespace
@@ -169,11 +177,24 @@ std::string checkSelectedCount(const GenerationRequest& request) {
     return std::to_string(required) + "個の数字を選択してください。";
 }
 
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
-                                GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
+GenerationResult generatePatterns(PatternList patterns, const GenerationRequest& request,
+                                  const PatternTemplateTable* templates, std::int32_t candidateTotal,
+                                  RandomSource& random, std::atomic<int>& progress) {
+    if (!request.addMode)
+        patterns.clear();
     if (request.mode == X6)
-        return runX6(doc, request, state, random, progress);
-    return runXto6(doc, request, templates, state, random, progress);
+        return runX6(std::move(patterns), request, random, progress);
+    return runXto6(std::move(patterns), request, templates, candidateTotal, random, progress);
+}
+
+GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+                                const PatternTemplateTable* templates, GenerationState& state, RandomSource& random,
+                                std::atomic<int>& progress) {
+    GenerationResult result = generatePatterns(request.addMode ? doc.m_patterns : PatternList{}, request, templates,
+                                               state.candidateTotal, random, progress);
+    doc.m_patterns = std::move(result.patterns);
+    state.candidateTotal = result.candidateTotal;
+    return {result.usedTemplate, result.guaranteeLevel};
 }
 
 } // namespace tsumugi

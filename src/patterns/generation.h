@@ -44,12 +44,30 @@ std::string checkSelectedCount(const GenerationRequest& request);
 // What a run came to, beyond the document's lists.
 struct GenerationOutcome {
     bool usedTemplate = false; // Xto6 took its patterns from a non-empty template
+    // 1..3 when the new tickets keep the reduction level's guarantee (every six of the
+    // ticked numbers meet a ticket in 6 - level numbers): Xto6 at that level, and no
+    // exclusion rule removed a ticket. 0 otherwise.
+    int guaranteeLevel = 0;
 };
 
-// Runs the Xto6 or X/6 job on doc's lists (m_allCombinations, m_workPatterns, m_patterns)
-// and sets state.candidateTotal. templates is used (and substituted in place) only when
+// The generation job's result.
+struct GenerationResult {
+    PatternList patterns; // the whole new list (in add mode the old list first)
+    std::int32_t candidateTotal = 0;
+    bool usedTemplate = false;
+    int guaranteeLevel = 0; // as in GenerationOutcome
+};
+
+// The Xto6 or X/6 job on copied inputs: patterns is the current list (kept in add mode),
+// candidateTotal the count before reduction so far. templates is read only when
 // request.templateLoaded. progress follows the job's steps (10, 30, 40, 50, 70).
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
-                                 GenerationState& state, RandomSource& random, std::atomic<int>& progress);
+GenerationResult generatePatterns(PatternList patterns, const GenerationRequest& request,
+                                  const PatternTemplateTable* templates, std::int32_t candidateTotal,
+                                  RandomSource& random, std::atomic<int>& progress);
+
+// The same job applied to a document: its m_patterns and the state's count.
+GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+                                const PatternTemplateTable* templates, GenerationState& state, RandomSource& random,
+                                std::atomic<int>& progress);
 
 } // namespace tsumugi

@@ -9,6 +9,8 @@ namespace tsumugi::ui {
 CJobRunner::CJobRunner(QObject* parent) : QObject(parent) {}
 
 CJobRunner::~CJobRunner() {
+    // A job that watches the flag ends early, so a closing window does not wait it out.
+    m_keepRunning = false;
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -18,10 +20,12 @@ void CJobRunner::start(std::function<void()> work, std::function<void()> done) {
         m_thread.join();
     m_done = std::move(done);
     m_running = true;
+    m_keepRunning = true;
     m_thread = std::thread([this, work = std::move(work)] {
         work();
         // The hop back: one queued call, handled in the GUI thread's event loop.
-        QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finish(); }, Qt::QueuedConnection);
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <atomic>
 #include <functional>
 #include <thread>
-
-#include <QObject>
 
 namespace tsumugi::ui {
 
@@ -19,6 +19,10 @@ public:
     // work runs on the worker; done runs afterwards on the GUI thread.
     void start(std::function<void()> work, std::function<void()> done);
     bool isRunning() const { return m_running; }
+    // Cleared by requestStop (and when the runner goes away); a job that can stop early
+    // watches it. Set again by every start.
+    const std::atomic<bool>& keepRunning() const { return m_keepRunning; }
+    void requestStop() { m_keepRunning = false; }
     // Blocks until the job and its callback have run (tests, shutdown).
     void waitForDone();
 
@@ -27,6 +31,7 @@ private:
 
     std::thread m_thread;
     std::function<void()> m_done;
+    std::atomic<bool> m_keepRunning{true};
     bool m_running = false;
 };
 

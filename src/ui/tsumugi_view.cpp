@@ -33,8 +33,10 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_random(RandomSource::fromClock()) {
     setObjectName(QStringLiteral("dlg101"));
     createControls();
-    m_busy = new CBusyIndicator({m_createButton, m_resetButton, m_judgeButton, m_extractButton, m_deleteButton,
-                                 m_axisButton},
+    // Every button that could start another job or change the lists or the result a job
+    // is working towards.
+    m_busy = new CBusyIndicator({m_createButton, m_resetButton, m_resultResetButton, m_judgeButton, m_extractButton,
+                                 m_deleteButton, m_axisButton},
                                 m_progress, m_picture, this);
     m_jobs = new CJobRunner(this);
     connect(m_busy, &CBusyIndicator::busyChanged, this, &CTsumugiView::commandStateChanged);
@@ -80,7 +82,7 @@ void CTsumugiView::showDocument() {
     applyModeSwitch();
 
     m_axisNumberText = {};
-    showTemplateGuarantee(false, 0);
+    showTemplateGuarantee(0);
     showValues();
     setPane(m_doc.m_patternText);
     m_judgeButton->setEnabled(!m_doc.m_patterns.empty());

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "common/random.h"
+#include "drawdb/download.h"
 #include "judge/judgement.h"
 #include "patterns/document.h"
 #include "patterns/extraction.h"
@@ -27,7 +28,6 @@ namespace tsumugi::ui {
 
 class CBusyIndicator;
 class CJobRunner;
-class CDownloadRunner;
 class CUpDown;
 
 // The main form: numbers to tick, generation, the pattern pane and the judgement area.
@@ -106,14 +106,14 @@ private:
     bool loadTemplates();
     void onListReady();
     void onGenerationFinished();
-    void showTemplateGuarantee(bool used, int level);
+    void showTemplateGuarantee(int level);
 
     // view_extract.cpp: extraction, axis extraction and deletion
     void onExtract();
     void onAxisExtract();
     void onDelete();
     void startExtraction(const ExtractionRequest& request);
-    void onExtractionFinished();
+    void onExtractionFinished(PatternList patterns);
 
     // view_judge.cpp: the judgement area
     void onJudge();
@@ -125,15 +125,14 @@ private:
     void showJudgementValues();
     void copyJudgementFromDocument();
     bool startDownload();
-    void onDownloadFinished();
+    void onDownloadFinished(const DownloadExchange& exchange);
     void startJudgement(const WinningNumbers& winning);
-    void onJudgementFinished();
+    void onJudgementFinished(const WinnerCounts& counts, NumberList prizeRanks);
 
     CTsumugiDoc& m_doc;
     std::filesystem::path m_startFolder;
     GenerationState m_generation;
     GenerationOutcome m_lastOutcome;
-    int m_runLevel = 0; // the reduction level of the running or last generation
     PatternTemplateTable m_templates;
     RandomSource m_random;
 
@@ -161,7 +160,6 @@ private:
     bool m_analysisAvailable = false;
     // Set while a download started by 結果判定 is to be followed by the judgement.
     bool m_judgeAfterDownload = false;
-    WinnerCounts m_judgedCounts{};
 
     // The controls.
     std::array<QPushButton*, 43> m_numberButtons{};
@@ -195,6 +193,7 @@ private:
     QLabel* m_templateLabel = nullptr;
     QPushButton* m_createButton = nullptr;
     QPushButton* m_resetButton = nullptr;
+    QPushButton* m_resultResetButton = nullptr;
     QPushButton* m_judgeButton = nullptr;
     QPushButton* m_extractButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
@@ -202,7 +201,7 @@ private:
 
     CBusyIndicator* m_busy = nullptr;
     CJobRunner* m_jobs = nullptr;
-    CDownloadRunner* m_downloads = nullptr; // made on the first download
+    CJobRunner* m_downloads = nullptr; // made on the first download
 };
 
 } // namespace tsumugi::ui

@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
 namespace tsumugi::ui {
 
 namespace {
@@ -59,17 +61,21 @@ void CTsumugiView::onAxisExtract() {
 
 void CTsumugiView::startExtraction(const ExtractionRequest& request) {
     m_busy->begin(20);
+    auto result = std::make_shared<PatternList>();
     m_jobs->start(
-        [this, request] {
+        [patterns = m_doc.m_patterns, request, result, &progress = m_busy->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
-            runExtraction(m_doc, request, random, m_busy->progress());
+            *result = extractPatterns(std::move(patterns), request, random, progress);
         },
-        [this] { onExtractionFinished(); });
+        [this, result] { onExtractionFinished(std::move(*result)); });
     m_stateText = qtext(extractionRunningText(request.target));
     showValues();
 }
 
-void CTsumugiView::onExtractionFinished() {
+void CTsumugiView::onExtractionFinished(PatternList patterns) {
+    m_doc.m_patterns = std::move(patterns);
+    // A cut list no longer holds the reduction's guarantee.
+    showTemplateGuarantee(0);
     resetResult();
     renderPatterns();
     m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
@@ -84,6 +90,7 @@ void CTsumugiView::onDelete() {
         warningBox(this, qtext(message));
         return;
     }
+    showTemplateGuarantee(0);
     resetResult();
     renderPatterns();
     m_stateText = qtext(deletionText(m_deleteNumber));

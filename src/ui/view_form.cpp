@@ -104,7 +104,7 @@ void CTsumugiView::onReset() {
     m_doc.m_countBefore = 0;
     m_doc.m_countAfter = 0;
     m_generation.candidateTotal = 0;
-    showTemplateGuarantee(false, 0);
+    showTemplateGuarantee(0);
 
     m_stateText = viewTexts().chooseNumbers;
     resetResult();

@@ -1,5 +1,6 @@
 // Pattern generation from the form: validation, the options dialog, the job and its
 // two completion steps.
+#include <memory>
 #include <new>
 
 #include <QCheckBox>
@@ -73,17 +74,24 @@ void CTsumugiView::onCreatePatterns() {
     }
 
     m_busy->begin(5);
-    m_runLevel = m_reductionLevel;
-    showTemplateGuarantee(false, 0);
+    showTemplateGuarantee(0);
     request.templateLoaded = m_reductionLevel != 0 && loadTemplates();
 
+    // The job works on copies and hands back the new list; the form applies it.
+    auto templates = std::make_shared<const PatternTemplateTable>(std::move(m_templates));
+    m_templates = PatternTemplateTable{};
+    auto result = std::make_shared<GenerationResult>();
     m_jobs->start(
-        [this, request] {
+        [existing = request.addMode ? m_doc.m_patterns : PatternList{}, request, templates,
+         total = m_generation.candidateTotal, result, &progress = m_busy->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
-            m_lastOutcome = runGeneration(m_doc, request, request.templateLoaded ? &m_templates : nullptr,
-                                          m_generation, random, m_busy->progress());
+            *result = generatePatterns(std::move(existing), request, request.templateLoaded ? templates.get() : nullptr,
+                                       total, random, progress);
         },
-        [this] {
+        [this, result] {
+            m_doc.m_patterns = std::move(result->patterns);
+            m_generation.candidateTotal = result->candidateTotal;
+            m_lastOutcome = {result->usedTemplate, result->guaranteeLevel};
             // The job's two messages, list ready then finished, in that order.
             onListReady();
             onGenerationFinished();
@@ -125,13 +133,13 @@ void CTsumugiView::onGenerationFinished() {
     m_paneMode = 0;
     showValues();
     m_busy->end();
-    showTemplateGuarantee(m_lastOutcome.usedTemplate, m_runLevel);
+    showTemplateGuarantee(m_lastOutcome.guaranteeLevel);
     m_doc.setModified();
     emit commandStateChanged();
 }
 
-void CTsumugiView::showTemplateGuarantee(bool used, int level) {
-    if (!used || level < 1 || level > 3) {
+void CTsumugiView::showTemplateGuarantee(int level) {
+    if (level < 1 || level > 3) {
         m_templateLabel->clear();
         m_templateLabel->hide();
         return;

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace tsumugi::ui {
@@ -23,7 +24,8 @@ namespace tsumugi::ui {
 namespace {
 
 struct Texts {
-    QString badPrize = QStringLiteral("入力された数値は正しくありません。");
+    QString badPrize = QString::fromUtf8(judge_text::BadPrize);
+    QString judgeSkipped = QString::fromUtf8(judge_text::JudgeSkipped);
     QString noPatterns = QString::fromUtf8(judge_text::NoPatterns);
     QString judged = QString::fromUtf8(judge_text::Finished);
     QString connecting = QString::fromUtf8(download_text::Connecting);
@@ -148,9 +150,11 @@ void CTsumugiView::onJudge() {
         warningBox(this, Texts().noPatterns);
         return;
     case Outcome::DownloadFirst:
-        // A download already on its way keeps its own plan; this press is ignored.
-        if (isDownloading())
+        // A download already on its way: the judgement follows it when it ends.
+        if (isDownloading()) {
+            m_judgeAfterDownload = true;
             return;
+        }
         // Cleared at once when the download does not start, so a later download from
         // the menu is not followed by an unasked judgement.
         m_judgeAfterDownload = startDownload();
@@ -176,74 +180,33 @@ void CTsumugiView::onJudge() {
 
 void CTsumugiView::startJudgement(const WinningNumbers& winning) {
     m_busy->begin(0, false);
+    struct Judged {
+        WinnerCounts counts{};
+        NumberList ranks;
+    };
+    auto result = std::make_shared<Judged>();
     m_jobs->start(
-        [this, winning] {
-            m_judgedCounts = judgePatterns(m_doc.m_patterns, winning, m_doc.m_prizeRanks, m_busy->progress());
+        [patterns = m_doc.m_patterns, winning, result, &progress = m_busy->progress()] {
+            result->counts = judgePatterns(patterns, winning, result->ranks, progress);
         },
-        [this] { onJudgementFinished(); });
+        [this, result] { onJudgementFinished(result->counts, std::move(result->ranks)); });
 }
 
-void CTsumugiView::onJudgementFinished() {
+void CTsumugiView::onJudgementFinished(const WinnerCounts& counts, NumberList prizeRanks) {
+    m_doc.m_prizeRanks = std::move(prizeRanks);
     m_doc.m_resultText = renderResultText(m_doc);
     setPane(m_doc.m_resultText);
     for (std::size_t k = 0; k < 5; ++k)
-        m_winnerCount[k] = m_judgedCounts[k];
+        m_winnerCount[k] = counts[k];
     m_paneMode = 1;
     m_stateText = Texts().judged;
     showValues();
-    m_doc.m_winnerCount = m_judgedCounts;
+    m_doc.m_winnerCount = counts;
     recomputeWinAmounts();
     m_busy->end();
     m_doc.setModified();
     emit commandStateChanged();
 }
-
-// The main form's download job on a thread of its own: the form disables nothing while
-// it runs, so it must not share the runner of the jobs that do. Going away stops the
-// search and joins the thread, so a closing window never waits out a stalled server.
-class CDownloadRunner : public QObject {
-public:
-    explicit CDownloadRunner(QObject* parent) : QObject(parent) {}
-    ~CDownloadRunner() override {
-        m_keepRunning = false;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    bool isRunning() const { return m_running; }
-    DownloadExchange& exchange() { return m_exchange; }
-
-    void start(const DownloadSettings& settings, YearMonth today, std::function<void()> done) {
-        if (m_thread.joinable())
-            m_thread.join();
-        m_done = std::move(done);
-        m_running = true;
-        m_keepRunning = true;
-        m_thread = std::thread([this, settings, today] {
-            runDownload(m_exchange, settings, today, true, m_progress, &m_keepRunning);
-            QMetaObject::invokeMethod(
-                this, [this] { finish(); }, Qt::QueuedConnection);
-        });
-    }
-
-private:
-    void finish() {
-        if (m_thread.joinable())
-            m_thread.join();
-        m_running = false;
-        auto done = std::move(m_done);
-        m_done = nullptr;
-        if (done)
-            done();
-    }
-
-    DownloadExchange m_exchange;
-    std::thread m_thread;
-    std::function<void()> m_done;
-    std::atomic<int> m_progress{0};
-    std::atomic<bool> m_keepRunning{true};
-    bool m_running = false;
-};
 
 bool CTsumugiView::isDownloading() const {
     return m_downloads && m_downloads->isRunning();
@@ -269,29 +232,41 @@ bool CTsumugiView::startDownload() {
     m_doc.m_winningNumberText = {};
     m_doc.m_bonusNumberText.clear();
 
+    // The download disables nothing, so it has a runner of its own beside the jobs'.
+    // Going away stops the search and joins the thread, so a closing window never waits
+    // out a stalled server.
     if (!m_downloads)
-        m_downloads = new CDownloadRunner(this);
-    m_downloads->exchange().prepare(drawNumber);
+        m_downloads = new CJobRunner(this);
     // The settings are read afresh for each download, so an edited INI file counts.
     const DownloadSettings settings = loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
-    m_downloads->start(settings, currentLocalYearMonth(), [this] { onDownloadFinished(); });
+    auto exchange = std::make_shared<DownloadExchange>();
+    exchange->prepare(drawNumber);
+    m_downloads->start(
+        [exchange, settings, today = currentLocalYearMonth(), &keepRunning = m_downloads->keepRunning()] {
+            std::atomic<int> progress{0};
+            runDownload(*exchange, settings, today, true, progress, &keepRunning);
+        },
+        [this, exchange] { onDownloadFinished(*exchange); });
     showValues();
     emit commandStateChanged();
     return true;
 }
 
-void CTsumugiView::onDownloadFinished() {
-    const DownloadExchange& exchange = m_downloads->exchange();
+void CTsumugiView::onDownloadFinished(const DownloadExchange& exchange) {
     // The network's own words, shown here on the form's thread rather than by the worker.
     if (!exchange.errorText.empty())
         plainBox(this, QString::fromStdString(exchange.errorText));
 
+    // A page's prize above its rank's limit is refused as a typed one is.
+    std::array<std::string, 5> prizes = exchange.prizeAmounts;
+    if (refuseOversizedPrizes(prizes) > 0)
+        warningBox(this, Texts().badPrize);
     for (std::size_t k = 0; k < 5; ++k)
-        m_prizeAmountText[k] = QString::fromStdString(exchange.prizeAmounts[k]);
+        m_prizeAmountText[k] = QString::fromStdString(prizes[k]);
     for (std::size_t i = 0; i < 6; ++i)
         m_winningNumberText[i] = QString::fromStdString(exchange.mainNumbers[i]);
     m_bonusNumberText = QString::fromStdString(exchange.bonus);
-    m_doc.m_prizeAmountText = exchange.prizeAmounts;
+    m_doc.m_prizeAmountText = prizes;
     m_doc.m_winningNumberText = exchange.mainNumbers;
     m_doc.m_bonusNumberText = exchange.bonus;
     showValues();
@@ -302,7 +277,9 @@ void CTsumugiView::onDownloadFinished() {
         showValues();
         // Another job may have started meanwhile (generation or extraction); the numbers
         // are in place and the user can judge when it is done.
-        if (m_judgeAfterDownload && !m_busy->isBusy()) {
+        if (m_judgeAfterDownload && m_busy->isBusy()) {
+            m_stateText = Texts().judgeSkipped;
+        } else if (m_judgeAfterDownload) {
             takeValues();
             m_doc.m_winningNumberText = toDoc(m_winningNumberText);
             m_doc.m_bonusNumberText = m_bonusNumberText.toStdString();

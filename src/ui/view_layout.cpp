@@ -249,7 +249,8 @@ void CTsumugiView::createJudgementArea() {
     connect(m_judgeButton, &QPushButton::clicked, this, &CTsumugiView::onJudge);
     // What the user has typed elsewhere on the form is kept: read before the reset shows
     // the form again.
-    connect(addButton(1075, t.reset, QRect(596, 462, 90, 24)), &QPushButton::clicked, this, [this] {
+    m_resultResetButton = addButton(1075, t.reset, QRect(596, 462, 90, 24));
+    connect(m_resultResetButton, &QPushButton::clicked, this, [this] {
         takeValues();
         resetResult();
     });

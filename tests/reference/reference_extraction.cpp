@@ -7,7 +7,7 @@ namespace tsumugi::reference {
 void runExtraction(CTsumugiDoc& doc, int target, bool useAxis, const NumberList& axisNumbers,
                    RandomSource& random) {
     PatternList& patterns = doc.m_patterns;
-    PatternList& work = doc.m_workPatterns;
+    PatternList work;
     const int n = static_cast<int>(patterns.size());
     target = std::clamp(target, 0, n);
 

@@ -63,16 +63,16 @@ void passOver(PatternList& list, Fails fails) {
     }
 }
 
-void storeResult(CTsumugiDoc& doc, bool addMode) {
+void storeResult(CTsumugiDoc& doc, const PatternList& workPatterns, bool addMode) {
     if (addMode) {
-        for (const Pattern& p : doc.m_workPatterns)
+        for (const Pattern& p : workPatterns)
             doc.m_patterns.push_back(p);
     } else {
-        doc.m_patterns = doc.m_workPatterns;
+        doc.m_patterns = workPatterns;
     }
 }
 
-GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
+GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, const PatternTemplateTable* templates,
                           GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
     GenerationOutcome outcome;
     const int n = std::min(std::max(request.selectCount, 0), static_cast<int>(request.selected.size()));
@@ -80,8 +80,8 @@ GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, Pa
     const int level = request.reductionLevel;
 
     // 1.
-    doc.m_workPatterns.clear();
-    doc.m_allCombinations.clear();
+    PatternList workPatterns;
+    PatternList allCombinations;
     progress = 10;
 
     // 2.
@@ -91,14 +91,14 @@ GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, Pa
                 for (int p4 = p3 + 1; p4 <= n; ++p4)
                     for (int p5 = p4 + 1; p5 <= n; ++p5)
                         for (int p6 = p5 + 1; p6 <= n; ++p6)
-                            doc.m_allCombinations.push_back(Pattern(s[p1 - 1], s[p2 - 1], s[p3 - 1], s[p4 - 1],
+                            allCombinations.push_back(Pattern(s[p1 - 1], s[p2 - 1], s[p3 - 1], s[p4 - 1],
                                                                     s[p5 - 1], s[p6 - 1]));
 
     // 3.
     if (request.addMode)
-        state.candidateTotal += static_cast<std::int32_t>(doc.m_allCombinations.size());
+        state.candidateTotal += static_cast<std::int32_t>(allCombinations.size());
     else
-        state.candidateTotal = static_cast<std::int32_t>(doc.m_allCombinations.size());
+        state.candidateTotal = static_cast<std::int32_t>(allCombinations.size());
     progress = 30;
 
     // 4.
@@ -115,21 +115,22 @@ GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, Pa
     // 5.
     if (request.templateLoaded && templates && level >= 1 && level <= 3 && n >= 6 && n <= 20 &&
         !templates->forLevel(level, n).empty()) {
-        PatternList& t = templates->forLevel(level, n);
+        // The table's list is substituted in a copy; the caller's table stays as read.
+        PatternList t = templates->forLevel(level, n);
         for (int k = 0; k < n; ++k)
             for (Pattern& p : t)
                 for (int i = 0; i < 6; ++i)
                     if (p[i] == 100 + k)
                         p.set(i, shuffled[k]);
-        doc.m_workPatterns = t;
+        workPatterns = t;
         outcome.usedTemplate = true;
     } else {
-        doc.m_workPatterns = doc.m_allCombinations;
+        workPatterns = allCombinations;
     }
 
     // 6.
     if (!request.templateLoaded && level != 0) {
-        PatternList& w = doc.m_workPatterns;
+        PatternList& w = workPatterns;
         // 7.
         int failures = 0;
         while (failures < 10 && !w.empty()) {
@@ -170,16 +171,16 @@ GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, Pa
 
     // 9.
     progress = 50;
-    reference::applyExclusionRules(doc.m_workPatterns, request.rules);
+    reference::applyExclusionRules(workPatterns, request.rules);
     // 10.
-    storeResult(doc, request.addMode);
+    storeResult(doc, workPatterns, request.addMode);
     return outcome;
 }
 
 GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, GenerationState& state,
                         RandomSource& random, std::atomic<int>& progress) {
     // 1.
-    doc.m_workPatterns.clear();
+    PatternList workPatterns;
     progress = 10;
 
     // 2.
@@ -223,17 +224,17 @@ GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, Gene
                     }
                 }
             }
-            doc.m_workPatterns.push_back(Pattern(slot));
+            workPatterns.push_back(Pattern(slot));
             poolEmptyAfter = pool.empty();
         }
     }
 
     // 4.
     progress = 50;
-    reference::applyExclusionRules(doc.m_workPatterns, request.rules);
+    reference::applyExclusionRules(workPatterns, request.rules);
     // 5.
     progress = 70;
-    storeResult(doc, request.addMode);
+    storeResult(doc, workPatterns, request.addMode);
     // 6.
     removeDuplicates(doc.m_patterns);
     // 7.
@@ -280,7 +281,7 @@ void removeDuplicates(PatternList& patterns) {
     }
 }
 
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, PatternTemplateTable* templates,
+GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, const PatternTemplateTable* templates,
                                 GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
     if (request.mode == X6)
         return runX6(doc, request, state, random, progress);

@@ -137,7 +137,7 @@ void TestFrame::failedSaveKeepsTheDocumentModified() {
     app.generate();
     app.files.names.push_back(QStringLiteral("/nonexistent/folder/x.tsg"));
     app.trigger(57604);
-    QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("ドキュメントの保存に失敗しました。")});
+    QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("/nonexistent/folder/x.tsg のパスが正しくありません。")});
     QVERIFY(app.doc().isModified());
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
 }

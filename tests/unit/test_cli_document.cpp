@@ -123,7 +123,7 @@ TEST_F(CliDocument, FailuresExitOneWithTheMessage) {
     put("plain", "x");
     const CliRun unwritable = run({"new", "plain/a.tsg"});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, "ドキュメントの保存に失敗しました。\n");
+    EXPECT_EQ(unwritable.err, (m_dir / "plain" / "a.tsg").string() + " のパスが正しくありません。\n");
 
     EXPECT_EQ(run({"show"}).status, 2);
     EXPECT_EQ(run({"new", "a.tsg", "b.tsg"}).status, 2);

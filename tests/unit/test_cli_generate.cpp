@@ -128,6 +128,18 @@ TEST_F(CliGenerate, TemplatesFromTheTemplateFolder) {
         EXPECT_TRUE(n >= 11 && n <= 18);
 }
 
+TEST_F(CliGenerate, SixNumbersWithTheShippedTemplatesGiveOneAscendingTicket) {
+    for (const char* level : {"1", "2", "3"}) {
+        ASSERT_EQ(run({"generate", "six.tsg", "--numbers", "43,1,20,5,7,9", "--level", level, "--templates",
+                       TSUMUGI_SOURCE_DIR "/data", "--seed", "4"}),
+                  0)
+            << m_err;
+        const CTsumugiDoc doc = load("six.tsg");
+        ASSERT_EQ(doc.m_patterns.size(), 1u) << "level " << level;
+        EXPECT_EQ(doc.m_patterns[0], Pattern(1, 5, 7, 9, 20, 43)) << "level " << level;
+    }
+}
+
 TEST_F(CliGenerate, CountBeforeCarriesOnInAddMode) {
     ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,2,3,4,5,6,7"}), 0);
     ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,2,3,4,5,6,7", "--add"}), 0);

@@ -152,6 +152,35 @@ TEST_F(CliJudge, ARefusedPrizeIsReportedAndEmptied) {
     EXPECT_EQ(doc.m_winAmountText[4], "0");
 }
 
+TEST_F(CliJudge, PrizesTheFieldWouldRefuseAreEmptiedNotUsageErrors) {
+    writeDocument(m_patterns);
+    const CliResult r =
+        run({"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes", "1,1,1,1000.5,abc"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "入力された数値は正しくありません。\n入力された数値は正しくありません。\n");
+    EXPECT_EQ(readDocument().m_prizeAmountText, (std::array<std::string, 5>{"1", "1", "1", "", ""}));
+}
+
+TEST_F(CliJudge, APagePrizeAboveTheLimitIsRefused) {
+    writeDocument(m_patterns);
+    // 第155回's page with a 5等 prize no ticket can win; 1,000 yen is its real value.
+    HttpTestServer server([](const std::string& path) {
+        HttpReply reply = publishedPages(path);
+        const std::string real = "<td> 1,000";
+        if (auto at = reply.body.find(real); at != std::string::npos)
+            reply.body.replace(at, real.size(), "<td> 99999999999999999999");
+        return reply;
+    });
+    const CliResult r =
+        run({"judge", "week.tsg", "--draw", "155", "--host", server.hostSetting(), "--today", "2003-10-05"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "入力された数値は正しくありません。\n");
+    const CTsumugiDoc doc = readDocument();
+    EXPECT_EQ(doc.m_prizeAmountText[4], "");
+    EXPECT_EQ(doc.m_winAmountText[4], "0");
+    EXPECT_EQ(doc.m_winAmountText[5], "60,288,700");
+}
+
 TEST_F(CliJudge, DrawNumberAloneDownloadsThenJudges) {
     writeDocument(m_patterns);
     HttpTestServer server(publishedPages);

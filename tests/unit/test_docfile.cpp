@@ -262,13 +262,12 @@ TEST_F(DocFileOnDisk, RoundTripThroughFiles) {
     EXPECT_EQ(readFileBytes(m_dir / "a.tsg"), fixture("filled.tsg"));
 
     CTsumugiDoc read = newDocument();
-    read.m_workPatterns = {Pattern(1, 2, 3, 4, 5, 6)};
+    read.m_prizeRanks = {1, 2, 3};
     read.setModified();
     const DocumentFileResult r = loadDocumentFile(read, m_dir / "a.tsg", PrintSettings{});
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.message, "");
     EXPECT_FALSE(read.isModified());
-    EXPECT_TRUE(read.m_workPatterns.empty()); // cleared before reading
     expectSameSavedMembers(read, doc);
 }
 
@@ -284,7 +283,7 @@ TEST_F(DocFileOnDisk, MissingFileLeavesTheDocumentAsItWas) {
 
     const DocumentFileResult folder = loadDocumentFile(doc, m_dir, PrintSettings{});
     EXPECT_FALSE(folder.ok);
-    EXPECT_EQ(folder.message, "ドキュメントを開くことに失敗しました。");
+    EXPECT_EQ(folder.message, m_dir.string() + " にアクセスできません。");
     expectSameSavedMembers(doc, filledDocument());
 }
 
@@ -340,10 +339,21 @@ TEST_F(DocFileOnDisk, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     EXPECT_EQ(readFileBytes(m_dir / "doc.tsg"), fixture("new.tsg"));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 
-    // A folder that cannot hold the file at all.
+    // File-system causes are named: a path through a plain file, a folder that does not
+    // exist, a folder given as the file.
     put("plain", "x");
-    const DocumentFileResult nowhere = saveDocumentFile(doc, m_dir / "plain" / "doc.tsg");
-    EXPECT_FALSE(nowhere.ok);
-    EXPECT_EQ(nowhere.message, "ドキュメントの保存に失敗しました。");
-    EXPECT_TRUE(doc.isModified());
+    const struct {
+        fs::path path;
+        std::string message;
+    } causes[] = {
+        {m_dir / "plain" / "doc.tsg", (m_dir / "plain" / "doc.tsg").string() + " のパスが正しくありません。"},
+        {m_dir / "missing" / "doc.tsg", (m_dir / "missing" / "doc.tsg").string() + " のパスが正しくありません。"},
+        {m_dir, m_dir.string() + " にアクセスできません。"},
+    };
+    for (const auto& cause : causes) {
+        const DocumentFileResult nowhere = saveDocumentFile(doc, cause.path);
+        EXPECT_FALSE(nowhere.ok);
+        EXPECT_EQ(nowhere.message, cause.message);
+        EXPECT_TRUE(doc.isModified());
+    }
 }

@@ -220,10 +220,24 @@ TEST(Download, StalledServerTimesOut) {
     const Outcome run = download(server.hostSetting(), "155", {2003, 10}, true, quick);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.exchange.found, 0);
-    EXPECT_NE(run.exchange.errorText, "");
+    EXPECT_EQ(run.exchange.errorText.rfind("サーバーの応答がタイムアウトしました。（", 0), 0u) << run.exchange.errorText;
     EXPECT_EQ(server.paths().size(), 1u);
     // Loose bound: the point is that it ends at all.
     EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+TEST(Download, WholeSearchHasItsOwnLimit) {
+    // Every month answers slowly but within its own page limit; the search as a whole
+    // must still end.
+    HttpTestServer server([](const std::string&) { return HttpReply{200, "", HttpReply::Mode::Stall, {}}; });
+    DownloadSettings settings;
+    settings.totalTimeoutSeconds = 30;
+    settings.searchTimeoutSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome run = download(server.hostSetting(), "155", {2003, 10}, true, settings);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(run.exchange.found, 0);
+    EXPECT_EQ(run.exchange.errorText.rfind(download_text::SearchTimedOut, 0), 0u) << run.exchange.errorText;
 }
 
 TEST(Download, ClearingKeepRunningStopsAStalledTransfer) {
@@ -257,7 +271,7 @@ TEST(Download, NoServerListeningIsAFailure) {
     }
     const Outcome run = download("127.0.0.1:" + std::to_string(port), "155", {2003, 10});
     EXPECT_EQ(run.exchange.found, 0);
-    EXPECT_NE(run.exchange.errorText, "");
+    EXPECT_EQ(run.exchange.errorText.rfind("サーバーに接続できませんでした", 0), 0u) << run.exchange.errorText;
 }
 
 TEST(Download, WithoutAHostSettingNothingIsRequested) {

@@ -185,7 +185,6 @@ void expectValidExtraction(const PatternList& original, const NumberList& hits, 
         ASSERT_EQ(trace.positions.size(), static_cast<std::size_t>(target)) << where;
         for (std::size_t k = 0; k < trace.positions.size(); ++k)
             ASSERT_EQ(doc.m_patterns[k], original[trace.positions[k]]) << "taken in draw order " << where;
-        ASSERT_EQ(doc.m_workPatterns, rest) << where;
     }
     if (!useAxis)
         return;
@@ -282,7 +281,6 @@ TEST(ExtractionJob, PropertyOverRandomListsTargetsAndAxisSets) {
         RandomSource same(seed);
         reference::runExtraction(literal, target, useAxis, axis, same);
         ASSERT_EQ(doc.m_patterns, literal.m_patterns) << where;
-        ASSERT_EQ(doc.m_workPatterns, literal.m_workPatterns) << where;
 
         if (useAxis) {
             ++axisCases;

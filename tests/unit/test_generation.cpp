@@ -94,7 +94,6 @@ TEST(Xto6, SevenNumbersAtLevelZeroInLexicographicOrder) {
         Pattern(1, 2, 4, 5, 6, 7), Pattern(1, 3, 4, 5, 6, 7), Pattern(2, 3, 4, 5, 6, 7),
     };
     EXPECT_EQ(doc.m_patterns, expected);
-    EXPECT_EQ(doc.m_allCombinations, expected);
     EXPECT_EQ(state.candidateTotal, 7);
     EXPECT_EQ(run.progress, 50);
     EXPECT_FALSE(run.outcome.usedTemplate);
@@ -160,7 +159,7 @@ TEST(Xto6, TemplatePlaceholdersTakeTheShuffledNumbers) {
         const PatternList expected = {Pattern(s[0], s[1], s[2], s[3], s[4], s[5]), Pattern(s[6], s[7], s[0], s[1], s[2], 7)};
         EXPECT_EQ(doc.m_patterns, expected) << "seed " << seed;
         EXPECT_TRUE(run.outcome.usedTemplate);
-        EXPECT_EQ(table.forLevel(2, 8), expected) << "substituted in the table itself";
+        EXPECT_EQ(table.forLevel(2, 8)[0], Pattern(100, 101, 102, 103, 104, 105)) << "the job substitutes a copy";
         EXPECT_EQ(state.candidateTotal, 28) << "the count before reduction is still the expansion's";
         sawUnsorted = sawUnsorted || !std::is_sorted(doc.m_patterns[0].numbers().begin(), doc.m_patterns[0].numbers().end());
     }
@@ -177,7 +176,9 @@ TEST(Xto6, LoadedButEmptyTemplateGivesTheFullExpansion) {
     const JobRun run = generate(doc, request, state, 4, &table);
     EXPECT_FALSE(run.outcome.usedTemplate);
     EXPECT_EQ(doc.m_patterns.size(), 210u);
-    EXPECT_EQ(doc.m_patterns, doc.m_allCombinations);
+    PatternList all;
+    expandCombinations(request.selected, 10, all);
+    EXPECT_EQ(doc.m_patterns, all);
     EXPECT_EQ(table.forLevel(3, 10)[0], Pattern(100, 101, 102, 103, 104, 105)) << "other templates untouched";
 }
 
@@ -282,8 +283,6 @@ void expectSameRun(Both& b, const GenerationRequest& request, std::uint32_t seed
     const std::string what = "mode " + std::to_string(request.mode) + " n " + std::to_string(request.selected.size()) +
                              " level " + std::to_string(request.reductionLevel) + " seed " + std::to_string(seed);
     ASSERT_EQ(b.fastDoc.m_patterns, b.refDoc.m_patterns) << what;
-    EXPECT_EQ(b.fastDoc.m_workPatterns, b.refDoc.m_workPatterns) << what;
-    EXPECT_EQ(b.fastDoc.m_allCombinations, b.refDoc.m_allCombinations) << what;
     EXPECT_EQ(b.fastState.candidateTotal, b.refState.candidateTotal) << what;
     EXPECT_EQ(f.usedTemplate, r.usedTemplate) << what;
     EXPECT_EQ(fastProgress.load(), refProgress.load()) << what;
@@ -424,6 +423,64 @@ TEST(GenerationStart, ChecksTheRangesOfTheChosenModeThenTheTickedCount) {
     EXPECT_EQ(checkSelectedCount(request), "12個の数字を選択してください。");
     request.mode = Xto6;
     EXPECT_EQ(checkSelectedCount(request), "");
+}
+
+} // namespace tsumugi
+
+namespace tsumugi {
+
+namespace {
+
+// Every choice of six of the ticked numbers meets some ticket in at least 6 - level numbers.
+bool keepsGuarantee(const NumberList& selected, const PatternList& tickets, int level) {
+    PatternList every;
+    expandCombinations(selected, static_cast<int>(selected.size()), every);
+    return std::all_of(every.begin(), every.end(), [&](const Pattern& draw) {
+        return std::any_of(tickets.begin(), tickets.end(),
+                           [&](const Pattern& t) { return CommonCount(draw, t) >= 6 - level; });
+    });
+}
+
+GenerationResult generateFresh(const GenerationRequest& request, std::uint32_t seed,
+                               const PatternTemplateTable* templates = nullptr) {
+    RandomSource random(seed);
+    std::atomic<int> progress{0};
+    return generatePatterns({}, request, templates, 0, random, progress);
+}
+
+} // namespace
+
+TEST(Guarantee, RandomEliminationKeepsItForEveryLevel) {
+    for (int level = 1; level <= 3; ++level)
+        for (int n = 6; n <= 14; ++n)
+            for (std::uint32_t seed : {1u, 7u, 2024u}) {
+                const GenerationRequest request = xto6(range(20, 20 + n - 1), level);
+                const GenerationResult result = generateFresh(request, seed);
+                ASSERT_TRUE(keepsGuarantee(request.selected, result.patterns, level))
+                    << "level " << level << " n " << n << " seed " << seed;
+                EXPECT_EQ(result.guaranteeLevel, level);
+            }
+}
+
+TEST(Guarantee, OnlyWhileNoRuleRemovedATicket) {
+    GenerationRequest request = xto6(range(1, 10), 2);
+    EXPECT_EQ(generateFresh(request, 3).guaranteeLevel, 2);
+
+    // Tickets without 10 hold six numbers of the same tens group: the rule takes them.
+    request.rules.tensRuleOn = true;
+    request.rules.tensLimit = 6;
+    const GenerationResult cut = generateFresh(request, 3);
+    ASSERT_FALSE(cut.patterns.empty());
+    EXPECT_EQ(cut.guaranteeLevel, 0);
+
+    // A rule that removes nothing keeps it.
+    request.rules = {};
+    request.rules.minimumRuleOn = true;
+    request.rules.minimumLimit = 43;
+    EXPECT_EQ(generateFresh(request, 3).guaranteeLevel, 2);
+
+    EXPECT_EQ(generateFresh(xto6(range(1, 10), 0), 3).guaranteeLevel, 0) << "no reduction, no claim";
+    EXPECT_EQ(generateFresh(x6(range(1, 12), 2), 3).guaranteeLevel, 0) << "X/6 deals no guarantee";
 }
 
 } // namespace tsumugi

@@ -1,5 +1,6 @@
 #include "judge/judge_input.h"
 #include "judge/judgement.h"
+#include "judge/result_fields.h"
 #include "patterns/generation.h"
 #include "reference/reference_judgement.h"
 
@@ -247,4 +248,17 @@ TEST(JudgePatterns, AgreesWithTheLiteralRunOnAllTicketsOfTwentyNumbers) {
         EXPECT_EQ(fast, literal);
         EXPECT_EQ(progress.load(), 100);
     }
+}
+
+TEST(WinAmounts, APrizeAboveItsLimitCountsAsNone) {
+    // Only a damaged or crafted document holds such a prize; the sums never wrap.
+    const std::array<std::string, 6> amounts =
+        computeWinAmounts({"600,000,000", "1", "1", "1", "99999999999999999999"}, {2147483647, 0, 0, 0, 2147483647});
+    EXPECT_EQ(amounts[0], "1,288,490,188,200,000,000");
+    EXPECT_EQ(amounts[4], "0");
+    EXPECT_EQ(amounts[5], "1,288,490,188,200,000,000");
+
+    std::array<std::string, 5> page = {"該当なし", "150,000,001", "431,500", "6,700", "10,001"};
+    EXPECT_EQ(refuseOversizedPrizes(page), 2);
+    EXPECT_EQ(page, (std::array<std::string, 5>{"該当なし", "", "431,500", "6,700", ""}));
 }

@@ -168,6 +168,12 @@ TEST_P(ShippedReductionList, KeepsItsGuarantee) {
     const Cell cell = reductionCell(GetParam());
     SCOPED_TRACE("level " + std::to_string(cell.level) + ", N " + std::to_string(cell.n));
     const PatternList& list = reduction.forLevel(cell.level, cell.n);
+    if (cell.n == 6) {
+        // Six ticked numbers make one ticket: the list is left empty so the generation
+        // gives that ticket in ascending order instead of a template's shuffled one.
+        EXPECT_TRUE(list.empty());
+        return;
+    }
     ASSERT_FALSE(list.empty());
 
     const auto tickets = checkedTickets(list, cell.n);

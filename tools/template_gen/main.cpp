@@ -173,7 +173,9 @@ int runWrite(const Arguments& args)
     for (int level = 1; level <= 3; ++level) {
         for (int n = 6; n <= 20; ++n) {
             auto& cell = cells[static_cast<std::size_t>(listIndex(level, n))];
-            if (checkedCell(store, level, n, cell))
+            // The six-number lists stay empty: six ticked numbers are one ticket, which the
+            // generation then gives in ascending order rather than in a template's shuffled one.
+            if (checkedCell(store, level, n, cell) && n > 6)
                 reduction[static_cast<std::size_t>(listIndex(level, n))] = toPatterns(cell->tickets);
             else
                 ++missing;

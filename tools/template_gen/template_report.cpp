@@ -76,6 +76,8 @@ void writeTemplateReport(const std::filesystem::path& file,
             }
         }
     }
+    out << "\nThe three lists for N = 6 are shipped empty (the designs above are a single ticket): six "
+           "ticked numbers are one ticket, and the generation gives it in ascending order.\n";
     out << "\nSum over the 45 lists: " << ours << " tickets against " << best << " best known, ratio "
         << (best > 0 ? fixed(static_cast<double>(ours) / best, 3) : "-") << ".\n\n";
 

@@ -1,0 +1,203 @@
+// The form's jobs work on copies of their inputs: whatever the user presses while one
+// runs, the document ends as the job left it. Also the judgement asked for while a
+// download runs, and the count before reduction carried across documents in add mode.
+#include "support/ui_harness.h"
+#include "ui/ids.h"
+#include "ui/job_runner.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <thread>
+
+#define TSUMUGI_FIXTURES_DIR TSUMUGI_SOURCE_DIR "/tests/fixtures"
+#include "../unit/support/http_test_server.h"
+#include "../unit/support/loto6_pages.h"
+#include "judge/judge_input.h"
+#include "judge/judgement.h"
+
+using namespace tsumugi::ui::ids;
+using namespace Qt::Literals::StringLiterals;
+using tsumugi::test::CAppHarness;
+using tsumugi::test::HttpReply;
+using tsumugi::test::HttpTestServer;
+
+namespace {
+
+std::vector<int> firstNumbers(int count) {
+    std::vector<int> numbers;
+    for (int n = 1; n <= count; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
+// Presses every push button of the form that is enabled at this moment: number
+// buttons, Random, whatever the busy state left on.
+int pressEverythingEnabled(CAppHarness& app) {
+    int pressed = 0;
+    for (QPushButton* button : app.view().findChildren<QPushButton*>()) {
+        if (button->isEnabled() && button->isVisible()) {
+            button->click();
+            ++pressed;
+        }
+    }
+    return pressed;
+}
+
+void startGeneration(CAppHarness& app) {
+    app.onNextDialog([](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+    });
+    app.click(form::Create);
+}
+
+} // namespace
+
+class TestJobs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { tsumugi::test::clearProxyEnvironment(); }
+    void controlsPressedDuringAJudgementLeaveItsResult();
+    void controlsPressedDuringAGenerationLeaveItsList();
+    void controlsPressedDuringAnExtractionLeaveItsList();
+    void judgementAskedForDuringADownloadFollowsIt();
+    void addModeCountCarriesAcrossDocuments();
+    void guaranteeLabelOnlyWhileTheListKeepsIt();
+};
+
+void TestJobs::controlsPressedDuringAJudgementLeaveItsResult() {
+    CAppHarness app;
+    app.tick(firstNumbers(20));
+    app.generate();
+    QCOMPARE(app.doc().m_patterns.size(), std::size_t{38760});
+    const QStringList winning = {u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"07"_s};
+    for (int i = 0; i < 6; ++i)
+        app.put(form::FirstWinning + i, winning[i]);
+    app.put(form::Bonus, QStringLiteral("06"));
+
+    app.click(form::Judge);
+    QVERIFY(app.view().jobs().isRunning());
+    QVERIFY(!app.ctl<QPushButton>(form::ResultReset)->isEnabled());
+    app.click(form::ResultReset);
+    pressEverythingEnabled(app);
+    app.view().jobs().waitForDone();
+
+    // The ranks are the judgement of the list as it was when the job started.
+    tsumugi::NumberList expected;
+    std::atomic<int> progress{0};
+    const tsumugi::WinnerCounts counts = tsumugi::judgePatterns(
+        app.doc().m_patterns, tsumugi::winningFromTexts({"01", "02", "03", "04", "05", "07"}, "06"), expected,
+        progress);
+    QCOMPARE(app.doc().m_prizeRanks, expected);
+    QCOMPARE(app.doc().m_winnerCount, counts);
+    QCOMPARE(app.doc().m_winningNumberText[5], std::string("07"));
+}
+
+void TestJobs::controlsPressedDuringAGenerationLeaveItsList() {
+    CAppHarness app;
+    app.tick(firstNumbers(20));
+    startGeneration(app);
+    QVERIFY(app.view().jobs().isRunning());
+    QVERIFY(!app.ctl<QPushButton>(form::ResultReset)->isEnabled());
+    QVERIFY(pressEverythingEnabled(app) > 0); // number buttons and Random stay on
+    app.view().jobs().waitForDone();
+    QCOMPARE(app.doc().m_patterns.size(), std::size_t{38760});
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("38760"));
+    QCOMPARE(app.doc().m_patterns.front(), tsumugi::Pattern(1, 2, 3, 4, 5, 6));
+    QCOMPARE(app.doc().m_patterns.back(), tsumugi::Pattern(15, 16, 17, 18, 19, 20));
+}
+
+void TestJobs::controlsPressedDuringAnExtractionLeaveItsList() {
+    CAppHarness app;
+    app.tick(firstNumbers(20));
+    app.generate();
+    const tsumugi::PatternList before = app.doc().m_patterns;
+    app.put(form::ExtractCount, QStringLiteral("30000"));
+    app.click(form::Extract);
+    pressEverythingEnabled(app);
+    app.view().jobs().waitForDone();
+    const tsumugi::PatternList& after = app.doc().m_patterns;
+    QCOMPARE(after.size(), std::size_t{30000});
+    // Removal keeps the order: the survivors are an ordered subsequence of the old list.
+    std::size_t at = 0;
+    for (const tsumugi::Pattern& p : after) {
+        while (at < before.size() && !(before[at] == p))
+            ++at;
+        QVERIFY(at < before.size());
+        ++at;
+    }
+}
+
+void TestJobs::judgementAskedForDuringADownloadFollowsIt() {
+    // The page comes after a pause, long enough to press 結果判定 meanwhile.
+    HttpTestServer server([](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        static const auto draws = tsumugi::test::loadPublishedDraws();
+        return HttpReply{200, tsumugi::test::monthPage(draws, 2003, 10), HttpReply::Mode::Complete, {}};
+    });
+    CAppHarness app;
+    QDir().mkpath(app.folder() + QStringLiteral("/config"));
+    QFile ini(app.folder() + QStringLiteral("/config/tsumugi.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Download]\nHost=" + QByteArray::fromStdString(server.hostSetting()) + "\n");
+    ini.close();
+
+    app.tick({5, 6, 7, 18, 22, 27, 41});
+    app.generate();
+    app.type(form::DrawNumber, QStringLiteral("155"));
+    app.trigger(cmd::DownloadResults);
+    QCOMPARE(app.text(form::State), QStringLiteral("接続中"));
+    app.click(form::Judge);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), QStringLiteral("結果判定終了"), 20000);
+    QCOMPARE(app.text(form::FirstWinners), QStringLiteral("1"));
+    QCOMPARE(app.doc().m_prizeRanks.size(), std::size_t{7});
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestJobs::addModeCountCarriesAcrossDocuments() {
+    CAppHarness app;
+    app.tick(firstNumbers(7));
+    app.generate();
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("7"));
+
+    app.trigger(cmd::FileNew);
+    app.tick(firstNumbers(8));
+    app.put(form::SelectCount, QStringLiteral("8"));
+    app.click(form::AddMode);
+    QVERIFY(app.ctl<QCheckBox>(form::AddMode)->isChecked());
+    app.generate();
+    // 7 from the first document's run, then C(8,6) = 28 more.
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("35"));
+    QCOMPARE(app.doc().m_countBefore, 35);
+}
+
+void TestJobs::guaranteeLabelOnlyWhileTheListKeepsIt() {
+    CAppHarness app;
+    auto* label = app.view().findChild<QLabel*>(QStringLiteral("templateGuarantee"));
+    QVERIFY(label);
+    app.tick(firstNumbers(10));
+    app.put(form::ReductionLevel, QStringLiteral("2"));
+    app.generate();
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("6個的中時4個一致保証"));
+
+    app.put(form::DeleteNumber, QStringLiteral("1"));
+    app.click(form::Delete);
+    QVERIFY(!label->isVisible());
+
+    app.generate();
+    QVERIFY(label->isVisible());
+    app.put(form::ExtractCount, QStringLiteral("2")); // a level-2 list of ten numbers has three or more
+    app.click(form::Extract);
+    app.view().jobs().waitForDone();
+    QVERIFY2(!label->isVisible(), qPrintable(app.messages.texts().join(u'|') + u' ' + app.text(form::State)));
+
+    // An exclusion rule that removes tickets: no claim.
+    app.generate([](QDialog& options) {
+        for (QCheckBox* box : options.findChildren<QCheckBox*>())
+            box->setChecked(true);
+    });
+    QVERIFY(!label->isVisible());
+}
+
+QTEST_MAIN(TestJobs)
+#include "tst_jobs.moc"
