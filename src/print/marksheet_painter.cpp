@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <memory>
 
 namespace tsumugi::print {
@@ -106,8 +107,20 @@ std::optional<std::string> writeMarkSheetPdf(const std::filesystem::path& path, 
     static int argc = 3;
     static char arg0[] = "tsumugi-cli", arg1[] = "-platform", arg2[] = "offscreen";
     static char* argv[] = {arg0, arg1, arg2, nullptr};
-    if (!QCoreApplication::instance())
+    QtMessageHandler previousHandler = nullptr;
+    bool quiet = false;
+    if (!QCoreApplication::instance()) {
+        // Qt's own diagnostics (a missing runtime folder and the like) are not the
+        // command's messages; the terminal gets only those.
+        previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        quiet = true;
         app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const auto restore = qScopeGuard([&] {
+        app.reset();
+        if (quiet)
+            qInstallMessageHandler(previousHandler); // nullptr brings back Qt's own
+    });
 
     const QString fileName = QString::fromStdString(path.string());
     const QString partName = fileName + QStringLiteral(".part");

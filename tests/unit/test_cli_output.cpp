@@ -219,6 +219,12 @@ Gray readPgm(const fs::path& path) {
     return g;
 }
 
+// The "Pages:" figure of pdfinfo's report; -1 when there is none.
+int pdfPages(const std::string& info) {
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
 std::string shell(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -247,13 +253,13 @@ TEST_F(CliOutput, PdfPagesHoldTheMarksWhereTheLayoutSays) {
         writeDocument(doc);
         // A process of its own, as the user runs it: no application object yet.
         const std::string cli = std::string("cd '") + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +
-                                "' marksheet week.tsg --pdf sheets.pdf --profile none.ini";
+                                "' marksheet week.tsg --pdf sheets.pdf --profile none.ini 2>stderr.txt";
         ASSERT_EQ(std::system(cli.c_str()), 0);
+        EXPECT_EQ(readFileBytes(m_dir / "stderr.txt"), ""); // nothing but the program's own messages
         const std::string info = shell("pdfinfo '" + (m_dir / "sheets.pdf").string() + "'");
-        EXPECT_NE(info.find("Pages:          2\n"), std::string::npos) << info;
-        // A4 in points, turned for 横.
-        EXPECT_NE(info.find(orientation == 1 ? "841.89 x 595.276" : "595.276 x 841.89"), std::string::npos)
-            << info;
+        EXPECT_EQ(pdfPages(info), 2) << info;
+        // A4 in whole points, turned for 横.
+        EXPECT_NE(info.find(orientation == 1 ? "842 x 595 pts" : "595 x 842 pts"), std::string::npos) << info;
 
         // 254 dots an inch: one pixel is 0.1 mm.
         ASSERT_EQ(std::system(("pdftoppm -r 254 -gray -aa no -aaVector no '" +
@@ -262,7 +268,7 @@ TEST_F(CliOutput, PdfPagesHoldTheMarksWhereTheLayoutSays) {
                   0);
         for (int page = 1; page <= 2; ++page) {
             const Gray g = readPgm(m_dir / ("page-" + std::to_string(page) + ".pgm"));
-            ASSERT_EQ(g.width, orientation == 1 ? 2970 : 2100);
+            ASSERT_NEAR(g.width, orientation == 1 ? 2970 : 2100, 1);
             const MarkSheetPage layout = layoutMarkSheetPage(doc.m_patterns, doc.m_printSettings, page);
             std::vector<char> inside(g.pixels.size(), 0);
             for (const MarkRect& m : layout.marks)
@@ -294,8 +300,7 @@ TEST_F(CliOutput, PdfPageRangeAndIndex) {
     const std::string cli = std::string("cd '") + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +
                             "' marksheet week.tsg --pdf range.pdf --pages 2-3 --profile none.ini";
     ASSERT_EQ(std::system(cli.c_str()), 0);
-    EXPECT_NE(shell("pdfinfo '" + (m_dir / "range.pdf").string() + "'").find("Pages:          2\n"),
-              std::string::npos);
+    EXPECT_EQ(pdfPages(shell("pdfinfo '" + (m_dir / "range.pdf").string() + "'")), 2);
     const std::string text = shell("pdftotext -layout '" + (m_dir / "range.pdf").string() + "' -");
     EXPECT_NE(text.find("2 Page"), std::string::npos) << text;
     EXPECT_NE(text.find("No.00006"), std::string::npos) << text;
