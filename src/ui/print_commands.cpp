@@ -14,6 +14,7 @@
 #include "ui/tsumugi_view.h"
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -99,7 +100,11 @@ CMarkSheetPreview::CMarkSheetPreview(const PatternList& patterns, const PrintSet
 }
 
 void CMarkSheetPreview::paint(QPrinter* printer) {
-    print::paintMarkSheets(*printer, m_patterns, m_settings, 1, m_pageCount, true);
+    // The preview's own print button hands over the real printer: the faint boxes are
+    // for the screen only, so they are drawn only into the preview's pictures.
+    const QPaintEngine* engine = printer->paintEngine();
+    const bool onScreen = engine && engine->type() == QPaintEngine::Picture;
+    print::paintMarkSheets(*printer, m_patterns, m_settings, 1, m_pageCount, onScreen);
 }
 
 CPrintCommands::CPrintCommands(CMainFrame& frame, CTsumugiDoc& doc, CSettingsStore& profile)

@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 using tsumugi::PrintSettings;
@@ -89,6 +92,7 @@ private slots:
     void markSheetPrintsTheChosenRange();
     void printDialogOffersThePageRange();
     void previewFollowsTheEditedOffset();
+    void previewPrintButtonPrintsNoBoxes();
     void printedReportIsATemporaryFile();
     void exportWritesTheChosenFile();
     void failingExportLeavesTheFormAsItWas();
@@ -336,6 +340,48 @@ void TestPrint::previewFollowsTheEditedOffset() {
     QVERIFY(previewed);
     QCOMPARE(app.messages.texts(), QStringList{u"-2000 から 2000 までの整数を入力してください。"_s});
     QCOMPARE(app.doc().m_printSettings.offsetX, 0);
+}
+
+void TestPrint::previewPrintButtonPrintsNoBoxes() {
+    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    const QString pdf = app.folder() + u"/from-preview.pdf"_s;
+    app.onNextDialog([&](QDialog& dialog) {
+        const auto closeAnyway = qScopeGuard([&dialog] { dialog.reject(); });
+        auto* preview = qobject_cast<CMarkSheetPreview*>(&dialog);
+        QVERIFY(preview);
+        auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+        QVERIFY(widget);
+        widget->updatePreview();
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        widget->print(); // what the preview's print button does once a printer is chosen
+    });
+    app.trigger(CPrintCommands::PreviewCommand);
+    QVERIFY(QFile::exists(pdf));
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-aa"_s, u"no"_s, u"-aaVector"_s, u"no"_s,
+                                 u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, app.folder() + u"/page"_s});
+    QVERIFY(render.waitForFinished(30000));
+    const QImage page(app.folder() + u"/page-1.png"_s);
+    QVERIFY(!page.isNull());
+    // Only black marks and the index on white: no tinted box anywhere.
+    int black = 0, tinted = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (p == qRgb(255, 255, 255))
+                continue;
+            if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p))
+                ++black;
+            else
+                ++tinted;
+        }
+    QVERIFY(black > 0);
+    QCOMPARE(tinted, 0);
 }
 
 void TestPrint::printedReportIsATemporaryFile() {
