@@ -9,6 +9,7 @@ packages=(
   libicu-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
+  fonts-liberation poppler-utils
   clang libclang-rt-14-dev
   python3
 )

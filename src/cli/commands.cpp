@@ -17,6 +17,9 @@ const std::vector<Command>& commands() {
         {"judge", "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]",
          {"main", "bonus", "draw", "prizes"}, {}, cmdJudge},
         {"download", "--draw N", {"draw"}, {}, cmdDownload},
+        {"report", "purchase|result DOC --out FILE", {"out"}, {}, cmdReport},
+        {"marksheet", "DOC (--pdf FILE [--pages A-B] | --layout P)  (PDF pages are A4, landscape for 横)",
+         {"pdf", "pages", "layout"}, {}, cmdMarkSheet},
     };
     return table;
 }

@@ -20,4 +20,7 @@ int cmdDownload(Context& c);
 // The main form's download, shared by judge and download (cmd_download.cpp).
 DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberText);
 
+int cmdReport(Context& c);
+int cmdMarkSheet(Context& c);
+
 } // namespace tsumugi::cli

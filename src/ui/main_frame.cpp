@@ -15,6 +15,7 @@
 #include "ui/document_controller.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
+#include "ui/print_commands.h"
 #include "ui/tsumugi_view.h"
 
 namespace tsumugi::ui {
@@ -34,6 +35,7 @@ const CommandText kCommands[] = {
     {57603, u"上書き保存\tCtrl+S(&S)", u"開いているドキュメントを上書きして保存\n上書き保存"},
     {57604, u"名前を付けて保存(&A)...", u"開いているドキュメントを別名で保存\n名前を付けて保存"},
     {57607, u"マークシート印刷(&P)", u"マークシート印刷\nマークシート印刷"},
+    {57609, u"マークシート印刷プレビュー", u"マークシート印刷プレビュー\nマークシート印刷プレビュー"},
     {160, u"購入パターンリスト印刷(&B)", u"購入パターンリスト印刷\n購入パターンリスト印刷"},
     {164, u"結果印刷(&R)", u"結果印刷\n結果印刷"},
     {166, u"購入パターンリスト(&B)", u"テキストファイルに出力\nテキストファイルに出力"},
@@ -75,7 +77,8 @@ bool replacesDocument(int command) {
 }
 
 bool readsPatternLists(int command) {
-    return command == 57607 || command == 160 || command == 164 || command == 166 || command == 167;
+    return command == 57607 || command == 57609 || command == 160 || command == 164 || command == 166 ||
+           command == 167;
 }
 
 } // namespace
@@ -102,6 +105,7 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc) 
     createMenus();
     createToolBar();
     createStatusBar();
+    new CPrintCommands(*this, doc, settings);
     // The window takes the form's size and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -184,6 +188,7 @@ void CMainFrame::createMenus() {
     file->addSeparator();
     QMenu* print = file->addMenu(t.print);
     print->addAction(action(57607));
+    print->addAction(action(57609));
     print->addAction(action(160));
     print->addAction(action(164));
     QMenu* textOutput = file->addMenu(t.textOutput);
@@ -256,7 +261,8 @@ bool CMainFrame::commandEnabled(int command) const {
         return false;
     switch (command) {
     case 57603: return m_doc.isModified();
-    case 57607: return !m_doc.m_patterns.empty();
+    case 57607:
+    case 57609: return !m_doc.m_patterns.empty();
     case 160:
     case 166: return !m_doc.m_patternText.empty();
     case 164:

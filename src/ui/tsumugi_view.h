@@ -10,6 +10,7 @@
 #include "common/random.h"
 #include "drawdb/download.h"
 #include "judge/judgement.h"
+#include "output/text_report.h"
 #include "patterns/document.h"
 #include "patterns/extraction.h"
 #include "patterns/generation.h"
@@ -67,6 +68,8 @@ public:
     // The axis numbers the axis dialog offers; number prediction fills them.
     const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }
     void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
+    // The judgement area as the reports use it: the fields are read first.
+    ReportFields reportFields();
 
 signals:
     // Something the frame's command states depend on may have changed.

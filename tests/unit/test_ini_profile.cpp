@@ -78,3 +78,32 @@ TEST(IniProfile, WritesAreReadBackAndKeepOtherEntries) {
     EXPECT_EQ(ps.printIndex, 0);
     fs::remove_all(dir);
 }
+
+TEST(IniProfile, PrintSettingsSavedUnderTheirEntries) {
+    const fs::path dir = freshFolder("print");
+    PrintSettings s;
+    s.offsetX = -15;
+    s.offsetY = 3000;
+    s.columnPitchAdjust = 4; // never stored in the profile
+    s.rowPitchAdjust = -2;
+    s.sheetOrientation = 1;
+    s.printUnitMark = 1;
+    s.printContinuationMark = 1;
+    s.unitCount = 10;
+    s.continuationCount = 5;
+    s.printIndex = 0;
+    {
+        IniProfileStore store(dir / "p.ini");
+        savePrintSettingsDefaults(store, s);
+    }
+    IniProfileStore reread(dir / "p.ini");
+    const std::pair<const char*, int> entries[] = {{"PPX", -15}, {"PPY", 3000}, {"PTY", 1}, {"BKU", 1},
+                                                   {"BKE", 1},   {"NKU", 10},   {"NKE", 5}, {"BIN", 0}};
+    for (auto [key, value] : entries)
+        EXPECT_EQ(reread.readInt("PS", key, 99), value) << key;
+    PrintSettings expected = s;
+    expected.columnPitchAdjust = 0;
+    expected.rowPitchAdjust = 0;
+    EXPECT_EQ(loadPrintSettingsDefaults(reread), expected);
+    fs::remove_all(dir);
+}

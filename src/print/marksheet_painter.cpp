@@ -1,0 +1,149 @@
+#include "print/marksheet_painter.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScopeGuard>
+#include <memory>
+
+namespace tsumugi::print {
+
+namespace {
+
+// 254 tenths of a millimetre to the inch.
+constexpr double TenthsPerInch = 254.0;
+
+QRectF toQt(const MarkRect& m) {
+    return QRectF(QPointF(m.left, m.bottom), QPointF(m.right, m.top)).normalized();
+}
+
+void paintIndexText(QPainter& painter, const IndexText& text, bool portrait) {
+    QFont font(QString::fromLatin1(IndexFontFace));
+    font.setStyleHint(QFont::SansSerif);
+    // Measured at a large size, then scaled so the character cell (ascent + descent)
+    // is exactly the index height, as a positive font height means.
+    font.setPixelSize(200);
+    const QFontMetricsF metrics(font);
+    const double scale = IndexTextHeight / metrics.height();
+
+    painter.save();
+    painter.translate(text.x, text.y);
+    painter.scale(1, -1); // text runs with y downwards again
+    if (portrait)
+        painter.rotate(-90); // a quarter turn anticlockwise
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(0, metrics.ascent()), QString::fromUtf8(text.text.c_str()));
+    painter.restore();
+}
+
+} // namespace
+
+void setMarkSheetMapping(QPainter& painter, const QPaintDevice& device) {
+    painter.resetTransform();
+    painter.scale(device.logicalDpiX() / TenthsPerInch, -device.logicalDpiY() / TenthsPerInch);
+}
+
+void paintMarkSheetPage(QPainter& painter, const MarkSheetPage& page, const PrintSettings& settings) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The outline would be the same black on the rectangle's edge; filling alone keeps
+    // every mark exactly within its rectangle.
+    for (const MarkRect& m : page.marks)
+        painter.fillRect(toQt(m), Qt::black);
+    for (const IndexText& text : page.index)
+        paintIndexText(painter, text, settings.sheetOrientation == 0);
+    painter.restore();
+}
+
+void paintMarkSheetBoxes(QPainter& painter, const std::vector<MarkRect>& boxes) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(QColor(240, 150, 160)); // the sheet's pale red
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.setBrush(QColor(255, 235, 238));
+    for (const MarkRect& m : boxes)
+        painter.drawRect(toQt(m));
+    painter.restore();
+}
+
+void paintMarkSheets(QPagedPaintDevice& device, const PatternList& patterns, const PrintSettings& settings,
+                     int first, int last, bool boxes) {
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+    const std::vector<MarkRect> sheetBoxes = boxes ? markSheetBoxes(settings) : std::vector<MarkRect>{};
+    for (int page = first; page <= last; ++page) {
+        if (page != first)
+            device.newPage();
+        setMarkSheetMapping(painter, device);
+        if (boxes)
+            paintMarkSheetBoxes(painter, sheetBoxes);
+        paintMarkSheetPage(painter, layoutMarkSheetPage(patterns, settings, page), settings);
+    }
+    painter.end();
+}
+
+QPageLayout markSheetPdfLayout(const PrintSettings& settings) {
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       settings.sheetOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+std::optional<std::string> writeMarkSheetPdf(const std::filesystem::path& path, const PatternList& patterns,
+                                             const PrintSettings& settings, int first, int last) {
+    // Fonts need a GUI application; tsumugi-cli has none, so it gets a windowless one
+    // for the drawing.
+    std::unique_ptr<QGuiApplication> app;
+    static int argc = 3;
+    static char arg0[] = "tsumugi-cli", arg1[] = "-platform", arg2[] = "offscreen";
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    QtMessageHandler previousHandler = nullptr;
+    bool quiet = false;
+    if (!QCoreApplication::instance()) {
+        // Qt's own diagnostics (a missing runtime folder and the like) are not the
+        // command's messages; the terminal gets only those.
+        previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        quiet = true;
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const auto restore = qScopeGuard([&] {
+        app.reset();
+        if (quiet)
+            qInstallMessageHandler(previousHandler); // nullptr brings back Qt's own
+    });
+
+    const QString fileName = QString::fromStdString(path.string());
+    const QString partName = fileName + QStringLiteral(".part");
+    {
+        QPdfWriter writer(partName);
+        writer.setCreator(QStringLiteral("Tsumugi"));
+        writer.setResolution(1200);
+        writer.setPageLayout(markSheetPdfLayout(settings));
+        paintMarkSheets(writer, patterns, settings, first, last);
+    }
+    // The PDF is written beside the target and renamed into place, so a failure leaves
+    // no half-written file under the name asked for.
+    QFile part(partName);
+    if (!part.exists() || part.size() == 0) {
+        part.remove();
+        return path.string() + " に書き込めませんでした。";
+    }
+    QFile::remove(fileName);
+    if (!part.rename(fileName)) {
+        part.remove();
+        return path.string() + " に書き込めませんでした。";
+    }
+    return std::nullopt;
+}
+
+} // namespace tsumugi::print

@@ -1,0 +1,186 @@
+#include "ui/print_commands.h"
+
+#include "common/files.h"
+#include "common/sjis.h"
+#include "output/marksheet.h"
+#include "output/output_texts.h"
+#include "output/print_settings.h"
+#include "print/marksheet_painter.h"
+#include "ui/file_dialogs.h"
+#include "ui/main_frame.h"
+#include "ui/message_boxes.h"
+#include "ui/print_setting_dialog.h"
+#include "ui/settings_store.h"
+#include "ui/tsumugi_view.h"
+
+#include <QFile>
+#include <QPaintEngine>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace tsumugi::ui {
+
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString pathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+class CRealPrinting : public CPrinting {
+public:
+    bool chooseMarkSheetPrinter(QWidget* parent, QPrinter& printer, int pageCount, int& first,
+                                int& last) override {
+        QPrintDialog dialog(&printer, parent);
+        configureMarkSheetPrintDialog(dialog, printer, pageCount);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        first = 1;
+        last = pageCount;
+        if (dialog.printRange() == QAbstractPrintDialog::PageRange && printer.fromPage() > 0) {
+            first = std::max(1, printer.fromPage());
+            last = std::min(pageCount, std::max(first, printer.toPage()));
+        }
+        return true;
+    }
+
+    void printTextFile(const QString& path) override {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        QTextDocument document;
+        document.setPlainText(
+            QString::fromStdString(cp932ToUtf8(std::string_view(bytes.constData(), bytes.size()))));
+        QPrinter printer(info);
+        document.print(&printer);
+    }
+};
+
+CRealPrinting g_real;
+CPrinting* g_current = &g_real;
+
+} // namespace
+
+CPrinting& CPrinting::current() {
+    return *g_current;
+}
+
+void CPrinting::install(CPrinting* printing) {
+    g_current = printing ? printing : &g_real;
+}
+
+void configureMarkSheetPrintDialog(QPrintDialog& dialog, QPrinter& printer, int pageCount) {
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, pageCount);
+    printer.setFromTo(1, pageCount);
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+}
+
+CMarkSheetPreview::CMarkSheetPreview(const PatternList& patterns, const PrintSettings& settings,
+                                     QWidget* parent)
+    : QPrintPreviewDialog(parent), m_patterns(patterns), m_settings(settings),
+      m_pageCount(std::max(1, markSheetPageCount(patterns.size()))) {
+    setObjectName(QStringLiteral("markSheetPreview"));
+    setWindowTitle(text(output_texts::MarkSheetPreview));
+    printer()->setPageOrientation(settings.sheetOrientation == 1 ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &CMarkSheetPreview::paint);
+}
+
+void CMarkSheetPreview::paint(QPrinter* printer) {
+    // The preview's own print button hands over the real printer: the faint boxes are
+    // for the screen only, so they are drawn only into the preview's pictures.
+    const QPaintEngine* engine = printer->paintEngine();
+    const bool onScreen = engine && engine->type() == QPaintEngine::Picture;
+    print::paintMarkSheets(*printer, m_patterns, m_settings, 1, m_pageCount, onScreen);
+}
+
+CPrintCommands::CPrintCommands(CMainFrame& frame, CTsumugiDoc& doc, CSettingsStore& profile)
+    : QObject(&frame), m_frame(frame), m_doc(doc), m_profile(profile) {
+    frame.setCommandHandler(PrintSettingsCommand, [this] { printSettings(); });
+    frame.setCommandHandler(MarkSheetCommand, [this] { printMarkSheets(); });
+    frame.setCommandHandler(PreviewCommand, [this] { previewMarkSheets(m_doc.m_printSettings); });
+    frame.setCommandHandler(PrintPatternListCommand, [this] {
+        printTextReport(patternListReport(), output_texts::PatternListFileName);
+    });
+    frame.setCommandHandler(PrintResultCommand,
+                            [this] { printTextReport(resultReport(), output_texts::ResultFileName); });
+    frame.setCommandHandler(ExportPatternListCommand, [this] { exportTextReport(patternListReport()); });
+    frame.setCommandHandler(ExportResultCommand, [this] { exportTextReport(resultReport()); });
+}
+
+TextReport CPrintCommands::patternListReport() {
+    return buildPatternListReport(m_frame.view()->reportFields(), m_doc.m_patterns);
+}
+
+TextReport CPrintCommands::resultReport() {
+    return buildResultReport(m_frame.view()->reportFields(), m_doc.m_patterns, m_doc.m_prizeRanks);
+}
+
+void CPrintCommands::printSettings() {
+    CPrintSettingDlg dialog(m_doc.m_printSettings, &m_frame);
+    dialog.setPreviewHandler([this, &dialog](const PrintSettings& edited) {
+        CMarkSheetPreview preview(m_doc.m_patterns, edited, &dialog);
+        preview.exec();
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_doc.m_printSettings = dialog.settings();
+    savePrintSettingsDefaults(m_profile, m_doc.m_printSettings);
+    m_doc.setModified();
+    m_frame.updateActions();
+}
+
+void CPrintCommands::printMarkSheets() {
+    const int pageCount = markSheetPageCount(m_doc.m_patterns.size());
+    if (pageCount == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString());
+    int first = 1, last = pageCount;
+    if (!CPrinting::current().chooseMarkSheetPrinter(&m_frame, printer, pageCount, first, last))
+        return;
+    print::paintMarkSheets(printer, m_doc.m_patterns, m_doc.m_printSettings, first, last);
+}
+
+void CPrintCommands::previewMarkSheets(const PrintSettings& settings) {
+    CMarkSheetPreview preview(m_doc.m_patterns, settings, &m_frame);
+    preview.exec();
+}
+
+void CPrintCommands::printTextReport(const TextReport& report, const char* fileName) {
+    // The start folder the form opens its data files from.
+    const std::filesystem::path path = m_frame.view()->startFolder() / fileName;
+    // Replaces the file of an earlier run that is still there.
+    if (auto error = writeTextReport(path, report)) {
+        warningBox(&m_frame, QString::fromStdString(*error));
+        return;
+    }
+    const QString file = pathText(path);
+    CPrinting::current().printTextFile(file);
+    // The print system has had its chance to read the file; it is not needed any more.
+    QTimer::singleShot(TemporaryFileLifetime, this, [file] { QFile::remove(file); });
+}
+
+void CPrintCommands::exportTextReport(const TextReport& report) {
+    const QString name = CFileDialogs::current().exportFileName(&m_frame, text(output_texts::TextFileFilter),
+                                                                QStringLiteral("txt"));
+    if (name.isEmpty())
+        return;
+    if (auto error = writeTextReport(name.toStdString(), report))
+        warningBox(&m_frame, QString::fromStdString(*error));
+}
+
+} // namespace tsumugi::ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/records.h"
+#include "output/text_report.h"
+#include "patterns/document.h"
+
+#include <QObject>
+#include <QPrintPreviewDialog>
+#include <QString>
+#include <filesystem>
+
+class QPrintDialog;
+class QPrinter;
+class QWidget;
+
+namespace tsumugi::ui {
+
+class CMainFrame;
+class CSettingsStore;
+
+// The print dialog and the printers; tests install one that prints to a file.
+class CPrinting {
+public:
+    virtual ~CPrinting() = default;
+    // The print dialog for `pageCount` mark sheets. false when cancelled; otherwise the
+    // printer is set up and first..last are the pages to print.
+    virtual bool chooseMarkSheetPrinter(QWidget* parent, QPrinter& printer, int pageCount, int& first,
+                                        int& last) = 0;
+    // The system's print action on a text file: the file goes to the default printer,
+    // without a dialog. No printer: nothing is printed and nothing is shown.
+    virtual void printTextFile(const QString& path) = 0;
+
+    static CPrinting& current();
+    // Not owned; nullptr restores the real printers.
+    static void install(CPrinting* printing);
+};
+
+// The print dialog as マークシート印刷 opens it: no print to file, no selection, the page
+// range 1..pageCount preselected.
+void configureMarkSheetPrintDialog(QPrintDialog& dialog, QPrinter& printer, int pageCount);
+
+// The preview of the mark sheets: the marks on the sheet's faint boxes, never printed.
+class CMarkSheetPreview : public QPrintPreviewDialog {
+    Q_OBJECT
+public:
+    CMarkSheetPreview(const PatternList& patterns, const PrintSettings& settings, QWidget* parent = nullptr);
+
+    const PrintSettings& settings() const { return m_settings; }
+    // Pages shown: every sheet, at least one so an empty list still shows where marks go.
+    int pageCount() const { return m_pageCount; }
+
+private:
+    void paint(QPrinter* printer);
+
+    PatternList m_patterns;
+    PrintSettings m_settings;
+    int m_pageCount = 1;
+};
+
+// The commands of the 印刷 and テキストファイルに出力 submenus and 印刷設定.
+class CPrintCommands : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int PrintSettingsCommand = 132;
+    static constexpr int MarkSheetCommand = 57607;
+    static constexpr int PreviewCommand = 57609;
+    static constexpr int PrintPatternListCommand = 160;
+    static constexpr int PrintResultCommand = 164;
+    static constexpr int ExportPatternListCommand = 166;
+    static constexpr int ExportResultCommand = 167;
+    // How long the printed report's temporary file is kept for the printer, ms.
+    static constexpr int TemporaryFileLifetime = 1000;
+
+    CPrintCommands(CMainFrame& frame, CTsumugiDoc& doc, CSettingsStore& profile);
+
+    void printSettings();
+    void printMarkSheets();
+    void previewMarkSheets(const PrintSettings& settings);
+    // The print route: a temporary file in the start folder, printed, then deleted.
+    void printTextReport(const TextReport& report, const char* fileName);
+    // The export route: the save dialog, then the file.
+    void exportTextReport(const TextReport& report);
+
+private:
+    TextReport patternListReport();
+    TextReport resultReport();
+
+    CMainFrame& m_frame;
+    CTsumugiDoc& m_doc;
+    CSettingsStore& m_profile;
+};
+
+} // namespace tsumugi::ui

@@ -1,0 +1,155 @@
+#include "ui/print_setting_dialog.h"
+
+#include "output/output_texts.h"
+#include "output/print_settings.h"
+#include "ui/dialog_chrome.h"
+#include "ui/value_exchange.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace tsumugi::ui {
+
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QLabel* addLabel(QWidget* parent, const QString& caption, const QRect& geometry) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+// An edit with its up-down control beside it.
+QLineEdit* addSpinEdit(QWidget* parent, int editId, int spinId, const QRect& geometry, SettingRange range,
+                       bool digitsOnly) {
+    QLineEdit* edit = nullptr;
+    if (digitsOnly) {
+        edit = addDigitsEdit(parent, editId, geometry);
+    } else {
+        edit = new QLineEdit(parent);
+        edit->setObjectName(controlName(editId));
+        edit->setGeometry(geometry);
+    }
+    edit->setAlignment(Qt::AlignRight);
+    auto* spin = new CUpDown(edit, parent);
+    spin->setObjectName(controlName(spinId));
+    spin->setGeometry(geometry.right() + 1, geometry.top(), 16, geometry.height());
+    spin->setRange(range.low, range.high);
+    return edit;
+}
+
+} // namespace
+
+CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings) {
+    namespace t = output_texts;
+    setUpDialog(this, DialogId, text(t::PrintSettingsTitle));
+
+    auto* orientation = new QGroupBox(text(t::SheetOrientationGroup), this);
+    orientation->setGeometry(12, 8, 416, 52);
+    m_portrait = new QRadioButton(text(t::Portrait), orientation);
+    m_portrait->setObjectName(controlName(Portrait));
+    m_portrait->setGeometry(16, 22, 80, 22);
+    m_landscape = new QRadioButton(text(t::Landscape), orientation);
+    m_landscape->setObjectName(controlName(Landscape));
+    m_landscape->setGeometry(110, 22, 80, 22);
+    auto* orientations = new QButtonGroup(this);
+    orientations->addButton(m_portrait);
+    orientations->addButton(m_landscape);
+
+    auto* position = new QGroupBox(text(t::PositionGroup), this);
+    position->setGeometry(12, 68, 416, 128);
+    addLabel(position, text(t::OffsetXLabel), QRect(12, 20, 300, 22));
+    m_offsetX = addSpinEdit(position, OffsetXEdit, OffsetXSpin, QRect(320, 20, 60, 22), OffsetXRange, false);
+    addLabel(position, text(t::OffsetXNote), QRect(24, 42, 300, 18));
+    addLabel(position, text(t::OffsetYLabel), QRect(12, 72, 300, 22));
+    m_offsetY = addSpinEdit(position, OffsetYEdit, OffsetYSpin, QRect(320, 72, 60, 22), OffsetYRange, false);
+    addLabel(position, text(t::OffsetYNote), QRect(24, 94, 300, 18));
+    // Offsets may be negative: a sign, then digits.
+    for (QLineEdit* edit : {m_offsetX, m_offsetY})
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*")), edit));
+
+    auto* options = new QGroupBox(text(t::OptionsGroup), this);
+    options->setGeometry(12, 204, 416, 112);
+    m_unitMark = new QCheckBox(text(t::PrintUnitMark), options);
+    m_unitMark->setObjectName(controlName(UnitMarkCheck));
+    m_unitMark->setGeometry(12, 20, 220, 22);
+    m_unitCount =
+        addSpinEdit(options, UnitCountEdit, UnitCountSpin, QRect(240, 20, 40, 22), UnitCountRange, true);
+    m_continuationMark = new QCheckBox(text(t::PrintContinuationMark), options);
+    m_continuationMark->setObjectName(controlName(ContinuationMarkCheck));
+    m_continuationMark->setGeometry(12, 48, 220, 22);
+    m_continuationCount = addSpinEdit(options, ContinuationCountEdit, ContinuationCountSpin,
+                                      QRect(240, 48, 40, 22), ContinuationCountRange, true);
+    m_index = new QCheckBox(text(t::PrintIndex), options);
+    m_index->setObjectName(controlName(IndexCheck));
+    m_index->setGeometry(12, 76, 390, 22);
+
+    auto* restore =
+        addDialogButton(this, RestoreDefaultsButton, text(t::RestoreDefaults), QRect(12, 328, 120, 26));
+    connect(restore, &QPushButton::clicked, this, &CPrintSettingDlg::onRestoreDefaults);
+    auto* preview = addDialogButton(this, PreviewButton, text(t::Preview), QRect(140, 328, 90, 26));
+    connect(preview, &QPushButton::clicked, this, &CPrintSettingDlg::onPreview);
+    addDialogButton(this, 1, text(t::Ok), QRect(244, 328, 90, 26));
+    addDialogButton(this, 2, text(t::Cancel), QRect(338, 328, 90, 26));
+
+    setFixedSize(440, 366);
+    showValues();
+}
+
+void CPrintSettingDlg::showValues() {
+    m_portrait->setChecked(m_settings.sheetOrientation == 0);
+    m_landscape->setChecked(m_settings.sheetOrientation == 1);
+    m_offsetX->setText(QString::number(m_settings.offsetX));
+    m_offsetY->setText(QString::number(m_settings.offsetY));
+    m_unitMark->setChecked(m_settings.printUnitMark != 0);
+    m_unitCount->setText(QString::number(m_settings.unitCount));
+    m_continuationMark->setChecked(m_settings.printContinuationMark != 0);
+    m_continuationCount->setText(QString::number(m_settings.continuationCount));
+    m_index->setChecked(m_settings.printIndex != 0);
+}
+
+bool CPrintSettingDlg::takeValues() {
+    CValueReader reader(this);
+    m_settings.sheetOrientation = m_landscape->isChecked() ? 1 : 0;
+    reader.integer(m_offsetX, m_settings.offsetX, OffsetXRange.low, OffsetXRange.high);
+    reader.integer(m_offsetY, m_settings.offsetY, OffsetYRange.low, OffsetYRange.high);
+    if (reader.ok()) {
+        m_settings.printUnitMark = m_unitMark->isChecked() ? 1 : 0;
+        m_settings.printContinuationMark = m_continuationMark->isChecked() ? 1 : 0;
+    }
+    reader.integer(m_unitCount, m_settings.unitCount, UnitCountRange.low, UnitCountRange.high);
+    reader.integer(m_continuationCount, m_settings.continuationCount, ContinuationCountRange.low,
+                   ContinuationCountRange.high);
+    if (reader.ok())
+        m_settings.printIndex = m_index->isChecked() ? 1 : 0;
+    return reader.ok();
+}
+
+void CPrintSettingDlg::onRestoreDefaults() {
+    // The pitch adjustments go back to 0 too, though the dialog does not show them.
+    m_settings = PrintSettings{};
+    showValues();
+}
+
+void CPrintSettingDlg::onPreview() {
+    if (takeValues() && m_preview)
+        m_preview(m_settings);
+}
+
+void CPrintSettingDlg::accept() {
+    if (takeValues())
+        QDialog::accept();
+}
+
+} // namespace tsumugi::ui

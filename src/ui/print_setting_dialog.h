@@ -1,0 +1,69 @@
+#pragma once
+
+#include "common/records.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace tsumugi::ui {
+
+class CUpDown;
+
+// "印刷設定": the sheet's orientation, the shift of the whole print and the optional
+// marks. Holds a copy of all ten settings; the caller takes them back on OK.
+class CPrintSettingDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int DialogId = 131;
+    static constexpr int Portrait = 1056;
+    static constexpr int Landscape = 1054;
+    static constexpr int OffsetXEdit = 1067;
+    static constexpr int OffsetXSpin = 1050;
+    static constexpr int OffsetYEdit = 1068;
+    static constexpr int OffsetYSpin = 1052;
+    static constexpr int UnitMarkCheck = 1096;
+    static constexpr int UnitCountEdit = 1094;
+    static constexpr int UnitCountSpin = 1095;
+    static constexpr int ContinuationMarkCheck = 1097;
+    static constexpr int ContinuationCountEdit = 1098;
+    static constexpr int ContinuationCountSpin = 1099;
+    static constexpr int IndexCheck = 1006;
+    static constexpr int RestoreDefaultsButton = 1102;
+    // Our addition: previews the values being edited.
+    static constexpr int PreviewButton = 1103;
+
+    explicit CPrintSettingDlg(const PrintSettings& settings, QWidget* parent = nullptr);
+
+    const PrintSettings& settings() const { return m_settings; }
+    // Called with the values being edited when プレビュー is pressed and they are valid.
+    void setPreviewHandler(std::function<void(const PrintSettings&)> handler) {
+        m_preview = std::move(handler);
+    }
+
+    void accept() override;
+
+private:
+    void showValues();
+    bool takeValues();
+    void onRestoreDefaults();
+    void onPreview();
+
+    PrintSettings m_settings;
+    std::function<void(const PrintSettings&)> m_preview;
+
+    QRadioButton* m_portrait = nullptr;
+    QRadioButton* m_landscape = nullptr;
+    QLineEdit* m_offsetX = nullptr;
+    QLineEdit* m_offsetY = nullptr;
+    QCheckBox* m_unitMark = nullptr;
+    QLineEdit* m_unitCount = nullptr;
+    QCheckBox* m_continuationMark = nullptr;
+    QLineEdit* m_continuationCount = nullptr;
+    QCheckBox* m_index = nullptr;
+};
+
+} // namespace tsumugi::ui

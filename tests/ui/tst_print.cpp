@@ -1,0 +1,462 @@
+// 印刷設定, マークシート印刷 with its preview, and the text reports' print and export routes
+// through the main frame's commands.
+#include "common/sjis.h"
+#include "output/marksheet.h"
+#include "support/ui_harness.h"
+#include "ui/job_runner.h"
+#include "ui/print_commands.h"
+#include "ui/print_setting_dialog.h"
+#include "ui/settings_store.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+using tsumugi::PrintSettings;
+using tsumugi::test::CAppHarness;
+using tsumugi::ui::CMarkSheetPreview;
+using tsumugi::ui::CPrintCommands;
+using tsumugi::ui::CPrintSettingDlg;
+
+namespace {
+
+// Prints mark sheets into a PDF file and records the text files given to the printer.
+class CPrintingStub : public tsumugi::ui::CPrinting {
+public:
+    bool chooseMarkSheetPrinter(QWidget*, QPrinter& printer, int pages, int& first, int& last) override {
+        ++asked;
+        pageCount = pages;
+        if (!accept)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        first = rangeFirst;
+        last = rangeLast;
+        return true;
+    }
+    void printTextFile(const QString& path) override {
+        printedPaths << path;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            printedBytes << file.readAll();
+    }
+
+    bool accept = true;
+    int asked = 0;
+    int pageCount = 0;
+    int rangeFirst = 1;
+    int rangeLast = 1;
+    QString pdfPath;
+    QStringList printedPaths;
+    QList<QByteArray> printedBytes;
+};
+
+template <class T> T* control(QWidget& dialog, int id) {
+    T* widget = dialog.findChild<T*>(QStringLiteral("ctl%1").arg(id));
+    if (!widget)
+        qFatal("no control %d", id);
+    return widget;
+}
+
+QLineEdit* field(QWidget& dialog, int id) {
+    return control<QLineEdit>(dialog, id);
+}
+
+void press(QWidget& dialog, int id) {
+    QTest::mouseClick(control<QPushButton>(dialog, id), Qt::LeftButton);
+}
+
+QString utf8FromCp932(const QByteArray& bytes) {
+    return QString::fromStdString(tsumugi::cp932ToUtf8(std::string_view(bytes.constData(), bytes.size())));
+}
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void settingsDialogRefusesOutOfRange_data();
+    void settingsDialogRefusesOutOfRange();
+    void settingsOkReachesDocumentAndProfile();
+    void restoreDefaultsThenCancelOrOk();
+    void markSheetPrintsTheChosenRange();
+    void printDialogOffersThePageRange();
+    void previewFollowsTheEditedOffset();
+    void previewPrintButtonPrintsNoBoxes();
+    void printedReportIsATemporaryFile();
+    void exportWritesTheChosenFile();
+    void failingExportLeavesTheFormAsItWas();
+
+private:
+    CPrintingStub m_printing;
+};
+
+void TestPrint::init() {
+    m_printing = CPrintingStub();
+    tsumugi::ui::CPrinting::install(&m_printing);
+}
+
+void TestPrint::cleanup() {
+    tsumugi::ui::CPrinting::install(nullptr);
+}
+
+void TestPrint::settingsDialogRefusesOutOfRange_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString notInteger = QStringLiteral("整数を入力してください。");
+    QTest::newRow("x 2001") << CPrintSettingDlg::OffsetXEdit << u"2001"_s
+                            << u"-2000 から 2000 までの整数を入力してください。"_s;
+    QTest::newRow("x -2001") << CPrintSettingDlg::OffsetXEdit << u"-2001"_s
+                             << u"-2000 から 2000 までの整数を入力してください。"_s;
+    QTest::newRow("x empty") << CPrintSettingDlg::OffsetXEdit << u""_s << notInteger;
+    QTest::newRow("y -3001") << CPrintSettingDlg::OffsetYEdit << u"-3001"_s
+                             << u"-3000 から 3000 までの整数を入力してください。"_s;
+    QTest::newRow("y sign only") << CPrintSettingDlg::OffsetYEdit << u"-"_s << notInteger;
+    QTest::newRow("units 1") << CPrintSettingDlg::UnitCountEdit << u"1"_s
+                             << u"2 から 10 までの整数を入力してください。"_s;
+    QTest::newRow("units 11") << CPrintSettingDlg::UnitCountEdit << u"11"_s
+                              << u"2 から 10 までの整数を入力してください。"_s;
+    QTest::newRow("draws 6") << CPrintSettingDlg::ContinuationCountEdit << u"6"_s
+                             << u"2 から 5 までの整数を入力してください。"_s;
+}
+
+void TestPrint::settingsDialogRefusesOutOfRange() {
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    CAppHarness app;
+    const PrintSettings before = app.doc().m_printSettings;
+    bool handled = false;
+    app.onNextDialog([&](QDialog& dialog) {
+        const auto closeAnyway = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QCOMPARE(dialog.objectName(), QStringLiteral("dlg131"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("印刷設定"));
+        field(dialog, id)->setText(text);
+        press(dialog, 1);
+        QVERIFY(dialog.isVisible()); // stays open
+        QCOMPARE(app.messages.texts(), QStringList{message});
+        QCOMPARE(app.messages.shown.front().icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
+        QCOMPARE(dialog.focusWidget(), field(dialog, id));
+        press(dialog, 2);
+        handled = true;
+    });
+    app.trigger(CPrintCommands::PrintSettingsCommand);
+    QVERIFY(handled);
+    QCOMPARE(app.doc().m_printSettings, before);
+    QVERIFY(!app.doc().isModified());
+}
+
+void TestPrint::settingsOkReachesDocumentAndProfile() {
+    CAppHarness app;
+    QVERIFY(!app.doc().isModified());
+    // OK without a change still marks the document modified.
+    app.onNextDialog([](QDialog& dialog) { press(dialog, 1); });
+    app.trigger(CPrintCommands::PrintSettingsCommand);
+    QVERIFY(app.doc().isModified());
+    QCOMPARE(app.doc().m_printSettings, PrintSettings{});
+
+    app.onNextDialog([](QDialog& dialog) {
+        const auto closeAnyway = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QTest::mouseClick(control<QRadioButton>(dialog, CPrintSettingDlg::Landscape), Qt::LeftButton, {},
+                          QPoint(7, 10));
+        field(dialog, CPrintSettingDlg::OffsetXEdit)->setText(u"15"_s);
+        field(dialog, CPrintSettingDlg::OffsetYEdit)->setText(u"-30"_s);
+        QTest::mouseClick(control<QCheckBox>(dialog, CPrintSettingDlg::UnitMarkCheck), Qt::LeftButton, {},
+                          QPoint(7, 10));
+        field(dialog, CPrintSettingDlg::UnitCountEdit)->setText(u"10"_s);
+        field(dialog, CPrintSettingDlg::ContinuationCountEdit)->setText(u"5"_s);
+        QTest::mouseClick(control<QCheckBox>(dialog, CPrintSettingDlg::IndexCheck), Qt::LeftButton, {},
+                          QPoint(7, 10));
+        press(dialog, 1);
+    });
+    app.trigger(CPrintCommands::PrintSettingsCommand);
+    PrintSettings expected;
+    expected.sheetOrientation = 1;
+    expected.offsetX = 15;
+    expected.offsetY = -30;
+    expected.printUnitMark = 1;
+    expected.unitCount = 10;
+    expected.continuationCount = 5;
+    expected.printIndex = 0;
+    QCOMPARE(app.doc().m_printSettings, expected);
+
+    // A new document starts from them.
+    app.doc().setModified(false);
+    app.trigger(57600);
+    QCOMPARE(app.doc().m_printSettings, expected);
+    tsumugi::ui::CSettingsStore store(tsumugi::ui::CSettingsStore::defaultPath());
+    QCOMPARE(store.readInt("PS", "PPY", 0), -30);
+    QCOMPARE(store.readInt("PS", "BIN", 1), 0);
+}
+
+void TestPrint::restoreDefaultsThenCancelOrOk() {
+    CAppHarness app;
+    PrintSettings stored;
+    stored.offsetX = 120;
+    stored.offsetY = -45;
+    stored.columnPitchAdjust = 3;
+    stored.rowPitchAdjust = -2;
+    stored.sheetOrientation = 1;
+    stored.printContinuationMark = 1;
+    stored.continuationCount = 4;
+    app.doc().m_printSettings = stored;
+
+    for (int closeWith : {2, 1}) {
+        app.onNextDialog([closeWith](QDialog& dialog) {
+            const auto closeAnyway = qScopeGuard([&dialog] {
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            QCOMPARE(field(dialog, CPrintSettingDlg::OffsetXEdit)->text(), u"120"_s);
+            QVERIFY(control<QRadioButton>(dialog, CPrintSettingDlg::Landscape)->isChecked());
+            press(dialog, CPrintSettingDlg::RestoreDefaultsButton);
+            QVERIFY(control<QRadioButton>(dialog, CPrintSettingDlg::Portrait)->isChecked());
+            QCOMPARE(field(dialog, CPrintSettingDlg::OffsetXEdit)->text(), u"0"_s);
+            QCOMPARE(field(dialog, CPrintSettingDlg::OffsetYEdit)->text(), u"0"_s);
+            QCOMPARE(field(dialog, CPrintSettingDlg::UnitCountEdit)->text(), u"2"_s);
+            QCOMPARE(field(dialog, CPrintSettingDlg::ContinuationCountEdit)->text(), u"2"_s);
+            QVERIFY(!control<QCheckBox>(dialog, CPrintSettingDlg::ContinuationMarkCheck)->isChecked());
+            QVERIFY(control<QCheckBox>(dialog, CPrintSettingDlg::IndexCheck)->isChecked());
+            press(dialog, closeWith);
+        });
+        app.trigger(CPrintCommands::PrintSettingsCommand);
+        if (closeWith == 2) {
+            QCOMPARE(app.doc().m_printSettings, stored);
+            QVERIFY(!app.doc().isModified());
+        } else {
+            QCOMPARE(app.doc().m_printSettings, PrintSettings{}); // the pitch adjustments too
+            QVERIFY(app.doc().isModified());
+        }
+    }
+}
+
+void TestPrint::markSheetPrintsTheChosenRange() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7}); // seven tickets, two sheets
+    app.generate();
+    QCOMPARE(app.doc().m_patterns.size(), std::size_t(7));
+    m_printing.pdfPath = app.folder() + u"/sheets.pdf"_s;
+
+    m_printing.accept = false;
+    app.trigger(CPrintCommands::MarkSheetCommand);
+    QCOMPARE(m_printing.asked, 1);
+    QCOMPARE(m_printing.pageCount, 2);
+    QVERIFY(!QFile::exists(m_printing.pdfPath));
+
+    m_printing.accept = true;
+    m_printing.rangeFirst = 2;
+    m_printing.rangeLast = 2;
+    app.trigger(CPrintCommands::MarkSheetCommand);
+    QVERIFY(QFile::exists(m_printing.pdfPath));
+    QFile pdf(m_printing.pdfPath);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    // One page object: only the chosen sheet is printed.
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestPrint::printDialogOffersThePageRange() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    tsumugi::ui::configureMarkSheetPrintDialog(dialog, printer, 5);
+    QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintToFile));
+    QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintSelection));
+    QVERIFY(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+    QCOMPARE(dialog.minPage(), 1);
+    QCOMPARE(dialog.maxPage(), 5);
+    QCOMPARE(printer.fromPage(), 1);
+    QCOMPARE(printer.toPage(), 5);
+    QCOMPARE(dialog.printRange(), QAbstractPrintDialog::PageRange);
+}
+
+void TestPrint::previewFollowsTheEditedOffset() {
+    CAppHarness app;
+    QVERIFY(!app.enabled(CPrintCommands::PreviewCommand));
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    QVERIFY(app.enabled(CPrintCommands::PreviewCommand));
+
+    bool previewed = false;
+    app.onNextDialog([&](QDialog& dialog) {
+        const auto closeAnyway = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        auto* preview = qobject_cast<CMarkSheetPreview*>(&dialog);
+        QVERIFY(preview);
+        QCOMPARE(preview->pageCount(), 2);
+        QCOMPARE(preview->settings(), app.doc().m_printSettings);
+        previewed = true;
+        dialog.reject();
+    });
+    app.trigger(CPrintCommands::PreviewCommand);
+    QVERIFY(previewed);
+
+    // From the settings dialog: the values being edited, before OK.
+    previewed = false;
+    app.onNextDialog([&](QDialog& dialog) {
+        const auto closeAnyway = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        field(dialog, CPrintSettingDlg::OffsetXEdit)->setText(u"25"_s);
+        app.onNextDialog([&](QDialog& shown) {
+            const auto closeAnyway = qScopeGuard([&shown] {
+                if (shown.isVisible())
+                    shown.reject();
+            });
+            auto* preview = qobject_cast<CMarkSheetPreview*>(&shown);
+            QVERIFY(preview);
+            QCOMPARE(preview->settings().offsetX, 25);
+            previewed = true;
+            shown.reject();
+        });
+        press(dialog, CPrintSettingDlg::PreviewButton);
+        QVERIFY(dialog.isVisible());
+        // An invalid value is refused before any preview.
+        field(dialog, CPrintSettingDlg::OffsetXEdit)->setText(u"9999"_s);
+        press(dialog, CPrintSettingDlg::PreviewButton);
+        press(dialog, 2);
+    });
+    app.trigger(CPrintCommands::PrintSettingsCommand);
+    QVERIFY(previewed);
+    QCOMPARE(app.messages.texts(), QStringList{u"-2000 から 2000 までの整数を入力してください。"_s});
+    QCOMPARE(app.doc().m_printSettings.offsetX, 0);
+}
+
+void TestPrint::previewPrintButtonPrintsNoBoxes() {
+    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    const QString pdf = app.folder() + u"/from-preview.pdf"_s;
+    app.onNextDialog([&](QDialog& dialog) {
+        const auto closeAnyway = qScopeGuard([&dialog] { dialog.reject(); });
+        auto* preview = qobject_cast<CMarkSheetPreview*>(&dialog);
+        QVERIFY(preview);
+        auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+        QVERIFY(widget);
+        widget->updatePreview();
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        widget->print(); // what the preview's print button does once a printer is chosen
+    });
+    app.trigger(CPrintCommands::PreviewCommand);
+    QVERIFY(QFile::exists(pdf));
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-aa"_s, u"no"_s, u"-aaVector"_s, u"no"_s,
+                                 u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, app.folder() + u"/page"_s});
+    QVERIFY(render.waitForFinished(30000));
+    const QImage page(app.folder() + u"/page-1.png"_s);
+    QVERIFY(!page.isNull());
+    // Only black marks and the index on white: no tinted box anywhere.
+    int black = 0, tinted = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (p == qRgb(255, 255, 255))
+                continue;
+            if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p))
+                ++black;
+            else
+                ++tinted;
+        }
+    QVERIFY(black > 0);
+    QCOMPARE(tinted, 0);
+}
+
+void TestPrint::printedReportIsATemporaryFile() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    app.type(1076, u"1850"_s);
+    const QString path = app.folder() + u"/購入パターンリスト.txt"_s;
+    // A file of an earlier run is replaced.
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    app.trigger(CPrintCommands::PrintPatternListCommand);
+    QCOMPARE(m_printing.printedPaths, QStringList{path});
+    const QString printed = utf8FromCp932(m_printing.printedBytes.value(0));
+    QVERIFY(printed.startsWith(
+        u"\r\n第　1850　回　　ロト6　　購入パターンリスト\r\n\r\n購入パターン数：7口　　購入金額：1,400円\r\n"_s));
+    QVERIFY(printed.endsWith(u"00007:  [02] [03] [04] [05] [06] [07] \r\n"_s));
+    // Kept for the printer a second, then deleted without blocking the window.
+    QVERIFY(QFile::exists(path));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(path), 3000);
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestPrint::exportWritesTheChosenFile() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    for (int i = 0; i < 6; ++i)
+        app.put(1058 + i, QString::number(i + 1));
+    app.put(1111, u"7"_s);
+    app.click(1074);
+    app.view().jobs().waitForDone();
+    QVERIFY(app.enabled(CPrintCommands::ExportResultCommand));
+
+    // Cancelled: nothing written, nothing shown.
+    app.trigger(CPrintCommands::ExportResultCommand);
+    QCOMPARE(app.files.lastFilter, u"テキストファイル(*.txt)"_s);
+    QCOMPARE(app.files.lastSuffix, u"txt"_s);
+    QCOMPARE(QDir(app.folder()).entryList({u"*.txt"_s}), QStringList());
+
+    const QString path = app.folder() + u"/result.txt"_s;
+    app.files.names = {path};
+    app.trigger(CPrintCommands::ExportResultCommand);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = utf8FromCp932(file.readAll());
+    QVERIFY(text.contains(u"当選数字：\r\n　本数字：[1] [2] [3] [4] [5] [6]　ボーナス数字：[7]\r\n"_s));
+    QVERIFY(text.contains(
+        u"\r\n<1等>\r\n00001:  [01] [02] [03] [04] [05] [06] \r\n\r\n<2等>\r\n00002:  [01] [02] [03] [04] [05] [07] \r\n"_s));
+    QVERIFY(text.endsWith(u"\r\n<5等>\r\nなし\r\n"_s));
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestPrint::failingExportLeavesTheFormAsItWas() {
+    CAppHarness app;
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    const QStringList paneBefore = tsumugi::test::paneLines(app.view());
+    const bool modifiedBefore = app.doc().isModified();
+    {
+        QFile plain(app.folder() + u"/plain"_s);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    // A "folder" that is a file cannot hold the report.
+    app.files.names = {app.folder() + u"/plain/list.txt"_s};
+    app.trigger(CPrintCommands::ExportPatternListCommand);
+    QCOMPARE(app.messages.texts(), QStringList{u"エラーが発生しました。"_s});
+    QCOMPARE(app.messages.shown.front().icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
+    QCOMPARE(tsumugi::test::paneLines(app.view()), paneBefore);
+    QCOMPARE(app.doc().isModified(), modifiedBefore);
+    QCOMPARE(QDir(app.folder()).entryList(QDir::Files), QStringList{u"plain"_s});
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"
