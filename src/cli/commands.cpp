@@ -17,6 +17,10 @@ const std::vector<Command>& commands() {
         {"judge", "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]",
          {"main", "bonus", "draw", "prizes"}, {}, cmdJudge},
         {"download", "--draw N", {"draw"}, {}, cmdDownload},
+        {"db",
+         "list | add DRAW N1 N2 N3 N4 N5 N6 BONUS | change ROW DRAW N1 N2 N3 N4 N5 N6 BONUS | download DRAW | "
+         "update | import CSV",
+         {}, {}, cmdDb},
     };
     return table;
 }
