@@ -93,6 +93,8 @@ int dbChange(Context& c) {
 int dbDownload(Context& c) {
     expectWords(c, 2);
     const std::string& drawNumber = c.args.positional[1];
+    if (drawNumber.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("the draw takes digits only: " + drawNumber);
     if (auto refusal = checkDrawDownloadStart(drawNumber))
         throw CommandFailed(*refusal);
     const YearMonth today = todayFor(c);

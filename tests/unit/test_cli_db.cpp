@@ -136,6 +136,7 @@ TEST_F(CliDb, WrongUsage) {
              {"db", "add", "103", "1", "2", "3", "4", "5", "6", "x"},
              {"db", "change", "x", "103", "1", "2", "3", "4", "5", "6", "7"},
              {"db", "import"},
+             {"db", "download", "12a"},
          }) {
         const CliRun r = run(words);
         EXPECT_EQ(r.status, 2) << words.size();
