@@ -8,8 +8,6 @@
 
 namespace tsumugi::cli {
 
-namespace {
-
 YearMonth todayFor(const Context& c) {
     if (auto today = c.args.value("today")) {
         auto ym = yearMonthOfDate(*today);
@@ -20,7 +18,13 @@ YearMonth todayFor(const Context& c) {
     return currentLocalYearMonth();
 }
 
-} // namespace
+DownloadSettings downloadSettingsFor(const Context& c) {
+    IniProfileStore profile(c.profilePath());
+    DownloadSettings settings = loadDownloadSettings(profile);
+    if (auto host = c.args.value("host"))
+        settings.host = *host;
+    return settings;
+}
 
 // The download as the main form's 抽選結果のダウンロード runs it: the draw number
 // checks, then the month pages, prize amounts included. Throws CommandFailed when the
@@ -29,10 +33,7 @@ DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberTe
     if (auto refusal = checkDrawNumberForDownload(drawNumberText))
         throw CommandFailed(*refusal);
     const YearMonth today = todayFor(c);
-    IniProfileStore profile(c.profilePath());
-    DownloadSettings settings = loadDownloadSettings(profile);
-    if (auto host = c.args.value("host"))
-        settings.host = *host;
+    const DownloadSettings settings = downloadSettingsFor(c);
 
     DownloadExchange exchange;
     exchange.prepare(drawNumberText);

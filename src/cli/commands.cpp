@@ -20,6 +20,10 @@ const std::vector<Command>& commands() {
         {"report", "purchase|result DOC --out FILE", {"out"}, {}, cmdReport},
         {"marksheet", "DOC (--pdf FILE [--pages A-B] | --layout P)  (PDF pages are A4, landscape for 横)",
          {"pdf", "pages", "layout"}, {}, cmdMarkSheet},
+        {"db",
+         "list | add DRAW N1 N2 N3 N4 N5 N6 BONUS | change ROW DRAW N1 N2 N3 N4 N5 N6 BONUS | download DRAW | "
+         "update | import CSV",
+         {}, {}, cmdDb},
     };
     return table;
 }

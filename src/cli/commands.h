@@ -4,6 +4,8 @@
 
 namespace tsumugi {
 struct DownloadExchange;
+struct DownloadSettings;
+struct YearMonth;
 }
 
 // One function per command; each lives in cmd_<name>.cpp.
@@ -19,6 +21,12 @@ int cmdJudge(Context& c);
 int cmdDownload(Context& c);
 // The main form's download, shared by judge and download (cmd_download.cpp).
 DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberText);
+// --today or the local date; the profile's download settings with --host over them.
+YearMonth todayFor(const Context& c);
+DownloadSettings downloadSettingsFor(const Context& c);
+
+// db list|add|change|download|update|import (cmd_db.cpp).
+int cmdDb(Context& c);
 
 int cmdReport(Context& c);
 int cmdMarkSheet(Context& c);

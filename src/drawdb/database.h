@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawdb/drawdb_texts.h"
+
 // The store of past draws ("Zazo6DB.dat") and the per-number statistics that an analysis
 // writes beside it.
 
@@ -114,10 +116,5 @@ struct DrawDatabaseFileResult {
 DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path);
 // Saves through a temporary file and a rename, so a failure leaves the old file whole.
 DrawDatabaseFileResult saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path);
-
-namespace drawdb_text {
-inline constexpr const char* FileOpenFailed = "ファイルオープン失敗";
-inline constexpr const char* OutOfMemory = "メモリ不足エラーです。";
-} // namespace drawdb_text
 
 } // namespace tsumugi

@@ -85,8 +85,8 @@ namespace download_text {
 inline constexpr const char* EnterDrawNumber = "開催回を入力してください。";
 inline constexpr const char* BadDrawNumber = "入力された値は正しくありません。";
 inline constexpr const char* NoHost =
-    "結果ページのサーバーが設定されていません。設定ファイルの [Download] セクションの Host に"
-    "ホスト名（ホスト名:ポート）を指定してください。";
+    "結果ページのサーバーが設定されていません。メニューの「設定」→「結果ページの取得先...」で"
+    "ホスト名（ホスト名:ポート）を指定してください（設定ファイルの [Download] セクションの Host）。";
 inline constexpr const char* BadHost = "結果ページのサーバーの設定が正しくありません（[Download] Host）: ";
 inline constexpr const char* Connecting = "接続中";
 inline constexpr const char* Done = "ダウンロード完了";

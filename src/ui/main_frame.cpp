@@ -16,6 +16,8 @@
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
 #include "ui/print_commands.h"
+#include "ui/results_host_dialog.h"
+#include "ui/settings_store.h"
 #include "ui/tsumugi_view.h"
 
 namespace tsumugi::ui {
@@ -48,6 +50,7 @@ const CommandText kCommands[] = {
     {157, u"予想データにによる抽出(&S)", u"予想データによる抽出\n予想データによる抽出"},
     {146, u"抽選結果のダウンロード(&R)", u"抽選結果のダウンロード\n抽選結果のダウンロード"},
     {132, u"印刷設定(&P)", u"印刷設定\n印刷設定"},
+    {171, u"結果ページの取得先(&H)...", u"抽選結果をダウンロードするサーバーの設定\n結果ページの取得先"},
     {57664, u"バージョン情報 Tsumugi(&A)...", u"プログラム情報、バージョン、著作権を表示します。\nバージョン情報"},
 };
 
@@ -165,6 +168,11 @@ void CMainFrame::createActions() {
     m_handlers[57665] = [this] { close(); };
     m_handlers[57664] = [this] { onAbout(); };
     m_handlers[146] = [this] { m_view->downloadResults(); };
+    m_handlers[148] = [this] { m_view->openDatabaseDialog(); };
+    m_handlers[171] = [this] {
+        CSettingsStore settings(CSettingsStore::defaultPath());
+        editResultsHost(this, settings);
+    };
 
     for (int i = 0; i < 4; ++i) {
         const int command = 57616 + i;
@@ -207,7 +215,9 @@ void CMainFrame::createMenus() {
     for (int command : {148, 150, 161, 154, 157})
         database->addAction(action(command));
     menuBar()->addMenu(t.download)->addAction(action(146));
-    menuBar()->addMenu(t.settings)->addAction(action(132));
+    QMenu* settingsMenu = menuBar()->addMenu(t.settings);
+    settingsMenu->addAction(action(132));
+    settingsMenu->addAction(action(171));
     menuBar()->addMenu(t.help)->addAction(action(57664));
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())

@@ -49,6 +49,10 @@ std::string CSettingsStore::readString(const std::string& section, const std::st
     return value.isValid() ? value.toString().toStdString() : defaultValue;
 }
 
+void CSettingsStore::writeString(const std::string& section, const std::string& key, const std::string& value) {
+    m_settings->setValue(keyOf(section, key), QString::fromStdString(value));
+}
+
 QStringList CSettingsStore::recentFiles() const {
     QStringList files;
     for (int i = 1; i <= kRecentMax; ++i) {

@@ -26,6 +26,7 @@ public:
     void writeInt(const std::string& section, const std::string& key, int value) override;
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const override;
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
 
     // Absolute paths, most recent first, four at most.
     QStringList recentFiles() const;

@@ -62,6 +62,12 @@ public:
     // prediction commands. Cleared when the database dialog has saved a change.
     bool analysisAvailable() const { return m_analysisAvailable; }
     void setAnalysisAvailable(bool available) { m_analysisAvailable = available; }
+    // Set while the last number prediction's result is kept; cleared with the analysis
+    // flag when the database dialog has saved a change.
+    bool hasLastPrediction() const { return m_hasLastPrediction; }
+    void setHasLastPrediction(bool kept) { m_hasLastPrediction = kept; }
+    // 管理 (command 148): データベースの管理 on the database in the start folder.
+    void openDatabaseDialog();
     // 抽選結果のダウンロード (command 146).
     void downloadResults();
     bool isDownloading() const;
@@ -161,6 +167,7 @@ private:
     int m_addMode = 0;
     std::array<QString, 6> m_axisNumberText;
     bool m_analysisAvailable = false;
+    bool m_hasLastPrediction = false;
     // Set while a download started by 結果判定 is to be followed by the judgement.
     bool m_judgeAfterDownload = false;
 

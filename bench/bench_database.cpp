@@ -1,0 +1,111 @@
+// The shipped 2099-draw database: loading and saving the file, importing the history from
+// CSV, and (with the desktop program built) opening データベースの管理 with its list filled.
+// Target: the dialog shows its list in well under 100 ms.
+
+#include "drawdb/csv_import.h"
+#include "drawdb/database.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+#ifdef TSUMUGI_BENCH_GUI
+#include "ui/database_dialog.h"
+
+#include <QApplication>
+#include <QTableView>
+#endif
+
+namespace {
+
+using namespace tsumugi;
+namespace fs = std::filesystem;
+
+const fs::path& samplePath() {
+    static const fs::path path = fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName;
+    return path;
+}
+
+fs::path scratchPath() {
+    return fs::temp_directory_path() / ("tsumugi_bench_db_" + std::to_string(::getpid()) + ".dat");
+}
+
+void BM_LoadSampleDatabase(benchmark::State& state) {
+    for (auto _ : state) {
+        CLotoDataBase db;
+        loadDrawDatabaseFile(db, samplePath());
+        if (db.size() != 2099)
+            state.SkipWithError("sample database not found");
+        benchmark::DoNotOptimize(db.m_drawNumbers.data());
+    }
+}
+BENCHMARK(BM_LoadSampleDatabase)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveSampleDatabase(benchmark::State& state) {
+    CLotoDataBase db;
+    loadDrawDatabaseFile(db, samplePath());
+    const fs::path target = scratchPath();
+    for (auto _ : state) {
+        if (!saveDrawDatabaseFile(db, target).ok)
+            state.SkipWithError("save failed");
+    }
+    fs::remove(target);
+}
+BENCHMARK(BM_SaveSampleDatabase)->Unit(benchmark::kMicrosecond);
+
+void BM_ImportHistoryCsv(benchmark::State& state) {
+    CLotoDataBase sample;
+    loadDrawDatabaseFile(sample, samplePath());
+    std::ostringstream csv;
+    csv << "draw,date,n1,n2,n3,n4,n5,n6,bonus\n";
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        const DrawRecord d = sample.row(i);
+        csv << d.drawNumber << ",2000-01-01";
+        for (const std::string& n : d.mainNumbers)
+            csv << "," << std::stoi(n);
+        csv << "," << std::stoi(d.bonusNumber) << "\n";
+    }
+    const std::string text = csv.str();
+    for (auto _ : state) {
+        CLotoDataBase db;
+        const CsvImportResult result = importDrawsCsv(db, text);
+        benchmark::DoNotOptimize(result.added);
+    }
+}
+BENCHMARK(BM_ImportHistoryCsv)->Unit(benchmark::kMicrosecond);
+
+#ifdef TSUMUGI_BENCH_GUI
+// From construction (the file loaded, the list filled) until the list has been laid out
+// and painted once.
+void BM_OpenDatabaseDialog(benchmark::State& state) {
+    const fs::path copy = scratchPath();
+    fs::copy_file(samplePath(), copy, fs::copy_options::overwrite_existing);
+    for (auto _ : state) {
+        ui::CLotoDataBaseDlg dialog(copy, {});
+        dialog.show();
+        auto* list = dialog.findChild<QTableView*>(QStringLiteral("ctl1120"));
+        list->grab(); // lays out and paints the visible rows
+        if (list->model()->rowCount() != 2099)
+            state.SkipWithError("list not filled");
+        QApplication::processEvents();
+    }
+    fs::remove(copy);
+}
+BENCHMARK(BM_OpenDatabaseDialog)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef TSUMUGI_BENCH_GUI
+    // The dialog needs a GUI; offscreen unless a platform was chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The user texts of the draw database: its file, the management dialog's commands and
+// the CSV import. Shared by the dialog and tsumugi-cli.
+
+namespace tsumugi::drawdb_text {
+
+inline constexpr const char* FileOpenFailed = "ファイルオープン失敗";
+inline constexpr const char* OutOfMemory = "メモリ不足エラーです。";
+
+// 追加 and 変更.
+inline constexpr const char* BadNumbers = "数字が正しく入力されていません。";
+inline constexpr const char* DuplicateNumbers = "入力された数字に重複があります。";
+inline constexpr const char* DuplicateDraw = "開催回が重複しています。";
+inline constexpr const char* SelectRow = "更新するデータを選択してください。";
+
+// DL and 自動更新.
+inline constexpr const char* EnterDrawNumber = "開催回を入力してください。";
+inline constexpr const char* DownloadDone = "ダウンロード完了。";
+inline constexpr const char* DownloadFailed = "ダウンロードに失敗しました。";
+inline constexpr const char* UpdateDone = "更新完了。";
+
+// The results-server setting.
+inline constexpr const char* HostDialogTitle = "結果ページの取得先";
+inline constexpr const char* HostPrompt = "結果ページのサーバー（ホスト名 または ホスト名:ポート）：";
+inline constexpr const char* BadHostEntry =
+    "ホスト名が正しくありません。ホスト名 または ホスト名:ポート（1 から 65535）で入力してください。";
+
+// CSV取込. The report: "<n> 件追加しました。", then the counts and one line per refused
+// line, "<line> 行目: <reason>".
+inline constexpr const char* CsvAddedSuffix = " 件追加しました。";
+inline constexpr const char* CsvAlreadyStoredPrefix = "登録済みのため追加しなかった回: ";
+inline constexpr const char* CsvRefusedPrefix = "取り込めなかった行: ";
+inline constexpr const char* CsvCountSuffix = " 件";
+inline constexpr const char* CsvLineSuffix = " 行目: ";
+inline constexpr const char* CsvFieldCount = "項目が足りません（開催回,日付,数字1～6,ボーナス数字）";
+inline constexpr const char* CsvBadDrawNumber = "開催回が正しくありません";
+inline constexpr const char* CsvNumberOutOfRange = "1 から 43 の範囲にない数字があります";
+inline constexpr const char* CsvDuplicateNumber = "数字に重複があります";
+inline constexpr const char* CsvStoredWithOtherNumbers = "同じ開催回が別の数字で登録済みです";
+inline constexpr const char* CsvFilter = "CSV ファイル (*.csv);;すべてのファイル (*)";
+
+} // namespace tsumugi::drawdb_text

@@ -1,0 +1,126 @@
+#include "drawdb/maintenance.h"
+
+#include "common/textnum.h"
+#include "drawdb/drawdb_texts.h"
+
+#include <array>
+#include <unordered_set>
+
+namespace tsumugi {
+
+std::optional<std::string> checkDrawEntry(const DrawRecord& entry) {
+    std::array<std::int32_t, 7> values{};
+    for (std::size_t i = 0; i < 6; ++i)
+        values[i] = atoiRule(entry.mainNumbers[i]);
+    values[6] = atoiRule(entry.bonusNumber);
+    for (std::int32_t v : values)
+        if (v < 1 || v > 43)
+            return std::string(drawdb_text::BadNumbers);
+    // Six different main numbers, and a bonus that is none of them.
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t j = i + 1; j < 7; ++j)
+            if (values[i] == values[j])
+                return std::string(drawdb_text::DuplicateNumbers);
+    return std::nullopt;
+}
+
+std::optional<std::string> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry) {
+    if (auto refusal = checkDrawEntry(entry))
+        return refusal;
+    // The whole store is searched, not only the part before the insertion point: after a
+    // 変更 the store need not be in order, and a draw-number text stays unique.
+    if (db.findDrawNumberText(entry.drawNumber))
+        return std::string(drawdb_text::DuplicateDraw);
+    db.insertInOrder(entry);
+    return std::nullopt;
+}
+
+std::optional<std::string> changeDrawEntry(CLotoDataBase& db, std::optional<std::size_t> row,
+                                           const DrawRecord& entry) {
+    if (!row || *row >= db.size())
+        return std::string(drawdb_text::SelectRow);
+    if (auto refusal = checkDrawEntry(entry))
+        return refusal;
+    for (std::size_t i = 0; i < db.size(); ++i)
+        if (i != *row && db.m_drawNumbers[i] == entry.drawNumber)
+            return std::string(drawdb_text::DuplicateDraw);
+    db.setRow(*row, entry);
+    return std::nullopt;
+}
+
+std::optional<std::string> checkDrawDownloadStart(std::string_view drawNumberText) {
+    if (drawNumberText.empty())
+        return std::string(drawdb_text::EnterDrawNumber);
+    return std::nullopt;
+}
+
+std::optional<std::string> checkDownloadHost(const DownloadSettings& settings) {
+    if (settings.host.empty())
+        return std::string(download_text::NoHost);
+    if (!parseHostSetting(settings.host))
+        return download_text::BadHost + settings.host;
+    return std::nullopt;
+}
+
+DrawDownloadResult downloadDraw(const std::string& drawNumberText, const DownloadSettings& settings,
+                                YearMonth today, std::atomic<int>& progress,
+                                const std::atomic<bool>* keepRunning) {
+    DownloadExchange exchange;
+    exchange.prepare(drawNumberText);
+    runDownload(exchange, settings, today, false, progress, keepRunning);
+    DrawDownloadResult result;
+    result.found = exchange.found != 0;
+    result.errorText = exchange.errorText;
+    result.draw.drawNumber = drawNumberText;
+    if (result.found) {
+        result.draw.mainNumbers = exchange.mainNumbers;
+        result.draw.bonusNumber = exchange.bonus;
+    }
+    return result;
+}
+
+namespace {
+
+std::int64_t nextMissing(const std::unordered_set<std::string>& stored, std::int64_t from) {
+    std::int64_t n = from;
+    while (stored.count(std::to_string(n)))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+std::int64_t nextMissingDrawNumber(const std::vector<std::string>& storedDrawNumbers, std::int64_t from) {
+    // Compared by exact text, as the list shows them. Repeated until the number is free, so
+    // a store that is out of order never has a stored draw fetched and inserted again.
+    return nextMissing({storedDrawNumbers.begin(), storedDrawNumbers.end()}, from);
+}
+
+AutoUpdateResult runAutoUpdate(const std::vector<std::string>& storedDrawNumbers,
+                               const DownloadSettings& settings, YearMonth today, std::atomic<int>& progress,
+                               const std::atomic<bool>* keepRunning) {
+    AutoUpdateResult result;
+    auto stopped = [keepRunning] { return keepRunning && !keepRunning->load(); };
+    const std::unordered_set<std::string> stored(storedDrawNumbers.begin(), storedDrawNumbers.end());
+    std::int64_t next = nextMissing(stored, AutoUpdateFirstDraw);
+    while (!stopped()) {
+        DrawDownloadResult one = downloadDraw(std::to_string(next), settings, today, progress, keepRunning);
+        if (!one.found) {
+            result.errorText = std::move(one.errorText);
+            break;
+        }
+        result.fetched.push_back(std::move(one.draw));
+        next = nextMissing(stored, next + 1);
+    }
+    result.stopped = stopped();
+    if (result.stopped)
+        result.errorText.clear();
+    return result;
+}
+
+void applyAutoUpdate(CLotoDataBase& db, const AutoUpdateResult& result) {
+    for (const DrawRecord& draw : result.fetched)
+        db.insertInOrder(draw);
+}
+
+} // namespace tsumugi

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "drawdb/database.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace tsumugi {
+struct AutoUpdateResult;
+struct DrawDownloadResult;
+} // namespace tsumugi
+
+namespace tsumugi::ui {
+
+class CJobRunner;
+
+// Ids of データベースの管理 and its controls.
+namespace database_ids {
+inline constexpr int Dialog = 147;
+inline constexpr int DrawList = 1120;
+inline constexpr int DrawNumber = 1076;
+inline constexpr int FirstMainNumber = 1058; // to 1063
+inline constexpr int Bonus = 1111;
+inline constexpr int Add = 1150;
+inline constexpr int Change = 1142;
+inline constexpr int Download = 1145;
+inline constexpr int AutoUpdate = 1160;
+inline constexpr int CsvImport = 1200;
+inline constexpr int Close = 1;
+} // namespace database_ids
+
+// The stored draws as a table of eight right-aligned text columns, read straight from the
+// store: a list of thousands of draws opens at once.
+class CDrawListModel : public QAbstractTableModel {
+public:
+    explicit CDrawListModel(const CLotoDataBase& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The store changed: the list shows it again from the start.
+    void refill();
+
+private:
+    const CLotoDataBase& m_store;
+};
+
+// "データベースの管理": the list of stored draws, entry fields, 追加, 変更, DL, 自動更新 and
+// CSV取込. The only writer of the database file: every change that goes through is saved
+// at once.
+class CLotoDataBaseDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the store from databasePath; entry holds the main form's draw number and numbers.
+    CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
+                     QWidget* parent = nullptr);
+    ~CLotoDataBaseDlg() override;
+
+    // Set once a change has been saved (or its save was tried).
+    bool modified() const { return m_modified; }
+    const CLotoDataBase& store() const { return m_store; }
+    bool isDownloading() const;
+    // Blocks until a running download has finished and its result was applied (tests).
+    void waitForDownload();
+
+    // The CSV file 取込 reads; tests put their own chooser here. Empty: cancelled.
+    using CsvChooser = std::function<QString(QWidget*)>;
+    static void setCsvChooser(CsvChooser chooser);
+
+    // Closing stops a running download; the draws 自動更新 fetched so far are stored.
+    void done(int result) override;
+
+private:
+    void createControls();
+    void takeValues();
+    void showValues();
+    DrawRecord entry() const;
+    void setEntry(const DrawRecord& draw);
+    void clearEntry();
+    void onSelectionChanged();
+    void onAdd();
+    void onChange();
+    void onDownload();
+    void onAutoUpdate();
+    void onCsvImport();
+    void setCommandsEnabled(bool enabled);
+    void refillAndSave();
+    void onDrawDownloaded(const DrawDownloadResult& result);
+    void onAutoUpdateFinished(const AutoUpdateResult& result);
+
+    CLotoDataBase m_store;
+    std::filesystem::path m_path;
+    QString m_drawNumberText;
+    std::array<QString, 6> m_mainNumberText;
+    QString m_bonusNumberText;
+    int m_selectedRow = -1;
+    bool m_modified = false;
+    bool m_closing = false;
+
+    CDrawListModel* m_model = nullptr;
+    QTableView* m_list = nullptr;
+    QLineEdit* m_drawNumberEdit = nullptr;
+    std::array<QLineEdit*, 6> m_mainEdits{};
+    QLineEdit* m_bonusEdit = nullptr;
+    std::array<QPushButton*, 5> m_commands{}; // 追加, 変更, DL, 自動更新, CSV取込
+
+    // Shared with the download job; the runner is declared last so it is joined first.
+    std::atomic<int> m_progress{0};
+    std::atomic<bool> m_keepRunning{true};
+    std::unique_ptr<CJobRunner> m_jobs;
+};
+
+} // namespace tsumugi::ui

@@ -1,0 +1,583 @@
+// データベースの管理 (dialog 147, command 148): the list, 追加 and 変更 with their messages,
+// DL and 自動更新 against a results server the test runs on 127.0.0.1, closing during a
+// download, CSV取込, the main form's flags, and the results-server setting (command 171).
+#include "support/ui_harness.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableView>
+#include <atomic>
+
+#define TSUMUGI_FIXTURES_DIR TSUMUGI_SOURCE_DIR "/tests/fixtures"
+#include "../unit/support/http_test_server.h"
+#include "../unit/support/loto6_pages.h"
+#include "drawdb/download.h"
+#include "drawdb/drawdb_texts.h"
+#include "ui/database_dialog.h"
+#include "ui/dialog_chrome.h"
+#include "ui/results_host_dialog.h"
+#include "ui/settings_store.h"
+
+using namespace Qt::Literals::StringLiterals;
+using tsumugi::CLotoDataBase;
+using tsumugi::DrawRecord;
+using tsumugi::test::CAppHarness;
+using tsumugi::test::CMessageRecorder;
+using tsumugi::test::HttpReply;
+using tsumugi::test::HttpTestServer;
+using tsumugi::ui::CLotoDataBaseDlg;
+namespace ids = tsumugi::ui::database_ids;
+
+namespace {
+
+constexpr int CommandManage = 148;
+constexpr int CommandDownload = 146;
+
+QString t(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+std::filesystem::path databaseIn(CAppHarness& app) {
+    return std::filesystem::path(app.folder().toStdString()) / tsumugi::DrawDatabaseFileName;
+}
+
+DrawRecord draw(const std::string& number,
+                std::array<const char*, 7> v = {"01", "02", "03", "04", "05", "06", "07"}) {
+    return {number, {v[0], v[1], v[2], v[3], v[4], v[5]}, v[6]};
+}
+
+void writeStore(CAppHarness& app, const std::vector<std::string>& numbers) {
+    CLotoDataBase db;
+    for (const std::string& n : numbers)
+        db.append(draw(n));
+    QVERIFY(tsumugi::saveDrawDatabaseFile(db, databaseIn(app)).ok);
+}
+
+void writeDraws(CAppHarness& app, int first, int last) {
+    std::vector<std::string> numbers;
+    for (int d = first; d <= last; ++d)
+        numbers.push_back(std::to_string(d));
+    writeStore(app, numbers);
+}
+
+CLotoDataBase storeOnDisk(CAppHarness& app) {
+    CLotoDataBase db;
+    tsumugi::loadDrawDatabaseFile(db, databaseIn(app));
+    return db;
+}
+
+void setResultsHost(CAppHarness& app, const std::string& host) {
+    QDir().mkpath(app.folder() + u"/config"_s);
+    QFile ini(app.folder() + u"/config/tsumugi.ini"_s);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Download]\nHost=" + QByteArray::fromStdString(host) + "\n");
+}
+
+// The dialog's controls by id.
+template <class T> T* control(QDialog& dialog, int id) {
+    T* widget = dialog.findChild<T*>(tsumugi::ui::controlName(id));
+    if (!widget)
+        qFatal("no control %d", id);
+    return widget;
+}
+QLineEdit* edit(QDialog& d, int id) {
+    return control<QLineEdit>(d, id);
+}
+void press(QDialog& d, int id) {
+    control<QPushButton>(d, id)->click();
+}
+QStringList fields(QDialog& d) {
+    QStringList texts{edit(d, ids::DrawNumber)->text()};
+    for (int i = 0; i < 6; ++i)
+        texts << edit(d, ids::FirstMainNumber + i)->text();
+    texts << edit(d, ids::Bonus)->text();
+    return texts;
+}
+void fill(QDialog& d, const QStringList& eight) {
+    edit(d, ids::DrawNumber)->setText(eight.value(0));
+    for (int i = 0; i < 6; ++i)
+        edit(d, ids::FirstMainNumber + i)->setText(eight.value(1 + i));
+    edit(d, ids::Bonus)->setText(eight.value(7));
+}
+QStringList listRow(QDialog& d, int row) {
+    auto* list = control<QTableView>(d, ids::DrawList);
+    QStringList texts;
+    for (int c = 0; c < 8; ++c)
+        texts << list->model()->index(row, c).data().toString();
+    return texts;
+}
+int listRows(QDialog& d) {
+    return control<QTableView>(d, ids::DrawList)->model()->rowCount();
+}
+bool commandsEnabled(QDialog& d) {
+    for (int id : {ids::Add, ids::Change, ids::Download, ids::AutoUpdate, ids::CsvImport})
+        if (!control<QPushButton>(d, id)->isEnabled())
+            return false;
+    return true;
+}
+bool commandsDisabled(QDialog& d) {
+    for (int id : {ids::Add, ids::Change, ids::Download, ids::AutoUpdate, ids::CsvImport})
+        if (control<QPushButton>(d, id)->isEnabled())
+            return false;
+    return true;
+}
+
+// Draws 121 to 123 on every month's page, so the test does not depend on today's date;
+// their numbers come from the draw number.
+std::vector<tsumugi::test::PublishedDraw> pageDraws() {
+    std::vector<tsumugi::test::PublishedDraw> draws;
+    for (int d = 121; d <= 123; ++d) {
+        tsumugi::test::PublishedDraw p;
+        p.draw = d;
+        p.year = 2003;
+        p.month = 10;
+        p.day = d - 120;
+        p.main = {1, 2, 3, 4, 5, d - 100};
+        p.bonus = 43;
+        draws.push_back(p);
+    }
+    return draws;
+}
+HttpReply anyMonth(const std::string&) {
+    return {200, tsumugi::test::monthPage(pageDraws(), 2003, 10), HttpReply::Mode::Complete, {}};
+}
+QStringList fetched(int d) {
+    return {QString::number(d),       u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s,
+            QString::number(d - 100), u"43"_s};
+}
+
+// Handles the next modal dialog; a failed check inside the handler still closes it, so the
+// test fails instead of hanging.
+void onNextDialog(CAppHarness& app, const std::function<void(QDialog&)>& handler) {
+    app.onNextDialog([handler](QDialog& dialog) {
+        handler(dialog);
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+}
+
+int searchPages() {
+    return tsumugi::currentLocalYearMonth().month + 12;
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void opensWithTheSampleDatabaseAndTheFormsDraw();
+    void proposesTheNextDrawNumber();
+    void addInOrderWithItsChecks();
+    void changeTheSelectedRow();
+    void downloadFillsTheFieldsOnly();
+    void autoUpdateAddsTheMissingDraws();
+    void autoUpdateAfterANetworkFailureKeepsWhatWasFetched();
+    void noHostRefusesBeforeAnyRequest();
+    void closingDuringAutoUpdateStopsAndKeepsTheDraws();
+    void csvImportAddsAndReports();
+    void savedChangeClearsTheFormsFlagsOnlyThroughClose();
+    void resultsHostIsSetFromTheSettingsMenu();
+};
+
+void TestDatabase::initTestCase() {
+    tsumugi::test::clearProxyEnvironment();
+}
+
+void TestDatabase::opensWithTheSampleDatabaseAndTheFormsDraw() {
+    CAppHarness app;
+    QVERIFY(QFile::copy(QStringLiteral(TSUMUGI_SOURCE_DIR "/data/Zazo6DB.dat"),
+                        QString::fromStdString(databaseIn(app).string())));
+    app.put(1076, u"2100"_s);
+    const QStringList winning{u"03"_s, u"11"_s, u"19"_s, u"24"_s, u"35"_s, u"40"_s};
+    for (int i = 0; i < 6; ++i)
+        app.put(1058 + i, winning[i]);
+    app.put(1111, u"08"_s);
+
+    bool seen = false;
+    onNextDialog(app, [&](QDialog& dialog) {
+        seen = true;
+        QCOMPARE(dialog.objectName(), u"dlg147"_s);
+        QCOMPARE(dialog.windowTitle(), u"データベースの管理"_s);
+        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 153));
+        auto* list = control<QTableView>(dialog, ids::DrawList);
+        QCOMPARE(list->model()->rowCount(), 2099);
+        QCOMPARE(list->model()->columnCount(), 8);
+        const QStringList headers{u"開催回"_s, u"本数字"_s, QString(), QString(),
+                                  QString(),   QString(),   QString(), u"B数字"_s};
+        const int widths[] = {55, 55, 30, 30, 30, 30, 30, 55};
+        for (int c = 0; c < 8; ++c) {
+            QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+            QCOMPARE(list->columnWidth(c), widths[c]);
+            const auto align = list->model()->index(5, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            QVERIFY(align & Qt::AlignRight);
+        }
+        QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(list->showGrid());
+        QVERIFY(!list->isSortingEnabled());
+        QCOMPARE(listRow(dialog, 0),
+                 (QStringList{u"1"_s, u"02"_s, u"08"_s, u"10"_s, u"13"_s, u"27"_s, u"30"_s, u"39"_s}));
+        QCOMPARE(listRow(dialog, 2098).first(), u"2099"_s);
+        // The form's draw fills the entry fields.
+        QCOMPARE(fields(dialog), QStringList{u"2100"_s} + winning + QStringList{u"08"_s});
+        // Selecting a row copies it into the fields.
+        list->selectRow(2098);
+        QCOMPARE(fields(dialog),
+                 (QStringList{u"2099"_s, u"19"_s, u"21"_s, u"34"_s, u"36"_s, u"39"_s, u"42"_s, u"43"_s}));
+        press(dialog, ids::Close);
+    });
+    app.trigger(CommandManage);
+    QVERIFY(seen);
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestDatabase::proposesTheNextDrawNumber() {
+    CAppHarness app;
+    {
+        // An empty store (the file is created) proposes 1.
+        CLotoDataBaseDlg dialog(databaseIn(app), {});
+        QCOMPARE(edit(dialog, ids::DrawNumber)->text(), u"1"_s);
+        QVERIFY(std::filesystem::exists(databaseIn(app)));
+        QCOMPARE(listRows(dialog), 0);
+    }
+    writeStore(app, {"101", "250"});
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    QCOMPARE(edit(dialog, ids::DrawNumber)->text(), u"251"_s);
+    CLotoDataBaseDlg typed(databaseIn(app), draw("77"));
+    QCOMPARE(edit(typed, ids::DrawNumber)->text(), u"77"_s);
+}
+
+void TestDatabase::addInOrderWithItsChecks() {
+    CAppHarness app;
+    writeStore(app, {"101", "102", "110"});
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+
+    const struct {
+        QStringList entry;
+        const char* message;
+    } refusals[] = {
+        {{u"102"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s},
+         tsumugi::drawdb_text::DuplicateDraw},
+        {{u"105"_s, u"0"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s},
+         tsumugi::drawdb_text::BadNumbers},
+        {{u"105"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"44"_s},
+         tsumugi::drawdb_text::BadNumbers},
+        {{u"105"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"6"_s},
+         tsumugi::drawdb_text::DuplicateNumbers},
+    };
+    for (const auto& r : refusals) {
+        app.messages.clear();
+        fill(dialog, r.entry);
+        press(dialog, ids::Add);
+        QCOMPARE(app.messages.texts(), QStringList{t(r.message)});
+        QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
+        QCOMPARE(fields(dialog), r.entry); // the fields keep what was typed
+        QCOMPARE(listRows(dialog), 3);
+    }
+    QVERIFY(!dialog.modified());
+
+    app.messages.clear();
+    const QStringList added{u"105"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s, u"15"_s, u"16"_s, u"17"_s};
+    fill(dialog, added);
+    press(dialog, ids::Add);
+    QVERIFY(app.messages.shown.empty());
+    QCOMPARE(listRow(dialog, 2), added);
+    QCOMPARE(fields(dialog), QStringList(8));
+    QVERIFY(dialog.modified());
+    // Saved at once.
+    const CLotoDataBase saved = storeOnDisk(app);
+    QCOMPARE(saved.m_drawNumbers, (std::vector<std::string>{"101", "102", "105", "110"}));
+
+    // 0102 is another text than 102: accepted, after it.
+    fill(dialog, {u"0102"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
+    press(dialog, ids::Add);
+    QCOMPARE(listRow(dialog, 2).first(), u"0102"_s);
+    QCOMPARE(storeOnDisk(app).size(), 5u);
+}
+
+void TestDatabase::changeTheSelectedRow() {
+    CAppHarness app;
+    writeStore(app, {"101", "102", "110"});
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    fill(dialog, {u"103"_s, u"0"_s});
+    press(dialog, ids::Change);
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::SelectRow)});
+
+    auto* list = control<QTableView>(dialog, ids::DrawList);
+    list->selectRow(1);
+    QCOMPARE(fields(dialog),
+             (QStringList{u"102"_s, u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}));
+    // Another row's number is refused; the row's own is not.
+    app.messages.clear();
+    edit(dialog, ids::DrawNumber)->setText(u"110"_s);
+    press(dialog, ids::Change);
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DuplicateDraw)});
+    app.messages.clear();
+    edit(dialog, ids::DrawNumber)->setText(u"102"_s);
+    edit(dialog, ids::Bonus)->setText(u"43"_s);
+    press(dialog, ids::Change);
+    QVERIFY(app.messages.shown.empty());
+    QCOMPARE(listRow(dialog, 1).last(), u"43"_s);
+    QCOMPARE(storeOnDisk(app).row(1).bonusNumber, "43");
+    QCOMPARE(fields(dialog), QStringList(8));
+    QVERIFY(dialog.modified());
+
+    // A changed number stays where the row was.
+    list->selectRow(0);
+    edit(dialog, ids::DrawNumber)->setText(u"200"_s);
+    press(dialog, ids::Change);
+    QCOMPARE(storeOnDisk(app).m_drawNumbers, (std::vector<std::string>{"200", "102", "110"}));
+}
+
+void TestDatabase::downloadFillsTheFieldsOnly() {
+    HttpTestServer server(anyMonth);
+    CAppHarness app;
+    setResultsHost(app, server.hostSetting());
+    writeDraws(app, 1, 120);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+
+    fill(dialog, {QString()});
+    press(dialog, ids::Download);
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::EnterDrawNumber)});
+    QVERIFY(server.paths().empty());
+
+    app.messages.clear();
+    fill(dialog, {u"122"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s});
+    press(dialog, ids::Download);
+    QVERIFY(commandsDisabled(dialog));
+    QVERIFY(control<QPushButton>(dialog, ids::Close)->isEnabled());
+    QCOMPARE(fields(dialog), (QStringList{u"122"_s} + QStringList(7)));
+    dialog.waitForDownload();
+    QCOMPARE(fields(dialog), fetched(122));
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DownloadDone)});
+    QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Information);
+    QVERIFY(commandsEnabled(dialog));
+    QCOMPARE(listRows(dialog), 120);
+    QCOMPARE(storeOnDisk(app).size(), 120u);
+    QVERIFY(!dialog.modified());
+
+    app.messages.clear();
+    fill(dialog, {u"124"_s});
+    press(dialog, ids::Download);
+    dialog.waitForDownload();
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DownloadFailed)});
+    QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
+    QVERIFY(commandsEnabled(dialog));
+}
+
+void TestDatabase::autoUpdateAddsTheMissingDraws() {
+    HttpTestServer server(anyMonth);
+    CAppHarness app;
+    setResultsHost(app, server.hostSetting());
+    writeDraws(app, 1, 120);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    press(dialog, ids::AutoUpdate);
+    QVERIFY(commandsDisabled(dialog));
+    QCOMPARE(edit(dialog, ids::DrawNumber)->text(), u"121"_s);
+    dialog.waitForDownload();
+
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::UpdateDone)});
+    QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Information);
+    QCOMPARE(listRows(dialog), 123);
+    for (int d = 121; d <= 123; ++d)
+        QCOMPARE(listRow(dialog, d - 1), fetched(d));
+    QCOMPARE(storeOnDisk(app).size(), 123u);
+    QCOMPARE(fields(dialog), QStringList(8));
+    QVERIFY(commandsEnabled(dialog));
+    QVERIFY(dialog.modified());
+    // One page for each draw found, every page for the missing 124.
+    QCOMPARE(static_cast<int>(server.paths().size()), 3 + searchPages());
+}
+
+void TestDatabase::autoUpdateAfterANetworkFailureKeepsWhatWasFetched() {
+    std::atomic<int> requests{0};
+    HttpTestServer server([&requests](const std::string& path) {
+        if (++requests == 2)
+            return HttpReply{200, std::string(1000, 'x'), HttpReply::Mode::CutWithLength, {}};
+        return anyMonth(path);
+    });
+    CAppHarness app;
+    setResultsHost(app, server.hostSetting());
+    writeDraws(app, 91, 120);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    press(dialog, ids::AutoUpdate);
+    dialog.waitForDownload();
+    QCOMPARE(app.messages.shown.size(), std::size_t{2});
+    QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Plain);
+    QVERIFY(!app.messages.shown[0].text.isEmpty());
+    QCOMPARE(app.messages.shown[1].text, t(tsumugi::drawdb_text::UpdateDone));
+    QCOMPARE(storeOnDisk(app).m_drawNumbers.back(), "121");
+    QCOMPARE(listRows(dialog), 31);
+}
+
+void TestDatabase::noHostRefusesBeforeAnyRequest() {
+    CAppHarness app;
+    setResultsHost(app, "");
+    CLotoDataBaseDlg dialog(databaseIn(app), draw("5"));
+    press(dialog, ids::Download);
+    press(dialog, ids::AutoUpdate);
+    const QString noHost = t(tsumugi::download_text::NoHost);
+    QCOMPARE(app.messages.texts(), (QStringList{noHost, noHost}));
+    QVERIFY(noHost.contains(u"結果ページの取得先"_s));
+    QVERIFY(!dialog.isDownloading());
+    QVERIFY(commandsEnabled(dialog));
+}
+
+void TestDatabase::closingDuringAutoUpdateStopsAndKeepsTheDraws() {
+    // 121 is found at once; the search for 122 stalls.
+    std::atomic<int> requests{0};
+    HttpTestServer server([&requests](const std::string& path) {
+        if (++requests >= 2)
+            return HttpReply{200, "", HttpReply::Mode::Stall, {}};
+        return anyMonth(path);
+    });
+    CAppHarness app;
+    setResultsHost(app, server.hostSetting());
+    writeDraws(app, 91, 120);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    dialog.show();
+    press(dialog, ids::AutoUpdate);
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.paths().size()), 2, 5000);
+
+    QElapsedTimer closing;
+    closing.start();
+    press(dialog, ids::Close);
+    QVERIFY(closing.elapsed() < 10000);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isDownloading());
+    QVERIFY(dialog.modified());
+    QCOMPARE(storeOnDisk(app).m_drawNumbers.back(), "121");
+    QVERIFY(app.messages.shown.empty());
+}
+
+void TestDatabase::csvImportAddsAndReports() {
+    CAppHarness app;
+    writeStore(app, {"3"});
+    const QString csv = app.folder() + u"/draws.csv"_s;
+    {
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("draw,date,n1,n2,n3,n4,n5,n6,bonus\r\n1,2000-10-05,2,8,10,13,27,30,39\r\n"
+                "2,2000-10-12,1,9,16,20,21,43,44\r\n");
+    }
+    QString chosen = csv;
+    CLotoDataBaseDlg::setCsvChooser([&chosen](QWidget*) { return chosen; });
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    press(dialog, ids::CsvImport);
+    QCOMPARE(app.messages.shown.size(), std::size_t{1});
+    QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Information);
+    QCOMPARE(app.messages.shown[0].text,
+             u"1 件追加しました。\n取り込めなかった行: 1 件\n3 行目: 1 から 43 の範囲にない数字があります"_s);
+    QCOMPARE(listRow(dialog, 0).first(), u"1"_s);
+    QCOMPARE(storeOnDisk(app).m_drawNumbers, (std::vector<std::string>{"1", "3"}));
+    QVERIFY(dialog.modified());
+
+    // A file that cannot be read changes nothing.
+    app.messages.clear();
+    chosen = app.folder() + u"/missing.csv"_s;
+    press(dialog, ids::CsvImport);
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::FileOpenFailed)});
+    QCOMPARE(listRows(dialog), 2);
+    // Cancelled: nothing happens.
+    app.messages.clear();
+    chosen.clear();
+    press(dialog, ids::CsvImport);
+    QVERIFY(app.messages.shown.empty());
+    CLotoDataBaseDlg::setCsvChooser({});
+}
+
+void TestDatabase::savedChangeClearsTheFormsFlagsOnlyThroughClose() {
+    CAppHarness app;
+    writeStore(app, {"1"});
+    const auto run = [&app](bool change, bool viaClose) {
+        app.view().setAnalysisAvailable(true);
+        app.view().setHasLastPrediction(true);
+        onNextDialog(app, [change, viaClose](QDialog& dialog) {
+            if (change) {
+                fill(dialog, {QString(), u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
+                edit(dialog, ids::DrawNumber)->setText(QString::number(listRows(dialog) + 1));
+                press(dialog, ids::Add);
+            }
+            if (viaClose)
+                press(dialog, ids::Close);
+            else
+                dialog.reject(); // Escape or the close box
+        });
+        app.trigger(CommandManage);
+    };
+    run(false, true);
+    QVERIFY(app.view().analysisAvailable());
+    QVERIFY(app.view().hasLastPrediction());
+    run(true, false);
+    QVERIFY(app.view().analysisAvailable());
+    QVERIFY(app.view().hasLastPrediction());
+    QCOMPARE(storeOnDisk(app).size(), 2u);
+    run(true, true);
+    QVERIFY(!app.view().analysisAvailable());
+    QVERIFY(!app.view().hasLastPrediction());
+    QCOMPARE(storeOnDisk(app).size(), 3u);
+}
+
+void TestDatabase::resultsHostIsSetFromTheSettingsMenu() {
+    HttpTestServer server([](const std::string&) {
+        static const auto draws = tsumugi::test::loadPublishedDraws();
+        return HttpReply{200, tsumugi::test::monthPage(draws, 2003, 10), HttpReply::Mode::Complete, {}};
+    });
+    CAppHarness app;
+    setResultsHost(app, "");
+
+    // The command sits in 設定(&O) after 印刷設定.
+    QMenu* settingsMenu = nullptr;
+    for (QAction* top : app.frame().menuBar()->actions())
+        if (top->text() == u"設定(&O)"_s)
+            settingsMenu = top->menu();
+    QVERIFY(settingsMenu);
+    QCOMPARE(settingsMenu->actions().size(), 2);
+    QCOMPARE(settingsMenu->actions().at(1), app.frame().action(tsumugi::ui::results_host_ids::Command));
+    QCOMPARE(settingsMenu->actions().at(1)->text(), u"結果ページの取得先(&H)..."_s);
+
+    const QString host = QString::fromStdString(server.hostSetting());
+    int shown = 0;
+    std::function<void(QDialog&)> answer = [&](QDialog& dialog) {
+        ++shown;
+        QCOMPARE(dialog.objectName(), u"dlg172"_s);
+        auto* field = edit(dialog, tsumugi::ui::results_host_ids::Host);
+        // A port out of range is refused and the dialog stays.
+        field->setText(u"127.0.0.1:99999"_s);
+        press(dialog, 1);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::BadHostEntry)});
+        field->setText(u" "_s + host + u" "_s);
+        press(dialog, 1);
+    };
+    onNextDialog(app, answer);
+    app.trigger(tsumugi::ui::results_host_ids::Command);
+    QCOMPARE(shown, 1);
+    tsumugi::ui::CSettingsStore settings(tsumugi::ui::CSettingsStore::defaultPath());
+    QCOMPARE(QString::fromStdString(settings.readString("Download", "Host", "")), host);
+
+    // The form's download now goes there.
+    app.messages.clear();
+    app.type(1076, u"155"_s);
+    app.trigger(CommandDownload);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), u"ダウンロード完了"_s, 20000);
+    QCOMPARE(app.text(1058), u"05"_s);
+    QVERIFY(!server.paths().empty());
+
+    // Reopened, the dialog shows the setting; Cancel keeps it.
+    onNextDialog(app, [&](QDialog& dialog) {
+        QCOMPARE(edit(dialog, tsumugi::ui::results_host_ids::Host)->text(), host);
+        edit(dialog, tsumugi::ui::results_host_ids::Host)->setText(u"other.example"_s);
+        press(dialog, 2);
+    });
+    app.trigger(tsumugi::ui::results_host_ids::Command);
+    QCOMPARE(QString::fromStdString(settings.readString("Download", "Host", "")), host);
+}
+
+QTEST_MAIN(TestDatabase)
+#include "tst_database.moc"

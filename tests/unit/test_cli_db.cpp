@@ -1,0 +1,299 @@
+// tsumugi-cli db: list, add, change, download, update and import on a database in the
+// start folder (or --db), with a results server on 127.0.0.1.
+#include "cli/cli.h"
+#include "common/files.h"
+#include "drawdb/database.h"
+#include "drawdb/download.h"
+#include "support/http_test_server.h"
+#include "support/loto6_pages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tsumugi;
+using tsumugi::test::HttpReply;
+using tsumugi::test::HttpTestServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NoProxyEnvironment : ::testing::Environment {
+    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
+};
+const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tsumugi_cli_db_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        std::ofstream(m_dir / "profile.ini") << "";
+    }
+    void TearDown() override {
+        fs::permissions(m_dir, fs::perms::owner_all);
+        fs::remove_all(m_dir);
+    }
+
+    CliRun run(std::vector<std::string> words) {
+        words.push_back("--profile");
+        words.push_back((m_dir / "profile.ini").string());
+        std::ostringstream out, err;
+        const int status = cli::runCli(words, out, err, m_dir);
+        return {status, out.str(), err.str()};
+    }
+    std::string dbBytes() { return readFileBytes(m_dir / DrawDatabaseFileName); }
+    CLotoDataBase store() {
+        CLotoDataBase db;
+        EXPECT_TRUE(loadDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+        return db;
+    }
+    void writeDraws(int first, int last) {
+        CLotoDataBase db;
+        for (int d = first; d <= last; ++d)
+            db.append({std::to_string(d), {"01", "02", "03", "04", "05", "06"}, "07"});
+        ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+    }
+    void writeStore(std::initializer_list<const char*> draws) {
+        CLotoDataBase db;
+        for (const char* d : draws)
+            db.append({d, {"01", "02", "03", "04", "05", "06"}, "07"});
+        ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+    }
+
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(CliDb, AddChangeAndListAsStored) {
+    // A missing database is created empty.
+    CliRun r = run({"db", "list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(fs::file_size(m_dir / DrawDatabaseFileName), 0u);
+
+    for (const char* draw : {"101", "110", "102"})
+        ASSERT_EQ(run({"db", "add", draw, "5", "12", "17", "28", "33", "41", "09"}).status, 0);
+    ASSERT_EQ(run({"db", "add", "105", "05", "12", "17", "28", "33", "41", "9"}).status, 0);
+    r = run({"db", "list"});
+    EXPECT_EQ(r.out, "101 5 12 17 28 33 41 09\n"
+                     "102 5 12 17 28 33 41 09\n"
+                     "105 05 12 17 28 33 41 9\n"
+                     "110 5 12 17 28 33 41 09\n");
+
+    // 変更 of row 3 (1-based) in place: a new number is not sorted.
+    r = run({"db", "change", "3", "200", "1", "2", "3", "4", "5", "6", "7"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(store().m_drawNumbers, (std::vector<std::string>{"101", "102", "200", "110"}));
+    EXPECT_EQ(run({"db", "change", "3", "200", "1", "2", "3", "4", "5", "6", "8"}).status, 0);
+    EXPECT_EQ(store().row(2).bonusNumber, "8");
+}
+
+TEST_F(CliDb, RefusalsLeaveTheFileAsItWas) {
+    writeStore({"101", "102"});
+    const std::string before = dbBytes();
+    const struct {
+        std::vector<std::string> words;
+        std::string message;
+    } cases[] = {
+        {{"db", "add", "102", "1", "2", "3", "4", "5", "6", "7"}, "開催回が重複しています。"},
+        {{"db", "add", "103", "0", "2", "3", "4", "5", "6", "7"}, "数字が正しく入力されていません。"},
+        {{"db", "add", "103", "1", "2", "3", "4", "5", "6", "44"}, "数字が正しく入力されていません。"},
+        {{"db", "add", "103", "1", "2", "3", "4", "5", "6", "6"}, "入力された数字に重複があります。"},
+        {{"db", "change", "2", "101", "1", "2", "3", "4", "5", "6", "7"}, "開催回が重複しています。"},
+        {{"db", "change", "3", "103", "1", "2", "3", "4", "5", "6", "7"},
+         "更新するデータを選択してください。"},
+        {{"db", "change", "0", "103", "1", "2", "3", "4", "5", "6", "7"},
+         "更新するデータを選択してください。"},
+        {{"db", "download", ""}, "開催回を入力してください。"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.words);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.err, c.message + "\n");
+        EXPECT_EQ(dbBytes(), before);
+    }
+}
+
+TEST_F(CliDb, WrongUsage) {
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"db"},
+             {"db", "remove"},
+             {"db", "list", "extra"},
+             {"db", "add", "103", "1", "2", "3", "4", "5", "6"},
+             {"db", "add", "103", "1", "2", "3", "4", "5", "6", "x"},
+             {"db", "change", "x", "103", "1", "2", "3", "4", "5", "6", "7"},
+             {"db", "import"},
+             {"db", "download", "12a"},
+         }) {
+        const CliRun r = run(words);
+        EXPECT_EQ(r.status, 2) << words.size();
+        EXPECT_NE(r.err.find("usage: tsumugi-cli db "), std::string::npos);
+    }
+}
+
+TEST_F(CliDb, DbOptionNamesTheFile) {
+    fs::create_directories(m_dir / "other");
+    ASSERT_EQ(run({"db", "add", "7", "1", "2", "3", "4", "5", "6", "7", "--db",
+                   (m_dir / "other" / "x.dat").string()})
+                  .status,
+              0);
+    EXPECT_FALSE(fs::exists(m_dir / DrawDatabaseFileName));
+    EXPECT_EQ(run({"db", "list", "--db", (m_dir / "other" / "x.dat").string()}).out, "7 1 2 3 4 5 6 7\n");
+}
+
+TEST_F(CliDb, SaveThatFailsKeepsTheOldFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    writeStore({"101"});
+    const std::string before = dbBytes();
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    const CliRun r = run({"db", "add", "102", "1", "2", "3", "4", "5", "6", "7"});
+    fs::permissions(m_dir, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ファイルオープン失敗\n");
+    EXPECT_EQ(dbBytes(), before);
+}
+
+namespace {
+
+// Draws 121 to 123 on the page of October 2003; every other page is missing.
+HttpReply octoberPage(const std::string& path) {
+    if (path != "/miniloto/lt6-h1510.html")
+        return HttpReply::notFound();
+    std::vector<tsumugi::test::PublishedDraw> draws;
+    for (int d = 121; d <= 123; ++d) {
+        tsumugi::test::PublishedDraw p;
+        p.draw = d;
+        p.year = 2003;
+        p.month = 10;
+        p.day = d - 120;
+        p.main = {1, 2, 3, 4, 5, d - 100};
+        p.bonus = 43;
+        draws.push_back(p);
+    }
+    return {200, tsumugi::test::monthPage(draws, 2003, 10), HttpReply::Mode::Complete, {}};
+}
+
+} // namespace
+
+TEST_F(CliDb, DownloadPrintsAndStoresNothing) {
+    HttpTestServer server(octoberPage);
+    writeStore({"120"});
+    const std::string before = dbBytes();
+    CliRun r = run({"db", "download", "122", "--host", server.hostSetting(), "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "122 01 02 03 04 05 22 43\n");
+    EXPECT_EQ(dbBytes(), before);
+
+    r = run({"db", "download", "124", "--host", server.hostSetting(), "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ダウンロードに失敗しました。\n");
+
+    // No host anywhere: nothing is asked of the network.
+    const std::size_t asked = server.paths().size();
+    r = run({"db", "download", "122", "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(download_text::NoHost) + "\n");
+    EXPECT_EQ(server.paths().size(), asked);
+}
+
+TEST_F(CliDb, UpdateAddsTheMissingDrawsAndSavesOnce) {
+    HttpTestServer server(octoberPage);
+    writeDraws(1, 120);
+    // The host from the profile this time.
+    std::ofstream(m_dir / "profile.ini") << "[Download]\nHost=" << server.hostSetting() << "\n";
+    CliRun r = run({"db", "update", "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "121 01 02 03 04 05 21 43\n"
+                     "122 01 02 03 04 05 22 43\n"
+                     "123 01 02 03 04 05 23 43\n"
+                     "更新完了。\n");
+    const CLotoDataBase db = store();
+    ASSERT_EQ(db.size(), 123u);
+    EXPECT_EQ(db.m_drawNumbers.back(), "123");
+
+    // Nothing new: the file is written again with the same draws.
+    r = run({"db", "update", "--today", "2003-10-20"});
+    EXPECT_EQ(r.out, "更新完了。\n");
+    EXPECT_EQ(store().size(), 123u);
+}
+
+TEST_F(CliDb, UpdateAfterANetworkFailureKeepsWhatWasFetched) {
+    int requests = 0;
+    HttpTestServer server([&requests](const std::string& path) {
+        if (++requests == 2)
+            return HttpReply{200, std::string(1000, 'x'), HttpReply::Mode::CutWithLength, {}};
+        return octoberPage(path);
+    });
+    writeDraws(91, 120);
+    const CliRun r = run({"db", "update", "--host", server.hostSetting(), "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "121 01 02 03 04 05 21 43\n更新完了。\n");
+    EXPECT_NE(r.err, "");
+    EXPECT_EQ(store().size(), 31u);
+    EXPECT_EQ(store().m_drawNumbers.back(), "121");
+}
+
+TEST_F(CliDb, ImportReportsAddedAndRefusedLines) {
+    writeStore({"3"});
+    std::ofstream(m_dir / "draws.csv", std::ios::binary) << "draw,date,n1,n2,n3,n4,n5,n6,bonus\n"
+                                                            "1,2000-10-05,2,8,10,13,27,30,39\n"
+                                                            "2,2000-10-12,1,9,16,20,21,43,44\n"
+                                                            "3,2000-10-19,1,2,3,4,5,6,8\n";
+    CliRun r = run({"db", "import", "draws.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 件追加しました。\n"
+                     "取り込めなかった行: 2 件\n"
+                     "3 行目: 1 から 43 の範囲にない数字があります\n"
+                     "4 行目: 同じ開催回が別の数字で登録済みです\n");
+    EXPECT_EQ(store().m_drawNumbers, (std::vector<std::string>{"1", "3"}));
+
+    const std::string before = dbBytes();
+    r = run({"db", "import", "missing.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ファイルオープン失敗\n");
+    EXPECT_EQ(dbBytes(), before);
+}
+
+// The built program, run from its start folder as a nightly script would: the published
+// history of the sample database into an empty database gives the sample's draws; a
+// second import adds nothing.
+TEST_F(CliDb, BuiltProgramImportsTheHistory) {
+    CLotoDataBase sample;
+    ASSERT_TRUE(
+        loadDrawDatabaseFile(sample, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).ok);
+    {
+        std::ofstream csv(m_dir / "draws.csv", std::ios::binary);
+        csv << "draw,date,n1,n2,n3,n4,n5,n6,bonus\n";
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            const DrawRecord d = sample.row(i);
+            csv << d.drawNumber << ",2000-01-01";
+            for (const std::string& n : d.mainNumbers)
+                csv << "," << std::stoi(n);
+            csv << "," << std::stoi(d.bonusNumber) << "\n";
+        }
+    }
+    const std::string command = "cd '" + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +
+                                "' db import draws.csv --profile none.ini > first.txt && '" +
+                                TSUMUGI_CLI_PATH + "' db import draws.csv --profile none.ini > second.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFileBytes(m_dir / "first.txt"), "2099 件追加しました。\n");
+    EXPECT_EQ(readFileBytes(m_dir / "second.txt"),
+              "0 件追加しました。\n登録済みのため追加しなかった回: 2099 件\n");
+    EXPECT_EQ(dbBytes(), readFileBytes(fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName));
+}

@@ -1,0 +1,377 @@
+// The commands of データベースの管理 on a store: 追加 and 変更 with their checks in order,
+// the 自動更新 walk against a results server on 127.0.0.1, and the CSV import.
+#include "common/sjis.h"
+#include "drawdb/csv_import.h"
+#include "drawdb/maintenance.h"
+#include "support/http_test_server.h"
+#include "support/loto6_pages.h"
+
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace tsumugi;
+using tsumugi::test::HttpReply;
+using tsumugi::test::HttpTestServer;
+
+namespace {
+
+struct NoProxyEnvironment : ::testing::Environment {
+    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
+};
+const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
+
+DrawRecord entry(const std::string& number,
+                 std::array<const char*, 7> values = {"01", "02", "03", "04", "05", "06", "07"}) {
+    return {number, {values[0], values[1], values[2], values[3], values[4], values[5]}, values[6]};
+}
+
+CLotoDataBase storeOf(std::initializer_list<const char*> numbers) {
+    CLotoDataBase db;
+    for (const char* n : numbers)
+        db.append(entry(n));
+    return db;
+}
+
+} // namespace
+
+TEST(DrawEntry, ChecksOfAddInTheirOrder) {
+    const char* const bad = drawdb_text::BadNumbers;
+    const char* const twice = drawdb_text::DuplicateNumbers;
+    const char* const stored = drawdb_text::DuplicateDraw;
+    const struct {
+        DrawRecord entry;
+        const char* refusal; // nullptr: added
+        std::vector<std::string> after;
+    } cases[] = {
+        {entry("105", {"11", "12", "13", "14", "15", "16", "17"}), nullptr, {"101", "102", "105", "110"}},
+        {entry("0102"), nullptr, {"101", "102", "0102", "110"}},
+        {entry(""), nullptr, {"", "101", "102", "110"}}, // no draw number sorts as 0
+        {entry("111", {"1", "2", "3", "4", "5", "43", "7"}), nullptr, {"101", "102", "110", "111"}},
+        {entry("102"), stored, {}},
+        {entry("105", {"00", "02", "03", "04", "05", "06", "07"}), bad, {}},
+        {entry("105", {"01", "02", "03", "04", "05", "06", "44"}), bad, {}},
+        {entry("105", {"01", "02", "", "04", "05", "06", "07"}), bad, {}},
+        {entry("105", {"01", "02", "03", "04", "05", "06", "06"}), twice, {}}, // bonus is a main number
+        {entry("105", {"01", "1", "03", "04", "05", "06", "07"}), twice, {}},  // equal by value
+        // The number checks come before the draw-number check.
+        {entry("102", {"01", "02", "03", "04", "05", "06", "44"}), bad, {}},
+        {entry("102", {"01", "01", "03", "04", "05", "06", "07"}), twice, {}},
+    };
+    for (const auto& c : cases) {
+        CLotoDataBase db = storeOf({"101", "102", "110"});
+        const std::optional<std::string> refusal = addDrawEntry(db, c.entry);
+        if (c.refusal) {
+            EXPECT_EQ(refusal, std::optional<std::string>(c.refusal)) << c.entry.drawNumber;
+            EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"101", "102", "110"}));
+        } else {
+            ASSERT_EQ(refusal, std::nullopt) << c.entry.drawNumber << ": " << *refusal;
+            EXPECT_EQ(db.m_drawNumbers, c.after);
+            for (const auto* array : db.textArrays())
+                EXPECT_EQ(array->size(), 4u);
+            const std::size_t at = *db.findDrawNumberText(c.entry.drawNumber);
+            EXPECT_EQ(db.row(at), c.entry);
+        }
+    }
+}
+
+TEST(DrawEntry, AddFindsADuplicateBeyondTheInsertionPointOfAStoreOutOfOrder) {
+    // A 変更 left 105 after 110: the walk would insert before 110 and never see it.
+    CLotoDataBase db = storeOf({"101", "110", "105"});
+    EXPECT_EQ(addDrawEntry(db, entry("105")), std::optional<std::string>(drawdb_text::DuplicateDraw));
+    EXPECT_EQ(db.size(), 3u);
+}
+
+TEST(DrawEntry, ChangeChecksAndReplacesInPlace) {
+    const DrawRecord changed = entry("102", {"11", "12", "13", "14", "15", "16", "17"});
+    {
+        CLotoDataBase db = storeOf({"101", "102", "110"});
+        // Nothing selected comes before every other check.
+        EXPECT_EQ(changeDrawEntry(db, std::nullopt, entry("999", {"0", "0", "0", "0", "0", "0", "0"})),
+                  std::optional<std::string>(drawdb_text::SelectRow));
+        EXPECT_EQ(changeDrawEntry(db, 3, changed), std::optional<std::string>(drawdb_text::SelectRow));
+        EXPECT_EQ(changeDrawEntry(db, 1, entry("102", {"11", "12", "13", "14", "15", "16", "11"})),
+                  std::optional<std::string>(drawdb_text::DuplicateNumbers));
+        // Another row's number is refused; the row's own number is allowed.
+        EXPECT_EQ(changeDrawEntry(db, 0, changed), std::optional<std::string>(drawdb_text::DuplicateDraw));
+        EXPECT_EQ(db.row(0), entry("101"));
+        EXPECT_EQ(changeDrawEntry(db, 1, changed), std::nullopt);
+        EXPECT_EQ(db.row(1), changed);
+    }
+    {
+        // A new draw number is not sorted into place.
+        CLotoDataBase db = storeOf({"101", "102", "110"});
+        EXPECT_EQ(changeDrawEntry(db, 0, entry("200")), std::nullopt);
+        EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"200", "102", "110"}));
+    }
+}
+
+TEST(DrawDownloadStart, ChecksBeforeTheStart) {
+    EXPECT_EQ(checkDrawDownloadStart(""), std::optional<std::string>(drawdb_text::EnterDrawNumber));
+    EXPECT_EQ(checkDrawDownloadStart("0"), std::nullopt);
+    DownloadSettings settings;
+    EXPECT_EQ(checkDownloadHost(settings), std::optional<std::string>(download_text::NoHost));
+    settings.host = "127.0.0.1:0";
+    ASSERT_TRUE(checkDownloadHost(settings));
+    EXPECT_NE(checkDownloadHost(settings)->find("127.0.0.1:0"), std::string::npos);
+    settings.host = "results.example.jp:8080";
+    EXPECT_EQ(checkDownloadHost(settings), std::nullopt);
+    // The message when no host is set names the command that sets it.
+    EXPECT_NE(std::string(download_text::NoHost).find("結果ページの取得先"), std::string::npos);
+}
+
+TEST(AutoUpdate, StartsAtTheFirstMissingNumberFrom91) {
+    EXPECT_EQ(nextMissingDrawNumber({}, AutoUpdateFirstDraw), 91);
+    EXPECT_EQ(nextMissingDrawNumber({"1", "2", "50"}, AutoUpdateFirstDraw), 91);
+    EXPECT_EQ(nextMissingDrawNumber({"90", "91", "92", "94"}, AutoUpdateFirstDraw), 93);
+    // Out of order, a single pass would stop at 92 although it is stored.
+    EXPECT_EQ(nextMissingDrawNumber({"92", "91"}, AutoUpdateFirstDraw), 93);
+    // Compared as the list shows the texts.
+    EXPECT_EQ(nextMissingDrawNumber({"091"}, AutoUpdateFirstDraw), 91);
+}
+
+namespace {
+
+// The results server of this suite: October 2003 holds the given draws (numbers derived
+// from the draw number), every other month is missing. failAt makes that request (1-based)
+// a broken transfer.
+struct AutoUpdateServer {
+    explicit AutoUpdateServer(std::vector<int> draws, int failAt = 0)
+        : server([this, draws, failAt](const std::string& path) {
+              const int n = ++requests;
+              if (n == failAt)
+                  return HttpReply{200, std::string(4000, 'x'), HttpReply::Mode::CutWithLength, {}};
+              if (path != "/miniloto/lt6-h1510.html")
+                  return HttpReply::notFound();
+              std::vector<tsumugi::test::PublishedDraw> published;
+              for (int d : draws)
+                  published.push_back(publishedDraw(d));
+              return HttpReply{
+                  200, tsumugi::test::monthPage(published, 2003, 10), HttpReply::Mode::Complete, {}};
+          }) {}
+
+    static tsumugi::test::PublishedDraw publishedDraw(int d) {
+        tsumugi::test::PublishedDraw p;
+        p.draw = d;
+        p.year = 2003;
+        p.month = 10;
+        p.day = 1 + d % 28;
+        const int base = d % 30;
+        p.main = {base + 1, base + 3, base + 5, base + 7, base + 9, base + 11};
+        p.bonus = base + 13;
+        return p;
+    }
+    static DrawRecord expected(int d) {
+        const auto p = publishedDraw(d);
+        DrawRecord r;
+        r.drawNumber = std::to_string(d);
+        for (std::size_t i = 0; i < 6; ++i)
+            r.mainNumbers[i] = tsumugi::test::twoDigits(p.main[i]);
+        r.bonusNumber = tsumugi::test::twoDigits(p.bonus);
+        return r;
+    }
+
+    DownloadSettings settings() const {
+        DownloadSettings s;
+        s.host = server.hostSetting();
+        return s;
+    }
+
+    std::atomic<int> requests{0};
+    HttpTestServer server;
+};
+
+CLotoDataBase drawsUpTo(int last) {
+    CLotoDataBase db;
+    for (int d = 1; d <= last; ++d)
+        db.append(entry(std::to_string(d)));
+    return db;
+}
+
+} // namespace
+
+TEST(AutoUpdate, WalksTheNextDrawsUntilOneIsMissing) {
+    AutoUpdateServer pages({121, 122, 123, 124});
+    CLotoDataBase db = drawsUpTo(120);
+    std::atomic<int> progress{0};
+    const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, pages.settings(), {2003, 10}, progress);
+    ASSERT_EQ(result.fetched.size(), 4u) << result.errorText;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(result.fetched[static_cast<std::size_t>(i)], AutoUpdateServer::expected(121 + i));
+    EXPECT_EQ(result.errorText, "");
+    EXPECT_FALSE(result.stopped);
+    // One page for each draw found, then every month page for the missing 125.
+    EXPECT_EQ(pages.server.paths().size(), 4u + monthPagePaths({2003, 10}).size());
+    EXPECT_EQ(db.size(), 120u); // the job touches no store
+
+    applyAutoUpdate(db, result);
+    ASSERT_EQ(db.size(), 124u);
+    EXPECT_EQ(db.row(120), AutoUpdateServer::expected(121));
+    EXPECT_EQ(db.row(123), AutoUpdateServer::expected(124));
+}
+
+TEST(AutoUpdate, SkipsNumbersAlreadyStoredAndStartsAt91BelowIt) {
+    AutoUpdateServer pages({91, 92, 121, 122, 123});
+    CLotoDataBase gap = drawsUpTo(120);
+    gap.append(entry("122"));
+    std::atomic<int> progress{0};
+    AutoUpdateResult result = runAutoUpdate(gap.m_drawNumbers, pages.settings(), {2003, 10}, progress);
+    ASSERT_EQ(result.fetched.size(), 2u);
+    EXPECT_EQ(result.fetched[0].drawNumber, "121");
+    EXPECT_EQ(result.fetched[1].drawNumber, "123");
+
+    const CLotoDataBase low = drawsUpTo(50);
+    result = runAutoUpdate(low.m_drawNumbers, pages.settings(), {2003, 10}, progress);
+    ASSERT_EQ(result.fetched.size(), 2u);
+    EXPECT_EQ(result.fetched[0].drawNumber, "91");
+    EXPECT_EQ(result.fetched[1].drawNumber, "92");
+}
+
+TEST(AutoUpdate, NetworkFailureKeepsTheDrawsFetchedSoFar) {
+    AutoUpdateServer pages({121, 122, 123, 124}, 3);
+    CLotoDataBase db = drawsUpTo(120);
+    std::atomic<int> progress{0};
+    const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, pages.settings(), {2003, 10}, progress);
+    ASSERT_EQ(result.fetched.size(), 2u);
+    EXPECT_EQ(result.fetched[1], AutoUpdateServer::expected(122));
+    EXPECT_NE(result.errorText, "");
+    EXPECT_EQ(pages.server.paths().size(), 3u);
+    applyAutoUpdate(db, result);
+    EXPECT_EQ(db.m_drawNumbers.back(), "122");
+}
+
+TEST(AutoUpdate, ClearedKeepRunningStopsWithoutAnError) {
+    AutoUpdateServer pages({121, 122});
+    const CLotoDataBase db = drawsUpTo(120);
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{false};
+    const AutoUpdateResult result =
+        runAutoUpdate(db.m_drawNumbers, pages.settings(), {2003, 10}, progress, &keepRunning);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.fetched.empty());
+    EXPECT_EQ(result.errorText, "");
+    EXPECT_TRUE(pages.server.paths().empty());
+}
+
+TEST(DrawDownload, FoundDrawBecomesARecordAndNothingElse) {
+    AutoUpdateServer pages({121});
+    std::atomic<int> progress{0};
+    DrawDownloadResult found = downloadDraw("121", pages.settings(), {2003, 10}, progress);
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.draw, AutoUpdateServer::expected(121));
+    DrawDownloadResult missing = downloadDraw("122", pages.settings(), {2003, 10}, progress);
+    EXPECT_FALSE(missing.found);
+    EXPECT_EQ(missing.draw, entry("122", {"", "", "", "", "", "", ""}));
+}
+
+// ---- CSV取込
+
+TEST(CsvImport, GoodDuplicateAndBadLines) {
+    CLotoDataBase db;
+    db.append(entry("3", {"05", "12", "17", "28", "33", "41", "09"}));
+    const std::string csv = "draw,date,n1,n2,n3,n4,n5,n6,bonus\r\n"    // 1 header
+                            "1,2000-10-05,2,8,10,13,27,30,39\r\n"      // 2 added
+                            "3,2000-10-19,41,33,28,17,12,5,9\r\n"      // 3 stored, same numbers
+                            "4,2000-10-26,1,2,3,4,5,44,6\r\n"          // 4 out of range
+                            "5,2000-11-02,1,2,3,4,5,5,6\r\n"           // 5 number twice
+                            "6,2000-11-09,1,2,3,4,5,6,6\r\n"           // 6 bonus is a main number
+                            "3,2000-10-19,1,2,3,4,5,6,7\r\n"           // 7 stored with other numbers
+                            "\r\n"                                     // 8 blank, passed over
+                            "2,2000-10-12,1,9,16,20,21,43\r\n"         // 9 bonus missing
+                            "x,2000-10-12,1,9,16,20,21,43,5\r\n"       // 10 not a draw number
+                            "7,2000-11-16,1,9,16,20,21,4a,5\r\n"       // 11 not a number
+                            "2, 2000-10-12 ,\"1\",9,16,20,21,43,5\r\n" // 12 added, quoted and spaced
+                            "1,2000-10-05,2,8,10,13,27,30,39";         // 13 stored by line 2, no LF
+    const CsvImportResult result = importDrawsCsv(db, csv);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.added, 2u);
+    EXPECT_EQ(result.alreadyStored, 2u);
+    const std::vector<std::pair<std::size_t, std::string>> expectedRefusals = {
+        {4, drawdb_text::CsvNumberOutOfRange},  {5, drawdb_text::CsvDuplicateNumber},
+        {6, drawdb_text::CsvDuplicateNumber},   {7, drawdb_text::CsvStoredWithOtherNumbers},
+        {9, drawdb_text::CsvFieldCount},        {10, drawdb_text::CsvBadDrawNumber},
+        {11, drawdb_text::CsvNumberOutOfRange},
+    };
+    std::vector<std::pair<std::size_t, std::string>> refusals;
+    for (const CsvRefusedLine& r : result.refused)
+        refusals.emplace_back(r.line, r.reason);
+    EXPECT_EQ(refusals, expectedRefusals);
+
+    ASSERT_EQ(db.m_drawNumbers, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(db.row(0), entry("1", {"02", "08", "10", "13", "27", "30", "39"}));
+    EXPECT_EQ(db.row(1), entry("2", {"01", "09", "16", "20", "21", "43", "05"}));
+
+    const std::string report = csvImportReport(result);
+    EXPECT_EQ(report.substr(0, report.find('\n')), std::string("2") + drawdb_text::CsvAddedSuffix);
+    EXPECT_NE(
+        report.find(std::string("4") + drawdb_text::CsvLineSuffix + drawdb_text::CsvNumberOutOfRange + "\n"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(
+        report.find(std::string("7") + drawdb_text::CsvLineSuffix + drawdb_text::CsvStoredWithOtherNumbers),
+        std::string::npos);
+}
+
+TEST(CsvImport, EncodingsAndHeaders) {
+    // A Shift_JIS header, a UTF-8 header with a byte-order mark, and no header at all.
+    for (const std::string& header :
+         {utf8ToCp932("開催回,日付,本数字1,2,3,4,5,6,ボーナス\r\n"),
+          std::string("\xEF\xBB\xBF") + "回,日付,1,2,3,4,5,6,B\n", std::string()}) {
+        CLotoDataBase db;
+        const CsvImportResult result = importDrawsCsv(db, header + "12,2000-12-21,1,2,3,4,5,6,7\n");
+        EXPECT_EQ(result.added, 1u);
+        EXPECT_TRUE(result.refused.empty());
+        EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"12"}));
+    }
+    // Only the first line may be a header.
+    CLotoDataBase db;
+    const CsvImportResult result = importDrawsCsv(db, "12,2000-12-21,1,2,3,4,5,6,7\ndraw,date\n");
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].line, 2u);
+}
+
+TEST(CsvImport, DrawsGoInOrderAmongStoredOnes) {
+    CLotoDataBase db = storeOf({"1", "5"});
+    const CsvImportResult result =
+        importDrawsCsv(db, "9,d,1,2,3,4,5,6,7\n3,d,1,2,3,4,5,6,7\n005,d,1,2,3,4,5,6,7\n");
+    EXPECT_EQ(result.added, 2u);
+    EXPECT_EQ(result.alreadyStored, 1u); // 005 is draw 5, stored with the same numbers
+    EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"1", "3", "5", "9"}));
+}
+
+TEST(CsvImport, UnreadableFileAddsNothing) {
+    CLotoDataBase db = storeOf({"1"});
+    const CsvImportResult result =
+        importDrawsCsvFile(db, std::filesystem::temp_directory_path() / "tsumugi_no_such_file.csv");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, drawdb_text::FileOpenFailed);
+    EXPECT_EQ(db.size(), 1u);
+    EXPECT_EQ(csvImportReport(result), std::string(drawdb_text::FileOpenFailed) + "\n");
+}
+
+TEST(CsvImport, TheHistoryOfTheSampleDatabaseGivesTheSameFile) {
+    CLotoDataBase sample;
+    const auto path = std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName;
+    ASSERT_TRUE(loadDrawDatabaseFile(sample, path).ok);
+    ASSERT_EQ(sample.size(), 2099u);
+    // The layout of the published history: plain integers, one draw a line.
+    std::string csv = "draw,date,n1,n2,n3,n4,n5,n6,bonus\n";
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        const DrawRecord d = sample.row(i);
+        csv += d.drawNumber + ",2000-01-01";
+        for (const std::string& n : d.mainNumbers)
+            csv += "," + std::to_string(std::stoi(n));
+        csv += "," + std::to_string(std::stoi(d.bonusNumber)) + "\n";
+    }
+    CLotoDataBase db;
+    CsvImportResult result = importDrawsCsv(db, csv);
+    EXPECT_EQ(result.added, 2099u);
+    EXPECT_TRUE(result.refused.empty());
+    for (std::size_t k = 0; k < 8; ++k)
+        EXPECT_EQ(*db.textArrays()[k], *sample.textArrays()[k]) << k;
+
+    result = importDrawsCsv(db, csv);
+    EXPECT_EQ(result.added, 0u);
+    EXPECT_EQ(result.alreadyStored, 2099u);
+}
