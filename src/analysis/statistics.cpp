@@ -3,6 +3,7 @@
 #include "analysis/analysis_texts.h"
 #include "common/textnum.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <vector>
@@ -114,6 +115,14 @@ AnalysisStart findAnalysisStart(const CLotoDataBase& db, std::int32_t startDraw)
     if (!start.startIndex)
         start.error = analysis_text::StartDrawNotFound;
     return start;
+}
+
+std::int32_t analysisStartDrawBound(const CLotoDataBase& db) {
+    constexpr std::size_t Kept = 20;
+    if (db.empty())
+        return 1;
+    const std::size_t index = db.size() >= Kept ? db.size() - Kept : 0;
+    return std::max<std::int32_t>(1, atoiRule(db.m_drawNumbers[index]));
 }
 
 NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, std::atomic<int>& progress) {

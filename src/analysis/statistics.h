@@ -22,6 +22,11 @@ struct AnalysisStart {
 };
 AnalysisStart findAnalysisStart(const CLotoDataBase& db, std::int32_t startDraw);
 
+// The highest start draw the dialog's spin control offers: the draw number 20 draws from
+// the end, so that at least 20 draws are analysed. With fewer than 20 stored draws it is
+// the first draw's number; never below 1.
+std::int32_t analysisStartDrawBound(const CLotoDataBase& db);
+
 // The statistics job over the draws from startIndex to the last one. progress is 30 while
 // the per-number pass runs and 70 during the last-draw pass. The store's own statistics
 // members are neither read nor written.

@@ -1,5 +1,6 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/statistics.h"
+#include "reference/reference_analysis.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,6 +229,21 @@ TEST(Analysis, startIsTheLowestIndexWhoseNumberConverts) {
     EXPECT_EQ(s.m_lastDraw[6], 6);
 }
 
+TEST(Analysis, startDrawBoundLeavesTwentyDraws) {
+    struct Case {
+        int first, last, bound;
+    };
+    for (const Case& c :
+         {Case{1, 2099, 2080}, Case{1, 20, 1}, Case{5, 30, 11}, Case{7, 25, 7}, Case{3, 3, 3}}) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        EXPECT_EQ(analysisStartDrawBound(storeWith7(c.first, c.last, {})), c.bound);
+    }
+    EXPECT_EQ(analysisStartDrawBound(CLotoDataBase{}), 1);
+    CLotoDataBase odd;
+    odd.append({"x", {"01", "02", "03", "04", "05", "06"}, "07"});
+    EXPECT_EQ(analysisStartDrawBound(odd), 1);
+}
+
 TEST(Analysis, shortArraysAfterADamagedLoadReadAsEmpty) {
     CLotoDataBase db = storeWith7(1, 5, {1, 2, 3, 4, 5});
     db.m_mainNumbers1.resize(3);
@@ -244,6 +261,55 @@ TEST(Analysis, applyKeepsTheDraws) {
     EXPECT_EQ(db.size(), 30u);
     EXPECT_EQ(db.m_count[6], 2);
     EXPECT_EQ(db.m_lastDraw[6], 9);
+}
+
+void expectSameStats(const NumberStats& a, const NumberStats& b) {
+    EXPECT_EQ(a.m_count, b.m_count);
+    EXPECT_EQ(a.m_bonusCount, b.m_bonusCount);
+    EXPECT_EQ(a.m_rate, b.m_rate);
+    EXPECT_EQ(a.m_bonusRate, b.m_bonusRate);
+    EXPECT_EQ(a.m_cycle, b.m_cycle);
+    EXPECT_EQ(a.m_bonusCycle, b.m_bonusCycle);
+    EXPECT_EQ(a.m_consecutiveCount, b.m_consecutiveCount);
+    EXPECT_EQ(a.m_consecutiveRate, b.m_consecutiveRate);
+    EXPECT_EQ(a.m_companionRows, b.m_companionRows);
+    EXPECT_EQ(a.m_gapRanks, b.m_gapRanks);
+    EXPECT_EQ(a.m_lastDraw, b.m_lastDraw);
+}
+
+// Stores with the texts a hand-kept database can hold: one-digit and out-of-range numbers,
+// repeats inside a draw, draw numbers out of order or repeated, short arrays.
+TEST(Analysis, sameAsTheLiteralWalkOnOddStores) {
+    std::mt19937 random(12345);
+    const std::vector<std::string> odd = {"7", "44", "00", "", "x", "012", " 09", "-3", "43"};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        CLotoDataBase db;
+        const int draws = 1 + static_cast<int>(random() % 150);
+        int number = 1 + static_cast<int>(random() % 5);
+        for (int d = 0; d < draws; ++d) {
+            DrawRecord r;
+            number += static_cast<int>(random() % 4) - (random() % 10 == 0 ? 30 : 0);
+            r.drawNumber = std::to_string(number);
+            auto text = [&] {
+                if (random() % 12 == 0)
+                    return odd[random() % odd.size()];
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "%02d",
+                              1 + static_cast<int>(random() % (round % 2 ? 43 : 12)));
+                return std::string(buf);
+            };
+            for (std::string& m : r.mainNumbers)
+                m = text();
+            r.bonusNumber = text();
+            db.append(r);
+        }
+        if (round % 7 == 0)
+            db.m_mainNumbers3.resize(db.size() / 2);
+        const std::size_t start = random() % db.size();
+        std::atomic<int> progress{0};
+        expectSameStats(computeNumberStats(db, start, progress), reference::computeNumberStats(db, start));
+    }
 }
 
 // The shipped sample database against a plain computation from the published history.
@@ -349,7 +415,9 @@ TEST(Analysis, sampleDatabaseMatchesThePublishedHistory) {
     ASSERT_EQ(db.size(), draws.size());
     for (int startDraw : {1, 1500, 2080}) {
         SCOPED_TRACE("from " + std::to_string(startDraw));
-        expectMatchesPlainComputation(draws, static_cast<std::size_t>(startDraw - 1), analyze(db, startDraw));
+        const NumberStats stats = analyze(db, startDraw);
+        expectMatchesPlainComputation(draws, static_cast<std::size_t>(startDraw - 1), stats);
+        expectSameStats(stats, reference::computeNumberStats(db, static_cast<std::size_t>(startDraw - 1)));
     }
 }
 

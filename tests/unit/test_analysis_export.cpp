@@ -1,5 +1,6 @@
 #include "analysis/analysis_export.h"
 #include "analysis/analysis_list.h"
+#include "analysis/draw_table.h"
 #include "analysis/statistics.h"
 #include "common/files.h"
 #include "common/sjis.h"
@@ -231,6 +232,29 @@ TEST_F(AnalysisExportFile, failureIsReportedAndLeavesNoFile) {
     for (const auto& e : fs::directory_iterator(m_dir))
         leftovers += e.path().filename().string().find(".tmp") != std::string::npos;
     EXPECT_EQ(leftovers, 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DrawTable, marksOfADraw) {
+    CLotoDataBase db;
+    db.append({"1234", {"03", "11", "17", "25", "32", "40"}, "08"});
+    db.append({"1235", {"7", "44", "00", "x", "43", "01"}, "43"});
+    db.m_bonusNumbers.pop_back(); // a short array after a damaged load
+    const std::vector<DrawTableRow> rows = drawTableRows(db);
+    ASSERT_EQ(rows.size(), 2u);
+    std::string first, second;
+    for (int c = 0; c < DrawTableColumnCount; ++c) {
+        first += drawTableCell(rows[0], c) + "|";
+        second += drawTableCell(rows[1], c) + "|";
+    }
+    EXPECT_EQ(first, "1234|||●|||||B|||●||||||●||||||||●|||||||●||||||||●||||");
+    EXPECT_EQ(second, "1235|●||||||●||||||||||||||||||||||||||||||||||||●|");
+    EXPECT_EQ(drawTableCell(rows[0], 44), "");
+    DrawTableRow both{"9", std::uint64_t{1} << 4, 5};
+    EXPECT_EQ(drawTableCell(both, 5), "B");
 }
 
 } // namespace
