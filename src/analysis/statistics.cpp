@@ -78,8 +78,8 @@ struct Appearances {
 
 constexpr int GapSlots = 100;
 
-// Gap values by descending count, equal counts in ascending gap order; the first five.
-GapRank rankGaps(const std::array<std::int32_t, GapSlots>& histogram) {
+// Gap values 0..99 by descending count, equal counts in ascending gap order; the first five.
+GapRank rankGaps(const GapHistogram& histogram) {
     GapRank rank;
     std::array<bool, GapSlots> taken{};
     for (std::int32_t& slot : rank.values) {
@@ -125,7 +125,8 @@ std::int32_t analysisStartDrawBound(const CLotoDataBase& db) {
     return std::max<std::int32_t>(1, atoiRule(db.m_drawNumbers[index]));
 }
 
-NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, std::atomic<int>& progress) {
+NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, std::atomic<int>& progress,
+                               std::vector<GapHistogram>* gapHistograms) {
     progress = 30;
     NumberStats s;
     s.resetToZero();
@@ -134,8 +135,7 @@ NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, 
     std::array<Appearances, LottoNumbers> mains{};
     std::array<Appearances, LottoNumbers> bonuses{};
     std::array<std::int32_t, LottoNumbers> consecutive{};
-    std::vector<std::array<std::int32_t, GapSlots>> histograms(LottoNumbers,
-                                                               std::array<std::int32_t, GapSlots>{});
+    std::vector<GapHistogram> histograms(LottoNumbers, GapHistogram{});
 
     // The first draw of the range has no preceding draw as far as repeats go.
     std::uint64_t previousMask = 0;
@@ -144,8 +144,8 @@ NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, 
         for (std::uint64_t bits = f.mainMask; bits; bits &= bits - 1) {
             const int k = std::countr_zero(bits);
             const std::int64_t gap = mains[k].add(f.drawNumber);
-            if (gap >= 0 && gap < GapSlots)
-                ++histograms[k][static_cast<std::size_t>(gap)];
+            if (gap >= 0)
+                ++histograms[k][static_cast<std::size_t>(std::min<std::int64_t>(gap, GapSlots))];
             if (previousMask & (std::uint64_t{1} << k))
                 ++consecutive[k];
             CompanionRow& row = s.m_companionRows[k];
@@ -177,6 +177,9 @@ NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, 
         if (mains[k].count)
             rankCompanions(s.m_companionRows[k]);
     }
+
+    if (gapHistograms)
+        *gapHistograms = histograms;
 
     progress = 70;
     // The last appearance is searched over the whole store, not only the range.

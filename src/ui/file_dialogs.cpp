@@ -29,6 +29,15 @@ CFileDialogs* g_current = &g_real;
 
 } // namespace
 
+QString CFileDialogs::exportFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 CFileDialogs& CFileDialogs::current() {
     return *g_current;
 }

@@ -26,6 +26,7 @@ class QRadioButton;
 namespace tsumugi::ui {
 
 class CBusyIndicator;
+class CLotoDBAnalysisDlg;
 class CJobRunner;
 class CDownloadRunner;
 class CUpDown;
@@ -67,6 +68,11 @@ public:
     // The axis numbers the axis dialog offers; number prediction fills them.
     const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }
     void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
+    // データ分析 (command 150): the analysis dialog, one object for the whole run.
+    void openAnalysisDialog();
+    CLotoDBAnalysisDlg* analysisDialog() const { return m_analysisDialog.get(); }
+    // The analysis dialog's window has closed: its analysis state becomes the form's.
+    void analysisDialogClosed(bool analysisDone);
 
 signals:
     // Something the frame's command states depend on may have changed.
@@ -162,6 +168,7 @@ private:
     // Set while a download started by 結果判定 is to be followed by the judgement.
     bool m_judgeAfterDownload = false;
     WinnerCounts m_judgedCounts{};
+    std::unique_ptr<CLotoDBAnalysisDlg> m_analysisDialog;
 
     // The controls.
     std::array<QPushButton*, 43> m_numberButtons{};

@@ -143,6 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
         Number7Case{"lastDrawBeforeTheRange", 1, 100, 50, {40}, 0, 0.0, 0, 0.0, {0, 1, 2, 3, 4}, 0.0, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Analysis, gapHistogramsForTheCharts) {
+    const CLotoDataBase db = storeWith7(1, 300, {10, 13, 19, 150, 151, 155});
+    std::atomic<int> progress{0};
+    std::vector<GapHistogram> histograms;
+    const NumberStats s = computeNumberStats(db, 0, progress, &histograms);
+    ASSERT_EQ(histograms.size(), 43u);
+    GapHistogram expected{};
+    expected[3] = expected[6] = expected[1] = expected[4] = 1; // 10 13 19 .. 150 151 155
+    expected[100] = 1;                                         // 19 -> 150
+    EXPECT_EQ(histograms[6], expected);
+    EXPECT_EQ(s.m_gapRanks[6].values, (std::array<std::int32_t, 5>{1, 3, 4, 6, 0}));
+    EXPECT_EQ(histograms[0], GapHistogram{});
+}
+
 TEST(Analysis, rateOf15In300PrintsAs5) {
     const NumberStats s = analyze(
         storeWith7(1, 300, {201, 206, 211, 216, 221, 226, 231, 236, 241, 246, 251, 256, 261, 266, 271}), 201);

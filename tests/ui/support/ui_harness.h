@@ -63,8 +63,16 @@ public:
         return take();
     }
 
+    QString exportFileName(QWidget*, const QString& filter, const QString& suffix) override {
+        lastFilter = filter;
+        lastSuffix = suffix;
+        return take();
+    }
+
     std::deque<QString> names;
     QString lastSuggested;
+    QString lastFilter;
+    QString lastSuffix;
 
 private:
     QString take() {
