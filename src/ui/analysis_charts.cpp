@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace tsumugi::ui {
 
@@ -47,11 +48,17 @@ QString numberText(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QStringList numberCategories() {
+// The 43 numbers as categories, in a font small enough for all of them to show.
+QBarCategoryAxis* numberAxis() {
+    auto* axis = new QBarCategoryAxis;
     QStringList c;
     for (int n = 1; n <= 43; ++n)
         c << numberText(n);
-    return c;
+    axis->append(c);
+    QFont font = axis->labelsFont();
+    font.setPixelSize(9);
+    axis->setLabelsFont(font);
+    return axis;
 }
 
 // A horizontal or vertical marker drawn over a category axis.
@@ -73,6 +80,19 @@ QChart* newChart(const QString& title) {
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
+}
+
+// A count axis from 0 with whole-number ticks, whatever the largest count.
+QValueAxis* countAxis(double top) {
+    auto* axis = new QValueAxis;
+    const int step = std::max(1, static_cast<int>(std::ceil(top / 8.0)));
+    const int steps = static_cast<int>(std::ceil(top / step)) + 1;
+    axis->setRange(0, step * steps);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
 }
 
 void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
@@ -100,7 +120,7 @@ CAnalysisChartsDialog::CAnalysisChartsDialog() : QDialog(nullptr) {
     m_saveButton->setObjectName(QStringLiteral("savePng"));
     m_saveButton->setAutoDefault(false);
     connect(m_saveButton, &QPushButton::clicked, this, &CAnalysisChartsDialog::onSave);
-    resize(900, 560);
+    resize(1200, 600);
 }
 
 void CAnalysisChartsDialog::showAnalysis(const AnalysisChartData& data) {
@@ -135,12 +155,9 @@ void CAnalysisChartsDialog::buildCountChart() {
         set->selectBar(m_selected - 1);
     auto* bars = new QBarSeries;
     bars->append(set);
-    auto* x = new QBarCategoryAxis;
-    x->append(numberCategories());
-    auto* y = new QValueAxis;
+    QBarCategoryAxis* x = numberAxis();
     const int top = *std::max_element(m_data.stats.m_count.begin(), m_data.stats.m_count.end());
-    y->setRange(0, std::max(top, static_cast<int>(expected) + 1) * 1.1);
-    y->setLabelFormat(QStringLiteral("%d"));
+    QValueAxis* y = countAxis(std::max<double>(top, expected));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     attach(chart, bars, x, y);
@@ -179,10 +196,8 @@ void CAnalysisChartsDialog::buildGapChart() {
     bars->append(set);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    auto* y = new QValueAxis;
     const int top = *std::max_element(h.begin(), h.end());
-    y->setRange(0, std::max(1, top) * 1.1);
-    y->setLabelFormat(QStringLiteral("%d"));
+    QValueAxis* y = countAxis(top);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     attach(chart, bars, x, y);
@@ -211,10 +226,8 @@ void CAnalysisChartsDialog::buildCurrentGapChart() {
     auto* bars = new QBarSeries;
     bars->append(gaps);
     bars->append(cycles);
-    auto* x = new QBarCategoryAxis;
-    x->append(numberCategories());
-    auto* y = new QValueAxis;
-    y->setRange(0, top * 1.1);
+    QBarCategoryAxis* x = numberAxis();
+    QValueAxis* y = countAxis(top);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     attach(chart, bars, x, y);

@@ -54,6 +54,8 @@ void setUpReportList(QTableView* list, const std::vector<int>& widths) {
     list->verticalHeader()->setDefaultSectionSize(20);
     list->horizontalHeader()->setHighlightSections(false);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The narrow number columns of the draw table are narrower than the style's default minimum.
+    list->horizontalHeader()->setMinimumSectionSize(16);
     for (std::size_t c = 0; c < widths.size(); ++c)
         list->setColumnWidth(static_cast<int>(c), widths[c]);
 }

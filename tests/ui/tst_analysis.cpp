@@ -3,22 +3,33 @@
 #include "common/files.h"
 #include "common/sjis.h"
 #include "support/ui_harness.h"
+#include "ui/analysis_charts.h"
 #include "ui/analysis_dialog.h"
 #include "ui/demehyou_dialog.h"
 #include "ui/job_runner.h"
 #include "ui/value_exchange.h"
 
 #include <QAbstractItemModel>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 
 using tsumugi::test::CAppHarness;
 using Dlg = tsumugi::ui::CLotoDBAnalysisDlg;
 using Table = tsumugi::ui::CLotoDemehyouDialog;
+using Charts = tsumugi::ui::CAnalysisChartsDialog;
 
 namespace {
 
@@ -81,6 +92,7 @@ private slots:
     void startDrawNotStoredKeepsTheShownList();
     void drawTableOpensAndCloses();
     void closingEnablesPrediction();
+    void chartsFollowTheAnalysis();
 };
 
 void TestAnalysis::opensOnceWithTheStoredDraws() {
@@ -297,6 +309,115 @@ void TestAnalysis::closingEnablesPrediction() {
     app.dialog().close();
     QVERIFY(!app.view().analysisAvailable());
     QVERIFY(!app.enabled(161));
+}
+
+namespace {
+
+QList<qreal> barValues(QChartView* view, int set = 0) {
+    QList<qreal> values;
+    for (QAbstractSeries* series : view->chart()->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(series))
+            for (int i = 0; i < bars->barSets().at(set)->count(); ++i)
+                values << bars->barSets().at(set)->at(i);
+    return values;
+}
+
+QBarSet* firstBarSet(QChartView* view) {
+    for (QAbstractSeries* series : view->chart()->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(series))
+            return bars->barSets().at(0);
+    return nullptr;
+}
+
+QLineSeries* firstLine(QChartView* view) {
+    for (QAbstractSeries* series : view->chart()->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            return line;
+    return nullptr;
+}
+
+} // namespace
+
+void TestAnalysis::chartsFollowTheAnalysis() {
+    AnalysisApp app;
+    app.trigger(150);
+    QVERIFY(!app.button(Dlg::ChartsId)->isEnabled()); // nothing analysed yet
+    app.analyze(QStringLiteral("1"));
+    QVERIFY(app.button(Dlg::ChartsId)->isEnabled());
+    QTest::mouseClick(app.button(Dlg::ChartsId), Qt::LeftButton);
+    Charts* charts = app.dialog().charts();
+    QVERIFY(charts);
+    QVERIFY(charts->isVisible());
+
+    // (a) the counts the list shows, and the count expected by chance.
+    QList<qreal> shownCounts;
+    for (const QString& t : app.column(2))
+        shownCounts << t.toDouble();
+    QCOMPARE(barValues(charts->chartView(Charts::CountChart)), shownCounts);
+    QLineSeries* expected = firstLine(charts->chartView(Charts::CountChart));
+    QVERIFY(expected);
+    QCOMPARE(expected->at(0).y(), 2099 * 6.0 / 43.0);
+
+    // Selecting number 07 in the list highlights its bar and shows its gaps.
+    QTableView* list = app.dctl<QTableView>(Dlg::AnalysisListId);
+    list->setCurrentIndex(list->model()->index(6, 0));
+    QCOMPARE(charts->selectedNumber(), 7);
+    QVERIFY(firstBarSet(charts->chartView(Charts::CountChart))->isBarSelected(6));
+    QVERIFY(!firstBarSet(charts->chartView(Charts::CountChart))->isBarSelected(5));
+    QChartView* gaps = charts->chartView(Charts::GapChart);
+    QVERIFY(gaps->chart()->title().startsWith(QStringLiteral("07 の出現間隔（平均周期 ") +
+                                              app.cell(Dlg::AnalysisListId, 6, 4)));
+    qreal gapTotal = 0;
+    for (qreal v : barValues(gaps))
+        gapTotal += v;
+    QCOMPARE(gapTotal, app.cell(Dlg::AnalysisListId, 6, 2).toDouble() - 1); // one gap fewer than appearances
+
+    // (c) the current gap beside the mean cycle, from the last draws shown.
+    const QList<qreal> current = barValues(charts->chartView(Charts::CurrentGapChart), 0);
+    const QList<qreal> cycles = barValues(charts->chartView(Charts::CurrentGapChart), 1);
+    QCOMPARE(current.size(), 43);
+    QCOMPARE(current[0], 2099 - app.cell(Dlg::AnalysisListId, 0, 8).toDouble());
+    QVERIFY(qAbs(cycles[0] - app.cell(Dlg::AnalysisListId, 0, 4).toDouble()) < 0.005 + 1e-9);
+
+    // A new analysis redraws them.
+    app.analyze(QStringLiteral("2000"));
+    shownCounts.clear();
+    for (const QString& t : app.column(2))
+        shownCounts << t.toDouble();
+    QCOMPARE(barValues(charts->chartView(Charts::CountChart)), shownCounts);
+    QCOMPARE(firstLine(charts->chartView(Charts::CountChart))->at(0).y(), 100 * 6.0 / 43.0);
+
+    // Each chart saves as PNG; a failed save warns.
+    const QString png = app.folder() + QStringLiteral("/gaps.png");
+    charts->tabs()->setCurrentIndex(Charts::GapChart);
+    app.files.names.push_back(png);
+    QTest::mouseClick(charts->findChild<QPushButton*>(QStringLiteral("savePng")), Qt::LeftButton);
+    QCOMPARE(app.files.lastSuffix, QStringLiteral("png"));
+    QImage saved(png);
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), charts->chartView(Charts::GapChart)->size());
+    QVERIFY(app.messages.shown.empty());
+    app.files.names.push_back(app.folder() + QStringLiteral("/missing/x.png"));
+    QTest::mouseClick(charts->findChild<QPushButton*>(QStringLiteral("savePng")), Qt::LeftButton);
+    QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("エラーが発生しました。")});
+
+    // The pictures for the README, when the screenshot script asks for them.
+    const QString out = qEnvironmentVariable("TSUMUGI_SCREENSHOT");
+    if (!out.isEmpty()) {
+        const QString folder = QFileInfo(out).absolutePath();
+        QDir().mkpath(folder);
+        QVERIFY(app.dialog().grab().save(folder + QStringLiteral("/analysis.png")));
+        for (int c = 0; c < 3; ++c) {
+            charts->tabs()->setCurrentIndex(c);
+            QVERIFY(charts->grab().save(folder + QStringLiteral("/charts%1.png").arg(c + 1)));
+        }
+        QTest::mouseClick(app.button(Dlg::DrawTableId), Qt::LeftButton);
+        QVERIFY(app.dialog().drawTable()->grab().save(folder + QStringLiteral("/demehyou.png")));
+    }
+
+    // Closing the dialog closes the charts too.
+    QTest::mouseClick(app.button(Dlg::CloseId), Qt::LeftButton);
+    QTRY_VERIFY(!app.dialog().charts());
 }
 
 QTEST_MAIN(TestAnalysis)
