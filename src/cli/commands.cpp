@@ -24,6 +24,13 @@ const std::vector<Command>& commands() {
          "list | add DRAW N1 N2 N3 N4 N5 N6 BONUS | change ROW DRAW N1 N2 N3 N4 N5 N6 BONUS | download DRAW | "
          "update | import CSV",
          {}, {}, cmdDb},
+        {"analyze",
+         "--from N [--csv FILE] [--text FILE] [--sort COLUMN[:desc]]  (COLUMN: 0-13 or "
+         "number|count|rate|cycle|consecutive|consecutive-rate|companions|last|bonus-count|bonus-rate|"
+         "bonus-cycle)",
+         {"from", "csv", "text", "sort"},
+         {},
+         cmdAnalyze},
     };
     return table;
 }

@@ -31,4 +31,6 @@ int cmdDb(Context& c);
 int cmdReport(Context& c);
 int cmdMarkSheet(Context& c);
 
+int cmdAnalyze(Context& c);
+
 } // namespace tsumugi::cli

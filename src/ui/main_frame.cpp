@@ -121,6 +121,8 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc) 
     connect(idle, &QTimer::timeout, this, &CMainFrame::updateActions);
     idle->start(250);
 
+    m_handlers[150] = [this] { m_view->openAnalysisDialog(); };
+
     updateRecentFiles();
     updateTitle();
     updateActions();

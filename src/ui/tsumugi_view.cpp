@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "ui/analysis_dialog.h"
 #include "ui/busy_indicator.h"
 #include "ui/job_runner.h"
 #include "ui/value_exchange.h"

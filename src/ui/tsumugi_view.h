@@ -28,6 +28,7 @@ class QRadioButton;
 namespace tsumugi::ui {
 
 class CBusyIndicator;
+class CLotoDBAnalysisDlg;
 class CJobRunner;
 class CUpDown;
 
@@ -76,6 +77,11 @@ public:
     void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
     // The judgement area as the reports use it: the fields are read first.
     ReportFields reportFields();
+    // データ分析 (command 150): the analysis dialog, one object for the whole run.
+    void openAnalysisDialog();
+    CLotoDBAnalysisDlg* analysisDialog() const { return m_analysisDialog.get(); }
+    // The analysis dialog's window has closed: its analysis state becomes the form's.
+    void analysisDialogClosed(bool analysisDone);
 
 signals:
     // Something the frame's command states depend on may have changed.
@@ -170,6 +176,7 @@ private:
     bool m_hasLastPrediction = false;
     // Set while a download started by 結果判定 is to be followed by the judgement.
     bool m_judgeAfterDownload = false;
+    std::unique_ptr<CLotoDBAnalysisDlg> m_analysisDialog;
 
     // The controls.
     std::array<QPushButton*, 43> m_numberButtons{};

@@ -1,0 +1,259 @@
+#include "ui/analysis_charts.h"
+
+#include "analysis/analysis_texts.h"
+#include "ui/dialog_chrome.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace tsumugi::ui {
+
+namespace {
+
+struct Texts {
+    QString title = QStringLiteral("分析グラフ");
+    QString countTab = QStringLiteral("出現回数");
+    QString gapTab = QStringLiteral("出現間隔");
+    QString currentTab = QStringLiteral("現在の間隔");
+    QString count = QStringLiteral("出現回数");
+    QString expected = QStringLiteral("期待値 %1");
+    QString gapTitle = QStringLiteral("%1 の出現間隔（平均周期 %2）");
+    QString gapNone = QStringLiteral("一覧で数字を選ぶと、その出現間隔を表示します。");
+    QString gapCount = QStringLiteral("回数");
+    QString meanCycle = QStringLiteral("平均周期");
+    QString currentGap = QStringLiteral("現在の間隔");
+    QString save = QStringLiteral("PNGで保存");
+    QString pngFilter = QStringLiteral("PNGファイル(*.png)");
+    QString overflow = QStringLiteral("100+");
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+QString numberText(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// The 43 numbers as categories, in a font small enough for all of them to show.
+QBarCategoryAxis* numberAxis() {
+    auto* axis = new QBarCategoryAxis;
+    QStringList c;
+    for (int n = 1; n <= 43; ++n)
+        c << numberText(n);
+    axis->append(c);
+    QFont font = axis->labelsFont();
+    font.setPixelSize(9);
+    axis->setLabelsFont(font);
+    return axis;
+}
+
+// A horizontal or vertical marker drawn over a category axis.
+QLineSeries* marker(const QString& name, QPointF from, QPointF to, const QColor& colour) {
+    auto* line = new QLineSeries;
+    line->setName(name);
+    line->append(from);
+    line->append(to);
+    QPen pen(colour);
+    pen.setWidth(2);
+    pen.setStyle(Qt::DashLine);
+    line->setPen(pen);
+    return line;
+}
+
+QChart* newChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+// A count axis from 0 with whole-number ticks, whatever the largest count.
+QValueAxis* countAxis(double top) {
+    auto* axis = new QValueAxis;
+    const int step = std::max(1, static_cast<int>(std::ceil(top / 8.0)));
+    const int steps = static_cast<int>(std::ceil(top / step)) + 1;
+    axis->setRange(0, step * steps);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
+void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+} // namespace
+
+CAnalysisChartsDialog::CAnalysisChartsDialog() : QDialog(nullptr) {
+    setUpDialog(this, 0, texts().title);
+    setObjectName(QStringLiteral("analysisCharts"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    m_tabs = new QTabWidget(this);
+    const QString names[3] = {texts().countTab, texts().gapTab, texts().currentTab};
+    for (int c = 0; c < 3; ++c) {
+        m_views[c] = new QChartView(m_tabs);
+        m_views[c]->setObjectName(QStringLiteral("chart%1").arg(c));
+        m_views[c]->setRenderHint(QPainter::Antialiasing);
+        m_tabs->addTab(m_views[c], names[c]);
+    }
+    m_saveButton = new QPushButton(texts().save, this);
+    m_saveButton->setObjectName(QStringLiteral("savePng"));
+    m_saveButton->setAutoDefault(false);
+    connect(m_saveButton, &QPushButton::clicked, this, &CAnalysisChartsDialog::onSave);
+    resize(1200, 600);
+}
+
+void CAnalysisChartsDialog::showAnalysis(const AnalysisChartData& data) {
+    m_data = data;
+    rebuild();
+}
+
+void CAnalysisChartsDialog::setSelectedNumber(int number) {
+    m_selected = number >= 1 && number <= 43 ? number : 0;
+    if (!m_data.empty()) {
+        buildCountChart();
+        buildGapChart();
+    }
+}
+
+void CAnalysisChartsDialog::rebuild() {
+    if (m_data.empty())
+        return;
+    buildCountChart();
+    buildGapChart();
+    buildCurrentGapChart();
+}
+
+void CAnalysisChartsDialog::buildCountChart() {
+    const double expected = m_data.expectedCount();
+    QChart* chart = newChart(texts().countTab);
+    auto* set = new QBarSet(texts().count);
+    for (int k = 0; k < 43; ++k)
+        *set << m_data.stats.m_count[static_cast<std::size_t>(k)];
+    set->setSelectedColor(QColor(220, 40, 40));
+    if (m_selected)
+        set->selectBar(m_selected - 1);
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    QBarCategoryAxis* x = numberAxis();
+    const int top = *std::max_element(m_data.stats.m_count.begin(), m_data.stats.m_count.end());
+    QValueAxis* y = countAxis(std::max<double>(top, expected));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    attach(chart, bars, x, y);
+    attach(chart,
+           marker(texts().expected.arg(expected, 0, 'f', 2), QPointF(-0.5, expected), QPointF(42.5, expected),
+                  QColor(30, 120, 30)),
+           x, y);
+    m_views[CountChart]->setChart(chart);
+}
+
+void CAnalysisChartsDialog::buildGapChart() {
+    const int k = m_selected - 1;
+    if (k < 0 || static_cast<std::size_t>(k) >= m_data.gapHistograms.size()) {
+        m_views[GapChart]->setChart(newChart(texts().gapNone));
+        return;
+    }
+    const GapHistogram& h = m_data.gapHistograms[static_cast<std::size_t>(k)];
+    const double cycle = m_data.stats.m_cycle[static_cast<std::size_t>(k)];
+    QChart* chart = newChart(texts().gapTitle.arg(numberText(m_selected)).arg(cycle, 0, 'f', 2));
+    // Gaps from 1 (0 only when a draw number repeats) to the largest seen under 100.
+    int first = h[0] ? 0 : 1, last = 1;
+    for (int g = 0; g < 100; ++g)
+        if (h[static_cast<std::size_t>(g)])
+            last = std::max(last, g);
+    auto* set = new QBarSet(texts().gapCount);
+    QStringList categories;
+    for (int g = first; g <= last; ++g) {
+        *set << h[static_cast<std::size_t>(g)];
+        categories << QString::number(g);
+    }
+    if (h[100]) {
+        *set << h[100];
+        categories << texts().overflow;
+    }
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    const int top = *std::max_element(h.begin(), h.end());
+    QValueAxis* y = countAxis(top);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    attach(chart, bars, x, y);
+    if (cycle > 0) {
+        const double at = cycle - first;
+        attach(chart,
+               marker(texts().meanCycle, QPointF(at, 0), QPointF(at, std::max(1, top) * 1.05),
+                      QColor(220, 40, 40)),
+               x, y);
+    }
+    m_views[GapChart]->setChart(chart);
+}
+
+void CAnalysisChartsDialog::buildCurrentGapChart() {
+    QChart* chart = newChart(texts().currentTab);
+    auto* gaps = new QBarSet(texts().currentGap);
+    auto* cycles = new QBarSet(texts().meanCycle);
+    double top = 1;
+    for (int k = 0; k < 43; ++k) {
+        const double gap = m_data.currentGap(k);
+        const double cycle = m_data.stats.m_cycle[static_cast<std::size_t>(k)];
+        *gaps << gap;
+        *cycles << cycle;
+        top = std::max({top, gap, cycle});
+    }
+    auto* bars = new QBarSeries;
+    bars->append(gaps);
+    bars->append(cycles);
+    QBarCategoryAxis* x = numberAxis();
+    QValueAxis* y = countAxis(top);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    attach(chart, bars, x, y);
+    m_views[CurrentGapChart]->setChart(chart);
+}
+
+bool CAnalysisChartsDialog::saveChart(int chart, const QString& path) {
+    const QPixmap picture = m_views[chart]->grab();
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    if (!ok)
+        warningBox(this, QString::fromUtf8(analysis_text::ExportFailed));
+    return ok;
+}
+
+void CAnalysisChartsDialog::onSave() {
+    const QString path =
+        CFileDialogs::current().exportFileName(this, texts().pngFilter, QStringLiteral("png"));
+    if (!path.isEmpty())
+        saveChart(m_tabs->currentIndex(), path);
+}
+
+void CAnalysisChartsDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    m_tabs->setGeometry(8, 8, width() - 16, height() - 52);
+    m_saveButton->setGeometry(width() - 8 - 120, height() - 36, 120, 28);
+}
+
+} // namespace tsumugi::ui

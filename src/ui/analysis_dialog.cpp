@@ -1,0 +1,421 @@
+#include "ui/analysis_dialog.h"
+
+#include "analysis/analysis_export.h"
+#include "analysis/analysis_texts.h"
+#include "analysis/statistics.h"
+#include "common/textnum.h"
+#include "ui/analysis_charts.h"
+#include "ui/demehyou_dialog.h"
+#include "ui/dialog_chrome.h"
+#include "ui/file_dialogs.h"
+#include "ui/job_runner.h"
+#include "ui/message_boxes.h"
+#include "ui/text_table_model.h"
+#include "ui/tsumugi_view.h"
+#include "ui/value_exchange.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTimer>
+
+namespace tsumugi::ui {
+
+struct CLotoDBAnalysisDlg::JobResult {
+    NumberStats stats;
+    std::vector<GapHistogram> gapHistograms;
+};
+
+namespace {
+
+struct Texts {
+    QString title = QStringLiteral("データ分析");
+    QString analysisLabel = QStringLiteral("分析結果：");
+    QString drawLabel = QStringLiteral("当選数字：");
+    QString target = QStringLiteral("分析の対象：");
+    QString dai = QStringLiteral("第");
+    QString kai = QStringLiteral("回");
+    QString untilNow = QStringLiteral("から現在までの結果");
+    QString progress = QStringLiteral("進行状況");
+    QString analyze = QStringLiteral("分析");
+    QString drawTable = QStringLiteral("出目表");
+    QString text = QStringLiteral("テキストファイル");
+    QString csv = QStringLiteral("CSVファイル");
+    QString close = QStringLiteral("終了");
+    QString charts = QStringLiteral("グラフ");
+    QString useLine1 = QStringLiteral("ソフトは予想時にこの分析結果を使用して");
+    QString useLine2 = QStringLiteral("予想します。");
+    QString csvFilter = QStringLiteral("CSVファイル(*.csv)");
+    QString textFilter = QStringLiteral("テキストファイル(*.txt)");
+    QStringList drawHeaders = {QStringLiteral("開催回"),
+                               QStringLiteral("本数字"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QStringLiteral("B数字")};
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    return label;
+}
+
+} // namespace
+
+CLotoDBAnalysisDlg::CLotoDBAnalysisDlg(CTsumugiView* mainForm)
+    : QDialog(nullptr), m_mainForm(mainForm), m_progressValue(std::make_shared<std::atomic<int>>(0)) {
+    setUpDialog(this, DialogId, texts().title);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_jobs = new CJobRunner(this);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &CLotoDBAnalysisDlg::onProgressTimer);
+    createControls();
+}
+
+CLotoDBAnalysisDlg::~CLotoDBAnalysisDlg() {
+    delete m_table;
+    delete m_charts;
+}
+
+void CLotoDBAnalysisDlg::createControls() {
+    const Texts& t = texts();
+    addLabel(this, t.analysisLabel, QRect(10, 6, 200, 20));
+    QStringList headers;
+    std::vector<int> widths;
+    for (const AnalysisColumn& c : AnalysisListColumns) {
+        headers << QString::fromUtf8(c.header);
+        widths.push_back(c.width);
+    }
+    m_analysisModel = new CTextTableModel(headers, Qt::AlignRight, this);
+    m_analysisList = new QTableView(this);
+    m_analysisList->setObjectName(controlName(AnalysisListId));
+    m_analysisList->setModel(m_analysisModel);
+    setUpReportList(m_analysisList, widths);
+    m_analysisList->setGeometry(10, 26, 1060, 330);
+    connect(m_analysisList->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &CLotoDBAnalysisDlg::onColumnClicked);
+
+    addLabel(this, t.drawLabel, QRect(10, 364, 200, 20));
+    m_drawModel = new CTextTableModel(t.drawHeaders, Qt::AlignRight, this);
+    m_drawList = new QTableView(this);
+    m_drawList->setObjectName(controlName(DrawListId));
+    m_drawList->setModel(m_drawModel);
+    setUpReportList(m_drawList, {55, 55, 30, 30, 30, 30, 30, 55});
+    m_drawList->setGeometry(10, 384, 340, 266);
+
+    auto* target = new QGroupBox(t.target, this);
+    target->setGeometry(370, 380, 340, 64);
+    addLabel(target, t.dai, QRect(12, 28, 16, 22));
+    m_startDrawEdit = addDigitsEdit(target, StartDrawEditId, QRect(30, 28, 70, 22));
+    m_startDrawEdit->setAlignment(Qt::AlignRight);
+    m_startDrawSpin = new CUpDown(m_startDrawEdit, target);
+    m_startDrawSpin->setObjectName(controlName(StartDrawSpinId));
+    m_startDrawSpin->setGeometry(100, 28, 16, 22);
+    addLabel(target, t.kai, QRect(122, 28, 20, 22));
+    addLabel(target, t.untilNow, QRect(144, 28, 180, 22));
+
+    auto* progressGroup = new QGroupBox(t.progress, this);
+    progressGroup->setGeometry(370, 452, 340, 60);
+    m_progress = new QProgressBar(progressGroup);
+    m_progress->setObjectName(controlName(ProgressId));
+    m_progress->setGeometry(12, 26, 316, 20);
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+
+    auto* note = new QGroupBox(this);
+    note->setGeometry(370, 524, 340, 64);
+    addLabel(note, t.useLine1, QRect(12, 12, 320, 20));
+    addLabel(note, t.useLine2, QRect(12, 34, 320, 20));
+
+    auto addButton = [this](int id, const QString& text, int y) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(controlName(id));
+        button->setGeometry(730, y, 150, 28);
+        button->setAutoDefault(false);
+        return button;
+    };
+    m_analyzeButton = addButton(AnalyzeId, t.analyze, 384);
+    m_drawTableButton = addButton(DrawTableId, t.drawTable, 420);
+    m_textButton = addButton(TextExportId, t.text, 456);
+    m_csvButton = addButton(CsvExportId, t.csv, 492);
+    m_chartsButton = addButton(ChartsId, t.charts, 528);
+    m_closeButton = addButton(CloseId, t.close, 622);
+    m_closeButton->setDefault(true);
+    connect(m_analyzeButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onAnalyze);
+    connect(m_drawTableButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onDrawTable);
+    connect(m_textButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onTextExport);
+    connect(m_csvButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onCsvExport);
+    connect(m_chartsButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onCharts);
+    connect(m_analysisList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &CLotoDBAnalysisDlg::onSelectionChanged);
+    connect(m_closeButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::reject);
+
+    setFixedSize(1080, 660);
+}
+
+CLotoDemehyouDialog* CLotoDBAnalysisDlg::drawTable() const {
+    return m_table;
+}
+
+CAnalysisChartsDialog* CLotoDBAnalysisDlg::charts() const {
+    return m_charts;
+}
+
+bool CLotoDBAnalysisDlg::isRunning() const {
+    return m_jobs->isRunning();
+}
+
+void CLotoDBAnalysisDlg::openWindow(const std::filesystem::path& startFolder, bool analysisDone) {
+    if (isVisible()) {
+        // A second command while the window is open brings it forward instead of a
+        // second window over the same object.
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+        return;
+    }
+    m_analysisDone = analysisDone;
+    m_databasePath = startFolder / DrawDatabaseFileName;
+    initialiseWindow();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CLotoDBAnalysisDlg::initialiseWindow() {
+    setExportsEnabled(false);
+    m_drawTableButton->setEnabled(true);
+    m_progress->setValue(0);
+    *m_progressValue = 0;
+
+    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(m_store, m_databasePath);
+    if (!loaded.ok)
+        plainBox(this, fromUtf8(loaded.message));
+    fillDrawList();
+
+    if (m_analysisDone) {
+        // The statistics survive in the store from the last analysis of this run.
+        fillAnalysisList();
+        setExportsEnabled(true);
+    } else {
+        m_shownRows.clear();
+        for (int k = 0; k < LottoNumbers; ++k) {
+            AnalysisRow row;
+            row[0] = row[13] = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0')).toStdString();
+            m_shownRows.push_back(row);
+        }
+        showRows();
+    }
+    m_startDrawSpin->setRange(1, analysisStartDrawBound(m_store));
+    showValues();
+}
+
+void CLotoDBAnalysisDlg::fillDrawList() {
+    std::vector<QStringList> rows;
+    rows.reserve(m_store.size());
+    for (std::size_t i = 0; i < m_store.size(); ++i) {
+        const DrawRecord d = m_store.row(i);
+        QStringList row{fromUtf8(d.drawNumber)};
+        for (const std::string& n : d.mainNumbers)
+            row << fromUtf8(n);
+        row << fromUtf8(d.bonusNumber);
+        rows.push_back(row);
+    }
+    m_drawModel->setRows(std::move(rows));
+}
+
+void CLotoDBAnalysisDlg::fillAnalysisList() {
+    // Back to number order after every analysis and every opening.
+    m_shownRows = analysisRows(m_store);
+    showRows();
+}
+
+void CLotoDBAnalysisDlg::showRows() {
+    std::vector<QStringList> rows;
+    rows.reserve(m_shownRows.size());
+    for (const AnalysisRow& r : m_shownRows) {
+        QStringList row;
+        for (const std::string& cell : r)
+            row << fromUtf8(cell);
+        rows.push_back(row);
+    }
+    m_analysisModel->setRows(std::move(rows));
+}
+
+void CLotoDBAnalysisDlg::setExportsEnabled(bool enabled) {
+    m_csvButton->setEnabled(enabled);
+    m_textButton->setEnabled(enabled);
+    m_chartsButton->setEnabled(enabled && !m_chartData.empty());
+}
+
+bool CLotoDBAnalysisDlg::takeValues() {
+    CValueReader reader(this);
+    reader.integer(m_startDrawEdit, m_startDraw);
+    return reader.ok();
+}
+
+void CLotoDBAnalysisDlg::showValues() {
+    const QSignalBlocker blocker(m_startDrawEdit);
+    m_startDrawEdit->setText(QString::number(m_startDraw));
+}
+
+void CLotoDBAnalysisDlg::onAnalyze() {
+    if (isRunning() || !takeValues())
+        return;
+    const AnalysisStart start = findAnalysisStart(m_store, m_startDraw);
+    if (!start.startIndex) {
+        // The statistics are cleared; the list keeps what it shows until a new analysis.
+        NumberStats zero;
+        zero.resetToZero();
+        applyNumberStats(m_store, zero);
+        plainBox(this, fromUtf8(*start.error));
+        return;
+    }
+    m_analyzeButton->setEnabled(false);
+    m_closeButton->setEnabled(false);
+    m_progressTimer->start();
+
+    auto result = std::make_shared<JobResult>();
+    m_jobs->start(
+        [draws = static_cast<const CLotoDataBase&>(m_store), index = *start.startIndex, result,
+         progress = m_progressValue] {
+            result->stats = computeNumberStats(draws, index, *progress, &result->gapHistograms);
+        },
+        [this, result, analysed = static_cast<std::int32_t>(m_store.size() - *start.startIndex)] {
+            m_chartData.drawsInRange = analysed;
+            onAnalysisFinished(*result);
+        });
+}
+
+void CLotoDBAnalysisDlg::onAnalysisFinished(const JobResult& result) {
+    applyNumberStats(m_store, result.stats);
+    m_chartData.stats = result.stats;
+    m_chartData.gapHistograms = result.gapHistograms;
+    m_chartData.latestDraw = m_store.empty() ? 0 : atoiRule(m_store.m_drawNumbers.back());
+    if (m_charts)
+        m_charts->showAnalysis(m_chartData);
+    fillAnalysisList();
+    m_analyzeButton->setEnabled(true);
+    m_closeButton->setEnabled(true);
+    setExportsEnabled(true);
+    m_analysisDone = true;
+    *m_progressValue = 0;
+    m_progress->setValue(0);
+    m_progressTimer->stop();
+    emit analysisShown();
+}
+
+void CLotoDBAnalysisDlg::onProgressTimer() {
+    m_progress->setValue(*m_progressValue);
+}
+
+void CLotoDBAnalysisDlg::onColumnClicked(int column) {
+    sortAnalysisRows(m_shownRows, column, m_sortDirection.takeDescending());
+    showRows();
+}
+
+void CLotoDBAnalysisDlg::onDrawTable() {
+    if (m_table)
+        return;
+    m_table = new CLotoDemehyouDialog(m_store);
+    m_table->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_table, &CLotoDemehyouDialog::closed, this, &CLotoDBAnalysisDlg::onDrawTableClosed);
+    m_drawTableButton->setEnabled(false);
+    m_table->show();
+}
+
+void CLotoDBAnalysisDlg::onDrawTableClosed() {
+    if (m_table)
+        m_table->deleteLater();
+    m_drawTableButton->setEnabled(true);
+}
+
+void CLotoDBAnalysisDlg::onCsvExport() {
+    const std::vector<std::string> lines = analysisCsvLines(m_shownRows);
+    const QString path =
+        CFileDialogs::current().exportFileName(this, texts().csvFilter, QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdWString()), lines))
+        warningBox(this, fromUtf8(*error));
+}
+
+void CLotoDBAnalysisDlg::onTextExport() {
+    // The title names the start draw in the field now, which may differ from the one analysed.
+    if (!takeValues())
+        return;
+    const std::vector<std::string> lines = analysisTextLines(m_shownRows, m_startDraw);
+    const QString path =
+        CFileDialogs::current().exportFileName(this, texts().textFilter, QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdWString()), lines))
+        warningBox(this, fromUtf8(*error));
+}
+
+void CLotoDBAnalysisDlg::onCharts() {
+    if (m_chartData.empty())
+        return;
+    if (!m_charts) {
+        m_charts = new CAnalysisChartsDialog;
+        m_charts->setAttribute(Qt::WA_DeleteOnClose);
+        m_charts->showAnalysis(m_chartData);
+        onSelectionChanged();
+    }
+    m_charts->show();
+    m_charts->raise();
+    m_charts->activateWindow();
+}
+
+void CLotoDBAnalysisDlg::onSelectionChanged() {
+    if (!m_charts)
+        return;
+    const QModelIndex current = m_analysisList->selectionModel()->currentIndex();
+    const std::size_t row = current.isValid() ? static_cast<std::size_t>(current.row()) : m_shownRows.size();
+    m_charts->setSelectedNumber(row < m_shownRows.size() ? atoiRule(m_shownRows[row][0]) : 0);
+}
+
+void CLotoDBAnalysisDlg::reject() {
+    // Never closed under a running analysis: the worker's result has to land somewhere.
+    if (isRunning())
+        return;
+    if (m_table)
+        m_table->close();
+    if (m_charts)
+        m_charts->close();
+    QDialog::reject();
+    m_databasePath.clear();
+    if (m_mainForm)
+        m_mainForm->analysisDialogClosed(m_analysisDone);
+}
+
+void CLotoDBAnalysisDlg::closeEvent(QCloseEvent* event) {
+    if (isRunning()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace tsumugi::ui

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "analysis/analysis_list.h"
+#include "analysis/chart_data.h"
+#include "drawdb/database.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace tsumugi::ui {
+
+class CAnalysisChartsDialog;
+class CJobRunner;
+class CLotoDemehyouDialog;
+class CTextTableModel;
+class CTsumugiView;
+class CUpDown;
+
+// "データ分析": the stored draws, the start draw of the analysis, 分析 on a worker, the
+// per-number results in a sortable list, their exports and the table of drawn numbers.
+// The main form keeps one object for the whole run; its window comes and goes, and the
+// results, the start draw and the sort direction stay with the object.
+class CLotoDBAnalysisDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int DialogId = 149;
+    static constexpr int AnalysisListId = 1144;
+    static constexpr int DrawListId = 1120;
+    static constexpr int StartDrawEditId = 1152;
+    static constexpr int StartDrawSpinId = 1153;
+    static constexpr int ProgressId = 1065;
+    static constexpr int AnalyzeId = 1128;
+    static constexpr int DrawTableId = 1155;
+    static constexpr int TextExportId = 1181;
+    static constexpr int CsvExportId = 1180;
+    static constexpr int CloseId = 2;
+    // The charts are this program's own addition; their button takes a free number.
+    static constexpr int ChartsId = 1201;
+
+    explicit CLotoDBAnalysisDlg(CTsumugiView* mainForm);
+    ~CLotoDBAnalysisDlg() override;
+
+    // Command 150: shows the window with the draws of the start folder, or brings the
+    // open window to the front.
+    void openWindow(const std::filesystem::path& startFolder, bool analysisDone);
+
+    bool analysisDone() const { return m_analysisDone; }
+    const CLotoDataBase& store() const { return m_store; }
+    // The analysis list as shown, in its current order.
+    const std::vector<AnalysisRow>& shownRows() const { return m_shownRows; }
+    CJobRunner& jobs() { return *m_jobs; }
+    CLotoDemehyouDialog* drawTable() const;
+    CAnalysisChartsDialog* charts() const;
+    bool isRunning() const;
+
+    void reject() override;
+
+signals:
+    // A new analysis was applied to the list.
+    void analysisShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void initialiseWindow();
+    void fillDrawList();
+    void fillAnalysisList();
+    void showRows();
+    void setExportsEnabled(bool enabled);
+    bool takeValues();
+    void showValues();
+
+    void onAnalyze();
+    struct JobResult;
+    void onAnalysisFinished(const JobResult& result);
+    void onProgressTimer();
+    void onColumnClicked(int column);
+    void onDrawTable();
+    void onDrawTableClosed();
+    void onCsvExport();
+    void onTextExport();
+    void onCharts();
+    void onSelectionChanged();
+
+    CTsumugiView* m_mainForm;
+    CLotoDataBase m_store;
+    std::filesystem::path m_databasePath;
+    std::vector<AnalysisRow> m_shownRows;
+    bool m_analysisDone = false;
+    int m_startDraw = 1;
+    AnalysisSortDirection m_sortDirection;
+    std::shared_ptr<std::atomic<int>> m_progressValue;
+    AnalysisChartData m_chartData; // what the list shows, for the charts
+
+    CJobRunner* m_jobs = nullptr;
+    QTimer* m_progressTimer = nullptr;
+    CTextTableModel* m_analysisModel = nullptr;
+    CTextTableModel* m_drawModel = nullptr;
+    QTableView* m_analysisList = nullptr;
+    QTableView* m_drawList = nullptr;
+    QLineEdit* m_startDrawEdit = nullptr;
+    CUpDown* m_startDrawSpin = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_analyzeButton = nullptr;
+    QPushButton* m_drawTableButton = nullptr;
+    QPushButton* m_textButton = nullptr;
+    QPushButton* m_csvButton = nullptr;
+    QPushButton* m_chartsButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPointer<CLotoDemehyouDialog> m_table;
+    QPointer<CAnalysisChartsDialog> m_charts;
+};
+
+} // namespace tsumugi::ui

@@ -1,0 +1,87 @@
+#include "ui/demehyou_dialog.h"
+
+#include "ui/dialog_chrome.h"
+#include "ui/text_table_model.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+namespace tsumugi::ui {
+
+// Cells are made when shown, so thousands of draws open at once.
+class CDrawTableModel : public QAbstractTableModel {
+public:
+    CDrawTableModel(std::vector<DrawTableRow> rows, QObject* parent)
+        : QAbstractTableModel(parent), m_rows(std::move(rows)) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : DrawTableColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(
+                drawTableCell(m_rows[static_cast<std::size_t>(index.row())], index.column()));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= DrawTableColumnCount)
+            return {};
+        if (role == Qt::DisplayRole)
+            return section == 0 ? QStringLiteral("開催回")
+                                : QStringLiteral("%1").arg(section, 2, 10, QLatin1Char('0'));
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
+
+private:
+    std::vector<DrawTableRow> m_rows;
+};
+
+CLotoDemehyouDialog::CLotoDemehyouDialog(const CLotoDataBase& draws) : QDialog(nullptr) {
+    for (std::size_t k = 0; k < 8; ++k)
+        *m_draws.textArrays()[k] = *draws.textArrays()[k];
+    setUpDialog(this, DialogId, QStringLiteral("出目表"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    m_model = new CDrawTableModel(drawTableRows(m_draws), this);
+    m_list = new QTableView(this);
+    m_list->setObjectName(controlName(ListId));
+    m_list->setModel(m_model);
+    std::vector<int> widths(DrawTableColumnCount, 28);
+    widths[0] = 55;
+    setUpReportList(m_list, widths);
+    m_list->setGeometry(8, 8, 55 + 43 * 28 + 20, 560);
+    resize(m_list->width() + 16, m_list->height() + 16);
+}
+
+CLotoDemehyouDialog::~CLotoDemehyouDialog() = default;
+
+void CLotoDemehyouDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The list keeps its corner and follows the window's right and bottom edges.
+    if (m_list) {
+        const QPoint corner = m_list->pos();
+        m_list->resize(std::max(0, width() - 8 - corner.x()), std::max(0, height() - 8 - corner.y()));
+    }
+}
+
+// Escape and the close box both end here (the close box through reject()).
+void CLotoDemehyouDialog::done(int result) {
+    QDialog::done(result);
+    if (!m_closed) {
+        m_closed = true;
+        emit closed();
+    }
+}
+
+} // namespace tsumugi::ui

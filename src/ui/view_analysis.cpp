@@ -1,0 +1,17 @@
+#include "ui/analysis_dialog.h"
+#include "ui/tsumugi_view.h"
+
+namespace tsumugi::ui {
+
+void CTsumugiView::openAnalysisDialog() {
+    if (!m_analysisDialog)
+        m_analysisDialog = std::make_unique<CLotoDBAnalysisDlg>(this);
+    m_analysisDialog->openWindow(m_startFolder, m_analysisAvailable);
+}
+
+void CTsumugiView::analysisDialogClosed(bool analysisDone) {
+    setAnalysisAvailable(analysisDone);
+    emit commandStateChanged();
+}
+
+} // namespace tsumugi::ui
