@@ -107,9 +107,13 @@ std::optional<int> analysisColumnByName(std::string_view name) {
 
 std::string analysisColumnNames() {
     std::string names;
-    for (const char* n : ColumnNames)
-        if (*n)
-            names += (names.empty() ? "" : "|") + std::string(n);
+    for (const char* n : ColumnNames) {
+        if (!*n)
+            continue;
+        if (!names.empty())
+            names += '|';
+        names += n;
+    }
     return names;
 }
 
