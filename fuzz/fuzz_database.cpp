@@ -14,8 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     tsumugi::CLotoDataBase db;
-    if (!tsumugi::readDrawDatabase(db, bytes))
-        tsumugi::equalizeDrawArrays(db);
+    // As the file load does.
+    tsumugi::readDrawDatabase(db, bytes);
+    tsumugi::equalizeDrawArrays(db);
     for (const auto* array : db.textArrays())
         if (array->size() > size || array->size() != db.size())
             std::abort();

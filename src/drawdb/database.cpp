@@ -169,8 +169,10 @@ DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesy
     } catch (const FileError&) {
         return {false, drawdb_text::FileOpenFailed};
     }
-    if (!readDrawDatabase(db, bytes))
-        equalizeDrawArrays(db);
+    // A cut file, and equally a whole one whose arrays announce different counts, leaves
+    // arrays of different lengths: every walk goes by the draw numbers, so the rest follow them.
+    readDrawDatabase(db, bytes);
+    equalizeDrawArrays(db);
     return {};
 }
 

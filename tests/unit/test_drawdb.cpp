@@ -164,6 +164,23 @@ TEST_F(DrawDbFiles, MissingFileIsCreatedEmpty) {
     EXPECT_EQ(folder.message, "ファイルオープン失敗");
 }
 
+TEST_F(DrawDbFiles, WholeFileWithArraysOfDifferentLengthsLoadsEqualized) {
+    // Two draw numbers, one first number, no other numbers: a file read to its end.
+    CLotoDataBase uneven;
+    uneven.m_drawNumbers = {"1", "2"};
+    uneven.m_mainNumbers1 = {"05"};
+    uneven.m_bonusNumbers = {"09", "10", "11"};
+    const fs::path path = m_dir / DrawDatabaseFileName;
+    std::ofstream(path, std::ios::binary) << bytesOf(uneven);
+
+    CLotoDataBase db;
+    ASSERT_TRUE(loadDrawDatabaseFile(db, path).ok);
+    for (const auto* array : db.textArrays())
+        EXPECT_EQ(array->size(), 2u);
+    EXPECT_EQ(db.row(0), draw("1", {"05", "", "", "", "", "", "09"}));
+    EXPECT_EQ(db.row(1).bonusNumber, "10");
+}
+
 TEST_F(DrawDbFiles, FailedSaveLeavesTheOldFileWhole) {
     const fs::path path = m_dir / DrawDatabaseFileName;
     CLotoDataBase db;
