@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "common/ini_profile.h"
 
 namespace tsumugi::cli {
 
@@ -115,12 +116,7 @@ std::filesystem::path Context::templateFolder() const {
 std::filesystem::path Context::profilePath() const {
     if (auto p = args.value("profile"))
         return std::filesystem::absolute(*p);
-    // The desktop program's settings file (QSettings, INI format, organisation Tsumugi).
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return std::filesystem::path(config) / "Tsumugi" / "tsumugi.ini";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "Tsumugi" / "tsumugi.ini";
-    return startFolder / "tsumugi.ini";
+    return defaultSettingsPath(startFolder);
 }
 
 RandomSource Context::random() const {

@@ -1,5 +1,7 @@
 #include "common/ini_profile.h"
 
+#include <cstdlib>
+
 #include <charconv>
 #include <sstream>
 #include <system_error>
@@ -7,6 +9,14 @@
 #include "common/files.h"
 
 namespace tsumugi {
+
+std::filesystem::path defaultSettingsPath(const std::filesystem::path& fallbackFolder) {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::filesystem::path(config) / "Tsumugi" / "tsumugi.ini";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "Tsumugi" / "tsumugi.ini";
+    return fallbackFolder / "tsumugi.ini";
+}
 
 namespace {
 

@@ -8,6 +8,10 @@
 
 namespace tsumugi {
 
+// The settings file the desktop program and tsumugi-cli share: Tsumugi/tsumugi.ini in
+// $XDG_CONFIG_HOME, else in ~/.config; in fallbackFolder when neither is known.
+std::filesystem::path defaultSettingsPath(const std::filesystem::path& fallbackFolder);
+
 // A profile store on an INI file of the form QSettings writes ("[Section]", "key=value"),
 // for tsumugi-cli. A missing file reads as empty; writes go back through a temporary file.
 class IniProfileStore : public ProfileStore {

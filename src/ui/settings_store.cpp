@@ -1,7 +1,8 @@
 #include "ui/settings_store.h"
 
+#include "common/ini_profile.h"
+
 #include <QDir>
-#include <QStandardPaths>
 
 namespace tsumugi::ui {
 
@@ -22,11 +23,10 @@ CSettingsStore::CSettingsStore(const QString& path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
 
 QString CSettingsStore::defaultPath() {
-    QString folder = g_configOverride;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                 QStringLiteral("/Tsumugi");
-    return QDir(folder).filePath(QStringLiteral("tsumugi.ini"));
+    // The same file tsumugi-cli reads, from the one function that names it.
+    if (g_configOverride.isEmpty())
+        return QString::fromStdString(defaultSettingsPath(QDir::currentPath().toStdString()).string());
+    return QDir(g_configOverride).filePath(QStringLiteral("tsumugi.ini"));
 }
 
 void CSettingsStore::setConfigFolderOverride(const QString& folder) {
