@@ -1,0 +1,338 @@
+#include "predict/list_ops.h"
+
+#include "common/textnum.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <optional>
+#include <utility>
+
+namespace tsumugi {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Regular candidates grouped by their mask: for a mask, the positions that hold it, in
+// ascending order.
+class MaskIndex {
+public:
+    MaskIndex(const PatternList& list, const std::vector<char>& regular) {
+        std::vector<std::pair<std::uint64_t, std::int32_t>> pairs;
+        pairs.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (regular[i])
+                pairs.emplace_back(list[i].mask(), static_cast<std::int32_t>(i));
+        std::sort(pairs.begin(), pairs.end());
+        m_positions.reserve(pairs.size());
+        for (const auto& p : pairs) {
+            if (m_keys.empty() || m_keys.back() != p.first) {
+                m_keys.push_back(p.first);
+                m_begin.push_back(static_cast<std::int32_t>(m_positions.size()));
+            }
+            m_positions.push_back(p.second);
+        }
+        m_begin.push_back(static_cast<std::int32_t>(m_positions.size()));
+        std::size_t size = 16;
+        while (size < m_keys.size() * 2)
+            size <<= 1;
+        m_table.assign(size, -1);
+        for (std::size_t k = 0; k < m_keys.size(); ++k) {
+            std::size_t s = mix(m_keys[k]) & (size - 1);
+            while (m_table[s] >= 0)
+                s = (s + 1) & (size - 1);
+            m_table[s] = static_cast<std::int32_t>(k);
+        }
+    }
+
+    template <typename F> void forEachPosition(std::uint64_t mask, F&& f) const {
+        const std::size_t size = m_table.size();
+        for (std::size_t s = mix(mask) & (size - 1); m_table[s] >= 0; s = (s + 1) & (size - 1)) {
+            const auto k = static_cast<std::size_t>(m_table[s]);
+            if (m_keys[k] == mask) {
+                for (std::int32_t i = m_begin[k]; i < m_begin[k + 1]; ++i)
+                    f(m_positions[static_cast<std::size_t>(i)]);
+                return;
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::int32_t> m_begin;
+    std::vector<std::int32_t> m_positions;
+    std::vector<std::int32_t> m_table;
+};
+
+// Calls f with every subset of `size` bits of mask.
+template <typename F> void forEachSubset(std::uint64_t mask, int size, F&& f) {
+    std::array<std::uint64_t, 64> bits{};
+    int count = 0;
+    for (std::uint64_t m = mask; m != 0; m &= m - 1)
+        bits[static_cast<std::size_t>(count++)] = m & (~m + 1);
+    if (size > count)
+        return;
+    if (size == 0) {
+        f(std::uint64_t{0});
+        return;
+    }
+    std::array<int, 6> at{};
+    for (int i = 0; i < size; ++i)
+        at[static_cast<std::size_t>(i)] = i;
+    while (true) {
+        std::uint64_t subset = 0;
+        for (int i = 0; i < size; ++i)
+            subset |= bits[static_cast<std::size_t>(at[static_cast<std::size_t>(i)])];
+        f(subset);
+        int i = size - 1;
+        while (i >= 0 && at[static_cast<std::size_t>(i)] == count - size + i)
+            --i;
+        if (i < 0)
+            return;
+        ++at[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < size; ++j)
+            at[static_cast<std::size_t>(j)] = at[static_cast<std::size_t>(j - 1)] + 1;
+    }
+}
+
+constexpr std::size_t HistoryFloor = 1000;
+
+class HistoryPruner {
+public:
+    HistoryPruner(PatternList& list, const CLotoDataBase& db)
+        : m_list(list), m_next(list.size()), m_prev(list.size()), m_alive(list.size(), 1),
+          m_regular(list.size(), 0), m_aliveCount(list.size()) {
+        const auto n = static_cast<std::int32_t>(list.size());
+        for (std::int32_t i = 0; i < n; ++i) {
+            m_next[static_cast<std::size_t>(i)] = i + 1 < n ? i + 1 : -1;
+            m_prev[static_cast<std::size_t>(i)] = i - 1;
+            const Pattern& p = list[static_cast<std::size_t>(i)];
+            if (p.isRegular()) {
+                m_regular[static_cast<std::size_t>(i)] = 1;
+                m_universe |= p.mask();
+            } else {
+                m_irregular.push_back(i);
+            }
+        }
+        m_head = n > 0 ? 0 : -1;
+        m_draws.reserve(db.size());
+        const std::array<const std::vector<std::string>*, 6> columns = {
+            &db.m_mainNumbers1, &db.m_mainNumbers2, &db.m_mainNumbers3,
+            &db.m_mainNumbers4, &db.m_mainNumbers5, &db.m_mainNumbers6};
+        for (std::size_t d = 0; d < db.size(); ++d) {
+            std::array<std::int32_t, 6> values{};
+            for (std::size_t c = 0; c < 6; ++c)
+                values[c] = d < columns[c]->size() ? atoiRule((*columns[c])[d]) : 0;
+            m_draws.emplace_back(values);
+        }
+    }
+
+    void run(const std::atomic<bool>& keepRunning) {
+        if (m_list.empty())
+            return;
+        for (int k : {6, 5, 4}) {
+            bool passEnded = false;
+            for (std::size_t d = m_draws.size(); d-- > 0 && !passEnded;) {
+                if (!keepRunning.load(std::memory_order_relaxed)) {
+                    compact();
+                    return;
+                }
+                const Pattern& draw = m_draws[d];
+                if (m_aliveCount <= HistoryFloor) {
+                    // The sweep examines its first candidate and the pass ends there.
+                    if (m_head >= 0 && CommonCount(m_list[static_cast<std::size_t>(m_head)], draw) == k)
+                        remove(m_head);
+                    break;
+                }
+                std::vector<std::int32_t> matches = findMatches(draw, k);
+                while (!matches.empty()) {
+                    std::int32_t passedOver = -1;
+                    for (std::int32_t m : matches) {
+                        if (m == passedOver)
+                            continue;
+                        passedOver = m_next[static_cast<std::size_t>(m)];
+                        remove(m);
+                        if (m_aliveCount <= HistoryFloor) {
+                            passEnded = true;
+                            break;
+                        }
+                    }
+                    if (passEnded)
+                        break;
+                    std::erase_if(matches,
+                                  [this](std::int32_t i) { return !m_alive[static_cast<std::size_t>(i)]; });
+                }
+            }
+        }
+        compact();
+    }
+
+private:
+    void remove(std::int32_t i) {
+        const auto u = static_cast<std::size_t>(i);
+        m_alive[u] = 0;
+        const std::int32_t before = m_prev[u];
+        const std::int32_t after = m_next[u];
+        if (before >= 0)
+            m_next[static_cast<std::size_t>(before)] = after;
+        else
+            m_head = after;
+        if (after >= 0)
+            m_prev[static_cast<std::size_t>(after)] = before;
+        --m_aliveCount;
+    }
+
+    // The live candidates that share exactly k numbers with the draw, in list order.
+    std::vector<std::int32_t> findMatches(const Pattern& draw, int k) const {
+        std::vector<std::int32_t> matches;
+        if (!draw.isRegular()) {
+            // An odd stored draw (a repeated or out-of-range value): compared entry by entry.
+            for (std::int32_t i = m_head; i >= 0; i = m_next[static_cast<std::size_t>(i)])
+                if (CommonCount(m_list[static_cast<std::size_t>(i)], draw) == k)
+                    matches.push_back(i);
+            return matches;
+        }
+        if (!m_index)
+            m_index.emplace(m_list, m_regular);
+        // A regular candidate sharing exactly k numbers is (k of the draw's numbers) plus
+        // (6 - k numbers outside the draw), all within the numbers candidates use.
+        const std::uint64_t inside = draw.mask() & m_universe;
+        const std::uint64_t outside = m_universe & ~draw.mask();
+        if (std::popcount(inside) >= k && std::popcount(outside) >= 6 - k) {
+            forEachSubset(inside, k, [&](std::uint64_t shared) {
+                forEachSubset(outside, 6 - k, [&](std::uint64_t rest) {
+                    m_index->forEachPosition(shared | rest, [&](std::int32_t i) {
+                        if (m_alive[static_cast<std::size_t>(i)])
+                            matches.push_back(i);
+                    });
+                });
+            });
+        }
+        for (std::int32_t i : m_irregular)
+            if (m_alive[static_cast<std::size_t>(i)] &&
+                CommonCount(m_list[static_cast<std::size_t>(i)], draw) == k)
+                matches.push_back(i);
+        std::sort(matches.begin(), matches.end());
+        return matches;
+    }
+
+    void compact() {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < m_list.size(); ++i)
+            if (m_alive[i])
+                m_list[out++] = m_list[i];
+        m_list.resize(out);
+    }
+
+    PatternList& m_list;
+    std::vector<std::int32_t> m_next;
+    std::vector<std::int32_t> m_prev;
+    std::vector<char> m_alive;
+    std::vector<char> m_regular;
+    std::vector<std::int32_t> m_irregular;
+    std::vector<Pattern> m_draws;
+    std::uint64_t m_universe = 0;
+    std::int32_t m_head = -1;
+    std::size_t m_aliveCount;
+    mutable std::optional<MaskIndex> m_index; // built on the first regular draw
+};
+
+} // namespace
+
+MaskSet::MaskSet(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < expected * 2)
+        size <<= 1;
+    m_slots.assign(size, 0);
+}
+
+std::size_t MaskSet::slot(std::uint64_t mask) const {
+    const std::size_t size = m_slots.size();
+    std::size_t s = mix(mask) & (size - 1);
+    while (m_slots[s] != 0 && m_slots[s] != mask)
+        s = (s + 1) & (size - 1);
+    return s;
+}
+
+void MaskSet::insert(std::uint64_t mask) {
+    if ((m_used + 1) * 2 > m_slots.size())
+        grow();
+    const std::size_t s = slot(mask);
+    if (m_slots[s] == 0) {
+        m_slots[s] = mask;
+        ++m_used;
+    }
+}
+
+bool MaskSet::contains(std::uint64_t mask) const {
+    return m_slots[slot(mask)] == mask;
+}
+
+void MaskSet::grow() {
+    std::vector<std::uint64_t> old = std::move(m_slots);
+    m_slots.assign(old.size() * 2, 0);
+    for (std::uint64_t mask : old)
+        if (mask != 0)
+            m_slots[slot(mask)] = mask;
+}
+
+void pruneCandidatesByHistory(PatternList& candidates, const CLotoDataBase& db,
+                              const std::atomic<bool>& keepRunning) {
+    HistoryPruner(candidates, db).run(keepRunning);
+}
+
+PatternList selectByPatternScores(PatternList& candidates, const std::vector<std::int32_t>& scores, int count,
+                                  const std::atomic<bool>& keepRunning) {
+    PatternList result;
+    if (count <= 0 || candidates.empty())
+        return result;
+    // Pattern scores lie within 0..354 on real statistics; the walk starts at 420 or the
+    // highest score, whichever is larger, so a candidate is never out of its reach.
+    std::int32_t top = 420;
+    for (std::int32_t s : scores)
+        top = std::max(top, s);
+    std::vector<std::int32_t> start(static_cast<std::size_t>(top) + 2, 0);
+    for (std::int32_t s : scores)
+        if (s >= 0)
+            ++start[static_cast<std::size_t>(top - s) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    // Positions by descending score, ties in list order.
+    std::vector<std::int32_t> order(static_cast<std::size_t>(start.back()));
+    {
+        std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < scores.size(); ++i)
+            if (scores[i] >= 0)
+                order[static_cast<std::size_t>(fill[static_cast<std::size_t>(top - scores[i])]++)] =
+                    static_cast<std::int32_t>(i);
+    }
+    const std::size_t want = static_cast<std::size_t>(count);
+    std::vector<char> taken(candidates.size(), 0);
+    result.reserve(std::min(want, order.size()));
+    for (std::int32_t s = top; s >= 0 && result.size() < want; --s) {
+        if (!keepRunning.load(std::memory_order_relaxed))
+            break;
+        const auto b = static_cast<std::size_t>(top - s);
+        for (std::int32_t at = start[b]; at < start[b + 1] && result.size() < want; ++at) {
+            const auto i = static_cast<std::size_t>(order[static_cast<std::size_t>(at)]);
+            result.push_back(candidates[i]);
+            taken[i] = 1;
+        }
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (!taken[i])
+            candidates[out++] = candidates[i];
+    candidates.resize(out);
+    return result;
+}
+
+} // namespace tsumugi
