@@ -22,7 +22,8 @@ std::uint64_t mix(std::uint64_t x) {
 }
 
 // Regular candidates grouped by their mask: for a mask, the positions that hold it, in
-// ascending order.
+// ascending order. A slot holds the mask and its range, so a lookup that misses reads
+// one slot.
 class MaskIndex {
 public:
     MaskIndex(const PatternList& list, const std::vector<char>& regular) {
@@ -32,33 +33,32 @@ public:
             if (regular[i])
                 pairs.emplace_back(list[i].mask(), static_cast<std::int32_t>(i));
         std::sort(pairs.begin(), pairs.end());
-        m_positions.reserve(pairs.size());
-        for (const auto& p : pairs) {
-            if (m_keys.empty() || m_keys.back() != p.first) {
-                m_keys.push_back(p.first);
-                m_begin.push_back(static_cast<std::int32_t>(m_positions.size()));
-            }
-            m_positions.push_back(p.second);
-        }
-        m_begin.push_back(static_cast<std::int32_t>(m_positions.size()));
+        std::size_t keys = 0;
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            keys += i == 0 || pairs[i].first != pairs[i - 1].first ? 1 : 0;
         std::size_t size = 16;
-        while (size < m_keys.size() * 2)
+        while (size < keys * 2)
             size <<= 1;
-        m_table.assign(size, -1);
-        for (std::size_t k = 0; k < m_keys.size(); ++k) {
-            std::size_t s = mix(m_keys[k]) & (size - 1);
-            while (m_table[s] >= 0)
+        m_slots.assign(size, Slot{});
+        m_positions.reserve(pairs.size());
+        for (std::size_t i = 0; i < pairs.size();) {
+            Slot slot{pairs[i].first, static_cast<std::int32_t>(m_positions.size()), 0};
+            for (; i < pairs.size() && pairs[i].first == slot.mask; ++i)
+                m_positions.push_back(pairs[i].second);
+            slot.end = static_cast<std::int32_t>(m_positions.size());
+            std::size_t s = mix(slot.mask) & (size - 1);
+            while (m_slots[s].mask != 0)
                 s = (s + 1) & (size - 1);
-            m_table[s] = static_cast<std::int32_t>(k);
+            m_slots[s] = slot;
         }
     }
 
     template <typename F> void forEachPosition(std::uint64_t mask, F&& f) const {
-        const std::size_t size = m_table.size();
-        for (std::size_t s = mix(mask) & (size - 1); m_table[s] >= 0; s = (s + 1) & (size - 1)) {
-            const auto k = static_cast<std::size_t>(m_table[s]);
-            if (m_keys[k] == mask) {
-                for (std::int32_t i = m_begin[k]; i < m_begin[k + 1]; ++i)
+        const std::size_t size = m_slots.size();
+        for (std::size_t s = mix(mask) & (size - 1); m_slots[s].mask != 0; s = (s + 1) & (size - 1)) {
+            const Slot& slot = m_slots[s];
+            if (slot.mask == mask) {
+                for (std::int32_t i = slot.begin; i < slot.end; ++i)
                     f(m_positions[static_cast<std::size_t>(i)]);
                 return;
             }
@@ -66,15 +66,18 @@ public:
     }
 
 private:
-    std::vector<std::uint64_t> m_keys;
-    std::vector<std::int32_t> m_begin;
+    struct Slot {
+        std::uint64_t mask = 0;
+        std::int32_t begin = 0;
+        std::int32_t end = 0;
+    };
+    std::vector<Slot> m_slots;
     std::vector<std::int32_t> m_positions;
-    std::vector<std::int32_t> m_table;
 };
 
 // Calls f with every subset of `size` bits of mask.
 template <typename F> void forEachSubset(std::uint64_t mask, int size, F&& f) {
-    std::array<std::uint64_t, 64> bits{};
+    std::array<std::uint64_t, 64> bits;
     int count = 0;
     for (std::uint64_t m = mask; m != 0; m &= m - 1)
         bits[static_cast<std::size_t>(count++)] = m & (~m + 1);
@@ -193,8 +196,11 @@ private:
     // The live candidates that share exactly k numbers with the draw, in list order.
     std::vector<std::int32_t> findMatches(const Pattern& draw, int k) const {
         std::vector<std::int32_t> matches;
-        if (!draw.isRegular()) {
-            // An odd stored draw (a repeated or out-of-range value): compared entry by entry.
+        const std::uint64_t inside = draw.mask() & m_universe;
+        const std::uint64_t outside = m_universe & ~draw.mask();
+        // An odd stored draw (a repeated or out-of-range value) is compared entry by
+        // entry; so is every draw when the lookups would outnumber the candidates left.
+        if (!draw.isRegular() || lookups(std::popcount(inside), std::popcount(outside), k) >= m_aliveCount) {
             for (std::int32_t i = m_head; i >= 0; i = m_next[static_cast<std::size_t>(i)])
                 if (CommonCount(m_list[static_cast<std::size_t>(i)], draw) == k)
                     matches.push_back(i);
@@ -204,16 +210,15 @@ private:
             m_index.emplace(m_list, m_regular);
         // A regular candidate sharing exactly k numbers is (k of the draw's numbers) plus
         // (6 - k numbers outside the draw), all within the numbers candidates use.
-        const std::uint64_t inside = draw.mask() & m_universe;
-        const std::uint64_t outside = m_universe & ~draw.mask();
         if (std::popcount(inside) >= k && std::popcount(outside) >= 6 - k) {
+            m_rests.clear();
+            forEachSubset(outside, 6 - k, [this](std::uint64_t rest) { m_rests.push_back(rest); });
             forEachSubset(inside, k, [&](std::uint64_t shared) {
-                forEachSubset(outside, 6 - k, [&](std::uint64_t rest) {
+                for (std::uint64_t rest : m_rests)
                     m_index->forEachPosition(shared | rest, [&](std::int32_t i) {
                         if (m_alive[static_cast<std::size_t>(i)])
                             matches.push_back(i);
                     });
-                });
             });
         }
         for (std::int32_t i : m_irregular)
@@ -222,6 +227,18 @@ private:
                 matches.push_back(i);
         std::sort(matches.begin(), matches.end());
         return matches;
+    }
+
+    static std::size_t choose(int n, int r) {
+        if (r < 0 || r > n)
+            return 0;
+        std::size_t c = 1;
+        for (int i = 1; i <= r; ++i)
+            c = c * static_cast<std::size_t>(n - r + i) / static_cast<std::size_t>(i);
+        return c;
+    }
+    static std::size_t lookups(int inside, int outside, int k) {
+        return choose(inside, k) * choose(outside, 6 - k);
     }
 
     void compact() {
@@ -243,6 +260,7 @@ private:
     std::int32_t m_head = -1;
     std::size_t m_aliveCount;
     mutable std::optional<MaskIndex> m_index; // built on the first regular draw
+    mutable std::vector<std::uint64_t> m_rests;
 };
 
 } // namespace

@@ -18,6 +18,12 @@ bool running(const std::atomic<bool>& keepRunning) {
 // first position.
 void appendCombinations(const NumberList& numbers, PatternList& out, const std::atomic<bool>& keepRunning) {
     const int n = static_cast<int>(numbers.size());
+    if (n >= 6) {
+        std::size_t total = 1;
+        for (int i = 1; i <= 6; ++i)
+            total = total * static_cast<std::size_t>(n - 6 + i) / static_cast<std::size_t>(i);
+        out.reserve(out.size() + total);
+    }
     auto at = [&numbers](int i) { return numbers[static_cast<std::size_t>(i)]; };
     for (int a = 0; a < n - 5; ++a) {
         if (!running(keepRunning))
