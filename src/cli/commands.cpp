@@ -17,6 +17,13 @@ const std::vector<Command>& commands() {
         {"judge", "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]",
          {"main", "bonus", "draw", "prizes"}, {}, cmdJudge},
         {"download", "--draw N", {"draw"}, {}, cmdDownload},
+        {"analyze",
+         "--from N [--csv FILE] [--text FILE] [--sort COLUMN[:desc]]  (COLUMN: 0-13 or "
+         "number|count|rate|cycle|consecutive|consecutive-rate|companions|last|bonus-count|bonus-rate|"
+         "bonus-cycle)",
+         {"from", "csv", "text", "sort"},
+         {},
+         cmdAnalyze},
     };
     return table;
 }

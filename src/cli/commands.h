@@ -20,4 +20,6 @@ int cmdDownload(Context& c);
 // The main form's download, shared by judge and download (cmd_download.cpp).
 DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberText);
 
+int cmdAnalyze(Context& c);
+
 } // namespace tsumugi::cli
