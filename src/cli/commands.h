@@ -22,4 +22,8 @@ DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberTe
 
 int cmdAnalyze(Context& c);
 
+int cmdPredictNumbers(Context& c);
+int cmdPredictPatterns(Context& c);
+int cmdPredictExtract(Context& c);
+
 } // namespace tsumugi::cli
