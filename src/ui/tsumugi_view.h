@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "common/random.h"
+#include "drawdb/database.h"
 #include "judge/judgement.h"
 #include "patterns/document.h"
 #include "patterns/extraction.h"
@@ -67,6 +68,20 @@ public:
     // The axis numbers the axis dialog offers; number prediction fills them.
     const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }
     void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
+    // The analysis dialog's store (draws and statistics) the prediction dialogs copy.
+    const CLotoDataBase* analysisStore() const { return m_analysisStore; }
+    void setAnalysisStore(const CLotoDataBase* store) { m_analysisStore = store; }
+    // The last number prediction, kept between openings of 数字予想.
+    const NumberList& lastPrediction() const { return m_lastPrediction; }
+    bool hasLastPrediction() const { return m_hasLastPrediction; }
+    void setLastPrediction(const NumberList& numbers, bool has) {
+        m_lastPrediction = numbers;
+        m_hasLastPrediction = has;
+    }
+    // view_predict.cpp: 数字予想 (161), パターン予想 (154), 予想データによる抽出 (157).
+    void predictNumbers();
+    void predictPatterns();
+    void extractByPrediction();
 
 signals:
     // Something the frame's command states depend on may have changed.
@@ -159,6 +174,9 @@ private:
     int m_addMode = 0;
     std::array<QString, 6> m_axisNumberText;
     bool m_analysisAvailable = false;
+    const CLotoDataBase* m_analysisStore = nullptr;
+    NumberList m_lastPrediction;
+    bool m_hasLastPrediction = false;
     // Set while a download started by 結果判定 is to be followed by the judgement.
     bool m_judgeAfterDownload = false;
     WinnerCounts m_judgedCounts{};
