@@ -30,19 +30,25 @@ const CLotoDataBase& store() {
     return db;
 }
 
-PatternPredictionRequest request(bool templates) {
+// Template files: 0 none, 1 both, 2 the reduction templates only, 3 the prediction
+// template only.
+PatternPredictionRequest request(int templates) {
     PatternPredictionRequest r;
     const PredictionStart start = checkPatternPredictionStart(store(), store().nextDrawNumberText(), 100, {});
     r.target = start.target;
     r.reference = start.reference;
     r.count = 100;
-    if (templates)
+    if (templates != 0)
         loadPredictionTemplates(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data", r.reductionTemplates,
                                 r.reductionRead, r.predictionTemplates, r.predictionRead);
+    if (templates == 2)
+        r.predictionRead = false;
+    if (templates == 3)
+        r.reductionRead = false;
     return r;
 }
 
-void runJob(benchmark::State& state, Job job, bool templates) {
+void runJob(benchmark::State& state, Job job, int templates) {
     const PatternPredictionRequest r = request(templates);
     std::size_t patterns = 0;
     for (auto _ : state) {
@@ -54,13 +60,15 @@ void runJob(benchmark::State& state, Job job, bool templates) {
         benchmark::DoNotOptimize(result.patterns.data());
     }
     state.counters["patterns"] = static_cast<double>(patterns);
+    state.counters["PA"] = r.reductionRead ? 1 : 0;
+    state.counters["PYA"] = r.predictionRead ? 1 : 0;
 }
 
 void PatternsFast(benchmark::State& state) {
-    runJob(state, runPatternPrediction, state.range(0) != 0);
+    runJob(state, runPatternPrediction, static_cast<int>(state.range(0)));
 }
 void PatternsReference(benchmark::State& state) {
-    runJob(state, reference::runPatternPrediction, state.range(0) != 0);
+    runJob(state, reference::runPatternPrediction, static_cast<int>(state.range(0)));
 }
 
 PatternList allOf24() {
@@ -98,10 +106,10 @@ void ExtractionReference(benchmark::State& state) {
     runExtraction(state, reference::runPredictionExtraction);
 }
 
-BENCHMARK(PatternsFast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-// The reference takes long without templates: a single run says enough.
-BENCHMARK(PatternsReference)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(PatternsReference)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PatternsFast)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// The reference takes seconds over the 134 596 combinations: a single run says enough.
+BENCHMARK(PatternsReference)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PatternsReference)->Arg(1)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtractionFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtractionReference)->Iterations(1)->Unit(benchmark::kMillisecond);
 

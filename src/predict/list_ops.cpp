@@ -22,44 +22,47 @@ std::uint64_t mix(std::uint64_t x) {
 }
 
 // Regular candidates grouped by their mask: for a mask, the positions that hold it, in
-// ascending order. A slot holds the mask and its range, so a lookup that misses reads
-// one slot.
+// ascending order (a chain through m_next). A slot holds the mask and its chain, so a
+// lookup that misses reads one slot, and most misses are answered by a small bit table
+// before that.
 class MaskIndex {
 public:
-    MaskIndex(const PatternList& list, const std::vector<char>& regular) {
-        std::vector<std::pair<std::uint64_t, std::int32_t>> pairs;
-        pairs.reserve(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (regular[i])
-                pairs.emplace_back(list[i].mask(), static_cast<std::int32_t>(i));
-        std::sort(pairs.begin(), pairs.end());
-        std::size_t keys = 0;
-        for (std::size_t i = 0; i < pairs.size(); ++i)
-            keys += i == 0 || pairs[i].first != pairs[i - 1].first ? 1 : 0;
+    // members: positions of regular candidates, ascending.
+    MaskIndex(const PatternList& list, const std::vector<std::int32_t>& members) : m_next(list.size(), -1) {
         std::size_t size = 16;
-        while (size < keys * 2)
+        while (size < members.size() * 2)
             size <<= 1;
         m_slots.assign(size, Slot{});
-        m_positions.reserve(pairs.size());
-        for (std::size_t i = 0; i < pairs.size();) {
-            Slot slot{pairs[i].first, static_cast<std::int32_t>(m_positions.size()), 0};
-            for (; i < pairs.size() && pairs[i].first == slot.mask; ++i)
-                m_positions.push_back(pairs[i].second);
-            slot.end = static_cast<std::int32_t>(m_positions.size());
-            std::size_t s = mix(slot.mask) & (size - 1);
-            while (m_slots[s].mask != 0)
+        m_present.assign(PresentWords, 0);
+        for (std::int32_t member : members) {
+            const auto i = static_cast<std::size_t>(member);
+            const std::uint64_t mask = list[i].mask();
+            const std::uint64_t h = mix(mask);
+            std::size_t s = h & (size - 1);
+            while (m_slots[s].mask != 0 && m_slots[s].mask != mask)
                 s = (s + 1) & (size - 1);
-            m_slots[s] = slot;
+            Slot& slot = m_slots[s];
+            const auto position = static_cast<std::int32_t>(i);
+            if (slot.mask == 0) {
+                slot = Slot{mask, position, position};
+                m_present[(h >> 40) & (PresentWords - 1)] |= std::uint64_t{1} << ((h >> 34) & 63);
+            } else {
+                m_next[static_cast<std::size_t>(slot.last)] = position;
+                slot.last = position;
+            }
         }
     }
 
     template <typename F> void forEachPosition(std::uint64_t mask, F&& f) const {
+        const std::uint64_t h = mix(mask);
+        if (((m_present[(h >> 40) & (PresentWords - 1)] >> ((h >> 34) & 63)) & 1) == 0)
+            return;
         const std::size_t size = m_slots.size();
-        for (std::size_t s = mix(mask) & (size - 1); m_slots[s].mask != 0; s = (s + 1) & (size - 1)) {
+        for (std::size_t s = h & (size - 1); m_slots[s].mask != 0; s = (s + 1) & (size - 1)) {
             const Slot& slot = m_slots[s];
             if (slot.mask == mask) {
-                for (std::int32_t i = slot.begin; i < slot.end; ++i)
-                    f(m_positions[static_cast<std::size_t>(i)]);
+                for (std::int32_t i = slot.first; i >= 0; i = m_next[static_cast<std::size_t>(i)])
+                    f(i);
                 return;
             }
         }
@@ -68,11 +71,13 @@ public:
 private:
     struct Slot {
         std::uint64_t mask = 0;
-        std::int32_t begin = 0;
-        std::int32_t end = 0;
+        std::int32_t first = -1;
+        std::int32_t last = -1;
     };
+    static constexpr std::size_t PresentWords = std::size_t{1} << 15; // 2^21 bits, 256 KiB
+    std::vector<std::int32_t> m_next;
     std::vector<Slot> m_slots;
-    std::vector<std::int32_t> m_positions;
+    std::vector<std::uint64_t> m_present;
 };
 
 // Calls f with every subset of `size` bits of mask.
@@ -112,20 +117,14 @@ class HistoryPruner {
 public:
     HistoryPruner(PatternList& list, const CLotoDataBase& db)
         : m_list(list), m_next(list.size()), m_prev(list.size()), m_alive(list.size(), 1),
-          m_regular(list.size(), 0), m_aliveCount(list.size()) {
+          m_aliveCount(list.size()) {
         const auto n = static_cast<std::int32_t>(list.size());
         for (std::int32_t i = 0; i < n; ++i) {
             m_next[static_cast<std::size_t>(i)] = i + 1 < n ? i + 1 : -1;
             m_prev[static_cast<std::size_t>(i)] = i - 1;
-            const Pattern& p = list[static_cast<std::size_t>(i)];
-            if (p.isRegular()) {
-                m_regular[static_cast<std::size_t>(i)] = 1;
-                m_universe |= p.mask();
-            } else {
-                m_irregular.push_back(i);
-            }
         }
         m_head = n > 0 ? 0 : -1;
+        splitIntoParts();
         m_draws.reserve(db.size());
         const std::array<const std::vector<std::string>*, 6> columns = {
             &db.m_mainNumbers1, &db.m_mainNumbers2, &db.m_mainNumbers3,
@@ -179,6 +178,47 @@ public:
     }
 
 private:
+    // Candidates with their own number universe and mask index. The bulk of a list is
+    // usually the combinations of a few ranked numbers: those form one part with a small
+    // universe, so that the lookups per draw stay few; the rest form a second part, and
+    // irregular candidates a third that is always compared entry by entry.
+    struct Part {
+        std::vector<std::int32_t> members; // ascending
+        std::uint64_t universe = 0;
+        std::size_t alive = 0;
+        bool irregular = false;
+        std::optional<MaskIndex> index; // built on first use
+    };
+
+    void splitIntoParts() {
+        std::array<std::size_t, 64> uses{};
+        std::size_t regular = 0;
+        for (const Pattern& p : m_list) {
+            if (!p.isRegular())
+                continue;
+            ++regular;
+            for (std::uint64_t m = p.mask(); m != 0; m &= m - 1)
+                ++uses[static_cast<std::size_t>(std::countr_zero(m))];
+        }
+        std::uint64_t core = 0;
+        for (std::size_t b = 0; b < 64; ++b)
+            if (uses[b] * 20 >= regular && uses[b] > 0)
+                core |= std::uint64_t{1} << b; // in at least 5 % of the candidates
+        m_parts.resize(3);
+        m_parts[2].irregular = true;
+        m_partOf.resize(m_list.size());
+        for (std::size_t i = 0; i < m_list.size(); ++i) {
+            const Pattern& p = m_list[i];
+            const std::size_t part = !p.isRegular() ? 2 : (p.mask() & ~core) == 0 ? 0 : 1;
+            m_parts[part].members.push_back(static_cast<std::int32_t>(i));
+            if (part != 2)
+                m_parts[part].universe |= p.mask();
+            m_partOf[i] = static_cast<std::uint8_t>(part);
+        }
+        for (Part& part : m_parts)
+            part.alive = part.members.size();
+    }
+
     void remove(std::int32_t i) {
         const auto u = static_cast<std::size_t>(i);
         m_alive[u] = 0;
@@ -191,40 +231,42 @@ private:
         if (after >= 0)
             m_prev[static_cast<std::size_t>(after)] = before;
         --m_aliveCount;
+        --m_parts[m_partOf[u]].alive;
     }
 
     // The live candidates that share exactly k numbers with the draw, in list order.
-    std::vector<std::int32_t> findMatches(const Pattern& draw, int k) const {
+    std::vector<std::int32_t> findMatches(const Pattern& draw, int k) {
         std::vector<std::int32_t> matches;
-        const std::uint64_t inside = draw.mask() & m_universe;
-        const std::uint64_t outside = m_universe & ~draw.mask();
-        // An odd stored draw (a repeated or out-of-range value) is compared entry by
-        // entry; so is every draw when the lookups would outnumber the candidates left.
-        if (!draw.isRegular() || lookups(std::popcount(inside), std::popcount(outside), k) >= m_aliveCount) {
-            for (std::int32_t i = m_head; i >= 0; i = m_next[static_cast<std::size_t>(i)])
-                if (CommonCount(m_list[static_cast<std::size_t>(i)], draw) == k)
-                    matches.push_back(i);
-            return matches;
-        }
-        if (!m_index)
-            m_index.emplace(m_list, m_regular);
-        // A regular candidate sharing exactly k numbers is (k of the draw's numbers) plus
-        // (6 - k numbers outside the draw), all within the numbers candidates use.
-        if (std::popcount(inside) >= k && std::popcount(outside) >= 6 - k) {
+        for (Part& part : m_parts) {
+            if (part.alive == 0)
+                continue;
+            const std::uint64_t inside = draw.mask() & part.universe;
+            const std::uint64_t outside = part.universe & ~draw.mask();
+            // An odd stored draw (a repeated or out-of-range value) is compared entry by
+            // entry; so is a part whose lookups would outnumber its live candidates.
+            if (part.irregular || !draw.isRegular() ||
+                lookups(std::popcount(inside), std::popcount(outside), k) >= part.alive) {
+                std::erase_if(part.members,
+                              [this](std::int32_t i) { return !m_alive[static_cast<std::size_t>(i)]; });
+                for (std::int32_t i : part.members)
+                    if (CommonCount(m_list[static_cast<std::size_t>(i)], draw) == k)
+                        matches.push_back(i);
+                continue;
+            }
+            if (!part.index)
+                part.index.emplace(m_list, part.members);
+            // A candidate of the part sharing exactly k numbers is (k of the draw's numbers)
+            // plus (6 - k numbers outside the draw), all within the part's universe.
             m_rests.clear();
             forEachSubset(outside, 6 - k, [this](std::uint64_t rest) { m_rests.push_back(rest); });
             forEachSubset(inside, k, [&](std::uint64_t shared) {
                 for (std::uint64_t rest : m_rests)
-                    m_index->forEachPosition(shared | rest, [&](std::int32_t i) {
+                    part.index->forEachPosition(shared | rest, [&](std::int32_t i) {
                         if (m_alive[static_cast<std::size_t>(i)])
                             matches.push_back(i);
                     });
             });
         }
-        for (std::int32_t i : m_irregular)
-            if (m_alive[static_cast<std::size_t>(i)] &&
-                CommonCount(m_list[static_cast<std::size_t>(i)], draw) == k)
-                matches.push_back(i);
         std::sort(matches.begin(), matches.end());
         return matches;
     }
@@ -253,14 +295,12 @@ private:
     std::vector<std::int32_t> m_next;
     std::vector<std::int32_t> m_prev;
     std::vector<char> m_alive;
-    std::vector<char> m_regular;
-    std::vector<std::int32_t> m_irregular;
+    std::vector<std::uint8_t> m_partOf;
+    std::vector<Part> m_parts;
     std::vector<Pattern> m_draws;
-    std::uint64_t m_universe = 0;
     std::int32_t m_head = -1;
     std::size_t m_aliveCount;
-    mutable std::optional<MaskIndex> m_index; // built on the first regular draw
-    mutable std::vector<std::uint64_t> m_rests;
+    std::vector<std::uint64_t> m_rests;
 };
 
 } // namespace

@@ -260,6 +260,25 @@ TEST(PredictPatterns, SameResultAsTheStepByStepJob) {
     }
 }
 
+// The full-size runs: the 134 596 combinations of the 24 best, followed by the 5005 of
+// the 11 best and 4 worst or by the reduction templates' expansions, cut by the history.
+TEST(PredictPatterns, SameResultAsTheStepByStepJobOverAllCombinations) {
+    const CLotoDataBase& db = sampleStore();
+    for (int k = 0; k < 2; ++k) {
+        const PatternPredictionRequest request =
+            patternRequest(db, optionSet(k == 0 ? 3 : 28), 100, k == 1, false);
+        const std::atomic<bool> keep{true};
+        std::atomic<int> progress{0};
+        RandomSource a(77);
+        RandomSource b(77);
+        const PatternPredictionResult fast = runPatternPrediction(db, request, a, progress, keep);
+        const PatternPredictionResult literal =
+            reference::runPatternPrediction(db, request, b, progress, keep);
+        ASSERT_EQ(fast.patterns, literal.patterns) << "case " << k;
+        EXPECT_EQ(fast.patterns.size(), 100u);
+    }
+}
+
 TEST(PredictPatterns, StoppedRunEndsEmptyAtOnce) {
     const CLotoDataBase& db = sampleStore();
     const PatternPredictionRequest request = patternRequest(db, {}, 100, false, false);
