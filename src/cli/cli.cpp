@@ -135,13 +135,33 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     for (const Command& c : commands())
         if (c.name == argv[0])
             command = &c;
+    // A command with subcommands is named by its first two words ("predict numbers").
+    std::size_t nameWords = 1;
+    if (!command && argv.size() > 1) {
+        for (const Command& c : commands())
+            if (c.name == argv[0] + " " + argv[1])
+                command = &c;
+        nameWords = 2;
+    }
     if (!command) {
+        bool group = false;
+        for (const Command& c : commands()) {
+            if (c.name.rfind(argv[0] + " ", 0) == 0) {
+                if (!group)
+                    err << "tsumugi-cli: " << argv[0] << " needs a subcommand\n";
+                err << usageLine(c) << "\n";
+                group = true;
+            }
+        }
+        if (group)
+            return 2;
         err << "tsumugi-cli: unknown command " << argv[0] << "\n";
         printHelp(err);
         return 2;
     }
     try {
-        Context context{out, err, parseArgs(*command, {argv.begin() + 1, argv.end()}), startFolder};
+        const std::vector<std::string> words(argv.begin() + static_cast<std::ptrdiff_t>(nameWords), argv.end());
+        Context context{out, err, parseArgs(*command, words), startFolder};
         return command->run(context);
     } catch (const UsageError& e) {
         err << "tsumugi-cli: " << e.what() << "\n" << usageLine(*command) << "\n";

@@ -31,6 +31,23 @@ const std::vector<Command>& commands() {
          {"from", "csv", "text", "sort"},
          {},
          cmdAnalyze},
+        {"predict numbers",
+         "--from N [--target T] [--count C] [--exclude-previous] [--exclude-frequent K] [--exclude-rare K] "
+         "[--cycle] [--elimination]",
+         {"from", "target", "count", "exclude-frequent", "exclude-rare"},
+         {"exclude-previous", "cycle", "elimination"},
+         cmdPredictNumbers},
+        {"predict patterns",
+         "--from N [--target T] [--count C] [--exclude-previous] [--exclude-frequent K] [--exclude-rare K] "
+         "[--cycle] [--elimination] [--out DOC]",
+         {"from", "target", "count", "exclude-frequent", "exclude-rare", "out"},
+         {"exclude-previous", "cycle", "elimination"},
+         cmdPredictPatterns},
+        {"predict extract",
+         "DOC --from N --count C [--target T] [--cycle] [--elimination]",
+         {"from", "count", "target"},
+         {"cycle", "elimination"},
+         cmdPredictExtract},
     };
     return table;
 }

@@ -33,4 +33,8 @@ int cmdMarkSheet(Context& c);
 
 int cmdAnalyze(Context& c);
 
+int cmdPredictNumbers(Context& c);
+int cmdPredictPatterns(Context& c);
+int cmdPredictExtract(Context& c);
+
 } // namespace tsumugi::cli

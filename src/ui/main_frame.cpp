@@ -47,7 +47,7 @@ const CommandText kCommands[] = {
     {150, u"データ分析(&A)", u"データ分析\nデータの分析"},
     {161, u"数字予想(&N)", u"数字予想\n数字予想"},
     {154, u"パターン予想(&P)", u"パターン予想\nパターン予想"},
-    {157, u"予想データにによる抽出(&S)", u"予想データによる抽出\n予想データによる抽出"},
+    {157, u"予想データによる抽出(&S)", u"予想データによる抽出\n予想データによる抽出"},
     {146, u"抽選結果のダウンロード(&R)", u"抽選結果のダウンロード\n抽選結果のダウンロード"},
     {132, u"印刷設定(&P)", u"印刷設定\n印刷設定"},
     {171, u"結果ページの取得先(&H)...", u"抽選結果をダウンロードするサーバーの設定\n結果ページの取得先"},
@@ -175,6 +175,9 @@ void CMainFrame::createActions() {
         CSettingsStore settings(CSettingsStore::defaultPath());
         editResultsHost(this, settings);
     };
+    m_handlers[161] = [this] { m_view->predictNumbers(); };
+    m_handlers[154] = [this] { m_view->predictPatterns(); };
+    m_handlers[157] = [this] { m_view->extractByPrediction(); };
 
     for (int i = 0; i < 4; ++i) {
         const int command = 57616 + i;

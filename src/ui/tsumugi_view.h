@@ -9,6 +9,7 @@
 
 #include "common/random.h"
 #include "drawdb/download.h"
+#include "drawdb/database.h"
 #include "judge/judgement.h"
 #include "output/text_report.h"
 #include "patterns/document.h"
@@ -65,7 +66,6 @@ public:
     void setAnalysisAvailable(bool available) { m_analysisAvailable = available; }
     // Set while the last number prediction's result is kept; cleared with the analysis
     // flag when the database dialog has saved a change.
-    bool hasLastPrediction() const { return m_hasLastPrediction; }
     void setHasLastPrediction(bool kept) { m_hasLastPrediction = kept; }
     // 管理 (command 148): データベースの管理 on the database in the start folder.
     void openDatabaseDialog();
@@ -82,6 +82,20 @@ public:
     CLotoDBAnalysisDlg* analysisDialog() const { return m_analysisDialog.get(); }
     // The analysis dialog's window has closed: its analysis state becomes the form's.
     void analysisDialogClosed(bool analysisDone);
+    // The analysis dialog's store (draws and statistics) the prediction dialogs copy.
+    const CLotoDataBase* analysisStore() const { return m_analysisStore; }
+    void setAnalysisStore(const CLotoDataBase* store) { m_analysisStore = store; }
+    // The last number prediction, kept between openings of 数字予想.
+    const NumberList& lastPrediction() const { return m_lastPrediction; }
+    bool hasLastPrediction() const { return m_hasLastPrediction; }
+    void setLastPrediction(const NumberList& numbers, bool has) {
+        m_lastPrediction = numbers;
+        m_hasLastPrediction = has;
+    }
+    // view_predict.cpp: 数字予想 (161), パターン予想 (154), 予想データによる抽出 (157).
+    void predictNumbers();
+    void predictPatterns();
+    void extractByPrediction();
 
 signals:
     // Something the frame's command states depend on may have changed.
@@ -173,6 +187,8 @@ private:
     int m_addMode = 0;
     std::array<QString, 6> m_axisNumberText;
     bool m_analysisAvailable = false;
+    const CLotoDataBase* m_analysisStore = nullptr;
+    NumberList m_lastPrediction;
     bool m_hasLastPrediction = false;
     // Set while a download started by 結果判定 is to be followed by the judgement.
     bool m_judgeAfterDownload = false;

@@ -11,6 +11,9 @@ void CTsumugiView::openAnalysisDialog() {
 
 void CTsumugiView::analysisDialogClosed(bool analysisDone) {
     setAnalysisAvailable(analysisDone);
+    // The prediction dialogs copy this store (draws and statistics) when they open; the
+    // dialog object, and so its store, lives as long as the form.
+    setAnalysisStore(analysisDone && m_analysisDialog ? &m_analysisDialog->store() : nullptr);
     emit commandStateChanged();
 }
 

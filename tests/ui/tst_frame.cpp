@@ -44,7 +44,7 @@ void TestFrame::menuBarHoldsEveryCommand() {
                                  QStringLiteral("アプリケーションの終了(&X)")}));
     QCOMPARE(app.frame().action(57600)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     QCOMPARE(app.frame().action(57603)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(app.frame().action(157)->text(), QStringLiteral("予想データにによる抽出(&S)"));
+    QCOMPARE(app.frame().action(157)->text(), QStringLiteral("予想データによる抽出(&S)"));
     QCOMPARE(app.frame().action(57664)->text(), QStringLiteral("バージョン情報 Tsumugi(&A)..."));
 }
 

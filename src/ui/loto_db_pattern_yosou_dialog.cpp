@@ -1,0 +1,241 @@
+#include "ui/loto_db_pattern_yosou_dialog.h"
+
+#include "patterns/render.h"
+#include "predict/predict_texts.h"
+#include "predict/start_checks.h"
+#include "ui/dialog_chrome.h"
+#include "ui/job_runner.h"
+#include "ui/message_boxes.h"
+#include "ui/pictures.h"
+#include "ui/predict_dialog_parts.h"
+#include "ui/value_exchange.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tsumugi::ui {
+
+using namespace predict_ids;
+
+CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analysisStore,
+                                                     const std::filesystem::path& startFolder,
+                                                     QWidget* parent)
+    : QDialog(parent), m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))),
+      m_startFolder(startFolder) {
+    const PredictDialogTexts& t = predictDialogTexts();
+    setUpDialog(this, PatternDialog, t.patternTitle);
+    m_jobs = new CJobRunner(this);
+
+    auto* options = new QGroupBox(t.options, this);
+    options->setGeometry(12, 8, 330, 236);
+    m_excludePreviousCheck = addCheck(this, ExcludePrevious, t.excludePrevious, QRect(24, 30, 300, 22));
+    m_excludeFrequentCheck = addCheck(this, ExcludeFrequent, t.excludeFrequent, QRect(24, 58, 300, 22));
+    m_frequentEdit = addCountEdit(this, FrequentCount, FrequentSpin, QRect(48, 82, 40, 22), 1, 6);
+    m_excludeRareCheck = addCheck(this, ExcludeRare, t.excludeRare, QRect(24, 110, 300, 22));
+    m_rareEdit = addCountEdit(this, RareCount, RareSpin, QRect(48, 134, 40, 22), 1, 6);
+    m_cycleCheck = addCheck(this, CycleMethod, t.cycleMethod, QRect(24, 164, 140, 22));
+    m_eliminationCheck = addCheck(this, EliminationMethod, t.eliminationMethod, QRect(170, 164, 140, 22));
+    addStatic(this, t.patternCount, QRect(24, 206, 110, 22));
+    m_countEdit = addCountEdit(this, PredictCount, PredictSpin, QRect(134, 206, 40, 22), 1, 100);
+
+    addStatic(this, t.drawPrefix, QRect(24, 256, 20, 22));
+    m_targetEdit = addDigitsEdit(this, TargetDraw, QRect(44, 256, 70, 22));
+    m_targetEdit->setAlignment(Qt::AlignRight);
+    addStatic(this, t.drawSuffix, QRect(118, 256, 20, 22));
+
+    addStatic(this, t.result, QRect(356, 8, 120, 20));
+    m_pane = new QPlainTextEdit(this);
+    m_pane->setObjectName(controlName(Pane));
+    m_pane->setGeometry(356, 30, 300, 330);
+    m_pane->setReadOnly(true);
+    m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* progress = new QGroupBox(t.progress, this);
+    progress->setGeometry(12, 290, 330, 70);
+    m_progressBar = addProgressBar(this, QRect(24, 320, 260, 18));
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(controlName(Picture));
+    m_picture->setGeometry(296, 312, 32, 32);
+    showPicture(0);
+
+    m_runButton = new QPushButton(t.predict, this);
+    m_runButton->setObjectName(controlName(Run));
+    m_runButton->setGeometry(12, 372, 90, 28);
+    m_stopButton = new QPushButton(t.stop, this);
+    m_stopButton->setObjectName(controlName(Stop));
+    m_stopButton->setGeometry(108, 372, 90, 28);
+    m_okButton = addDialogButton(this, 1, t.applyAndClose, QRect(390, 372, 150, 28));
+    m_cancelButton = addDialogButton(this, 2, t.cancel, QRect(550, 372, 106, 28));
+    connect(m_runButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onPredict);
+    connect(m_stopButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onStop);
+
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { m_progressBar->setValue(m_progress->load()); });
+    m_animationTimer.setInterval(1000);
+    connect(&m_animationTimer, &QTimer::timeout, this, [this] {
+        ++m_animFrame;
+        showPicture(m_animFrame % 4);
+    });
+
+    setFixedSize(668, 412);
+    showValues();
+}
+
+CLotoDBPatternYosouDialog::~CLotoDBPatternYosouDialog() {
+    // A run is stopped with its dialog; the runner joins it and the job holds only
+    // shared inputs.
+    m_keepRunning->store(false);
+}
+
+void CLotoDBPatternYosouDialog::setTargetDrawText(const QString& text) {
+    m_targetDrawText = text;
+    showValues();
+}
+
+bool CLotoDBPatternYosouDialog::isRunning() const {
+    return m_jobs->isRunning();
+}
+
+void CLotoDBPatternYosouDialog::waitForRun() {
+    m_jobs->waitForDone();
+}
+
+void CLotoDBPatternYosouDialog::showPicture(int index) {
+    m_picture->setPixmap(animationPicture(index));
+}
+
+void CLotoDBPatternYosouDialog::showValues() {
+    m_excludePreviousCheck->setChecked(m_excludePrevious);
+    m_excludeFrequentCheck->setChecked(m_excludeFrequent);
+    m_excludeRareCheck->setChecked(m_excludeRare);
+    m_cycleCheck->setChecked(m_cycleMethod);
+    m_eliminationCheck->setChecked(m_eliminationMethod);
+    m_frequentEdit->setText(QString::number(m_frequentCount));
+    m_rareEdit->setText(QString::number(m_rareCount));
+    m_countEdit->setText(QString::number(m_predictCount));
+    m_targetEdit->setText(m_targetDrawText);
+}
+
+bool CLotoDBPatternYosouDialog::takeValues() {
+    CValueReader reader(this);
+    m_excludePrevious = m_excludePreviousCheck->isChecked();
+    m_excludeFrequent = m_excludeFrequentCheck->isChecked();
+    m_excludeRare = m_excludeRareCheck->isChecked();
+    reader.integer(m_frequentEdit, m_frequentCount);
+    reader.integer(m_rareEdit, m_rareCount);
+    reader.integer(m_countEdit, m_predictCount);
+    reader.text(m_targetEdit, m_targetDrawText);
+    if (reader.ok()) {
+        m_eliminationMethod = m_eliminationCheck->isChecked();
+        m_cycleMethod = m_cycleCheck->isChecked();
+    }
+    return reader.ok();
+}
+
+void CLotoDBPatternYosouDialog::setButtonsEnabled(bool enabled) {
+    m_runButton->setEnabled(enabled);
+    m_okButton->setEnabled(enabled);
+    m_cancelButton->setEnabled(enabled);
+}
+
+void CLotoDBPatternYosouDialog::onPredict() {
+    if (isRunning() || !takeValues())
+        return;
+    PatternPredictionRequest request;
+    request.options.m_cycleMethod = m_cycleMethod;
+    request.options.m_eliminationMethod = m_eliminationMethod;
+    request.options.m_excludePrevious = m_excludePrevious;
+    request.options.m_excludeFrequent = m_excludeFrequent;
+    request.options.m_frequentCount = m_frequentCount;
+    request.options.m_excludeRare = m_excludeRare;
+    request.options.m_rareCount = m_rareCount;
+    const PredictionStart start = checkPatternPredictionStart(*m_store, m_targetDrawText.toStdString(),
+                                                              m_predictCount, request.options);
+    if (!start.ok()) {
+        warningBox(this, qtext(start.message));
+        return;
+    }
+    request.target = start.target;
+    request.reference = start.reference;
+    request.count = m_predictCount;
+    m_result.clear();
+    setButtonsEnabled(false);
+
+    // Both files are read again for every run; one that cannot be used is reported and
+    // the run goes on without it.
+    const PredictionTemplateLoad load =
+        loadPredictionTemplates(m_startFolder, request.reductionTemplates, request.reductionRead,
+                                request.predictionTemplates, request.predictionRead);
+    for (const std::string& message : load.messages)
+        plainBox(this, qtext(message));
+
+    m_progress->store(0);
+    m_keepRunning = std::make_shared<std::atomic<bool>>(true);
+    m_progressTimer.start();
+    m_animationTimer.start();
+    auto result = std::make_shared<PatternPredictionResult>();
+    auto input = std::make_shared<const PatternPredictionRequest>(std::move(request));
+    m_jobs->start(
+        [store = m_store, input, result, keepRunning = m_keepRunning, progress = m_progress] {
+            RandomSource random = RandomSource::fromClock();
+            *result = runPatternPrediction(*store, *input, random, *progress, *keepRunning);
+        },
+        [this, result] { onFinished(*result); });
+}
+
+void CLotoDBPatternYosouDialog::onStop() {
+    m_keepRunning->store(false);
+    m_progressTimer.stop();
+    m_animationTimer.stop();
+    m_animFrame = 0;
+    showPicture(0);
+}
+
+void CLotoDBPatternYosouDialog::onFinished(const PatternPredictionResult& result) {
+    m_progress->store(90);
+    m_result = result.patterns;
+    m_pane->setPlainText(paneText(renderPatterns(m_result)));
+    setButtonsEnabled(true);
+    m_progress->store(0);
+    m_progressBar->setValue(0);
+    m_progressTimer.stop();
+    m_animationTimer.stop();
+    m_animFrame = 0;
+    showPicture(0);
+    if (m_keepRunning->load())
+        informationBox(this, qtext(predict_text::PredictionDone));
+}
+
+void CLotoDBPatternYosouDialog::stopAndWait() {
+    if (!isRunning())
+        return;
+    onStop();
+    m_jobs->waitForDone();
+}
+
+// 予想を適用して終了 and キャンセル are disabled during a run; the close box and Escape stop
+// the run, wait for it, and close without applying.
+void CLotoDBPatternYosouDialog::accept() {
+    if (isRunning())
+        return;
+    QDialog::accept();
+}
+
+void CLotoDBPatternYosouDialog::reject() {
+    stopAndWait();
+    QDialog::reject();
+}
+
+void CLotoDBPatternYosouDialog::closeEvent(QCloseEvent* event) {
+    stopAndWait();
+    QDialog::closeEvent(event);
+}
+
+} // namespace tsumugi::ui

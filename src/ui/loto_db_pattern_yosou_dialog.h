@@ -1,0 +1,96 @@
+#pragma once
+
+#include "drawdb/database.h"
+#include "predict/prediction_jobs.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tsumugi::ui {
+
+class CJobRunner;
+
+// パターン予想 (dialog 163): the options, both template files read before each run, the
+// run on a worker that 予想停止 stops at any moment, and the predicted tickets.
+class CLotoDBPatternYosouDialog : public QDialog {
+    Q_OBJECT
+public:
+    CLotoDBPatternYosouDialog(const CLotoDataBase& analysisStore, const std::filesystem::path& startFolder,
+                              QWidget* parent = nullptr);
+    ~CLotoDBPatternYosouDialog() override;
+
+    void setTargetDrawText(const QString& text);
+    const QString& targetDrawText() const { return m_targetDrawText; }
+    const PatternList& result() const { return m_result; }
+    bool isRunning() const;
+    int animationFrame() const { return m_animFrame; }
+    // Blocks until a running prediction has ended (tests).
+    void waitForRun();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool takeValues();
+    void showValues();
+    void onPredict();
+    void onStop();
+    void onFinished(const PatternPredictionResult& result);
+    void setButtonsEnabled(bool enabled);
+    void showPicture(int index);
+    // Closing under a run stops it and waits for it.
+    void stopAndWait();
+
+    // The copy of the analysis store, shared with the running job.
+    std::shared_ptr<const CLotoDataBase> m_store;
+    std::filesystem::path m_startFolder;
+    PatternList m_result;
+    bool m_excludePrevious = false;
+    bool m_excludeFrequent = false;
+    bool m_excludeRare = false;
+    int m_frequentCount = 1;
+    int m_rareCount = 1;
+    int m_predictCount = 1;
+    QString m_targetDrawText;
+    int m_animFrame = 0;
+    bool m_eliminationMethod = false;
+    bool m_cycleMethod = false;
+
+    QCheckBox* m_excludePreviousCheck = nullptr;
+    QCheckBox* m_excludeFrequentCheck = nullptr;
+    QCheckBox* m_excludeRareCheck = nullptr;
+    QCheckBox* m_cycleCheck = nullptr;
+    QCheckBox* m_eliminationCheck = nullptr;
+    QLineEdit* m_frequentEdit = nullptr;
+    QLineEdit* m_rareEdit = nullptr;
+    QLineEdit* m_countEdit = nullptr;
+    QLineEdit* m_targetEdit = nullptr;
+    QPlainTextEdit* m_pane = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_picture = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QTimer m_progressTimer;
+    QTimer m_animationTimer;
+    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
+    // The run's KeepRunning; shared with the job so that it outlives neither side.
+    std::shared_ptr<std::atomic<bool>> m_keepRunning = std::make_shared<std::atomic<bool>>(false);
+    CJobRunner* m_jobs = nullptr;
+};
+
+} // namespace tsumugi::ui

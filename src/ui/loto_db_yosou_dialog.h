@@ -1,0 +1,87 @@
+#pragma once
+
+#include "drawdb/database.h"
+#include "predict/prediction_jobs.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace tsumugi::ui {
+
+class CJobRunner;
+
+// 数字予想 (dialog 151): the options, the run on a worker, the 43 numbers with the marks
+// of the predicted ones. The main form reads the prediction when it closes.
+class CLotoDBYosouDialog : public QDialog {
+    Q_OBJECT
+public:
+    CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidget* parent = nullptr);
+    ~CLotoDBYosouDialog() override;
+
+    void setTargetDrawText(const QString& text);
+    // The prediction the main form remembers from an earlier opening.
+    void setRememberedPrediction(const NumberList& numbers, bool has);
+
+    const QString& targetDrawText() const { return m_targetDrawText; }
+    const NumberList& predictedNumbers() const { return m_predictedNumbers; }
+    bool hasPrediction() const { return m_hasPrediction; }
+    int predictCount() const { return m_predictCount; }
+    bool isRunning() const;
+    // Blocks until a running prediction has completed (tests).
+    void waitForRun();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool takeValues();
+    void showValues();
+    void onPredict();
+    void onFinished(const NumberPredictionResult& result, int count);
+    void fillList();
+    void setButtonsEnabled(bool enabled);
+
+    // The copy of the analysis store, shared with the running job.
+    std::shared_ptr<const CLotoDataBase> m_store;
+    bool m_excludePrevious = false;
+    bool m_excludeFrequent = false;
+    int m_frequentCount = 1;
+    bool m_excludeRare = false;
+    int m_rareCount = 1;
+    int m_predictCount = 6;
+    QString m_targetDrawText;
+    bool m_cycleMethod = false;
+    bool m_eliminationMethod = false;
+    NumberList m_predictedNumbers;
+    bool m_hasPrediction = false;
+
+    QCheckBox* m_excludePreviousCheck = nullptr;
+    QCheckBox* m_excludeFrequentCheck = nullptr;
+    QCheckBox* m_excludeRareCheck = nullptr;
+    QCheckBox* m_cycleCheck = nullptr;
+    QCheckBox* m_eliminationCheck = nullptr;
+    QLineEdit* m_frequentEdit = nullptr;
+    QLineEdit* m_rareEdit = nullptr;
+    QLineEdit* m_countEdit = nullptr;
+    QLineEdit* m_targetEdit = nullptr;
+    QTableWidget* m_list = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QTimer m_progressTimer;
+    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
+    CJobRunner* m_jobs = nullptr;
+};
+
+} // namespace tsumugi::ui

@@ -1,0 +1,99 @@
+// The three prediction commands of the form: each opens its dialog on a copy of the
+// analysis store and, when it is closed with its apply button, takes its result.
+#include "patterns/extraction.h"
+#include "predict/prediction.h"
+#include "predict/prediction_apply.h"
+#include "ui/loto_db_pattern_yosou_dialog.h"
+#include "ui/loto_db_yosou_dialog.h"
+#include "ui/tsumugi_view.h"
+#include "ui/view_texts.h"
+#include "ui/yosou_sel_num_dialog.h"
+
+#include <QPushButton>
+
+namespace tsumugi::ui {
+
+namespace {
+
+// The dialog's draw text: the form's when it holds one, else the draw after the latest.
+QString targetFor(const QString& formDrawText, const CLotoDataBase& store) {
+    if (!formDrawText.isEmpty())
+        return formDrawText;
+    return QString::fromStdString(store.nextDrawNumberText());
+}
+
+} // namespace
+
+void CTsumugiView::predictNumbers() {
+    if (!m_analysisStore || isBusy())
+        return;
+    takeValues();
+    CLotoDBYosouDialog dialog(*m_analysisStore, this);
+    dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    if (m_hasLastPrediction)
+        dialog.setRememberedPrediction(m_lastPrediction, true);
+    const int answer = dialog.exec();
+    m_lastPrediction = dialog.predictedNumbers();
+    m_hasLastPrediction = dialog.hasPrediction();
+    if (answer != QDialog::Accepted)
+        return;
+
+    onReset();
+    m_drawNumberText = dialog.targetDrawText();
+    m_doc.m_drawNumberText = m_drawNumberText.toStdString();
+    m_numberFlags.fill(0);
+    for (std::int32_t n : m_lastPrediction)
+        if (n >= 1 && n <= PredictionNumbers)
+            m_numberFlags[static_cast<std::size_t>(n - 1)] = 1;
+    for (std::size_t i = 0; i < 6 && i < m_lastPrediction.size(); ++i)
+        m_axisNumberText[i] = QString::number(m_lastPrediction[i]);
+    m_selectCount = dialog.predictCount();
+    m_groupSelectCount = dialog.predictCount();
+    showValues();
+    emit commandStateChanged();
+}
+
+void CTsumugiView::predictPatterns() {
+    if (!m_analysisStore || isBusy())
+        return;
+    takeValues();
+    CLotoDBPatternYosouDialog dialog(*m_analysisStore, m_startFolder, this);
+    dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    m_hasLastPrediction = false;
+    onReset();
+    m_drawNumberText = dialog.targetDrawText();
+    applyPatternPrediction(m_doc, m_drawNumberText.toStdString(), dialog.result());
+    m_countBefore = m_doc.m_countBefore;
+    m_generation.candidateTotal = m_doc.m_countBefore;
+    renderPatterns();
+    m_stateText = viewTexts().done;
+    showValues();
+    m_judgeButton->setEnabled(true);
+    m_doc.setModified();
+    emit commandStateChanged();
+}
+
+void CTsumugiView::extractByPrediction() {
+    if (!m_analysisStore || isBusy())
+        return;
+    takeValues();
+    CYosouSelNumDialog dialog(*m_analysisStore, m_doc.m_patterns, this);
+    dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    m_drawNumberText = dialog.targetDrawText();
+    applyPredictionExtraction(m_doc, m_drawNumberText.toStdString(), dialog.result());
+    resetResult();
+    renderPatterns();
+    m_stateText = QString::fromStdString(extractionFinishedText(dialog.inputCount()));
+    showValues();
+    m_judgeButton->setEnabled(true);
+    m_doc.setModified();
+    emit commandStateChanged();
+}
+
+} // namespace tsumugi::ui

@@ -1,0 +1,176 @@
+#include "ui/yosou_sel_num_dialog.h"
+
+#include "patterns/render.h"
+#include "predict/predict_texts.h"
+#include "predict/start_checks.h"
+#include "ui/dialog_chrome.h"
+#include "ui/job_runner.h"
+#include "ui/message_boxes.h"
+#include "ui/predict_dialog_parts.h"
+#include "ui/value_exchange.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tsumugi::ui {
+
+using namespace predict_ids;
+
+CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const PatternList& patterns,
+                                       QWidget* parent)
+    : QDialog(parent), m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))),
+      m_result(patterns), m_inputCount(static_cast<int>(patterns.size())) {
+    const PredictDialogTexts& t = predictDialogTexts();
+    setUpDialog(this, ExtractionDialog, t.extractionTitle);
+    m_jobs = new CJobRunner(this);
+
+    addStatic(this, t.extractCount, QRect(16, 16, 110, 22));
+    m_countEdit = addCountEdit(this, PredictCount, PredictSpin, QRect(126, 16, 60, 22), 1,
+                               std::max(1, m_inputCount - 1), &m_countSpin);
+    m_countSpin->setRange(1, m_inputCount - 1);
+    addStatic(this, t.drawPrefix, QRect(16, 50, 20, 22));
+    m_targetEdit = addDigitsEdit(this, TargetDraw, QRect(36, 50, 70, 22));
+    m_targetEdit->setAlignment(Qt::AlignRight);
+    addStatic(this, t.drawSuffix, QRect(110, 50, 20, 22));
+    addStatic(this, t.option, QRect(16, 84, 100, 22));
+    m_cycleCheck = addCheck(this, CycleMethod, t.cycleMethod, QRect(28, 108, 140, 22));
+    m_eliminationCheck = addCheck(this, EliminationMethod, t.eliminationMethod, QRect(28, 134, 140, 22));
+
+    auto* progress = new QGroupBox(t.progress, this);
+    progress->setGeometry(12, 170, 220, 56);
+    m_progressBar = addProgressBar(this, QRect(24, 196, 196, 18));
+
+    addStatic(this, t.patterns, QRect(244, 8, 120, 20));
+    m_pane = new QPlainTextEdit(this);
+    m_pane->setObjectName(controlName(Pane));
+    m_pane->setGeometry(244, 30, 300, 300);
+    m_pane->setReadOnly(true);
+    m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    m_runButton = new QPushButton(t.extract, this);
+    m_runButton->setObjectName(controlName(Run));
+    m_runButton->setGeometry(12, 342, 90, 28);
+    m_okButton = addDialogButton(this, 1, t.apply, QRect(300, 342, 130, 28));
+    m_cancelButton = addDialogButton(this, 2, t.cancel, QRect(438, 342, 106, 28));
+    connect(m_runButton, &QPushButton::clicked, this, &CYosouSelNumDialog::onExtract);
+
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { m_progressBar->setValue(m_progress->load()); });
+
+    setFixedSize(556, 382);
+    showValues();
+    showList();
+}
+
+CYosouSelNumDialog::~CYosouSelNumDialog() = default;
+
+void CYosouSelNumDialog::setTargetDrawText(const QString& text) {
+    m_targetDrawText = text;
+    showValues();
+}
+
+bool CYosouSelNumDialog::isRunning() const {
+    return m_jobs->isRunning();
+}
+
+void CYosouSelNumDialog::waitForRun() {
+    m_jobs->waitForDone();
+}
+
+void CYosouSelNumDialog::showValues() {
+    m_countEdit->setText(QString::number(m_predictCount));
+    m_targetEdit->setText(m_targetDrawText);
+    m_cycleCheck->setChecked(m_cycleMethod);
+    m_eliminationCheck->setChecked(m_eliminationMethod);
+}
+
+void CYosouSelNumDialog::showList() {
+    m_pane->setPlainText(paneText(renderPatterns(m_result)));
+}
+
+bool CYosouSelNumDialog::takeValues() {
+    CValueReader reader(this);
+    reader.integer(m_countEdit, m_predictCount);
+    reader.text(m_targetEdit, m_targetDrawText);
+    if (reader.ok()) {
+        m_cycleMethod = m_cycleCheck->isChecked();
+        m_eliminationMethod = m_eliminationCheck->isChecked();
+    }
+    return reader.ok();
+}
+
+void CYosouSelNumDialog::setButtonsEnabled(bool enabled) {
+    m_runButton->setEnabled(enabled);
+    m_okButton->setEnabled(enabled);
+    m_cancelButton->setEnabled(enabled);
+}
+
+void CYosouSelNumDialog::onExtract() {
+    if (isRunning() || !takeValues())
+        return;
+    const PredictionStart start = checkPredictionExtractionStart(*m_store, m_targetDrawText.toStdString(),
+                                                                 m_predictCount, m_inputCount);
+    if (!start.ok()) {
+        warningBox(this, qtext(start.message));
+        return;
+    }
+    setButtonsEnabled(false);
+    PredictionExtractionRequest request;
+    request.target = start.target;
+    request.reference = start.reference;
+    request.cycleMethod = m_cycleMethod;
+    request.eliminationMethod = m_eliminationMethod;
+    request.count = m_predictCount;
+    m_progress->store(0);
+    m_progressTimer.start();
+    // The job works on a copy of the list shown; the list is replaced when it is done.
+    auto input = std::make_shared<const PatternList>(m_result);
+    auto result = std::make_shared<PatternList>();
+    m_jobs->start(
+        [store = m_store, input, request, result, progress = m_progress] {
+            *result = runPredictionExtraction(*store, *input, request, *progress);
+        },
+        [this, result] { onFinished(std::move(*result)); });
+}
+
+void CYosouSelNumDialog::onFinished(PatternList result) {
+    m_progress->store(90);
+    m_result = std::move(result);
+    showList();
+    m_inputCount = static_cast<int>(m_result.size());
+    m_countSpin->setRange(1, m_inputCount - 1);
+    setButtonsEnabled(true);
+    m_progress->store(0);
+    m_progressBar->setValue(0);
+    m_progressTimer.stop();
+    informationBox(this, qtext(predict_text::ExtractionDone));
+}
+
+// The job is short: the dialog refuses to close until it has ended.
+void CYosouSelNumDialog::accept() {
+    if (isRunning())
+        return;
+    QDialog::accept();
+}
+
+void CYosouSelNumDialog::reject() {
+    if (isRunning())
+        return;
+    QDialog::reject();
+}
+
+void CYosouSelNumDialog::closeEvent(QCloseEvent* event) {
+    if (isRunning()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace tsumugi::ui

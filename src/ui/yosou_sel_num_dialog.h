@@ -1,0 +1,76 @@
+#pragma once
+
+#include "drawdb/database.h"
+#include "predict/prediction_jobs.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tsumugi::ui {
+
+class CJobRunner;
+class CUpDown;
+
+// 予想データによる抽出 (dialog 156): keeps the best-scoring patterns of the list shown;
+// each run narrows the list further. The main form takes the list when it closes.
+class CYosouSelNumDialog : public QDialog {
+    Q_OBJECT
+public:
+    CYosouSelNumDialog(const CLotoDataBase& analysisStore, const PatternList& patterns,
+                       QWidget* parent = nullptr);
+    ~CYosouSelNumDialog() override;
+
+    void setTargetDrawText(const QString& text);
+    const QString& targetDrawText() const { return m_targetDrawText; }
+    const PatternList& result() const { return m_result; }
+    int inputCount() const { return m_inputCount; }
+    bool isRunning() const;
+    void waitForRun();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool takeValues();
+    void showValues();
+    void showList();
+    void onExtract();
+    void onFinished(PatternList result);
+    void setButtonsEnabled(bool enabled);
+
+    std::shared_ptr<const CLotoDataBase> m_store;
+    PatternList m_result;
+    PatternList m_candidates;
+    int m_inputCount = 0;
+    int m_predictCount = 1;
+    QString m_targetDrawText;
+    bool m_cycleMethod = false;
+    bool m_eliminationMethod = false;
+
+    QLineEdit* m_countEdit = nullptr;
+    CUpDown* m_countSpin = nullptr;
+    QLineEdit* m_targetEdit = nullptr;
+    QCheckBox* m_cycleCheck = nullptr;
+    QCheckBox* m_eliminationCheck = nullptr;
+    QPlainTextEdit* m_pane = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QTimer m_progressTimer;
+    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
+    CJobRunner* m_jobs = nullptr;
+};
+
+} // namespace tsumugi::ui

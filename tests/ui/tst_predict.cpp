@@ -1,0 +1,412 @@
+// The three prediction dialogs on the analysed sample store: their checks and messages,
+// the runs on their workers, 予想停止, closing under a run, and what 予想を適用して終了 /
+// 適用して終了 hand to the main form and the document.
+#include "analysis/statistics.h"
+#include "common/files.h"
+#include "patterns/render.h"
+#include "predict/prediction.h"
+#include "support/ui_harness.h"
+#include "ui/loto_db_pattern_yosou_dialog.h"
+#include "ui/loto_db_yosou_dialog.h"
+#include "ui/yosou_sel_num_dialog.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+#include <map>
+#include <random>
+
+using namespace tsumugi;
+using tsumugi::test::CAppHarness;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int RunButton = 1137;
+constexpr int StopButton = 1002;
+constexpr int CountEdit = 1135;
+constexpr int TargetEdit = 1076;
+constexpr int ResultList = 1127;
+constexpr int Pane = 1000;
+constexpr int ExcludePrevious = 1126;
+
+const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
+
+const CLotoDataBase& analysedStore() {
+    static const CLotoDataBase db = [] {
+        CLotoDataBase d;
+        readDrawDatabase(d, readFileBytes(SourceDir / "data" / "Zazo6DB.dat"));
+        std::atomic<int> progress{0};
+        applyNumberStats(d, analyzeDraws(d, 1, progress).stats);
+        return d;
+    }();
+    return db;
+}
+
+template <class T> T* child(QWidget& parent, int id) {
+    T* widget = parent.findChild<T*>(QStringLiteral("ctl%1").arg(id));
+    if (!widget)
+        qFatal("no control %d", id);
+    return widget;
+}
+
+void setText(QWidget& dialog, int id, const QString& text) {
+    child<QLineEdit>(dialog, id)->setText(text);
+}
+
+void click(QWidget& dialog, int id) {
+    QTest::mouseClick(child<QPushButton>(dialog, id), Qt::LeftButton);
+}
+
+std::map<QString, int> markCounts(QWidget& dialog) {
+    std::map<QString, int> counts;
+    auto* list = child<QTableWidget>(dialog, ResultList);
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (!list->item(row, 1)->text().isEmpty())
+            ++counts[list->item(row, 1)->text()];
+    return counts;
+}
+
+PatternList randomPatterns(std::size_t count) {
+    std::mt19937 random(5);
+    PatternList list;
+    while (list.size() < count) {
+        std::array<int, 43> numbers{};
+        for (int n = 0; n < 43; ++n)
+            numbers[static_cast<std::size_t>(n)] = n + 1;
+        std::shuffle(numbers.begin(), numbers.end(), random);
+        list.emplace_back(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    }
+    return list;
+}
+
+// The form with a completed analysis: its store handed to the form, the flag set.
+void makeAnalysisAvailable(CAppHarness& app) {
+    app.view().setAnalysisStore(&analysedStore());
+    app.view().setAnalysisAvailable(true);
+}
+
+} // namespace
+
+class TestPredict : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsFollowTheAnalysisFlag();
+    void numberDialogChecksInOrder();
+    void numberDialogMarksAndRemembersThem();
+    void numberPredictionAppliedToTheForm();
+    void patternDialogStopsAtOnce();
+    void patternDialogClosedUnderARunStopsIt();
+    void patternPredictionAppliedToTheDocument();
+    void extractionNarrowsTwiceAndApplies();
+    void extractionChecks();
+};
+
+void TestPredict::commandsFollowTheAnalysisFlag() {
+    CAppHarness app;
+    QCOMPARE(app.frame().action(157)->text(), QStringLiteral("予想データによる抽出(&S)"));
+    for (int command : {161, 154, 157})
+        QVERIFY(!app.enabled(command));
+    makeAnalysisAvailable(app);
+    for (int command : {161, 154, 157})
+        QVERIFY(app.enabled(command));
+    app.view().setAnalysisAvailable(false);
+    QVERIFY(!app.enabled(161));
+}
+
+void TestPredict::numberDialogChecksInOrder() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    ui::CLotoDBYosouDialog dialog(analysedStore());
+    QCOMPARE(dialog.objectName(), QStringLiteral("dlg151"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("数字予想"));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 153));
+    auto* list = child<QTableWidget>(dialog, ResultList);
+    QCOMPARE(list->rowCount(), 43);
+    QCOMPARE(list->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>(dialog, CountEdit)->text(), QStringLiteral("6"));
+
+    struct Case {
+        QString target;
+        QString count;
+        bool excludePrevious;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("6"), false, QStringLiteral("今回の開催回を入力してください。")},
+        {QStringLiteral("2099"), QStringLiteral("6"), false,
+         QStringLiteral("すでに結果が出ています。\r\n現時点でのデータを元に予想しますので\r\n過去の予想は意味"
+                        "がありません。")},
+        {QStringLiteral("2100"), QStringLiteral("0"), false, QStringLiteral("予想数字数を決めてください。")},
+        {QStringLiteral("2100"), QStringLiteral("21"), false,
+         QStringLiteral("入力されたデータは正しくありません。")},
+        {QStringLiteral("2101"), QStringLiteral("6"), true, QStringLiteral("前回のデータがありません。")},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        setText(dialog, TargetEdit, c.target);
+        setText(dialog, CountEdit, c.count);
+        child<QCheckBox>(dialog, ExcludePrevious)->setChecked(c.excludePrevious);
+        click(dialog, RunButton);
+        QVERIFY(!dialog.isRunning());
+        QCOMPARE(messages.texts(), QStringList{c.message});
+        QCOMPARE(messages.shown[0].icon, ui::CMessageBoxes::Icon::Warning);
+    }
+    QVERIFY(!dialog.hasPrediction());
+    ui::CMessageBoxes::install(nullptr);
+}
+
+void TestPredict::numberDialogMarksAndRemembersThem() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    NumberList predicted;
+    {
+        ui::CLotoDBYosouDialog dialog(analysedStore());
+        dialog.setTargetDrawText(QStringLiteral("2100"));
+        setText(dialog, CountEdit, QStringLiteral("20"));
+        click(dialog, RunButton);
+        QVERIFY(dialog.isRunning());
+        QVERIFY(!child<QPushButton>(dialog, 1)->isEnabled());
+        dialog.reject(); // refused while the worker runs
+        QVERIFY(dialog.isRunning());
+        dialog.waitForRun();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("予想完了。")});
+        QCOMPARE(messages.shown[0].icon, ui::CMessageBoxes::Icon::Information);
+        QVERIFY(child<QPushButton>(dialog, 1)->isEnabled());
+        QVERIFY(dialog.hasPrediction());
+        predicted = dialog.predictedNumbers();
+        QCOMPARE(predicted.size(), 20u);
+        QCOMPARE(markCounts(dialog), (std::map<QString, int>{{QStringLiteral("本命◎"), 6},
+                                                             {QStringLiteral("対抗○"), 6},
+                                                             {QStringLiteral("穴▲"), 8}}));
+        auto* list = child<QTableWidget>(dialog, ResultList);
+        QCOMPARE(list->item(0, 0)->text(), QStringLiteral("01"));
+        QCOMPARE(list->item(predicted[0] - 1, 1)->text(), QStringLiteral("本命◎"));
+        QCOMPARE(list->item(predicted[19] - 1, 1)->text(), QStringLiteral("穴▲"));
+    }
+    // Reopened with the remembered list: the same marks, rows "01" .. "43".
+    ui::CLotoDBYosouDialog again(analysedStore());
+    again.setRememberedPrediction(predicted, true);
+    auto* list = child<QTableWidget>(again, ResultList);
+    QCOMPARE(list->item(42, 0)->text(), QStringLiteral("43"));
+    QCOMPARE(list->item(predicted[7] - 1, 1)->text(), QStringLiteral("対抗○"));
+    QCOMPARE(markCounts(again)[QStringLiteral("穴▲")], 8);
+    ui::CMessageBoxes::install(nullptr);
+}
+
+// From 数字予想 through 予想を適用して終了: the marks' numbers are ticked on the form, the
+// first numbers become the axis numbers and both counts the requested count.
+void TestPredict::numberPredictionAppliedToTheForm() {
+    CAppHarness app;
+    makeAnalysisAvailable(app);
+    app.tick({1, 2, 3});
+    app.view().setAxisNumberTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                   QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
+    NumberList predicted;
+    QString target;
+    app.onNextDialog([&](QDialog& d) {
+        auto& dialog = dynamic_cast<ui::CLotoDBYosouDialog&>(d);
+        target = child<QLineEdit>(dialog, TargetEdit)->text();
+        setText(dialog, CountEdit, QStringLiteral("3"));
+        click(dialog, RunButton);
+        dialog.waitForRun();
+        predicted = dialog.predictedNumbers();
+        click(dialog, 1);
+    });
+    app.trigger(161);
+    QCOMPARE(target, QStringLiteral("2100"));
+    QCOMPARE(predicted.size(), 3u);
+    std::vector<int> expected(predicted.begin(), predicted.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(app.ticked(), expected);
+    const auto& axis = app.view().axisNumberTexts();
+    for (std::size_t i = 0; i < 3; ++i)
+        QCOMPARE(axis[i], QString::number(predicted[i]));
+    QCOMPARE(axis[3], QStringLiteral("d")); // fewer than six: the rest keep their values
+    QCOMPARE(app.text(1049), QStringLiteral("3"));
+    QCOMPARE(app.text(1053), QStringLiteral("3"));
+    QCOMPARE(app.text(TargetEdit), QStringLiteral("2100"));
+    QVERIFY(app.view().hasLastPrediction());
+    QCOMPARE(app.view().lastPrediction(), predicted);
+
+    // キャンセル applies nothing but the prediction is still remembered.
+    app.tick({5});
+    app.onNextDialog([&](QDialog& d) {
+        QCOMPARE(markCounts(d)[QStringLiteral("本命◎")], 3);
+        click(d, 2);
+    });
+    app.trigger(161);
+    QCOMPARE(app.ticked(), (std::vector<int>{5}));
+    QCOMPARE(app.view().lastPrediction(), predicted);
+}
+
+void TestPredict::patternDialogStopsAtOnce() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    QTemporaryDir empty; // no template files
+    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), empty.path().toStdString());
+    QCOMPARE(dialog.objectName(), QStringLiteral("dlg163"));
+    dialog.setTargetDrawText(QStringLiteral("2100"));
+    setText(dialog, CountEdit, QStringLiteral("100"));
+    click(dialog, RunButton);
+    QCOMPARE(messages.texts(),
+             (QStringList{QStringLiteral("ファイルオープン失敗"), QStringLiteral("ファイルオープン失敗")}));
+    QCOMPARE(messages.shown[0].icon, ui::CMessageBoxes::Icon::Plain);
+    QVERIFY(dialog.isRunning());
+    QVERIFY(!child<QPushButton>(dialog, RunButton)->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, StopButton)->isEnabled());
+
+    QElapsedTimer clock;
+    clock.start();
+    click(dialog, StopButton);
+    dialog.waitForRun();
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(child<QPlainTextEdit>(dialog, Pane)->toPlainText(), QString());
+    QVERIFY(dialog.result().empty());
+    QCOMPARE(messages.shown.size(), 2u); // no "予想完了。"
+    QVERIFY(child<QPushButton>(dialog, RunButton)->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, 1)->isEnabled());
+    QCOMPARE(dialog.animationFrame(), 0);
+    // Pressed with no run, it only resets the animation.
+    click(dialog, StopButton);
+    ui::CMessageBoxes::install(nullptr);
+}
+
+void TestPredict::patternDialogClosedUnderARunStopsIt() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    QTemporaryDir empty;
+    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), empty.path().toStdString());
+    dialog.setTargetDrawText(QStringLiteral("2100"));
+    dialog.show();
+    click(dialog, RunButton);
+    QVERIFY(dialog.isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    dialog.close();
+    QVERIFY(!dialog.isRunning());
+    QVERIFY(clock.elapsed() < 100);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), PatternList());
+    QVERIFY(!messages.texts().contains(QStringLiteral("予想完了。")));
+    ui::CMessageBoxes::install(nullptr);
+}
+
+void TestPredict::patternPredictionAppliedToTheDocument() {
+    CAppHarness app;
+    makeAnalysisAvailable(app);
+    for (const char* name : {"Zazo6PA.dat", "Zazo6PYA.dat"})
+        fs::copy_file(SourceDir / "data" / name, app.view().startFolder() / name);
+    app.doc().m_patterns = randomPatterns(3);
+    app.view().setLastPrediction({1, 2, 3}, true);
+    app.tick({7, 8});
+    PatternList shown;
+    QString pane;
+    app.onNextDialog([&](QDialog& d) {
+        auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
+        setText(dialog, CountEdit, QStringLiteral("5"));
+        click(dialog, RunButton);
+        dialog.waitForRun();
+        shown = dialog.result();
+        pane = child<QPlainTextEdit>(dialog, Pane)->toPlainText();
+        click(dialog, 1);
+    });
+    app.trigger(154);
+    QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("予想完了。")});
+    QCOMPARE(shown.size(), 5u);
+    QCOMPARE(pane.split(QLatin1Char('\n')).size(), 5);
+    QCOMPARE(app.doc().m_patterns, shown);
+    QCOMPARE(app.doc().m_patternText, renderPatterns(shown));
+    QCOMPARE(app.doc().m_countBefore, 5);
+    QCOMPARE(app.doc().m_countAfter, 5);
+    QCOMPARE(app.text(1066), QStringLiteral("パターン作成終了"));
+    QVERIFY(app.ctl<QPushButton>(1074)->isEnabled());
+    QVERIFY(app.ticked().empty());
+    QVERIFY(!app.view().hasLastPrediction());
+    QVERIFY(app.doc().isModified());
+
+    // A stopped run leaves an empty result; applying it empties the list.
+    app.onNextDialog([&](QDialog& d) {
+        auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
+        click(dialog, RunButton);
+        click(dialog, StopButton);
+        dialog.waitForRun();
+        click(dialog, 1);
+    });
+    app.trigger(154);
+    QVERIFY(app.doc().m_patterns.empty());
+}
+
+void TestPredict::extractionNarrowsTwiceAndApplies() {
+    CAppHarness app;
+    makeAnalysisAvailable(app);
+    app.doc().m_patterns = randomPatterns(200);
+    app.doc().m_prizeRanks.assign(200, 5);
+    app.doc().m_resultText = "r\r\n";
+    app.view().showDocument();
+    app.tick({4, 9});
+    PatternList fifty;
+    PatternList ten;
+    int spinTop = 0;
+    app.onNextDialog([&](QDialog& d) {
+        auto& dialog = dynamic_cast<ui::CYosouSelNumDialog&>(d);
+        QCOMPARE(dialog.objectName(), QStringLiteral("dlg156"));
+        QCOMPARE(child<QPlainTextEdit>(dialog, Pane)->toPlainText().split(QLatin1Char('\n')).size(), 200);
+        setText(dialog, CountEdit, QStringLiteral("50"));
+        click(dialog, RunButton);
+        dialog.waitForRun();
+        fifty = dialog.result();
+        spinTop = dialog.inputCount() - 1;
+        setText(dialog, CountEdit, QStringLiteral("10"));
+        click(dialog, RunButton);
+        dialog.waitForRun();
+        ten = dialog.result();
+        click(dialog, 1);
+    });
+    app.trigger(157);
+    QCOMPARE(app.messages.texts(), (QStringList{QStringLiteral("抽出完了。"), QStringLiteral("抽出完了。")}));
+    QCOMPARE(fifty.size(), 50u);
+    QCOMPARE(spinTop, 49);
+    QCOMPARE(ten, PatternList(fifty.begin(), fifty.begin() + 10));
+    QCOMPARE(app.doc().m_patterns, ten);
+    QCOMPARE(app.text(1066), QStringLiteral("10口抽出完了"));
+    QCOMPARE(app.text(TargetEdit), QStringLiteral("2100"));
+    QVERIFY(app.doc().m_prizeRanks.empty());
+    QCOMPARE(app.doc().m_resultText, std::string());
+    QCOMPARE(app.ticked(), (std::vector<int>{4, 9})); // the form is not reset
+    QVERIFY(app.doc().isModified());
+}
+
+void TestPredict::extractionChecks() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    ui::CYosouSelNumDialog dialog(analysedStore(), randomPatterns(1));
+    struct Case {
+        QString target;
+        QString count;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("1"), QStringLiteral("今回の開催回を入力してください。")},
+        {QStringLiteral("2099"), QStringLiteral("1"), QStringLiteral("今回の開催回を入力してください。\r\n")},
+        {QStringLiteral("2100"), QStringLiteral("0"), QStringLiteral("抽出パターン数を決めてください。")},
+        {QStringLiteral("2100"), QStringLiteral("1"), QStringLiteral("入力されたデータは正しくありません。")},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        setText(dialog, TargetEdit, c.target);
+        setText(dialog, CountEdit, c.count);
+        click(dialog, RunButton);
+        QVERIFY(!dialog.isRunning());
+        QCOMPARE(messages.texts(), QStringList{c.message});
+    }
+    ui::CMessageBoxes::install(nullptr);
+}
+
+QTEST_MAIN(TestPredict)
+#include "tst_predict.moc"
