@@ -104,13 +104,13 @@ std::optional<std::vector<int>> Args::numberList(const std::string& name) const 
 std::filesystem::path Context::databasePath() const {
     if (auto db = args.value("db"))
         return std::filesystem::absolute(*db);
-    return startFolder / "Zazo6DB.dat";
+    return databaseFile(dataFolders);
 }
 
 std::filesystem::path Context::templateFolder() const {
     if (auto dir = args.value("templates"))
         return std::filesystem::absolute(*dir);
-    return startFolder;
+    return tsumugi::templateFolder(dataFolders);
 }
 
 std::filesystem::path Context::profilePath() const {
@@ -126,7 +126,7 @@ RandomSource Context::random() const {
 }
 
 int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
-           const std::filesystem::path& startFolder) {
+           const std::filesystem::path& startFolder, const std::filesystem::path& executable) {
     if (argv.empty() || argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help") {
         printHelp(out);
         return argv.empty() ? 2 : 0;
@@ -161,7 +161,9 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     }
     try {
         const std::vector<std::string> words(argv.begin() + static_cast<std::ptrdiff_t>(nameWords), argv.end());
-        Context context{out, err, parseArgs(*command, words), startFolder};
+        const DataFolders folders = executable.empty() ? DataFolders{startFolder, {}, {}}
+                                                       : installedDataFolders(startFolder, executable);
+        Context context{out, err, parseArgs(*command, words), startFolder, folders};
         return command->run(context);
     } catch (const UsageError& e) {
         err << "tsumugi-cli: " << e.what() << "\n" << usageLine(*command) << "\n";

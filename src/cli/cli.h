@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/data_files.h"
 #include "common/random.h"
 
 namespace tsumugi::cli {
@@ -44,9 +45,10 @@ struct Context {
     std::ostream& err;
     Args args;
     std::filesystem::path startFolder; // the current folder: data files are found here
+    DataFolders dataFolders;           // the start folder, then what an installed program ships
 
-    std::filesystem::path databasePath() const;  // --db or <start>/Zazo6DB.dat
-    std::filesystem::path templateFolder() const; // --templates or the start folder
+    std::filesystem::path databasePath() const;  // --db or the database the data folders give
+    std::filesystem::path templateFolder() const; // --templates or the folder the data folders give
     std::filesystem::path profilePath() const;   // --profile or the program's own settings file
     RandomSource random() const;                  // --seed or the clock
 };
@@ -62,7 +64,9 @@ struct Command {
 // Every command of tsumugi-cli, in the order the help lists them.
 const std::vector<Command>& commands();
 
+// executable names the running program, whose shipped data stands in for missing data
+// files; without it only the start folder is used.
 int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
-           const std::filesystem::path& startFolder);
+           const std::filesystem::path& startFolder, const std::filesystem::path& executable = {});
 
 } // namespace tsumugi::cli

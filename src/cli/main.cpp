@@ -9,5 +9,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     std::error_code ec;
     auto start = std::filesystem::current_path(ec);
-    return tsumugi::cli::runCli(words, std::cout, std::cerr, start);
+    // The running program's own path locates the data an installed copy ships.
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec && argc > 0)
+        executable = argv[0];
+    return tsumugi::cli::runCli(words, std::cout, std::cerr, start, executable);
 }
