@@ -185,7 +185,7 @@ bool CLotoDBAnalysisDlg::isRunning() const {
     return m_jobs->isRunning();
 }
 
-void CLotoDBAnalysisDlg::openWindow(const std::filesystem::path& startFolder, bool analysisDone) {
+void CLotoDBAnalysisDlg::openWindow(const std::filesystem::path& databasePath, bool analysisDone) {
     if (isVisible()) {
         // A second command while the window is open brings it forward instead of a
         // second window over the same object.
@@ -196,7 +196,7 @@ void CLotoDBAnalysisDlg::openWindow(const std::filesystem::path& startFolder, bo
         return;
     }
     m_analysisDone = analysisDone;
-    m_databasePath = startFolder / DrawDatabaseFileName;
+    m_databasePath = databasePath;
     initialiseWindow();
     show();
     raise();

@@ -50,9 +50,9 @@ public:
     explicit CLotoDBAnalysisDlg(CTsumugiView* mainForm);
     ~CLotoDBAnalysisDlg() override;
 
-    // Command 150: shows the window with the draws of the start folder, or brings the
+    // Command 150: shows the window with the draws of the database file, or brings the
     // open window to the front.
-    void openWindow(const std::filesystem::path& startFolder, bool analysisDone);
+    void openWindow(const std::filesystem::path& databasePath, bool analysisDone);
 
     bool analysisDone() const { return m_analysisDone; }
     const CLotoDataBase& store() const { return m_store; }

@@ -1,12 +1,14 @@
 #include "ui/main_frame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -100,7 +102,11 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc) 
     }
 
     m_view = new CTsumugiView(doc, this);
-    m_view->setStartFolder(m_startFolder);
+    // An installed program started from a folder without data files uses what it ships.
+    const auto path = [](const QString& text) { return std::filesystem::path(text.toStdU16String()); };
+    m_view->setDataFolders({m_startFolder, shippedDataFolder(path(QCoreApplication::applicationFilePath())),
+                            path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                 QStringLiteral("/Tsumugi"))});
     setCentralWidget(m_view);
     m_documents = new CDocumentController(doc, settings, this);
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/data_files.h"
 #include "common/random.h"
 #include "drawdb/download.h"
 #include "drawdb/database.h"
@@ -42,8 +43,13 @@ public:
     explicit CTsumugiView(CTsumugiDoc& doc, QWidget* parent = nullptr);
     ~CTsumugiView() override;
 
-    // Data files (the reduction templates) are opened from here.
-    void setStartFolder(const std::filesystem::path& folder) { m_startFolder = folder; }
+    // Data files (the templates, the draw database) are opened from here.
+    void setStartFolder(const std::filesystem::path& folder) { setDataFolders({folder, {}, {}}); }
+    // The start folder, and what an installed program ships for the files it lacks.
+    void setDataFolders(const DataFolders& folders) {
+        m_dataFolders = folders;
+        m_startFolder = folders.start;
+    }
     const std::filesystem::path& startFolder() const { return m_startFolder; }
 
     // After a new or opened document: copies the document into the form.
@@ -160,6 +166,7 @@ private:
 
     CTsumugiDoc& m_doc;
     std::filesystem::path m_startFolder;
+    DataFolders m_dataFolders;
     GenerationState m_generation;
     GenerationOutcome m_lastOutcome;
     PatternTemplateTable m_templates;

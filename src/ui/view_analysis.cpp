@@ -6,7 +6,7 @@ namespace tsumugi::ui {
 void CTsumugiView::openAnalysisDialog() {
     if (!m_analysisDialog)
         m_analysisDialog = std::make_unique<CLotoDBAnalysisDlg>(this);
-    m_analysisDialog->openWindow(m_startFolder, m_analysisAvailable);
+    m_analysisDialog->openWindow(databaseFile(m_dataFolders), m_analysisAvailable);
 }
 
 void CTsumugiView::analysisDialogClosed(bool analysisDone) {

@@ -13,7 +13,7 @@ void CTsumugiView::openDatabaseDialog() {
         entry.mainNumbers[i] = m_winningNumberText[i].toStdString();
     entry.bonusNumber = m_bonusNumberText.toStdString();
 
-    CLotoDataBaseDlg dialog(m_startFolder / DrawDatabaseFileName, entry, this);
+    CLotoDataBaseDlg dialog(databaseFile(m_dataFolders), entry, this);
     // Only 終了 after a saved change invalidates the analysis and the kept prediction.
     if (dialog.exec() == QDialog::Accepted && dialog.modified()) {
         m_analysisAvailable = false;

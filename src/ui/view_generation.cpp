@@ -106,7 +106,8 @@ bool CTsumugiView::loadTemplates() {
     // The table is substituted in place by a run, so it is read afresh every time.
     try {
         m_templates = PatternTemplateTable{};
-        if (loadPatternTemplates(m_startFolder / kTemplateFile, m_templates) == TemplateLoad::Missing) {
+        const std::filesystem::path file = templateFolder(m_dataFolders) / kTemplateFile;
+        if (loadPatternTemplates(file, m_templates) == TemplateLoad::Missing) {
             plainBox(this, viewTexts().fileOpenFailed);
             return false;
         }

@@ -57,7 +57,7 @@ void CTsumugiView::predictPatterns() {
     if (!m_analysisStore || isBusy())
         return;
     takeValues();
-    CLotoDBPatternYosouDialog dialog(*m_analysisStore, m_startFolder, this);
+    CLotoDBPatternYosouDialog dialog(*m_analysisStore, templateFolder(m_dataFolders), this);
     dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
     if (dialog.exec() != QDialog::Accepted)
         return;
