@@ -173,21 +173,24 @@ QPixmap animationPicture(int index) {
     return pixmap;
 }
 
+QPixmap applicationPicture(int size) {
+    QPixmap pixmap = blank(size, size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawBall(p, QRectF(0.5, 0.5, size - 1, size - 1), QColor(230, 60, 60));
+    QFont font = p.font();
+    font.setPixelSize(size * 5 / 8);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("紡"));
+    return pixmap;
+}
+
 QIcon applicationIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pixmap = blank(size, size);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawBall(p, QRectF(0.5, 0.5, size - 1, size - 1), QColor(230, 60, 60));
-        QFont font = p.font();
-        font.setPixelSize(size * 5 / 8);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("紡"));
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 32, 48})
+        icon.addPixmap(applicationPicture(size));
     return icon;
 }
 

@@ -13,5 +13,7 @@ QPixmap toolbarPicture(int command);
 QPixmap animationPicture(int index);
 // The program's icon (window and About box).
 QIcon applicationIcon();
+// The icon's picture at size x size pixels (also the desktop's icon files).
+QPixmap applicationPicture(int size);
 
 } // namespace tsumugi::ui
