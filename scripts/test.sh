@@ -21,6 +21,14 @@ run_config() {
 echo "== full build (GUI, unit and GUI tests)"
 run_config build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_GUI=ON -DTSUMUGI_BENCH=ON
 
+echo "== installed tsumugi-cli from an empty folder, on the shipped data"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cmake --install build/test --prefix "$tmp/prefix" >/dev/null
+mkdir -p "$tmp/empty" "$tmp/home"
+(cd "$tmp/empty" && HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" \
+   "$tmp/prefix/bin/tsumugi-cli" analyze --from 1 >/dev/null)
+
 echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 run_config build/asan -DCMAKE_BUILD_TYPE=Debug -DTSUMUGI_GUI=OFF -DTSUMUGI_BENCH=OFF -DTSUMUGI_SANITIZE=ON
 
