@@ -25,7 +25,7 @@ set(CPACK_PACKAGE_NAME tsumugi)
 set(CPACK_PACKAGE_VENDOR "Tsumugi project")
 set(CPACK_PACKAGE_CONTACT "Tsumugi developers <tsumugi-dev@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ロト6 (Loto 6) ticket planner: patterns, reduction, judgement, draw history")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tsumugi turns ticked numbers into ロト6 ticket patterns, thins them by reduction templates\n"
     "and exclusion rules, judges them against a draw, keeps the draw history with analysis and\n"
     "prediction, and prints mark sheets and reports. tsumugi-cli drives the same core from the\n"

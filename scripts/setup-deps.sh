@@ -12,6 +12,7 @@ packages=(
   fonts-liberation poppler-utils
   clang libclang-rt-14-dev
   python3
+  dpkg-dev file
 )
 [ "${TSUMUGI_WANT_X11:-0}" = 1 ] && packages+=(xvfb xauth)
 
