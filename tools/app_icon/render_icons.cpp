@@ -1,12 +1,12 @@
 // Writes the program's icon as the PNG files a desktop asks for, into
 // <folder>/<N>x<N>/apps/tsumugi.png; packaging/icons holds its output:
 //   QT_QPA_PLATFORM=offscreen render_icons packaging/icons
+#include "ui/pictures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <cstdio>
-
-#include "ui/pictures.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
