@@ -157,6 +157,19 @@ std::string checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& r
     return {};
 }
 
+std::int32_t analysedStartDraw(const CLotoDataBase& db) {
+    if (db.empty())
+        return 0;
+    const std::int32_t first = atoiRule(db.m_drawNumbers.front());
+    std::int64_t total = 0;
+    for (std::int32_t c : db.m_count)
+        total += c;
+    const auto range = static_cast<std::size_t>((total + 3) / 6);
+    if (range == 0 || range > db.size())
+        return first;
+    return atoiRule(db.m_drawNumbers[db.size() - range]);
+}
+
 std::uint32_t backtestDrawSeed(std::uint32_t seed, std::int32_t drawNumber) {
     // splitmix64 over both values: neighbouring draws get unrelated seeds.
     std::uint64_t x = (static_cast<std::uint64_t>(seed) << 32) | static_cast<std::uint32_t>(drawNumber);

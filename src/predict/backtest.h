@@ -94,6 +94,11 @@ std::string checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& r
 BacktestResult runBacktest(const CLotoDataBase& db, const BacktestRequest& request,
                            std::atomic<int>& progress, const std::atomic<bool>& keepRunning);
 
+// The start draw of the analysis whose statistics the store holds, as far as its counts
+// tell (six main numbers a draw): what the 検証 window proposes. The first stored draw
+// when the counts tell nothing.
+std::int32_t analysedStartDraw(const CLotoDataBase& db);
+
 // The seed of one draw's run.
 std::uint32_t backtestDrawSeed(std::uint32_t seed, std::int32_t drawNumber);
 

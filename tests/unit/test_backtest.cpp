@@ -496,3 +496,14 @@ TEST(Backtest, LinesAndCsv) {
     EXPECT_EQ(lines[4], "mean=2.000 baseline=1.395");
     EXPECT_EQ(lines.back(), "乱数の種：77");
 }
+
+TEST(Backtest, StartDrawProposedFromTheStatistics) {
+    CLotoDataBase db = sampleStore();
+    EXPECT_EQ(analysedStartDraw(db), 1); // no statistics
+    for (std::int32_t from : {1, 1500, 2080}) {
+        std::atomic<int> progress{0};
+        applyNumberStats(db, analyzeDraws(db, from, progress).stats);
+        EXPECT_EQ(analysedStartDraw(db), from);
+    }
+    EXPECT_EQ(analysedStartDraw(CLotoDataBase()), 0);
+}
