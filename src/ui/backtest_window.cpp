@@ -113,6 +113,24 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
 
     auto* chart = new QChart();
     chart->setTitle(t.chartTitle);
+    m_meanSeries = new QLineSeries(chart);
+    m_meanSeries->setName(t.meanSeries);
+    m_chanceSeries = new QLineSeries(chart);
+    m_chanceSeries->setName(t.chanceSeries);
+    chart->addSeries(m_meanSeries);
+    chart->addSeries(m_chanceSeries);
+    m_xAxis = new QValueAxis(chart);
+    m_xAxis->setTitleText(t.drawColumn);
+    m_xAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_yAxis = new QValueAxis(chart);
+    m_yAxis->setTitleText(t.hitsColumn);
+    m_yAxis->setLabelFormat(QStringLiteral("%.2f"));
+    chart->addAxis(m_xAxis, Qt::AlignBottom);
+    chart->addAxis(m_yAxis, Qt::AlignLeft);
+    for (QLineSeries* series : {m_meanSeries, m_chanceSeries}) {
+        series->attachAxis(m_xAxis);
+        series->attachAxis(m_yAxis);
+    }
     m_chart = new QChartView(chart, this);
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
@@ -268,16 +286,7 @@ void CBacktestWindow::showResult() {
 // The running mean of hits over the draws so far, against the running mean of what chance
 // gives (a straight line while the number of predicted numbers stays the same).
 void CBacktestWindow::showChart() {
-    const BacktestWindowTexts& t = backtestWindowTexts();
-    QChart* chart = m_chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
-
-    auto* mean = new QLineSeries();
-    mean->setName(t.meanSeries);
-    auto* chance = new QLineSeries();
-    chance->setName(t.chanceSeries);
+    QList<QPointF> mean, chance;
     double hits = 0, expected = 0, top = 1;
     int n = 0;
     for (const BacktestDraw& d : m_result.draws) {
@@ -286,26 +295,15 @@ void CBacktestWindow::showChart() {
         ++n;
         hits += d.hits;
         expected += expectedHits(d.topCount);
-        mean->append(d.drawNumber, hits / n);
-        chance->append(d.drawNumber, expected / n);
+        mean.append(QPointF(d.drawNumber, hits / n));
+        chance.append(QPointF(d.drawNumber, expected / n));
         top = std::max({top, hits / n, expected / n});
     }
-    chart->addSeries(mean);
-    chart->addSeries(chance);
-    auto* x = new QValueAxis();
-    x->setTitleText(t.drawColumn);
-    x->setLabelFormat(QStringLiteral("%d"));
-    if (mean->count() > 0)
-        x->setRange(mean->at(0).x(), std::max(mean->at(mean->count() - 1).x(), mean->at(0).x() + 1));
-    auto* y = new QValueAxis();
-    y->setTitleText(t.hitsColumn);
-    y->setRange(0, top * 1.2);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QLineSeries* series : {mean, chance}) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
+    m_meanSeries->replace(mean);
+    m_chanceSeries->replace(chance);
+    if (!mean.isEmpty())
+        m_xAxis->setRange(mean.front().x(), std::max(mean.back().x(), mean.front().x() + 1));
+    m_yAxis->setRange(0, top * 1.2);
 }
 
 void CBacktestWindow::onCsvExport() {

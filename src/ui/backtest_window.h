@@ -11,6 +11,8 @@
 #include <memory>
 
 class QChartView;
+class QLineSeries;
+class QValueAxis;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -118,6 +120,10 @@ private:
     QTableWidget* m_table = nullptr;
     QLabel* m_summaryLabel = nullptr;
     QChartView* m_chart = nullptr;
+    QLineSeries* m_meanSeries = nullptr;
+    QLineSeries* m_chanceSeries = nullptr;
+    QValueAxis* m_xAxis = nullptr;
+    QValueAxis* m_yAxis = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QPushButton* m_runButton = nullptr;
     QPushButton* m_stopButton = nullptr;
