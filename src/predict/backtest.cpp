@@ -413,8 +413,6 @@ std::vector<std::string> backtestSummaryLines(const BacktestSummary& s, bool pat
     lines.push_back("mean=" + formatDecimal(s.hits.mean, 3) +
                     " baseline=" + formatDecimal(s.hits.baseline, 3));
     lines.push_back(verdict(backtest_text::HitsTest, s.hits));
-    lines.push_back("draws=" + std::to_string(s.draws) + " bonus=" + std::to_string(s.bonusHits) +
-                    " baseline=" + formatDecimal(s.bonusBaseline, 3));
     if (!patterns)
         return lines;
     lines.push_back("tickets3-mean=" + formatDecimal(s.tickets3.mean, 3) +
@@ -427,6 +425,11 @@ std::vector<std::string> backtestSummaryLines(const BacktestSummary& s, bool pat
     lines.push_back(ranks);
     lines.push_back(verdict(backtest_text::TicketsTest, s.tickets3));
     return lines;
+}
+
+std::string backtestBonusLine(const BacktestSummary& s) {
+    return "draws=" + std::to_string(s.draws) + " bonus=" + std::to_string(s.bonusHits) +
+           " baseline=" + formatDecimal(s.bonusBaseline, 3);
 }
 
 std::vector<std::string> backtestOptionLines(const BacktestRequest& r) {
@@ -483,6 +486,7 @@ std::vector<std::string> backtestCsvLines(const BacktestRequest& request, const 
     lines.emplace_back();
     for (const std::string& s : backtestSummaryLines(result.summary, request.patterns))
         lines.push_back(s);
+    lines.push_back(backtestBonusLine(result.summary));
     lines.emplace_back();
     for (const std::string& s : backtestOptionLines(request))
         lines.push_back(s);

@@ -122,8 +122,11 @@ std::string formatDecimal(double value, int decimals);
 std::string joinNumbers(const NumberList& numbers, char separator);
 // "DRAW hits=H numbers=a,b,…" and, for patterns, " best=RANK tickets3=N".
 std::string backtestDrawLine(const BacktestDraw& draw, bool patterns);
-// "mean=M baseline=B", then the verdict line(s).
+// "mean=M baseline=B" and the verdict; for patterns then the tickets with 3 or more main
+// numbers, the draws with a prize and the winners per rank beside chance, and their verdict.
 std::vector<std::string> backtestSummaryLines(const BacktestSummary& summary, bool patterns);
+// The draws counted and the bonus numbers among the predicted ones beside chance.
+std::string backtestBonusLine(const BacktestSummary& summary);
 // The options of the run, one line each.
 std::vector<std::string> backtestOptionLines(const BacktestRequest& request);
 // The CSV export, lines in UTF-8 without line ends.

@@ -275,7 +275,9 @@ void CBacktestWindow::showResult() {
 
     QString summary;
     if (!m_result.draws.empty() || m_result.stopped) {
-        summary = joinedLines(backtestSummaryLines(m_result.summary, patterns));
+        std::vector<std::string> lines = backtestSummaryLines(m_result.summary, patterns);
+        lines.push_back(backtestBonusLine(m_result.summary));
+        summary = joinedLines(lines);
         if (m_result.stopped)
             summary += QLatin1Char('\n') + qtext(backtest_text::Stopped);
     }

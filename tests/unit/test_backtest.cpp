@@ -7,6 +7,7 @@
 #include "reference/prediction_fixture.h"
 #include "reference/reference_backtest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -495,6 +496,7 @@ TEST(Backtest, LinesAndCsv) {
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[4], "mean=2.000 baseline=1.395");
     EXPECT_EQ(lines.back(), "乱数の種：77");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "draws=1 bonus=1 baseline=0.233"), lines.end());
 }
 
 TEST(Backtest, StartDrawProposedFromTheStatistics) {

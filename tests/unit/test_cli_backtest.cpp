@@ -76,6 +76,7 @@ TEST_F(CliBacktest, HundredDrawsAndTheSummary) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "mean=%.3f baseline=1.395", hits / 100.0);
     EXPECT_EQ(out[100], expected);
+    ASSERT_EQ(out.size(), 102u);
     EXPECT_NE(out[101].find("z検定（両側、有意水準5%"), std::string::npos);
     EXPECT_EQ(m_err, "");
 
