@@ -9,7 +9,6 @@ inline constexpr const char* NoLastDraws = "検証する回数を決めてくだ
 inline constexpr const char* TooManyDraws = "検証できるのは開始回より後の%d回までです。";
 inline constexpr const char* OutOfOrder = "開催回の順序が正しくありません。";
 inline constexpr const char* Stopped = "検証を停止しました。";
-inline constexpr const char* Done = "検証完了。";
 
 inline constexpr const char* HitsTest =
     "検定：1回あたりの的中数の平均のz検定（両側、有意水準5%、分散は超幾何分布による）";
