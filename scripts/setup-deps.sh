@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
   fonts-liberation poppler-utils
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   python3
   dpkg-dev file
 )

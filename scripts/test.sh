@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test headless: the full build with the GUI tests, the unit tests
-# again under AddressSanitizer + UndefinedBehaviorSanitizer, and once without Qt.
+# Builds and runs every test headless: the full build with the GUI tests, the unit and
+# GUI tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and the core and
+# tsumugi-cli once without Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -9,6 +10,9 @@ bash scripts/setup-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Qt and the font libraries keep some process-long allocations; our own code is not
+# suppressed.
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_config() {
@@ -29,8 +33,8 @@ mkdir -p "$tmp/empty" "$tmp/home"
 (cd "$tmp/empty" && HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" \
    "$tmp/prefix/bin/tsumugi-cli" analyze --from 1 >/dev/null)
 
-echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-run_config build/asan -DCMAKE_BUILD_TYPE=Debug -DTSUMUGI_GUI=OFF -DTSUMUGI_BENCH=OFF -DTSUMUGI_SANITIZE=ON
+echo "== unit and GUI tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+run_config build/asan -DCMAKE_BUILD_TYPE=Debug -DTSUMUGI_GUI=ON -DTSUMUGI_BENCH=OFF -DTSUMUGI_SANITIZE=ON
 
 echo "== core and tsumugi-cli without Qt"
 run_config build/nogui -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_GUI=OFF -DTSUMUGI_BENCH=OFF

@@ -197,4 +197,12 @@ int cmdPredictExtract(Context& c) {
     return 0;
 }
 
+PredictionOptions predictionOptionsOf(const Context& c) {
+    return predictionOptions(c);
+}
+
+int intOptionOf(const Context& c, const char* name, int fallback) {
+    return intOption(c, name, fallback);
+}
+
 } // namespace tsumugi::cli

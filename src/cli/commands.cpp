@@ -48,6 +48,12 @@ const std::vector<Command>& commands() {
          {"from", "count", "target"},
          {"cycle", "elimination"},
          cmdPredictExtract},
+        {"predict backtest",
+         "--from N --last K [--top T] [--patterns --count C] [--exclude-previous] [--exclude-frequent K] "
+         "[--exclude-rare K] [--cycle] [--elimination] [--seed S] [--csv FILE]",
+         {"from", "last", "top", "count", "exclude-frequent", "exclude-rare", "csv"},
+         {"patterns", "exclude-previous", "cycle", "elimination"},
+         cmdPredictBacktest},
     };
     return table;
 }

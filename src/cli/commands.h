@@ -6,7 +6,8 @@ namespace tsumugi {
 struct DownloadExchange;
 struct DownloadSettings;
 struct YearMonth;
-}
+struct PredictionOptions;
+} // namespace tsumugi
 
 // One function per command; each lives in cmd_<name>.cpp.
 namespace tsumugi::cli {
@@ -36,5 +37,10 @@ int cmdAnalyze(Context& c);
 int cmdPredictNumbers(Context& c);
 int cmdPredictPatterns(Context& c);
 int cmdPredictExtract(Context& c);
+int cmdPredictBacktest(Context& c);
+// The options box of the prediction dialogs and an int option as their edits hold it
+// (cmd_predict.cpp), shared with the back-test.
+PredictionOptions predictionOptionsOf(const Context& c);
+int intOptionOf(const Context& c, const char* name, int fallback);
 
 } // namespace tsumugi::cli

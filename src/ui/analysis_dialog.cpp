@@ -357,7 +357,7 @@ void CLotoDBAnalysisDlg::onCsvExport() {
         CFileDialogs::current().exportFileName(this, texts().csvFilter, QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdWString()), lines))
+    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
         warningBox(this, fromUtf8(*error));
 }
 
@@ -370,7 +370,7 @@ void CLotoDBAnalysisDlg::onTextExport() {
         CFileDialogs::current().exportFileName(this, texts().textFilter, QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdWString()), lines))
+    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
         warningBox(this, fromUtf8(*error));
 }
 

@@ -1,8 +1,10 @@
 #include "ui/loto_db_pattern_yosou_dialog.h"
 
 #include "patterns/render.h"
+#include "predict/backtest_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
+#include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -74,6 +76,10 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_cancelButton = addDialogButton(this, 2, t.cancel, QRect(550, 372, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onPredict);
     connect(m_stopButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onStop);
+    auto* backtest = new QPushButton(qtext(backtest_text::ButtonLabel), this);
+    backtest->setObjectName(controlName(backtest_ids::OpenButton));
+    backtest->setGeometry(204, 372, 90, 28);
+    connect(backtest, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onBacktest);
 
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this,
@@ -188,6 +194,27 @@ void CLotoDBPatternYosouDialog::onPredict() {
             *result = runPatternPrediction(*store, *input, random, *progress, *keepRunning);
         },
         [this, result] { onFinished(*result); });
+}
+
+// 検証 of the pattern prediction with the options and the count as they stand now; the
+// window reads the template files from the same folder before its run.
+void CLotoDBPatternYosouDialog::onBacktest() {
+    if (isRunning() || !takeValues())
+        return;
+    CBacktestWindow::Setup setup;
+    setup.options.m_cycleMethod = m_cycleMethod;
+    setup.options.m_eliminationMethod = m_eliminationMethod;
+    setup.options.m_excludePrevious = m_excludePrevious;
+    setup.options.m_excludeFrequent = m_excludeFrequent;
+    setup.options.m_frequentCount = m_frequentCount;
+    setup.options.m_excludeRare = m_excludeRare;
+    setup.options.m_rareCount = m_rareCount;
+    setup.patterns = true;
+    setup.patternCount = m_predictCount;
+    setup.templateFolder = m_startFolder;
+    if (m_backtestWindow)
+        m_backtestWindow->close();
+    m_backtestWindow = openBacktestWindow(this, m_store, setup);
 }
 
 void CLotoDBPatternYosouDialog::onStop() {

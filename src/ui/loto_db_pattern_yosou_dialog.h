@@ -2,8 +2,10 @@
 
 #include "drawdb/database.h"
 #include "predict/prediction_jobs.h"
+#include "ui/backtest_window.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <filesystem>
@@ -36,6 +38,8 @@ public:
     int animationFrame() const { return m_animFrame; }
     // Blocks until a running prediction has ended (tests).
     void waitForRun();
+    // The 検証 window opened last, while it is open.
+    CBacktestWindow* backtestWindow() const { return m_backtestWindow.data(); }
 
     void accept() override;
     void reject() override;
@@ -48,6 +52,7 @@ private:
     void showValues();
     void onPredict();
     void onStop();
+    void onBacktest();
     void onFinished(const PatternPredictionResult& result);
     void setButtonsEnabled(bool enabled);
     void showPicture(int index);
@@ -91,6 +96,7 @@ private:
     // The run's KeepRunning; shared with the job so that it outlives neither side.
     std::shared_ptr<std::atomic<bool>> m_keepRunning = std::make_shared<std::atomic<bool>>(false);
     CJobRunner* m_jobs = nullptr;
+    QPointer<CBacktestWindow> m_backtestWindow;
 };
 
 } // namespace tsumugi::ui

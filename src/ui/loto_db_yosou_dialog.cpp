@@ -1,7 +1,9 @@
 #include "ui/loto_db_yosou_dialog.h"
 
+#include "predict/backtest_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
+#include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -67,6 +69,10 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_okButton = addDialogButton(this, 1, t.applyAndClose, QRect(250, 372, 150, 28));
     m_cancelButton = addDialogButton(this, 2, t.cancel, QRect(410, 372, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBYosouDialog::onPredict);
+    auto* backtest = new QPushButton(qtext(backtest_text::ButtonLabel), this);
+    backtest->setObjectName(controlName(backtest_ids::OpenButton));
+    backtest->setGeometry(128, 372, 110, 28);
+    connect(backtest, &QPushButton::clicked, this, &CLotoDBYosouDialog::onBacktest);
 
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this,
@@ -202,6 +208,23 @@ void CLotoDBYosouDialog::onFinished(const NumberPredictionResult& result, int co
     m_progressBar->setValue(0);
     m_progressTimer.stop();
     informationBox(this, qtext(predict_text::PredictionDone));
+}
+
+// 検証 with the options as they stand now.
+void CLotoDBYosouDialog::onBacktest() {
+    if (isRunning() || !takeValues())
+        return;
+    CBacktestWindow::Setup setup;
+    setup.options.m_cycleMethod = m_cycleMethod;
+    setup.options.m_eliminationMethod = m_eliminationMethod;
+    setup.options.m_excludePrevious = m_excludePrevious;
+    setup.options.m_excludeFrequent = m_excludeFrequent;
+    setup.options.m_frequentCount = m_frequentCount;
+    setup.options.m_excludeRare = m_excludeRare;
+    setup.options.m_rareCount = m_rareCount;
+    if (m_backtestWindow)
+        m_backtestWindow->close();
+    m_backtestWindow = openBacktestWindow(this, m_store, setup);
 }
 
 // The job is short: the dialog refuses to close until it has ended.

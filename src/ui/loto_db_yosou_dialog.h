@@ -2,8 +2,10 @@
 
 #include "drawdb/database.h"
 #include "predict/prediction_jobs.h"
+#include "ui/backtest_window.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -36,6 +38,8 @@ public:
     bool isRunning() const;
     // Blocks until a running prediction has completed (tests).
     void waitForRun();
+    // The 検証 window opened last, while it is open.
+    CBacktestWindow* backtestWindow() const { return m_backtestWindow.data(); }
 
     void accept() override;
     void reject() override;
@@ -47,6 +51,7 @@ private:
     bool takeValues();
     void showValues();
     void onPredict();
+    void onBacktest();
     void onFinished(const NumberPredictionResult& result, int count);
     void fillList();
     void setButtonsEnabled(bool enabled);
@@ -82,6 +87,7 @@ private:
     QTimer m_progressTimer;
     std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
     CJobRunner* m_jobs = nullptr;
+    QPointer<CBacktestWindow> m_backtestWindow;
 };
 
 } // namespace tsumugi::ui

@@ -1,0 +1,496 @@
+#include "predict/backtest.h"
+
+#include "analysis/statistics.h"
+#include "common/textnum.h"
+#include "judge/judgement.h"
+#include "predict/backtest_texts.h"
+#include "predict/predict_texts.h"
+#include "predict/prediction_jobs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <system_error>
+#include <thread>
+
+namespace tsumugi {
+
+namespace {
+
+std::string format(const char* fmt, auto... values) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, values...);
+    return buf;
+}
+
+double binomial(int n, int k) {
+    if (k < 0 || k > n)
+        return 0;
+    double value = 1;
+    for (int i = 1; i <= k; ++i)
+        value = value * (n - k + i) / i;
+    return value;
+}
+
+// The draws that can be tested: each needs the start draw stored before it.
+std::size_t testableDraws(const CLotoDataBase& db, std::size_t startIndex) {
+    return db.size() > startIndex + 1 ? db.size() - startIndex - 1 : 0;
+}
+
+void raiseTo(std::atomic<int>& progress, int value) {
+    int seen = progress.load(std::memory_order_relaxed);
+    while (seen < value && !progress.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
+}
+
+BacktestTest zTest(double observed, double expected, double variance, int draws) {
+    BacktestTest t;
+    if (draws <= 0)
+        return t;
+    t.mean = observed / draws;
+    t.baseline = expected / draws;
+    if (variance > 0) {
+        t.z = (observed - expected) / std::sqrt(variance);
+        t.p = std::erfc(std::fabs(t.z) / std::sqrt(2.0));
+        t.significant = t.p < 0.05;
+        t.tested = true;
+    }
+    return t;
+}
+
+// One worker's state: its own copy of the draws before the one it tests (extended as it
+// moves on, since each worker takes later draws only) and its pattern request, which holds
+// the template tables once.
+class DrawTester {
+public:
+    DrawTester(const CLotoDataBase& db, const BacktestRequest& request, std::size_t startIndex)
+        : m_db(db), m_request(request), m_startIndex(startIndex) {
+        if (request.patterns) {
+            m_patternRequest.options = request.options;
+            m_patternRequest.count = request.patternCount;
+            m_patternRequest.reductionRead = request.reductionRead;
+            m_patternRequest.predictionRead = request.predictionRead;
+            m_patternRequest.reductionTemplates = request.reductionTemplates;
+            m_patternRequest.predictionTemplates = request.predictionTemplates;
+        }
+    }
+
+    // False when the run was stopped before the draw was done.
+    bool test(std::size_t index, BacktestDraw& out, const std::atomic<bool>& keepRunning) {
+        for (std::size_t i = m_store.size(); i < index; ++i)
+            m_store.append(m_db.row(i));
+
+        const DrawRecord drawn = m_db.row(index);
+        out.drawText = drawn.drawNumber;
+        out.drawNumber = atoiRule(drawn.drawNumber);
+        for (std::size_t k = 0; k < 6; ++k)
+            out.mainNumbers[k] = atoiRule(drawn.mainNumbers[k]);
+        out.bonusNumber = atoiRule(drawn.bonusNumber);
+
+        const std::int32_t target = out.drawNumber;
+        if (target <= latestDrawNumber(m_store)) {
+            out.skipped = backtest_text::OutOfOrder;
+            return true;
+        }
+        const ReferenceDraw reference = FindReferenceDraw(m_store, target);
+        if (m_request.options.m_excludePrevious && !reference.found) {
+            out.skipped = predict_text::NoPreviousDraw;
+            return true;
+        }
+
+        std::atomic<int> progress{0};
+        applyNumberStats(m_store, computeNumberStats(m_store, m_startIndex, progress));
+
+        const std::uint32_t seed = backtestDrawSeed(m_request.seed, target);
+        NumberPredictionRequest numbers;
+        numbers.target = target;
+        numbers.reference = reference;
+        numbers.options = m_request.options;
+        numbers.count = m_request.top;
+        RandomSource random(seed);
+        const NumberPredictionResult ranked = runNumberPrediction(m_store, numbers, random, progress);
+
+        PatternList tickets;
+        if (m_request.patterns) {
+            m_patternRequest.target = target;
+            m_patternRequest.reference = reference;
+            // The same seed gives the pattern run the same ranking as the number run.
+            RandomSource patternRandom(seed);
+            PatternPredictionResult result =
+                runPatternPrediction(m_store, m_patternRequest, patternRandom, progress, keepRunning);
+            if (result.stopped)
+                return false;
+            tickets = std::move(result.patterns);
+        }
+        scoreBacktestDraw(out, ranked.ranking, m_request.top, tickets, m_request.patterns);
+        return true;
+    }
+
+private:
+    const CLotoDataBase& m_db;
+    const BacktestRequest& m_request;
+    std::size_t m_startIndex;
+    CLotoDataBase m_store;
+    PatternPredictionRequest m_patternRequest;
+};
+
+} // namespace
+
+std::string checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& request) {
+    const PredictionOptions& o = request.options;
+    if (request.lastDraws == 0)
+        return backtest_text::NoLastDraws;
+    if (request.patterns && request.patternCount == 0)
+        return predict_text::NoPatternCount;
+    if (request.lastDraws < 0 || request.top < 1 || request.top > PredictionNumbers ||
+        o.m_frequentCount < 0 || o.m_frequentCount > 6 || o.m_rareCount < 0 || o.m_rareCount > 6 ||
+        (request.patterns && (request.patternCount < 0 || request.patternCount > 100)))
+        return predict_text::InvalidInput;
+    const AnalysisStart start = findAnalysisStart(db, request.startDraw);
+    if (start.error)
+        return *start.error;
+    const std::size_t testable = testableDraws(db, *start.startIndex);
+    if (static_cast<std::size_t>(request.lastDraws) > testable)
+        return format(backtest_text::TooManyDraws, static_cast<int>(testable));
+    return {};
+}
+
+std::int32_t analysedStartDraw(const CLotoDataBase& db) {
+    if (db.empty())
+        return 0;
+    const std::int32_t first = atoiRule(db.m_drawNumbers.front());
+    std::int64_t total = 0;
+    for (std::int32_t c : db.m_count)
+        total += c;
+    const auto range = static_cast<std::size_t>((total + 3) / 6);
+    if (range == 0 || range > db.size())
+        return first;
+    return atoiRule(db.m_drawNumbers[db.size() - range]);
+}
+
+std::uint32_t backtestDrawSeed(std::uint32_t seed, std::int32_t drawNumber) {
+    // splitmix64 over both values: neighbouring draws get unrelated seeds.
+    std::uint64_t x = (static_cast<std::uint64_t>(seed) << 32) | static_cast<std::uint32_t>(drawNumber);
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return static_cast<std::uint32_t>(x >> 32);
+}
+
+void scoreBacktestDraw(BacktestDraw& draw, const RankedNumbers& ranking, int top, const PatternList& tickets,
+                       bool patterns) {
+    std::array<int, PredictionNumbers + 1> place{};
+    for (std::size_t i = 0; i < ranking.size(); ++i)
+        if (ranking[i] >= 1 && ranking[i] <= PredictionNumbers)
+            place[static_cast<std::size_t>(ranking[i])] = static_cast<int>(i) + 1;
+    draw.topCount = std::min(std::max(top, 0), static_cast<int>(ranking.size()));
+    auto placeOf = [&place](std::int32_t n) {
+        return n >= 1 && n <= PredictionNumbers ? place[static_cast<std::size_t>(n)] : 0;
+    };
+    auto inTop = [&](std::int32_t n) {
+        const int p = placeOf(n);
+        return p != 0 && p <= draw.topCount;
+    };
+
+    draw.hits = 0;
+    draw.hitNumbers.clear();
+    for (std::size_t k = 0; k < 6; ++k) {
+        const std::int32_t n = draw.mainNumbers[k];
+        draw.ranks[k] = placeOf(n);
+        // A number stored twice counts once.
+        const bool repeated = std::find(draw.mainNumbers.begin(), draw.mainNumbers.begin() + k, n) !=
+                              draw.mainNumbers.begin() + k;
+        if (!repeated && inTop(n)) {
+            ++draw.hits;
+            draw.hitNumbers.push_back(n);
+        }
+    }
+    std::sort(draw.hitNumbers.begin(), draw.hitNumbers.end());
+    draw.bonusRank = placeOf(draw.bonusNumber);
+    draw.bonusHit = inTop(draw.bonusNumber);
+
+    draw.tickets = 0;
+    draw.bestRank = 0;
+    draw.tickets3 = 0;
+    draw.winners = {};
+    if (!patterns)
+        return;
+    WinningNumbers winning;
+    winning.main = draw.mainNumbers;
+    winning.bonus = draw.bonusNumber;
+    draw.tickets = static_cast<int>(tickets.size());
+    for (const Pattern& ticket : tickets) {
+        const std::int32_t rank = rankOfPattern(ticket, winning);
+        if (rank < 1 || rank > 5)
+            continue;
+        ++draw.winners[static_cast<std::size_t>(rank - 1)];
+        ++draw.tickets3;
+        if (draw.bestRank == 0 || rank < draw.bestRank)
+            draw.bestRank = rank;
+    }
+}
+
+double ticketRankProbability(int rank) {
+    // Tickets by the main numbers they share with the draw (and, for five, the bonus).
+    double ways = 0;
+    switch (rank) {
+    case 1:
+        ways = binomial(6, 6);
+        break;
+    case 2:
+        ways = binomial(6, 5) * binomial(1, 1);
+        break;
+    case 3:
+        ways = binomial(6, 5) * binomial(36, 1);
+        break;
+    case 4:
+        ways = binomial(6, 4) * binomial(37, 2);
+        break;
+    case 5:
+        ways = binomial(6, 3) * binomial(37, 3);
+        break;
+    default:
+        return 0;
+    }
+    return ways / binomial(PredictionNumbers, 6);
+}
+
+double ticketPrizeProbability() {
+    double p = 0;
+    for (int r = 1; r <= 5; ++r)
+        p += ticketRankProbability(r);
+    return p;
+}
+
+double expectedHits(int t) {
+    return t * 6.0 / PredictionNumbers;
+}
+
+double hitsVariance(int t) {
+    const double n = PredictionNumbers;
+    return t * (6.0 / n) * ((n - 6.0) / n) * ((n - t) / (n - 1.0));
+}
+
+BacktestSummary summarizeBacktest(const std::vector<BacktestDraw>& draws, bool patterns) {
+    BacktestSummary s;
+    double hits = 0, hitsExpected = 0, hitsVar = 0;
+    double tickets3 = 0, ticketsExpected = 0, ticketsVar = 0;
+    const double p3 = ticketPrizeProbability();
+    for (const BacktestDraw& d : draws) {
+        if (!d.skipped.empty())
+            continue;
+        ++s.draws;
+        hits += d.hits;
+        hitsExpected += expectedHits(d.topCount);
+        hitsVar += hitsVariance(d.topCount);
+        s.bonusHits += d.bonusHit ? 1 : 0;
+        s.bonusBaseline += static_cast<double>(d.topCount) / PredictionNumbers;
+        if (!patterns)
+            continue;
+        tickets3 += d.tickets3;
+        ticketsExpected += d.tickets * p3;
+        ticketsVar += d.tickets * p3 * (1 - p3);
+        s.drawsWithPrize += d.bestRank != 0 ? 1 : 0;
+        s.prizeDrawBaseline += 1 - std::pow(1 - p3, d.tickets);
+        for (std::size_t r = 0; r < 5; ++r) {
+            s.winners[r] += d.winners[r];
+            s.winnerBaseline[r] += d.tickets * ticketRankProbability(static_cast<int>(r) + 1);
+        }
+    }
+    s.hits = zTest(hits, hitsExpected, hitsVar, s.draws);
+    if (patterns)
+        s.tickets3 = zTest(tickets3, ticketsExpected, ticketsVar, s.draws);
+    return s;
+}
+
+BacktestResult runBacktest(const CLotoDataBase& db, const BacktestRequest& request,
+                           std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
+    BacktestResult result;
+    progress = 0;
+    const AnalysisStart start = findAnalysisStart(db, request.startDraw);
+    if (!start.startIndex || request.lastDraws <= 0)
+        return result;
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(request.lastDraws), testableDraws(db, *start.startIndex));
+    const std::size_t first = db.size() - count;
+
+    std::vector<BacktestDraw> draws(count);
+    std::vector<char> complete(count, 0);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> completed{0};
+    std::atomic<bool> outOfMemory{false};
+
+    auto work = [&] {
+        try {
+            DrawTester tester(db, request, *start.startIndex);
+            while (keepRunning.load(std::memory_order_relaxed)) {
+                const std::size_t k = next.fetch_add(1);
+                if (k >= count)
+                    break;
+                if (!tester.test(first + k, draws[k], keepRunning))
+                    break;
+                complete[k] = 1;
+                const std::size_t done = completed.fetch_add(1) + 1;
+                raiseTo(progress, static_cast<int>(done * 100 / count));
+            }
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < request.threads && static_cast<std::size_t>(t) < count; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads: the others take the draws
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    if (outOfMemory) {
+        result.error = predict_text::OutOfMemory;
+        return result;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (complete[k])
+            result.draws.push_back(std::move(draws[k]));
+        else
+            result.stopped = true;
+    }
+    result.summary = summarizeBacktest(result.draws, request.patterns);
+    return result;
+}
+
+std::string formatDecimal(double value, int decimals) {
+    // Independent of the locale the GUI sets.
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return "nan";
+    return std::string(buf, end);
+}
+
+std::string joinNumbers(const NumberList& numbers, char separator) {
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i)
+            out += separator;
+        out += std::to_string(numbers[i]);
+    }
+    return out;
+}
+
+std::string backtestDrawLine(const BacktestDraw& draw, bool patterns) {
+    std::string line = std::to_string(draw.drawNumber);
+    if (!draw.skipped.empty())
+        return line + " skipped: " + draw.skipped;
+    line += " hits=" + std::to_string(draw.hits) + " numbers=" + joinNumbers(draw.hitNumbers, ',');
+    if (patterns)
+        line += " best=" + std::to_string(draw.bestRank) + " tickets3=" + std::to_string(draw.tickets3);
+    return line;
+}
+
+namespace {
+
+std::string verdict(const char* test, const BacktestTest& t) {
+    std::string line = std::string(test) + " ";
+    if (!t.tested)
+        return line + backtest_text::NoVariance;
+    line += "z=" + formatDecimal(t.z, 2) + " p=" + formatDecimal(t.p, 3) + " ";
+    return line + (t.significant ? backtest_text::BeyondChance : backtest_text::WithinChance);
+}
+
+} // namespace
+
+std::vector<std::string> backtestSummaryLines(const BacktestSummary& s, bool patterns) {
+    std::vector<std::string> lines;
+    lines.push_back("mean=" + formatDecimal(s.hits.mean, 3) +
+                    " baseline=" + formatDecimal(s.hits.baseline, 3));
+    lines.push_back(verdict(backtest_text::HitsTest, s.hits));
+    if (!patterns)
+        return lines;
+    lines.push_back("tickets3-mean=" + formatDecimal(s.tickets3.mean, 3) +
+                    " baseline=" + formatDecimal(s.tickets3.baseline, 3) + " prize-draws=" +
+                    std::to_string(s.drawsWithPrize) + " baseline=" + formatDecimal(s.prizeDrawBaseline, 3));
+    std::string ranks = "winners";
+    for (std::size_t r = 0; r < 5; ++r)
+        ranks += " " + std::to_string(r + 1) + "=" + std::to_string(s.winners[r]) + "/" +
+                 formatDecimal(s.winnerBaseline[r], 3);
+    lines.push_back(ranks);
+    lines.push_back(verdict(backtest_text::TicketsTest, s.tickets3));
+    return lines;
+}
+
+std::string backtestBonusLine(const BacktestSummary& s) {
+    return "draws=" + std::to_string(s.draws) + " bonus=" + std::to_string(s.bonusHits) +
+           " baseline=" + formatDecimal(s.bonusBaseline, 3);
+}
+
+std::vector<std::string> backtestOptionLines(const BacktestRequest& r) {
+    auto onOff = [](bool on) { return on ? "あり" : "なし"; };
+    auto count = [](bool on, int n) { return on ? std::to_string(n) + "個" : std::string("なし"); };
+    const PredictionOptions& o = r.options;
+    std::vector<std::string> lines;
+    lines.push_back("分析開始回：第" + std::to_string(r.startDraw) + "回");
+    lines.push_back("検証回数：直近" + std::to_string(r.lastDraws) + "回");
+    lines.push_back("上位の数字：" + std::to_string(r.top) + "個");
+    lines.push_back(std::string("周期予想法：") + onOff(o.m_cycleMethod));
+    lines.push_back(std::string("消去予想法：") + onOff(o.m_eliminationMethod));
+    lines.push_back(std::string("前回の数字は除外する：") + onOff(o.m_excludePrevious));
+    lines.push_back("出現回数が多い数字を除外する：" + count(o.m_excludeFrequent, o.m_frequentCount));
+    lines.push_back("出現回数が少ない数字を除外する：" + count(o.m_excludeRare, o.m_rareCount));
+    if (r.patterns) {
+        lines.push_back("予想パターン数：" + std::to_string(r.patternCount) + "個");
+        lines.push_back(std::string(predict_text::ReductionTemplateFile) + "：" +
+                        (r.reductionRead ? "使用" : "なし"));
+        lines.push_back(std::string(predict_text::PredictionTemplateFile) + "：" +
+                        (r.predictionRead ? "使用" : "なし"));
+    }
+    lines.push_back("乱数の種：" + std::to_string(r.seed));
+    return lines;
+}
+
+std::vector<std::string> backtestCsvLines(const BacktestRequest& request, const BacktestResult& result) {
+    std::vector<std::string> lines;
+    std::string header = "開催回,本数字,ボーナス数字,上位の数字数,的中数,的中数字,ボーナス的中,本数字の順位,"
+                         "ボーナス数字の順位";
+    if (request.patterns)
+        header += ",口数,最高等級,3個以上一致の口数,1等,2等,3等,4等,5等";
+    lines.push_back(header);
+    for (const BacktestDraw& d : result.draws) {
+        const NumberList drawn(d.mainNumbers.begin(), d.mainNumbers.end());
+        std::string line = std::to_string(d.drawNumber) + "," + joinNumbers(drawn, ' ') + "," +
+                           std::to_string(d.bonusNumber) + ",";
+        if (!d.skipped.empty()) {
+            lines.push_back(line + d.skipped);
+            continue;
+        }
+        const NumberList ranks(d.ranks.begin(), d.ranks.end());
+        line += std::to_string(d.topCount) + "," + std::to_string(d.hits) + "," +
+                joinNumbers(d.hitNumbers, ' ') + "," + (d.bonusHit ? "1" : "0") + "," +
+                joinNumbers(ranks, ' ') + "," + std::to_string(d.bonusRank);
+        if (request.patterns) {
+            line += "," + std::to_string(d.tickets) + "," + std::to_string(d.bestRank) + "," +
+                    std::to_string(d.tickets3);
+            for (int w : d.winners)
+                line += "," + std::to_string(w);
+        }
+        lines.push_back(std::move(line));
+    }
+    lines.emplace_back();
+    for (const std::string& s : backtestSummaryLines(result.summary, request.patterns))
+        lines.push_back(s);
+    lines.push_back(backtestBonusLine(result.summary));
+    lines.emplace_back();
+    for (const std::string& s : backtestOptionLines(request))
+        lines.push_back(s);
+    return lines;
+}
+
+} // namespace tsumugi

@@ -1,0 +1,350 @@
+#include "ui/backtest_window.h"
+
+#include "analysis/analysis_export.h"
+#include "analysis/statistics.h"
+#include "predict/backtest_texts.h"
+#include "predict/prediction_jobs.h"
+#include "ui/dialog_chrome.h"
+#include "ui/job_runner.h"
+#include "ui/message_boxes.h"
+#include "ui/predict_dialog_parts.h"
+#include "ui/value_exchange.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace tsumugi::ui {
+
+using namespace backtest_ids;
+
+namespace {
+
+CBacktestWindow::CsvChooser& csvChooser() {
+    static CBacktestWindow::CsvChooser chooser;
+    return chooser;
+}
+
+QString joinedLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines)
+        out << qtext(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+const BacktestWindowTexts& backtestWindowTexts() {
+    static const BacktestWindowTexts texts;
+    return texts;
+}
+
+void CBacktestWindow::setCsvChooser(CsvChooser chooser) {
+    csvChooser() = std::move(chooser);
+}
+
+CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
+                                 QWidget* parent)
+    : QDialog(parent), m_store(std::move(store)), m_setup(setup) {
+    const BacktestWindowTexts& t = backtestWindowTexts();
+    setUpDialog(this, Dialog, qtext(backtest_text::WindowCaption));
+    m_jobs = new CJobRunner(this);
+
+    addStatic(this, t.startDraw, QRect(12, 12, 100, 22));
+    m_startEdit = addDigitsEdit(this, StartDraw, QRect(112, 12, 56, 22));
+    addStatic(this, t.drawSuffix, QRect(172, 12, 20, 22));
+    addStatic(this, t.lastDraws, QRect(200, 12, 100, 22));
+    m_lastEdit = addDigitsEdit(this, LastDraws, QRect(300, 12, 56, 22));
+    addStatic(this, t.drawSuffix, QRect(360, 12, 20, 22));
+    addStatic(this, t.top, QRect(388, 12, 44, 22));
+    m_topEdit = addDigitsEdit(this, Top, QRect(432, 12, 40, 22));
+    addStatic(this, t.pieces, QRect(476, 12, 20, 22));
+    for (QLineEdit* edit : {m_startEdit, m_lastEdit, m_topEdit})
+        edit->setAlignment(Qt::AlignRight);
+
+    m_runButton = new QPushButton(t.run, this);
+    m_runButton->setObjectName(controlName(Run));
+    m_runButton->setGeometry(508, 9, 80, 28);
+    m_stopButton = new QPushButton(t.stop, this);
+    m_stopButton->setObjectName(controlName(Stop));
+    m_stopButton->setGeometry(594, 9, 80, 28);
+    m_progressBar = addProgressBar(this, QRect(684, 14, 200, 18));
+    m_progressBar->setObjectName(controlName(Progress));
+
+    auto* options = new QGroupBox(t.options, this);
+    options->setGeometry(12, 44, 300, 250);
+    m_optionsLabel = new QLabel(options);
+    m_optionsLabel->setObjectName(controlName(Options));
+    m_optionsLabel->setGeometry(10, 22, 284, 222);
+    m_optionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_optionsLabel->setWordWrap(true);
+
+    const QStringList columns = m_setup.patterns
+                                    ? QStringList{t.drawColumn,  t.hitsColumn, t.numbersColumn,
+                                                  t.bonusColumn, t.bestColumn, t.tickets3Column}
+                                    : QStringList{t.drawColumn, t.hitsColumn, t.numbersColumn, t.bonusColumn};
+    m_table = new QTableWidget(0, static_cast<int>(columns.size()), this);
+    m_table->setObjectName(controlName(Table));
+    m_table->setGeometry(12, 302, 300, 330);
+    m_table->setHorizontalHeaderLabels(columns);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    m_summaryLabel = new QLabel(this);
+    m_summaryLabel->setObjectName(controlName(Summary));
+    m_summaryLabel->setGeometry(324, 44, 560, 120);
+    m_summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_summaryLabel->setWordWrap(true);
+    m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* chart = new QChart();
+    chart->setTitle(t.chartTitle);
+    m_meanSeries = new QLineSeries(chart);
+    m_meanSeries->setName(t.meanSeries);
+    m_chanceSeries = new QLineSeries(chart);
+    m_chanceSeries->setName(t.chanceSeries);
+    chart->addSeries(m_meanSeries);
+    chart->addSeries(m_chanceSeries);
+    m_xAxis = new QValueAxis(chart);
+    m_xAxis->setTitleText(t.drawColumn);
+    m_xAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_yAxis = new QValueAxis(chart);
+    m_yAxis->setTitleText(t.hitsColumn);
+    m_yAxis->setLabelFormat(QStringLiteral("%.2f"));
+    chart->addAxis(m_xAxis, Qt::AlignBottom);
+    chart->addAxis(m_yAxis, Qt::AlignLeft);
+    for (QLineSeries* series : {m_meanSeries, m_chanceSeries}) {
+        series->attachAxis(m_xAxis);
+        series->attachAxis(m_yAxis);
+    }
+    m_chart = new QChartView(chart, this);
+    m_chart->setObjectName(controlName(Chart));
+    m_chart->setRenderHint(QPainter::Antialiasing);
+    m_chart->setGeometry(324, 170, 560, 462);
+
+    m_csvButton = new QPushButton(t.csvExport, this);
+    m_csvButton->setObjectName(controlName(CsvExport));
+    m_csvButton->setGeometry(660, 642, 110, 28);
+    addDialogButton(this, 2, t.close, QRect(778, 642, 106, 28));
+
+    connect(m_runButton, &QPushButton::clicked, this, &CBacktestWindow::startRun);
+    connect(m_stopButton, &QPushButton::clicked, this, &CBacktestWindow::stop);
+    connect(m_csvButton, &QPushButton::clicked, this, &CBacktestWindow::onCsvExport);
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { m_progressBar->setValue(m_progress->load()); });
+
+    // The proposal: the analysis's start draw, the last 100 draws (or all that can be
+    // tested from it) and the 10 best-ranked numbers.
+    BacktestRequest proposal;
+    proposal.startDraw = analysedStartDraw(*m_store);
+    if (const AnalysisStart start = findAnalysisStart(*m_store, proposal.startDraw); start.startIndex) {
+        const std::size_t testable = m_store->size() - *start.startIndex - 1;
+        proposal.lastDraws = static_cast<int>(std::min<std::size_t>(100, testable));
+    }
+    m_startEdit->setText(QString::number(proposal.startDraw));
+    m_lastEdit->setText(QString::number(proposal.lastDraws));
+    m_topEdit->setText(QString::number(proposal.top));
+    m_csvButton->setEnabled(false);
+    m_stopButton->setEnabled(false);
+
+    setFixedSize(896, 682);
+}
+
+CBacktestWindow::~CBacktestWindow() {
+    // The runner joins its thread when it goes; the stop makes that at once.
+    m_keepRunning->store(false);
+}
+
+bool CBacktestWindow::isRunning() const {
+    return m_jobs->isRunning();
+}
+
+void CBacktestWindow::waitForRun() {
+    m_jobs->waitForDone();
+}
+
+void CBacktestWindow::setRunning(bool running) {
+    m_runButton->setEnabled(!running);
+    m_stopButton->setEnabled(running);
+    m_csvButton->setEnabled(!running && !m_result.draws.empty());
+    for (QLineEdit* edit : {m_startEdit, m_lastEdit, m_topEdit})
+        edit->setEnabled(!running);
+}
+
+void CBacktestWindow::startRun() {
+    if (isRunning())
+        return;
+    auto request = std::make_shared<BacktestRequest>();
+    CValueReader reader(this);
+    int startDraw = 0;
+    reader.integer(m_startEdit, startDraw);
+    reader.integer(m_lastEdit, request->lastDraws);
+    reader.integer(m_topEdit, request->top);
+    if (!reader.ok())
+        return;
+    request->startDraw = startDraw;
+    request->options = m_setup.options;
+    request->patterns = m_setup.patterns;
+    request->patternCount = m_setup.patternCount;
+    request->seed = RandomSource::fromClock().next();
+    if (const std::string message = checkBacktestStart(*m_store, *request); !message.empty()) {
+        warningBox(this, qtext(message));
+        return;
+    }
+    if (request->patterns) {
+        const PredictionTemplateLoad load = loadPredictionTemplates(
+            m_setup.templateFolder, request->reductionTemplates, request->reductionRead,
+            request->predictionTemplates, request->predictionRead);
+        for (const std::string& message : load.messages)
+            plainBox(this, qtext(message));
+    }
+    m_request = request;
+    m_optionsLabel->setText(joinedLines(backtestOptionLines(*request)));
+    m_result = BacktestResult();
+    showResult();
+
+    m_progress->store(0);
+    m_progressBar->setValue(0);
+    m_keepRunning = std::make_shared<std::atomic<bool>>(true);
+    m_progressTimer.start();
+    setRunning(true);
+    auto result = std::make_shared<BacktestResult>();
+    m_jobs->start(
+        [store = m_store, request, result, progress = m_progress, keepRunning = m_keepRunning] {
+            *result = runBacktest(*store, *request, *progress, *keepRunning);
+        },
+        [this, result] { onFinished(result); });
+}
+
+void CBacktestWindow::stop() {
+    m_keepRunning->store(false);
+}
+
+void CBacktestWindow::onFinished(const std::shared_ptr<BacktestResult>& result) {
+    m_progressTimer.stop();
+    m_progress->store(0);
+    m_progressBar->setValue(0);
+    if (!result->error.empty()) {
+        m_result = BacktestResult();
+        plainBox(this, qtext(result->error));
+    } else {
+        m_result = std::move(*result);
+    }
+    showResult();
+    setRunning(false);
+}
+
+void CBacktestWindow::showResult() {
+    const bool patterns = m_request->patterns;
+    m_table->setRowCount(0);
+    m_table->setRowCount(static_cast<int>(m_result.draws.size()));
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const BacktestDraw& d = m_result.draws[static_cast<std::size_t>(row)];
+        QStringList cells{QString::number(d.drawNumber)};
+        if (!d.skipped.empty()) {
+            cells << QString() << qtext(d.skipped);
+        } else {
+            cells << QString::number(d.hits) << qtext(joinNumbers(d.hitNumbers, ','))
+                  << (d.bonusHit ? QStringLiteral("○") : QString());
+            if (patterns)
+                cells << (d.bestRank ? QStringLiteral("%1等").arg(d.bestRank) : QString())
+                      << QString::number(d.tickets3);
+        }
+        for (int c = 0; c < static_cast<int>(cells.size()) && c < m_table->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c != 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table->setItem(row, c, item);
+        }
+    }
+
+    QString summary;
+    if (!m_result.draws.empty() || m_result.stopped) {
+        std::vector<std::string> lines = backtestSummaryLines(m_result.summary, patterns);
+        lines.push_back(backtestBonusLine(m_result.summary));
+        summary = joinedLines(lines);
+        if (m_result.stopped)
+            summary += QLatin1Char('\n') + qtext(backtest_text::Stopped);
+    }
+    m_summaryLabel->setText(summary);
+    showChart();
+}
+
+// The running mean of hits over the draws so far, against the running mean of what chance
+// gives (a straight line while the number of predicted numbers stays the same).
+void CBacktestWindow::showChart() {
+    QList<QPointF> mean, chance;
+    double hits = 0, expected = 0, top = 1;
+    int n = 0;
+    for (const BacktestDraw& d : m_result.draws) {
+        if (!d.skipped.empty())
+            continue;
+        ++n;
+        hits += d.hits;
+        expected += expectedHits(d.topCount);
+        mean.append(QPointF(d.drawNumber, hits / n));
+        chance.append(QPointF(d.drawNumber, expected / n));
+        top = std::max({top, hits / n, expected / n});
+    }
+    m_meanSeries->replace(mean);
+    m_chanceSeries->replace(chance);
+    if (!mean.isEmpty())
+        m_xAxis->setRange(mean.front().x(), std::max(mean.back().x(), mean.front().x() + 1));
+    m_yAxis->setRange(0, top * 1.2);
+}
+
+void CBacktestWindow::onCsvExport() {
+    if (isRunning() || m_result.draws.empty())
+        return;
+    QString path;
+    if (csvChooser())
+        path = csvChooser()(this);
+    else
+        path = QFileDialog::getSaveFileName(this, QString(), QString(), backtestWindowTexts().csvFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()),
+                                         backtestCsvLines(*m_request, m_result)))
+        warningBox(this, qtext(*error));
+}
+
+// Closing stops the run and waits for it, which the stop makes short.
+void CBacktestWindow::reject() {
+    stop();
+    waitForRun();
+    QDialog::reject();
+}
+
+void CBacktestWindow::closeEvent(QCloseEvent* event) {
+    stop();
+    waitForRun();
+    QDialog::closeEvent(event);
+}
+
+CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CLotoDataBase> store,
+                                    const CBacktestWindow::Setup& setup) {
+    auto* window = new CBacktestWindow(std::move(store), setup, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->startRun();
+    return window;
+}
+
+} // namespace tsumugi::ui

@@ -1,0 +1,233 @@
+// The 検証 window opened from the two prediction dialogs on the analysed sample store: the
+// figures of the core run beside the table, summary and chart, the CSV export, its checks,
+// and stopping, by its button and by closing the window.
+#include "analysis/analysis_export.h"
+#include "analysis/statistics.h"
+#include "common/files.h"
+#include "predict/backtest.h"
+#include "predict/backtest_texts.h"
+#include "support/ui_harness.h"
+#include "ui/backtest_window.h"
+#include "ui/loto_db_pattern_yosou_dialog.h"
+#include "ui/loto_db_yosou_dialog.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+
+using namespace tsumugi;
+namespace fs = std::filesystem;
+namespace ids = tsumugi::ui::backtest_ids;
+
+namespace {
+
+constexpr int ExcludePrevious = 1126;
+constexpr int CycleMethod = 1190;
+constexpr int PatternCount = 1135;
+
+const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
+
+const CLotoDataBase& analysedStore() {
+    static const CLotoDataBase db = [] {
+        CLotoDataBase d;
+        readDrawDatabase(d, readFileBytes(SourceDir / "data" / "Zazo6DB.dat"));
+        std::atomic<int> progress{0};
+        applyNumberStats(d, analyzeDraws(d, 1500, progress).stats);
+        return d;
+    }();
+    return db;
+}
+
+template <class T> T* child(QWidget& parent, int id) {
+    T* widget = parent.findChild<T*>(QStringLiteral("ctl%1").arg(id));
+    if (!widget)
+        qFatal("no control %d", id);
+    return widget;
+}
+
+void click(QWidget& dialog, int id) {
+    QTest::mouseClick(child<QPushButton>(dialog, id), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestBacktest : public QObject {
+    Q_OBJECT
+private slots:
+    void numberWindowShowsTheCoreFigures();
+    void windowChecksItsFields();
+    void patternWindowStopsAtOnce();
+    void closingTheWindowStopsTheRun();
+};
+
+void TestBacktest::numberWindowShowsTheCoreFigures() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    ui::CLotoDBYosouDialog dialog(analysedStore());
+    dialog.show();
+    child<QCheckBox>(dialog, ExcludePrevious)->setChecked(true);
+    child<QCheckBox>(dialog, CycleMethod)->setChecked(true);
+    click(dialog, ids::OpenButton);
+    ui::CBacktestWindow* window = dialog.backtestWindow();
+    QVERIFY(window);
+    QCOMPARE(window->objectName(), QStringLiteral("dlg180"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("検証"));
+    // The proposal: the analysis's start draw, the last 100 draws, the 10 best numbers.
+    QCOMPARE(child<QLineEdit>(*window, ids::StartDraw)->text(), QStringLiteral("1500"));
+    QCOMPARE(child<QLineEdit>(*window, ids::LastDraws)->text(), QStringLiteral("100"));
+    QCOMPARE(child<QLineEdit>(*window, ids::Top)->text(), QStringLiteral("10"));
+    window->waitForRun();
+    QVERIFY(messages.shown.empty());
+
+    // The same figures as the core run with the seed the window used.
+    const BacktestRequest& request = window->request();
+    QVERIFY(request.options.m_excludePrevious && request.options.m_cycleMethod);
+    QVERIFY(!request.options.m_eliminationMethod);
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{true};
+    const BacktestResult core = runBacktest(analysedStore(), request, progress, keepRunning);
+    QCOMPARE(core.draws.size(), std::size_t{100});
+
+    auto* table = child<QTableWidget>(*window, ids::Table);
+    QCOMPARE(table->rowCount(), 100);
+    for (int row = 0; row < 100; ++row) {
+        const BacktestDraw& d = core.draws[static_cast<std::size_t>(row)];
+        QCOMPARE(table->item(row, 0)->text(), QString::number(d.drawNumber));
+        QCOMPARE(table->item(row, 1)->text(), QString::number(d.hits));
+        QCOMPARE(table->item(row, 2)->text(), QString::fromStdString(joinNumbers(d.hitNumbers, ',')));
+    }
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2000"));
+    const QString summary = child<QLabel>(*window, ids::Summary)->text();
+    QVERIFY2(summary.startsWith(QString::fromStdString(backtestSummaryLines(core.summary, false)[0])),
+             qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("baseline=1.395")));
+    QVERIFY(summary.contains(QString::fromUtf8(backtest_text::HitsTest)));
+    const QString options = child<QLabel>(*window, ids::Options)->text();
+    QVERIFY(options.contains(QStringLiteral("分析開始回：第1500回")));
+    QVERIFY(options.contains(QStringLiteral("前回の数字は除外する：あり")));
+    QVERIFY(options.contains(QStringLiteral("周期予想法：あり")));
+
+    // The chart: the running mean ends at the mean, the chance line at the baseline.
+    QChart* chart = window->chartView()->chart();
+    QCOMPARE(chart->series().size(), 2);
+    auto* mean = qobject_cast<QLineSeries*>(chart->series()[0]);
+    auto* chance = qobject_cast<QLineSeries*>(chart->series()[1]);
+    QVERIFY(mean && chance);
+    QCOMPARE(mean->count(), 100);
+    QCOMPARE(mean->at(0).x(), 2000.0);
+    QCOMPARE(mean->at(0).y(), double(core.draws[0].hits));
+    QVERIFY(std::abs(mean->at(99).y() - core.summary.hits.mean) < 1e-9);
+    QVERIFY(std::abs(chance->at(99).y() - 60.0 / 43) < 1e-9);
+
+    // The export: the core's lines in Shift_JIS with CR LF.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("検証"));
+    ui::CBacktestWindow::setCsvChooser([&path](QWidget*) { return path; });
+    click(*window, ids::CsvExport);
+    ui::CBacktestWindow::setCsvChooser({});
+    const std::string bytes = readFileBytes(fs::path((path + QStringLiteral(".csv")).toStdU16String()));
+    QCOMPARE(bytes, analysisExportBytes(backtestCsvLines(request, core)));
+    QVERIFY(messages.shown.empty());
+    ui::CMessageBoxes::install(nullptr);
+}
+
+void TestBacktest::windowChecksItsFields() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    ui::CBacktestWindow window(std::make_shared<const CLotoDataBase>(analysedStore()), {});
+    struct Case {
+        QString start, last, top, message;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("1500"), QStringLiteral("0"), QStringLiteral("10"),
+         QStringLiteral("検証する回数を決めてください。")},
+        {QStringLiteral("1500"), QStringLiteral("600"), QStringLiteral("10"),
+         QStringLiteral("検証できるのは開始回より後の599回までです。")},
+        {QStringLiteral("9999"), QStringLiteral("5"), QStringLiteral("10"),
+         QStringLiteral("指定した開催回のデータが見つかりませんでした。")},
+        {QStringLiteral("1500"), QStringLiteral("5"), QStringLiteral("44"),
+         QStringLiteral("入力されたデータは正しくありません。")},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        child<QLineEdit>(window, ids::StartDraw)->setText(c.start);
+        child<QLineEdit>(window, ids::LastDraws)->setText(c.last);
+        child<QLineEdit>(window, ids::Top)->setText(c.top);
+        click(window, ids::Run);
+        QVERIFY(!window.isRunning());
+        QCOMPARE(messages.texts(), QStringList{c.message});
+    }
+    // A fitting request runs: five draws, all 43 numbers counted, six hits each.
+    messages.clear();
+    child<QLineEdit>(window, ids::LastDraws)->setText(QStringLiteral("5"));
+    child<QLineEdit>(window, ids::Top)->setText(QStringLiteral("43"));
+    click(window, ids::Run);
+    window.waitForRun();
+    QVERIFY(messages.shown.empty());
+    QCOMPARE(child<QTableWidget>(window, ids::Table)->rowCount(), 5);
+    QCOMPARE(child<QTableWidget>(window, ids::Table)->item(4, 1)->text(), QStringLiteral("6"));
+    QVERIFY(
+        child<QLabel>(window, ids::Summary)->text().startsWith(QStringLiteral("mean=6.000 baseline=6.000")));
+    ui::CMessageBoxes::install(nullptr);
+}
+
+// Without template files (two boxes, as the pattern dialog shows them) every draw is a
+// long pattern run: 停止 ends it at once with the draws done so far.
+void TestBacktest::patternWindowStopsAtOnce() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    QTemporaryDir empty;
+    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
+    dialog.show();
+    child<QLineEdit>(dialog, PatternCount)->setText(QStringLiteral("5"));
+    click(dialog, ids::OpenButton);
+    ui::CBacktestWindow* window = dialog.backtestWindow();
+    QVERIFY(window);
+    QCOMPARE(messages.texts(),
+             (QStringList{QStringLiteral("ファイルオープン失敗"), QStringLiteral("ファイルオープン失敗")}));
+    QVERIFY(window->isRunning());
+    QVERIFY(window->request().patterns);
+    QCOMPARE(window->request().patternCount, 5);
+    QCOMPARE(child<QTableWidget>(*window, ids::Table)->columnCount(), 6);
+    QTest::qWait(300);
+    QElapsedTimer timer;
+    timer.start();
+    click(*window, ids::Stop);
+    window->waitForRun();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(window->result().stopped);
+    QVERIFY(window->result().draws.size() < 100);
+    QCOMPARE(child<QTableWidget>(*window, ids::Table)->rowCount(), int(window->result().draws.size()));
+    QVERIFY(child<QLabel>(*window, ids::Summary)->text().endsWith(QString::fromUtf8(backtest_text::Stopped)));
+    QVERIFY(child<QPushButton>(*window, ids::Run)->isEnabled());
+    ui::CMessageBoxes::install(nullptr);
+}
+
+void TestBacktest::closingTheWindowStopsTheRun() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    QTemporaryDir empty;
+    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
+    dialog.show();
+    click(dialog, ids::OpenButton);
+    QPointer<ui::CBacktestWindow> window = dialog.backtestWindow();
+    QVERIFY(window && window->isRunning());
+    QTest::qWait(200);
+    QElapsedTimer timer;
+    timer.start();
+    window->close();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!window || !window->isRunning());
+    QTRY_VERIFY(window.isNull()); // deleted on close
+    ui::CMessageBoxes::install(nullptr);
+}
+
+QTEST_MAIN(TestBacktest)
+#include "tst_backtest.moc"
