@@ -263,6 +263,9 @@ TEST(PredictPatterns, SameResultAsTheStepByStepJob) {
 // The full-size runs: the 134 596 combinations of the 24 best, followed by the 5005 of
 // the 11 best and 4 worst or by the reduction templates' expansions, cut by the history.
 TEST(PredictPatterns, SameResultAsTheStepByStepJobOverAllCombinations) {
+#ifdef __SANITIZE_ADDRESS__ // set by the compiler under AddressSanitizer
+    GTEST_SKIP() << "the literal full-size runs take minutes under the sanitizers; the plain builds run them";
+#endif
     const CLotoDataBase& db = sampleStore();
     for (int k = 0; k < 2; ++k) {
         const PatternPredictionRequest request =
