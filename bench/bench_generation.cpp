@@ -2,19 +2,18 @@
 // numbers at levels 1 to 3 (38760 combinations thinned) and X/6 over 43 numbers x 100
 // sets (duplicate sweeps over 800 patterns).
 
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-
 #include "patterns/generation.h"
 #include "reference/reference_generation.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace tsumugi;
 
-using Job = GenerationOutcome (*)(CTsumugiDoc&, const GenerationRequest&, const PatternTemplateTable*, GenerationState&,
-                                  RandomSource&, std::atomic<int>&);
+using Job = GenerationOutcome (*)(CTsumugiDoc&, const GenerationRequest&, const PatternTemplateTable*,
+                                  GenerationState&, RandomSource&, std::atomic<int>&);
 
 constexpr std::uint32_t Seed = 20260101;
 
@@ -57,8 +56,12 @@ void Xto6Fast(benchmark::State& state) {
 void Xto6Reference(benchmark::State& state) {
     runJob(state, reference::runGeneration, twentyNumbers(static_cast<int>(state.range(0))));
 }
-void X6Fast(benchmark::State& state) { runJob(state, runGeneration, allNumbersInSets()); }
-void X6Reference(benchmark::State& state) { runJob(state, reference::runGeneration, allNumbersInSets()); }
+void X6Fast(benchmark::State& state) {
+    runJob(state, runGeneration, allNumbersInSets());
+}
+void X6Reference(benchmark::State& state) {
+    runJob(state, reference::runGeneration, allNumbersInSets());
+}
 
 BENCHMARK(Xto6Fast)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 // The reference takes seconds per run at level 1: a few runs are enough.

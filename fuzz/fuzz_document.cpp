@@ -1,14 +1,14 @@
 // Feeds arbitrary bytes to the document reader: damage must end in ArchiveFormatError,
 // never in a crash, a huge allocation or undefined behaviour.
+#include "common/archive.h"
+#include "patterns/docfile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
-
-#include "common/archive.h"
-#include "patterns/docfile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <QApplication>
-
 #include "ui/tsumugi_app.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

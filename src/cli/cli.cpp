@@ -1,10 +1,10 @@
 #include "cli/cli.h"
 
-#include <cstdlib>
-#include <sstream>
-
 #include "cli/commands.h"
 #include "common/ini_profile.h"
+
+#include <cstdlib>
+#include <sstream>
 
 namespace tsumugi::cli {
 
@@ -13,7 +13,9 @@ namespace {
 // Options every command understands.
 const std::set<std::string> GlobalValueOptions = {"db", "templates", "profile", "seed", "today", "host"};
 
-std::string usageLine(const Command& c) { return "usage: tsumugi-cli " + c.name + " " + c.usage; }
+std::string usageLine(const Command& c) {
+    return "usage: tsumugi-cli " + c.name + " " + c.usage;
+}
 
 void printHelp(std::ostream& out) {
     out << "tsumugi-cli: ロト6 の買い目作成・結果判定をコマンドラインから行います。\n\n";
@@ -160,7 +162,8 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         return 2;
     }
     try {
-        const std::vector<std::string> words(argv.begin() + static_cast<std::ptrdiff_t>(nameWords), argv.end());
+        const std::vector<std::string> words(argv.begin() + static_cast<std::ptrdiff_t>(nameWords),
+                                             argv.end());
         const DataFolders folders = executable.empty() ? DataFolders{startFolder, {}, {}}
                                                        : installedDataFolders(startFolder, executable);
         Context context{out, err, parseArgs(*command, words), startFolder, folders};

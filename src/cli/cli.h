@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/data_files.h"
+#include "common/random.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,9 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "common/data_files.h"
-#include "common/random.h"
 
 namespace tsumugi::cli {
 
@@ -47,9 +47,9 @@ struct Context {
     std::filesystem::path startFolder; // the current folder: data files are found here
     DataFolders dataFolders;           // the start folder, then what an installed program ships
 
-    std::filesystem::path databasePath() const;  // --db or the database the data folders give
+    std::filesystem::path databasePath() const;   // --db or the database the data folders give
     std::filesystem::path templateFolder() const; // --templates or the folder the data folders give
-    std::filesystem::path profilePath() const;   // --profile or the program's own settings file
+    std::filesystem::path profilePath() const;    // --profile or the program's own settings file
     RandomSource random() const;                  // --seed or the clock
 };
 

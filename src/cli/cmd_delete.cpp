@@ -1,8 +1,7 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "judge/result_fields.h"
-#include "patterns/extraction.h"
-#include "patterns/render.h"
+#include "common/common_texts.h"
+#include "form/form_commands.h"
 
 #include <limits>
 
@@ -19,15 +18,10 @@ int cmdDelete(Context& c) {
 
     // The number edit holds an int; anything beyond is not an integer to the form.
     if (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
-        throw CommandFailed("整数を入力してください。");
+        throw CommandFailed(common_text::NotAnInteger);
     const int n = static_cast<int>(*number);
-    if (std::string message = deletePatternByNumber(doc, n); !message.empty())
+    if (std::string message = deletePattern(doc, n); !message.empty())
         throw CommandFailed(message);
-
-    resetResult(doc);
-    doc.m_patternText = renderPatterns(doc.m_patterns);
-    doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
-    doc.setModified();
 
     saveDocument(doc, path);
     c.out << deletionText(n) << "\n";

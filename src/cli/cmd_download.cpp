@@ -1,8 +1,8 @@
 #include "cli/commands.h"
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
-#include "judge/result_fields.h"
 #include "judge/judge_input.h"
+#include "judge/result_fields.h"
 
 #include <atomic>
 
@@ -27,8 +27,8 @@ DownloadSettings downloadSettingsFor(const Context& c) {
 }
 
 // The download as the main form's 抽選結果のダウンロード runs it: the draw number
-// checks, then the month pages, prize amounts included. Throws CommandFailed when the
-// draw number is refused or the draw was not found.
+// checks, then the month pages, prize amounts as the page gives them. Throws
+// CommandFailed when the draw number is refused or the draw was not found.
 DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberText) {
     if (auto refusal = checkDrawNumberForDownload(drawNumberText))
         throw CommandFailed(*refusal);
@@ -44,9 +44,6 @@ DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberTe
         std::string message = exchange.errorText.empty() ? "" : exchange.errorText + "\n";
         throw CommandFailed(message + download_text::Failed);
     }
-    // A page's prize above the rank's limit is refused as the field refuses a typed one.
-    for (int refused = refuseOversizedPrizes(exchange.prizeAmounts); refused > 0; --refused)
-        c.err << judge_text::BadPrize << "\n";
     return exchange;
 }
 
@@ -56,7 +53,10 @@ int cmdDownload(Context& c) {
     auto draw = c.args.value("draw");
     if (!draw)
         throw UsageError("--draw is required");
-    const DownloadExchange exchange = downloadForMainForm(c, *draw);
+    DownloadExchange exchange = downloadForMainForm(c, *draw);
+    // A page's prize above the rank's limit is refused as the field refuses a typed one.
+    for (int refused = refuseOversizedPrizes(exchange.prizeAmounts); refused > 0; --refused)
+        c.err << judge_text::BadPrize << "\n";
     c.out << "main=";
     for (std::size_t i = 0; i < exchange.mainNumbers.size(); ++i)
         c.out << (i ? "," : "") << exchange.mainNumbers[i];

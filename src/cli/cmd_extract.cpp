@@ -1,8 +1,7 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "judge/result_fields.h"
-#include "patterns/extraction.h"
-#include "patterns/render.h"
+#include "common/common_texts.h"
+#include "form/form_commands.h"
 
 #include <atomic>
 #include <limits>
@@ -10,8 +9,6 @@
 namespace tsumugi::cli {
 
 namespace {
-
-const char* const MsgNotInteger = "整数を入力してください。";
 
 // The six boxes of the axis dialog as typed: "1,,5" leaves the second box empty. The
 // boxes take digits only, so anything else is a usage error rather than a refusal.
@@ -52,27 +49,16 @@ int cmdExtract(Context& c) {
 
     // The count edit holds an int; anything beyond is not an integer to the form.
     if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max())
-        throw CommandFailed(MsgNotInteger);
-    ExtractionRequest request;
-    request.target = static_cast<int>(*count);
-    if (std::string message = checkExtractionStart(doc, request.target); !message.empty())
-        throw CommandFailed(message);
-    if (axisList) {
-        AxisNumbersCheck axis = checkAxisNumbers(doc, boxes);
-        if (!axis.ok())
-            throw CommandFailed(axis.message);
-        request.useAxis = true;
-        request.axisNumbers = std::move(axis.axisNumbers);
-    }
+        throw CommandFailed(common_text::NotAnInteger);
+    const int target = static_cast<int>(*count);
+    const ExtractionStart start =
+        axisList ? startAxisExtraction(doc, target, boxes) : startExtraction(doc, target);
+    if (!start.ok())
+        throw CommandFailed(start.message);
 
     RandomSource random = c.random();
     std::atomic<int> progress{20};
-    runExtraction(doc, request, random, progress);
-
-    resetResult(doc);
-    doc.m_patternText = renderPatterns(doc.m_patterns);
-    doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
-    doc.setModified();
+    applyExtraction(doc, runExtractionJob(doc.m_patterns, start.request, random, progress));
 
     saveDocument(doc, path);
     c.out << extractionFinishedText(static_cast<int>(doc.m_patterns.size())) << "\n";

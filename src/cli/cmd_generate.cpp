@@ -1,31 +1,17 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "common/common_texts.h"
+#include "common/ini_profile.h"
+#include "form/form_commands.h"
+#include "output/print_settings.h"
 
 #include <atomic>
 #include <optional>
 #include <string>
 
-#include "common/ini_profile.h"
-#include "judge/result_fields.h"
-#include "output/print_settings.h"
-#include "patterns/generation.h"
-#include "patterns/render.h"
-#include "patterns/templates.h"
-
 namespace tsumugi::cli {
 
 namespace {
-
-const char* const MsgInvalidValues = "入力された値は正しくありません。";
-const char* const MsgRange = "%1 から %2 までの整数を入力してください。";
-const char* const MsgFileOpen = "ファイルオープン失敗";
-
-std::string rangeMessage(int low, int high) {
-    std::string text = MsgRange;
-    text.replace(text.find("%1"), 2, std::to_string(low));
-    text.replace(text.find("%2"), 2, std::to_string(high));
-    return text;
-}
 
 // A rule of the options dialog: on when its option is given, refused outside its range
 // the way the dialog refuses it.
@@ -34,7 +20,7 @@ void takeRule(const Context& c, const char* option, int low, int high, bool& on,
     if (!value)
         return;
     if (*value < low || *value > high)
-        throw CommandFailed(rangeMessage(low, high));
+        throw CommandFailed(common_text::outOfRangeText(low, high));
     on = true;
     limit = static_cast<int>(*value);
 }
@@ -58,79 +44,51 @@ int cmdGenerate(Context& c) {
         doc.initNew(loadPrintSettingsDefaults(IniProfileStore(c.profilePath())));
     }
 
-    // A number can only be ticked once, and only the 43 boxes exist.
-    std::array<std::int32_t, 43> checked{};
+    // A number can only be ticked once, and only the boxes 1..HighestNumber exist.
+    FormValues form;
     for (int n : *numbers) {
-        if (n < 1 || n > 43 || checked[static_cast<std::size_t>(n - 1)])
-            throw CommandFailed(MsgInvalidValues);
-        checked[static_cast<std::size_t>(n - 1)] = 1;
+        if (n < 1 || n > HighestNumber || form.numberChecked[static_cast<std::size_t>(n - 1)])
+            throw CommandFailed(common_text::InvalidValues);
+        form.numberChecked[static_cast<std::size_t>(n - 1)] = 1;
     }
-    const int count = static_cast<int>(numbers->size());
-    const bool x6 = c.args.flags.count("x6") > 0;
     const long long level = c.args.integer("level").value_or(0);
     const long long sets = c.args.integer("sets").value_or(1);
-
     // Both ranges are checked in either mode: a level or set count the form's edits
     // would not hold is refused rather than stored in the document.
     if (level < 0 || level > 3 || sets < 0 || sets > 100)
-        throw CommandFailed(MsgInvalidValues);
+        throw CommandFailed(common_text::InvalidValues);
+    form.selectCount = static_cast<int>(numbers->size());
+    form.groupSelectCount = form.selectCount;
+    form.reductionLevel = static_cast<int>(level);
+    form.setCount = static_cast<int>(sets);
+    form.generationMode = c.args.flags.count("x6") > 0 ? X6 : Xto6;
+    form.addMode = c.args.flags.count("add") > 0;
 
-    GenerationRequest request;
-    request.mode = x6 ? X6 : Xto6;
-    request.selectCount = count;
-    request.groupSelectCount = count;
-    request.reductionLevel = static_cast<int>(level);
-    request.setCount = static_cast<int>(sets);
-    request.addMode = c.args.flags.count("add") > 0;
-    if (std::string message = checkGenerationValues(request); !message.empty())
-        throw CommandFailed(message);
-    for (int n = 1; n <= 43; ++n)
-        if (checked[static_cast<std::size_t>(n - 1)])
-            request.selected.push_back(n);
-    if (std::string message = checkSelectedCount(request); !message.empty())
-        throw CommandFailed(message);
-
-    ReductionOptions& rules = request.rules;
+    GenerationStart start = startGeneration(doc, form);
+    if (!start.ok())
+        throw CommandFailed(start.message);
+    ReductionOptions& rules = start.request.rules;
     takeRule(c, "tens", 1, 6, rules.tensRuleOn, rules.tensLimit);
     takeRule(c, "consecutive", 1, 5, rules.consecutiveRuleOn, rules.consecutiveLimit);
-    takeRule(c, "min", 1, 43, rules.minimumRuleOn, rules.minimumLimit);
-    takeRule(c, "max", 1, 43, rules.maximumRuleOn, rules.maximumLimit);
+    takeRule(c, "min", 1, HighestNumber, rules.minimumRuleOn, rules.minimumLimit);
+    takeRule(c, "max", 1, HighestNumber, rules.maximumRuleOn, rules.maximumLimit);
 
-    // The form state the start copies into the document.
-    doc.m_numberChecked = checked;
-    doc.m_selectCount = request.selectCount;
-    doc.m_groupSelectCount = request.groupSelectCount;
-    doc.m_reductionLevel = request.reductionLevel;
-    doc.m_generationMode = request.mode;
-    doc.m_setCount = request.setCount;
-
-    GenerationState state;
-    state.candidateTotal = doc.m_countBefore;
-
-    resetResult(doc);
-    if (!request.addMode) {
-        doc.m_patterns.clear();
-        doc.m_patternText.clear();
-        doc.m_countBefore = 0;
-        doc.m_countAfter = 0;
+    // The count before reduction carries on from the document's, as in one session.
+    const std::int32_t candidateTotal = doc.m_countBefore;
+    clearForGeneration(doc, form.addMode);
+    TemplateRead templates;
+    if (form.reductionLevel != 0) {
+        templates = readReductionTemplates(c.templateFolder());
+        if (!templates.loaded)
+            c.err << templates.message << "\n";
     }
-
-    PatternTemplateTable templates;
-    if (request.reductionLevel != 0) {
-        request.templateLoaded =
-            loadPatternTemplates(c.templateFolder() / "Zazo6PA.dat", templates) != TemplateLoad::Missing;
-        if (!request.templateLoaded)
-            c.err << MsgFileOpen << "\n";
-    }
+    start.request.templateLoaded = templates.loaded;
 
     RandomSource random = c.random();
     std::atomic<int> progress{0};
-    runGeneration(doc, request, &templates, state, random, progress);
-
-    doc.m_patternText = renderPatterns(doc.m_patterns);
-    doc.m_countBefore = state.candidateTotal;
-    doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
-    doc.setModified();
+    GenerationResult result = runGenerationJob(
+        generationJob(doc, start.request, templates.table, candidateTotal), random, progress);
+    applyGeneration(doc, result);
 
     saveDocument(doc, path);
     return 0;

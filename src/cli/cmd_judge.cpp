@@ -1,10 +1,8 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "drawdb/download.h"
-#include "judge/judge_input.h"
-#include "judge/judgement.h"
-#include "judge/result_fields.h"
+#include "form/form_commands.h"
 
+#include <atomic>
 #include <sstream>
 
 namespace tsumugi::cli {
@@ -56,22 +54,17 @@ int cmdJudge(Context& c) {
     if (auto prizes = c.args.value("prizes")) {
         // Any text reaches the prize fields, as typing does; the fields judge it.
         const std::vector<std::string> items = splitList(*prizes);
-        if (items.size() != 5)
+        if (items.size() != PrizeRanks)
             throw UsageError("--prizes takes five amounts");
-        for (std::size_t k = 0; k < 5; ++k) {
-            doc.m_prizeAmountText[k] = items[k];
-            // The prize field refuses the text, empties itself and the form goes on.
-            if (!isAcceptablePrizeText(static_cast<int>(k) + 1, items[k])) {
+        for (std::size_t k = 0; k < items.size(); ++k)
+            // A refused prize empties its field and the form goes on.
+            if (!enterPrize(doc, static_cast<int>(k) + 1, items[k]))
                 c.err << judge_text::BadPrize << "\n";
-                doc.m_prizeAmountText[k].clear();
-            }
-        }
-        recomputeWinAmounts(doc);
     }
 
     // 結果判定
-    const JudgeStartCheck check =
-        checkJudgeStart(!doc.m_patterns.empty(), doc.m_drawNumberText, mainTexts, bonusText);
+    JudgementFields fields{doc.m_drawNumberText, mainTexts, bonusText};
+    const JudgeStartCheck check = startJudgement(doc, fields);
     WinningNumbers winning = check.winning;
     switch (check.outcome) {
     case JudgeStartCheck::Outcome::NoPatterns:
@@ -79,29 +72,25 @@ int cmdJudge(Context& c) {
     case JudgeStartCheck::Outcome::Duplicate:
         throw CommandFailed(check.message);
     case JudgeStartCheck::Outcome::DownloadFirst: {
+        clearForDownload(doc);
         const DownloadExchange exchange = downloadForMainForm(c, doc.m_drawNumberText);
-        doc.m_prizeAmountText = exchange.prizeAmounts;
-        mainTexts = exchange.mainNumbers;
-        bonusText = exchange.bonus;
+        for (int refused = applyDownload(doc, exchange); refused > 0; --refused)
+            c.err << judge_text::BadPrize << "\n";
         // A downloaded draw is judged as it came, without the range and repeat checks.
-        winning = winningFromTexts(mainTexts, bonusText);
+        winning = downloadedWinning(doc);
         break;
     }
     case JudgeStartCheck::Outcome::Ready:
         break;
     }
-    doc.m_winningNumberText = mainTexts;
-    doc.m_bonusNumberText = bonusText;
 
-    const WinnerCounts counts = judgePatterns(doc, winning);
-    doc.m_resultText = renderResultText(doc);
-    doc.m_winnerCount = counts;
-    recomputeWinAmounts(doc);
+    std::atomic<int> progress{0};
+    applyJudgement(doc, runJudgementJob(doc.m_patterns, winning, progress));
     saveDocument(doc, path);
 
-    for (std::size_t k = 0; k < 5; ++k)
-        c.out << "winners" << k + 1 << "=" << counts[k] << "\n";
-    for (std::size_t k = 0; k < 5; ++k)
+    for (std::size_t k = 0; k < PrizeRanks; ++k)
+        c.out << "winners" << k + 1 << "=" << doc.m_winnerCount[k] << "\n";
+    for (std::size_t k = 0; k < PrizeRanks; ++k)
         c.out << "amount" << k + 1 << "=" << doc.m_winAmountText[k] << "\n";
     c.out << "total=" << doc.m_winAmountText[5] << "\n";
     return 0;

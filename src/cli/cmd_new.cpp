@@ -1,6 +1,5 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
-
 #include "common/ini_profile.h"
 #include "output/print_settings.h"
 

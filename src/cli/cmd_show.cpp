@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
 
-
 namespace tsumugi::cli {
 
 namespace {

@@ -14,16 +14,25 @@ const std::vector<Command>& commands() {
          cmdGenerate},
         {"extract", "DOC --count N [--axis LIST]", {"count", "axis"}, {}, cmdExtract},
         {"delete", "DOC --number N", {"number"}, {}, cmdDelete},
-        {"judge", "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]",
-         {"main", "bonus", "draw", "prizes"}, {}, cmdJudge},
+        {"judge",
+         "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]",
+         {"main", "bonus", "draw", "prizes"},
+         {},
+         cmdJudge},
         {"download", "--draw N", {"draw"}, {}, cmdDownload},
         {"report", "purchase|result DOC --out FILE", {"out"}, {}, cmdReport},
-        {"marksheet", "DOC (--pdf FILE [--pages A-B] | --layout P)  (PDF pages are A4, landscape for 横)",
-         {"pdf", "pages", "layout"}, {}, cmdMarkSheet},
+        {"marksheet",
+         "DOC (--pdf FILE [--pages A-B] | --layout P)  (PDF pages are A4, landscape for 横)",
+         {"pdf", "pages", "layout"},
+         {},
+         cmdMarkSheet},
         {"db",
-         "list | add DRAW N1 N2 N3 N4 N5 N6 BONUS | change ROW DRAW N1 N2 N3 N4 N5 N6 BONUS | download DRAW | "
+         "list | add DRAW N1 N2 N3 N4 N5 N6 BONUS | change ROW DRAW N1 N2 N3 N4 N5 N6 BONUS | download DRAW "
+         "| "
          "update | import CSV",
-         {}, {}, cmdDb},
+         {},
+         {},
+         cmdDb},
         {"analyze",
          "--from N [--csv FILE] [--text FILE] [--sort COLUMN[:desc]]  (COLUMN: 0-13 or "
          "number|count|rate|cycle|consecutive|consecutive-rate|companions|last|bonus-count|bonus-rate|"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
-
 #include "cli/cli.h"
 #include "patterns/document.h"
+
+#include <filesystem>
 
 namespace tsumugi::cli {
 

@@ -1,9 +1,9 @@
+#include "cli/cli.h"
+
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include "cli/cli.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);

@@ -55,7 +55,9 @@ void ArchiveWriter::writeRawString(std::string_view cp932) {
     writeBytes(cp932.data(), length);
 }
 
-void ArchiveWriter::writeString(std::string_view utf8) { writeRawString(utf8ToCp932(utf8)); }
+void ArchiveWriter::writeString(std::string_view utf8) {
+    writeRawString(utf8ToCp932(utf8));
+}
 
 const unsigned char* ArchiveReader::take(std::size_t n) {
     if (n > remaining())
@@ -65,7 +67,9 @@ const unsigned char* ArchiveReader::take(std::size_t n) {
     return p;
 }
 
-std::uint32_t ArchiveReader::readUInt8() { return *take(1); }
+std::uint32_t ArchiveReader::readUInt8() {
+    return *take(1);
+}
 
 std::uint32_t ArchiveReader::readUInt16() {
     const unsigned char* p = take(2);
@@ -78,7 +82,9 @@ std::uint32_t ArchiveReader::readUInt32() {
            (std::uint32_t{p[3]} << 24);
 }
 
-std::int32_t ArchiveReader::readInt32() { return static_cast<std::int32_t>(readUInt32()); }
+std::int32_t ArchiveReader::readInt32() {
+    return static_cast<std::int32_t>(readUInt32());
+}
 
 std::uint32_t ArchiveReader::readCount(std::size_t elementSize) {
     std::uint32_t count = readUInt16();
@@ -120,6 +126,8 @@ std::string ArchiveReader::readRawString() {
     return utf8ToCp932(utf16leToUtf8(std::string_view(p, size)));
 }
 
-std::string ArchiveReader::readString() { return cp932ToUtf8(readRawString()); }
+std::string ArchiveReader::readString() {
+    return cp932ToUtf8(readRawString());
+}
 
 } // namespace tsumugi

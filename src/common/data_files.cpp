@@ -1,9 +1,9 @@
 #include "common/data_files.h"
 
+#include "common/files.h"
+
 #include <cstdlib>
 #include <new>
-
-#include "common/files.h"
 
 namespace tsumugi {
 
@@ -81,13 +81,13 @@ fs::path templateFolder(const DataFolders& folders) {
 }
 
 fs::path databaseFile(const DataFolders& folders) {
-    const fs::path local = folders.start / DrawDatabaseFile;
+    const fs::path local = folders.start / DrawDatabaseFileName;
     if (present(local) || !isFolder(folders.shipped) || folders.user.empty())
         return local;
-    const fs::path copy = folders.user / DrawDatabaseFile;
+    const fs::path copy = folders.user / DrawDatabaseFileName;
     if (isFile(copy))
         return copy;
-    const fs::path shipped = folders.shipped / DrawDatabaseFile;
+    const fs::path shipped = folders.shipped / DrawDatabaseFileName;
     if (isFile(shipped) && copyFile(shipped, copy))
         return copy;
     return local;

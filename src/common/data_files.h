@@ -7,7 +7,7 @@ namespace tsumugi {
 // The data files the program reads by name from its start folder.
 inline constexpr const char* ReductionTemplatesFileName = "Zazo6PA.dat";
 inline constexpr const char* PredictionTemplatesFileName = "Zazo6PYA.dat";
-inline constexpr const char* DrawDatabaseFile = "Zazo6DB.dat";
+inline constexpr const char* DrawDatabaseFileName = "Zazo6DB.dat";
 
 // Where an installed program keeps what it ships: <folder of the executable>/../share/tsumugi.
 std::filesystem::path shippedDataFolder(const std::filesystem::path& executable);

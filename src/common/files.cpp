@@ -6,7 +6,6 @@
 #include <new>
 #include <sstream>
 #include <system_error>
-
 #include <unistd.h>
 
 namespace tsumugi {
@@ -87,7 +86,8 @@ void writeFileAtomically(const fs::path& path, const std::function<void(std::ost
         const int cause = errno;
         if (cause == ENOENT || cause == ENOTDIR)
             fail(FileError::Kind::NotFound);
-        fail(cause == EACCES || cause == EPERM || cause == EROFS ? FileError::Kind::Access : FileError::Kind::Other);
+        fail(cause == EACCES || cause == EPERM || cause == EROFS ? FileError::Kind::Access
+                                                                 : FileError::Kind::Other);
     }
     try {
         write(out);

@@ -1,12 +1,11 @@
 #include "common/ini_profile.h"
 
-#include <cstdlib>
+#include "common/files.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 #include <system_error>
-
-#include "common/files.h"
 
 namespace tsumugi {
 

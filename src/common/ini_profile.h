@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/profile.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
-
-#include "common/profile.h"
 
 namespace tsumugi {
 

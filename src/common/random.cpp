@@ -4,6 +4,8 @@
 
 namespace tsumugi {
 
-RandomSource RandomSource::fromClock() { return RandomSource(static_cast<std::uint32_t>(std::time(nullptr))); }
+RandomSource RandomSource::fromClock() {
+    return RandomSource(static_cast<std::uint32_t>(std::time(nullptr)));
+}
 
 } // namespace tsumugi

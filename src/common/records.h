@@ -6,8 +6,8 @@ namespace tsumugi {
 
 // The ten mark-sheet print settings a document carries, in stored order.
 struct PrintSettings {
-    std::int32_t offsetX = 0;               // "PPX"
-    std::int32_t offsetY = 0;               // "PPY"
+    std::int32_t offsetX = 0; // "PPX"
+    std::int32_t offsetY = 0; // "PPY"
     std::int32_t columnPitchAdjust = 0;
     std::int32_t rowPitchAdjust = 0;
     std::int32_t sheetOrientation = 0;      // "PTY"

@@ -1,12 +1,11 @@
 #include "common/sjis.h"
 
 #include <stdexcept>
-#include <vector>
-
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
+#include <vector>
 
 namespace tsumugi {
 
@@ -75,8 +74,8 @@ std::string utf16ToUtf8(const UChar* text, std::size_t units) {
     std::string out(units * 3, '\0');
     int32_t length = 0;
     UErrorCode err = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text, static_cast<int32_t>(units),
-                       0xFFFD, nullptr, &err);
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text,
+                       static_cast<int32_t>(units), 0xFFFD, nullptr, &err);
     if (U_FAILURE(err))
         throw std::runtime_error("UTF-16 conversion failed");
     out.resize(static_cast<std::size_t>(length));
@@ -124,7 +123,9 @@ std::string utf16leToUtf8(std::string_view utf16le) {
     return utf16ToUtf8(wide.data(), units);
 }
 
-bool isCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool isCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 std::size_t findCp932(std::string_view haystack, std::string_view needle, std::size_t from) {
     if (needle.size() > haystack.size())

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/data_files.h"
+#include "drawdb/drawdb_texts.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -9,14 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "drawdb/drawdb_texts.h"
-
 // The store of past draws ("Zazo6DB.dat") and the per-number statistics that an analysis
 // writes beside it.
 
 namespace tsumugi {
-
-inline constexpr const char* DrawDatabaseFileName = "Zazo6DB.dat";
 
 // One draw as stored: every value is the text that was typed or downloaded (UTF-8 here,
 // Shift_JIS in the file); numbers are in drawn order, not sorted.

@@ -177,8 +177,9 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
             response = httpGet(request);
         } catch (const HttpError& e) {
             if (!stopped())
-                exchange.errorText = Clock::now() >= deadline ? download_text::SearchTimedOut + std::string("（") + e.what() + "）"
-                                                              : std::string(e.what());
+                exchange.errorText = Clock::now() >= deadline
+                                         ? download_text::SearchTimedOut + std::string("（") + e.what() + "）"
+                                         : std::string(e.what());
             return;
         }
         if (endsTheDownload(response.status))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_texts.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -83,7 +85,7 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
 // User texts of the download.
 namespace download_text {
 inline constexpr const char* EnterDrawNumber = "開催回を入力してください。";
-inline constexpr const char* BadDrawNumber = "入力された値は正しくありません。";
+inline constexpr const char* BadDrawNumber = common_text::InvalidValues;
 inline constexpr const char* NoHost =
     "結果ページのサーバーが設定されていません。メニューの「設定」→「結果ページの取得先...」で"
     "ホスト名（ホスト名:ポート）を指定してください（設定ファイルの [Download] セクションの Host）。";

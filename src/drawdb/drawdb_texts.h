@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/common_texts.h"
+
 // The user texts of the draw database: its file, the management dialog's commands and
 // the CSV import. Shared by the dialog and tsumugi-cli.
 
 namespace tsumugi::drawdb_text {
 
-inline constexpr const char* FileOpenFailed = "ファイルオープン失敗";
-inline constexpr const char* OutOfMemory = "メモリ不足エラーです。";
+inline constexpr const char* FileOpenFailed = common_text::FileOpenFailed;
+inline constexpr const char* OutOfMemory = common_text::OutOfMemory;
 
 // 追加 and 変更.
 inline constexpr const char* BadNumbers = "数字が正しく入力されていません。";

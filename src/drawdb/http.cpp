@@ -103,7 +103,8 @@ HttpResponse httpGet(const HttpRequest& request) {
     if (sink.overCap || code == CURLE_FILESIZE_EXCEEDED)
         throw HttpError("応答が大きすぎます（" + std::to_string(request.maxBodyBytes) + " バイトまで）。");
     if (code != CURLE_OK) {
-        const std::string library = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+        const std::string library =
+            errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         throw HttpError(networkFailureText(code) + "（" + library + "）");
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);

@@ -29,7 +29,7 @@ JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberTex
         return check;
     }
     check.winning = winningFromTexts(mainTexts, bonusText);
-    auto outOfRange = [](std::int32_t n) { return n < 1 || n > 43; };
+    auto outOfRange = [](std::int32_t n) { return n < 1 || n > HighestNumber; };
     bool bad = outOfRange(check.winning.bonus);
     for (std::int32_t n : check.winning.main)
         bad = bad || outOfRange(n);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_texts.h"
 #include "judge/judgement.h"
 
 #include <array>
@@ -36,9 +37,10 @@ inline constexpr const char* NoPatterns = "パターンを作成してくださ�
 inline constexpr const char* BadNumber = "数字が正しく入力されていません。";
 inline constexpr const char* Duplicate = "入力された数字に重複があります。";
 inline constexpr const char* Finished = "結果判定終了";
-inline constexpr const char* BadPrize = "入力された数値は正しくありません。";
+inline constexpr const char* BadPrize = common_text::InvalidNumber;
 // The judgement that was to follow a download, skipped because another job was running.
-inline constexpr const char* JudgeSkipped = "ダウンロード完了（ほかの処理中のため結果判定は行いませんでした）";
+inline constexpr const char* JudgeSkipped =
+    "ダウンロード完了（ほかの処理中のため結果判定は行いませんでした）";
 } // namespace judge_text
 
 } // namespace tsumugi

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "patterns/document.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "patterns/document.h"
 
 namespace tsumugi {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_texts.h"
+
 // The texts of printing and the reports, shared by the desktop program and tsumugi-cli.
 namespace tsumugi::output_texts {
 
@@ -34,9 +36,9 @@ inline constexpr const char* RestoreDefaults = "デフォルトに戻す";
 inline constexpr const char* Preview = "プレビュー";
 inline constexpr const char* Ok = "OK";
 inline constexpr const char* Cancel = "キャンセル";
-inline constexpr const char* NotAnInteger = "整数を入力してください。";
+inline constexpr const char* NotAnInteger = common_text::NotAnInteger;
 // %1 and %2 are the ends of the range.
-inline constexpr const char* OutOfRange = "%1 から %2 までの整数を入力してください。";
+inline constexpr const char* OutOfRange = common_text::OutOfRange;
 
 // The preview command of the 印刷 submenu.
 inline constexpr const char* MarkSheetPreview = "マークシート印刷プレビュー";

@@ -3,31 +3,39 @@
 namespace tsumugi {
 
 namespace {
+
 constexpr const char* Section = "PS";
-}
+
+// The profile entries of the print settings: key, the setting it holds, its default. The
+// two pitch adjustments are never stored.
+struct Entry {
+    const char* key;
+    std::int32_t PrintSettings::*member;
+    int defaultValue;
+};
+constexpr Entry Entries[] = {
+    {"PPX", &PrintSettings::offsetX, 0},
+    {"PPY", &PrintSettings::offsetY, 0},
+    {"PTY", &PrintSettings::sheetOrientation, 0},
+    {"BKU", &PrintSettings::printUnitMark, 0},
+    {"BKE", &PrintSettings::printContinuationMark, 0},
+    {"NKU", &PrintSettings::unitCount, 2},
+    {"NKE", &PrintSettings::continuationCount, 2},
+    {"BIN", &PrintSettings::printIndex, 1},
+};
+
+} // namespace
 
 PrintSettings loadPrintSettingsDefaults(const ProfileStore& profile) {
     PrintSettings s;
-    s.offsetX = profile.readInt(Section, "PPX", 0);
-    s.offsetY = profile.readInt(Section, "PPY", 0);
-    s.sheetOrientation = profile.readInt(Section, "PTY", 0);
-    s.printUnitMark = profile.readInt(Section, "BKU", 0);
-    s.printContinuationMark = profile.readInt(Section, "BKE", 0);
-    s.unitCount = profile.readInt(Section, "NKU", 2);
-    s.continuationCount = profile.readInt(Section, "NKE", 2);
-    s.printIndex = profile.readInt(Section, "BIN", 1);
+    for (const Entry& e : Entries)
+        s.*e.member = profile.readInt(Section, e.key, e.defaultValue);
     return s;
 }
 
 void savePrintSettingsDefaults(ProfileStore& profile, const PrintSettings& s) {
-    profile.writeInt(Section, "PPX", s.offsetX);
-    profile.writeInt(Section, "PPY", s.offsetY);
-    profile.writeInt(Section, "PTY", s.sheetOrientation);
-    profile.writeInt(Section, "BKU", s.printUnitMark);
-    profile.writeInt(Section, "BKE", s.printContinuationMark);
-    profile.writeInt(Section, "NKU", s.unitCount);
-    profile.writeInt(Section, "NKE", s.continuationCount);
-    profile.writeInt(Section, "BIN", s.printIndex);
+    for (const Entry& e : Entries)
+        profile.writeInt(Section, e.key, s.*e.member);
 }
 
 } // namespace tsumugi

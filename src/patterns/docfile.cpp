@@ -1,9 +1,9 @@
 #include "patterns/docfile.h"
 
-#include <new>
-
 #include "common/archive.h"
 #include "common/files.h"
+
+#include <new>
 
 namespace tsumugi {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "patterns/document.h"
+
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
-
-#include "patterns/document.h"
 
 namespace tsumugi {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/records.h"
+#include "patterns/pattern.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "common/records.h"
-#include "patterns/pattern.h"
 
 namespace tsumugi {
 
@@ -28,7 +28,7 @@ public:
     std::array<std::string, 5> m_prizeAmountText;
     std::array<std::int32_t, 5> m_winnerCount{};
     std::array<std::string, 6> m_winAmountText{"0", "0", "0", "0", "0", "0"};
-    std::array<std::int32_t, 43> m_numberChecked{};
+    std::array<std::int32_t, HighestNumber> m_numberChecked{};
     std::int32_t m_selectCount = 0;
     std::int32_t m_reductionLevel = 0;
     std::int32_t m_generationMode = Xto6;

@@ -52,7 +52,8 @@ std::size_t sweepByMask(const PatternList& patterns, std::vector<std::uint8_t>& 
     std::vector<std::uint32_t> classOf(n);
     std::vector<std::uint32_t> classSize;
     for (std::size_t i = 0; i < n; ++i) {
-        auto [it, fresh] = classOfMask.try_emplace(patterns[i].mask(), static_cast<std::uint32_t>(classSize.size()));
+        auto [it, fresh] =
+            classOfMask.try_emplace(patterns[i].mask(), static_cast<std::uint32_t>(classSize.size()));
         if (fresh)
             classSize.push_back(0);
         classOf[i] = it->second;

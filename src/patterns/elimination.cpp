@@ -168,7 +168,8 @@ private:
             for (std::uint32_t m = 0; m < (1u << others); ++m)
                 if (std::popcount(m) == d)
                     m_take[static_cast<std::size_t>(d)].push_back(m);
-            m_neighbourCount += m_drop[static_cast<std::size_t>(d)].size() * m_take[static_cast<std::size_t>(d)].size();
+            m_neighbourCount +=
+                m_drop[static_cast<std::size_t>(d)].size() * m_take[static_cast<std::size_t>(d)].size();
         }
 
         m_alive.assign(m_list.size(), 1);

@@ -37,8 +37,7 @@ bool failsMaximum(const Pattern& p, int limit) {
 }
 
 // One pass per rule, keeping the order of what stays.
-template <typename Fails>
-void removeWhere(PatternList& patterns, Fails fails) {
+template <typename Fails> void removeWhere(PatternList& patterns, Fails fails) {
     patterns.erase(std::remove_if(patterns.begin(), patterns.end(), fails), patterns.end());
 }
 
@@ -48,7 +47,8 @@ void applyExclusionRules(PatternList& patterns, const ReductionOptions& options)
     if (options.tensRuleOn)
         removeWhere(patterns, [&](const Pattern& p) { return failsTens(p, options.tensLimit); });
     if (options.consecutiveRuleOn)
-        removeWhere(patterns, [&](const Pattern& p) { return failsConsecutive(p, options.consecutiveLimit); });
+        removeWhere(patterns,
+                    [&](const Pattern& p) { return failsConsecutive(p, options.consecutiveLimit); });
     if (options.minimumRuleOn)
         removeWhere(patterns, [&](const Pattern& p) { return failsMinimum(p, options.minimumLimit); });
     if (options.maximumRuleOn)

@@ -226,7 +226,8 @@ AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::
     for (std::size_t i = 0; i < 6; ++i)
         values[i] = atoiRule(boxTexts[i]);
     const bool anyPositive = std::any_of(values.begin(), values.end(), [](std::int32_t v) { return v >= 1; });
-    const bool allAbove = std::all_of(values.begin(), values.end(), [](std::int32_t v) { return v > 43; });
+    const bool allAbove =
+        std::all_of(values.begin(), values.end(), [](std::int32_t v) { return v > HighestNumber; });
     if (!anyPositive || allAbove) {
         check.message = ExtractionText::AxisNumbersInvalid;
         return check;
@@ -236,7 +237,7 @@ AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::
         if (v != 0)
             axis.push_back(v);
     for (std::int32_t v : axis) {
-        if (v < 1 || v > 43 || doc.m_numberChecked[static_cast<std::size_t>(v - 1)] == 0) {
+        if (v < 1 || v > HighestNumber || doc.m_numberChecked[static_cast<std::size_t>(v - 1)] == 0) {
             check.message = ExtractionText::AxisNotTicked;
             return check;
         }
@@ -267,8 +268,8 @@ PatternList extractPatterns(PatternList patterns, const ExtractionRequest& reque
         return patterns;
     }
     PatternList taken;
-    takeAtRandom(taken, patterns, target, hitList, static_cast<std::int32_t>(request.axisNumbers.size()), random,
-                 trace);
+    takeAtRandom(taken, patterns, target, hitList, static_cast<std::int32_t>(request.axisNumbers.size()),
+                 random, trace);
     return taken;
 }
 

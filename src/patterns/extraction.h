@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_texts.h"
 #include "common/random.h"
 #include "patterns/document.h"
 
@@ -14,7 +15,7 @@ namespace tsumugi {
 // The texts extraction and deletion show, in one place.
 namespace ExtractionText {
 inline constexpr const char* NoPatterns = "パターンを作成してください。";
-inline constexpr const char* BadNumber = "入力された数値は正しくありません。";
+inline constexpr const char* BadNumber = common_text::InvalidNumber;
 inline constexpr const char* CountNotBelowPatterns = "作成されたパターン数より少ない口数を入力してください。";
 inline constexpr const char* NoAxisNumbers = "軸数字を指定してください。";
 inline constexpr const char* AxisNumbersInvalid = "数字が正しく入力されていません。";

@@ -1,12 +1,13 @@
 #include "patterns/generation.h"
 
+#include "common/common_texts.h"
+#include "patterns/duplicates.h"
+#include "patterns/elimination.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
-
-#include "patterns/duplicates.h"
-#include "patterns/elimination.h"
 
 namespace tsumugi {
 
@@ -47,8 +48,8 @@ void storeResult(PatternList& patterns, PatternList& work, bool addMode) {
 }
 
 GenerationResult runXto6(PatternList patterns, const GenerationRequest& request,
-                         const PatternTemplateTable* templates, std::int32_t candidateTotal, RandomSource& random,
-                         std::atomic<int>& progress) {
+                         const PatternTemplateTable* templates, std::int32_t candidateTotal,
+                         RandomSource& random, std::atomic<int>& progress) {
     GenerationResult result;
     const int n = std::clamp(request.selectCount, 0, static_cast<int>(request.selected.size()));
     const int level = request.reductionLevel;
@@ -163,11 +164,12 @@ void expandCombinations(const NumberList& selected, int n, PatternList& out) {
 }
 
 std::string checkGenerationValues(const GenerationRequest& request) {
-    const bool valid = request.mode == X6 ? request.groupSelectCount >= 6 && request.groupSelectCount <= 43 &&
-                                                request.setCount >= 0 && request.setCount <= 100
-                                          : request.selectCount >= 6 && request.selectCount <= 20 &&
-                                                request.reductionLevel >= 0 && request.reductionLevel <= 3;
-    return valid ? std::string() : std::string("入力された値は正しくありません。");
+    const bool valid = request.mode == X6
+                           ? request.groupSelectCount >= 6 && request.groupSelectCount <= HighestNumber &&
+                                 request.setCount >= 0 && request.setCount <= 100
+                           : request.selectCount >= 6 && request.selectCount <= 20 &&
+                                 request.reductionLevel >= 0 && request.reductionLevel <= 3;
+    return valid ? std::string() : std::string(common_text::InvalidValues);
 }
 
 std::string checkSelectedCount(const GenerationRequest& request) {
@@ -188,10 +190,10 @@ GenerationResult generatePatterns(PatternList patterns, const GenerationRequest&
 }
 
 GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
-                                const PatternTemplateTable* templates, GenerationState& state, RandomSource& random,
-                                std::atomic<int>& progress) {
-    GenerationResult result = generatePatterns(request.addMode ? doc.m_patterns : PatternList{}, request, templates,
-                                               state.candidateTotal, random, progress);
+                                const PatternTemplateTable* templates, GenerationState& state,
+                                RandomSource& random, std::atomic<int>& progress) {
+    GenerationResult result = generatePatterns(request.addMode ? doc.m_patterns : PatternList{}, request,
+                                               templates, state.candidateTotal, random, progress);
     doc.m_patterns = std::move(result.patterns);
     state.candidateTotal = result.candidateTotal;
     return {result.usedTemplate, result.guaranteeLevel};

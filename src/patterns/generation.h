@@ -1,13 +1,13 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <string>
-
 #include "common/random.h"
 #include "patterns/document.h"
 #include "patterns/exclusion.h"
 #include "patterns/templates.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
 
 namespace tsumugi {
 
@@ -67,7 +67,7 @@ GenerationResult generatePatterns(PatternList patterns, const GenerationRequest&
 
 // The same job applied to a document: its m_patterns and the state's count.
 GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
-                                const PatternTemplateTable* templates, GenerationState& state, RandomSource& random,
-                                std::atomic<int>& progress);
+                                const PatternTemplateTable* templates, GenerationState& state,
+                                RandomSource& random, std::atomic<int>& progress);
 
 } // namespace tsumugi

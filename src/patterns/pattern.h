@@ -8,6 +8,11 @@
 
 namespace tsumugi {
 
+// The lottery: numbers 1..HighestNumber, six of them on a ticket, five prize ranks.
+inline constexpr int HighestNumber = 43;
+inline constexpr int TicketNumbers = 6;
+inline constexpr int PrizeRanks = 5;
+
 // A ticket: six numbers in stored order (the order shown and written), with a 64-bit
 // mask of them so that the numbers two tickets share is one popcount. Templates may
 // produce entries outside 1..43 or repeated entries; such a pattern is "irregular" and

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "patterns/pattern.h"
+
+#include <string>
 
 namespace tsumugi {
 

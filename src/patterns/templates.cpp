@@ -1,9 +1,9 @@
 #include "patterns/templates.h"
 
-#include <string>
-
 #include "common/archive.h"
 #include "common/files.h"
+
+#include <string>
 
 namespace tsumugi {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "patterns/pattern.h"
+
 #include <array>
 #include <filesystem>
-
-#include "patterns/pattern.h"
 
 namespace tsumugi {
 

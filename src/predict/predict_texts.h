@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/common_texts.h"
+#include "common/data_files.h"
+
 // The texts the three prediction dialogs and tsumugi-cli show, in one place.
 
 namespace tsumugi::predict_text {
@@ -15,15 +18,14 @@ inline constexpr const char* InvalidInput = "入力されたデータは正し�
 inline constexpr const char* NoPreviousDraw = "前回のデータがありません。";
 inline constexpr const char* PredictionDone = "予想完了。";
 inline constexpr const char* ExtractionDone = "抽出完了。";
-inline constexpr const char* FileOpenFailed = "ファイルオープン失敗";
-inline constexpr const char* OutOfMemory = "メモリ不足エラーです。";
-inline constexpr const char* PatternsCreated = "パターン作成終了";
+inline constexpr const char* FileOpenFailed = common_text::FileOpenFailed;
+inline constexpr const char* OutOfMemory = common_text::OutOfMemory;
 
 inline constexpr const char* MarkFavourite = "本命◎";
 inline constexpr const char* MarkRival = "対抗○";
 inline constexpr const char* MarkOutsider = "穴▲";
 
-inline constexpr const char* ReductionTemplateFile = "Zazo6PA.dat";
-inline constexpr const char* PredictionTemplateFile = "Zazo6PYA.dat";
+inline constexpr const char* ReductionTemplateFile = ReductionTemplatesFileName;
+inline constexpr const char* PredictionTemplateFile = PredictionTemplatesFileName;
 
 } // namespace tsumugi::predict_text

@@ -1,24 +1,14 @@
 #include "predict/prediction_apply.h"
 
+#include "form/form_commands.h"
 #include "judge/result_fields.h"
 #include "patterns/render.h"
 
 namespace tsumugi {
 
 void applyPatternPrediction(CTsumugiDoc& doc, const std::string& targetDrawText, const PatternList& result) {
-    // Reset: list, texts, ticks and form counts back to their start values.
-    doc.m_patterns.clear();
-    doc.m_patternText.clear();
-    doc.m_resultText.clear();
-    doc.m_numberChecked.fill(0);
-    doc.m_selectCount = 6;
-    doc.m_reductionLevel = 0;
-    doc.m_generationMode = Xto6;
-    doc.m_groupSelectCount = 6;
-    doc.m_setCount = 1;
-    doc.m_countBefore = 0;
-    doc.m_countAfter = 0;
-    resetResult(doc);
+    // The form's Reset first: list, texts, ticks and counts back to their start values.
+    resetForm(doc);
 
     doc.m_drawNumberText = targetDrawText;
     doc.m_patterns = result;

@@ -84,6 +84,10 @@ inline constexpr int DeleteNumberSpin = 1123;
 inline constexpr int Delete = 1124;
 inline constexpr int ModeX6 = 1125;
 inline constexpr int AddMode = 1141;
+// The titles of the three panels.
+inline constexpr int JudgementTitle = 1104;
+inline constexpr int CreateTitle = 1105;
+inline constexpr int PatternTitle = 1106;
 } // namespace form
 
 } // namespace tsumugi::ui::ids

@@ -88,7 +88,7 @@ bool readsPatternLists(int command) {
 
 } // namespace
 
-CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc) {
+CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc), m_settings(&settings) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(applicationIcon());
     // No resizable border, no maximise box.
@@ -102,6 +102,7 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc) 
     }
 
     m_view = new CTsumugiView(doc, this);
+    m_view->setSettings(&settings);
     // An installed program started from a folder without data files uses what it ships.
     const auto path = [](const QString& text) { return std::filesystem::path(text.toStdU16String()); };
     m_view->setDataFolders({m_startFolder, shippedDataFolder(path(QCoreApplication::applicationFilePath())),
@@ -177,10 +178,7 @@ void CMainFrame::createActions() {
     m_handlers[57664] = [this] { onAbout(); };
     m_handlers[146] = [this] { m_view->downloadResults(); };
     m_handlers[148] = [this] { m_view->openDatabaseDialog(); };
-    m_handlers[171] = [this] {
-        CSettingsStore settings(CSettingsStore::defaultPath());
-        editResultsHost(this, settings);
-    };
+    m_handlers[171] = [this] { editResultsHost(this, *m_settings); };
     m_handlers[161] = [this] { m_view->predictNumbers(); };
     m_handlers[154] = [this] { m_view->predictPatterns(); };
     m_handlers[157] = [this] { m_view->extractByPrediction(); };

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "patterns/document.h"
+
+#include <QMainWindow>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
-
-#include <QMainWindow>
-
-#include "patterns/document.h"
 
 class QAction;
 class QLabel;
@@ -56,6 +55,7 @@ private:
     bool commandEnabled(int command) const;
 
     CTsumugiDoc& m_doc;
+    CSettingsStore* m_settings = nullptr;
     std::filesystem::path m_startFolder;
     CTsumugiView* m_view = nullptr;
     CDocumentController* m_documents = nullptr;

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <array>
-#include <filesystem>
-#include <memory>
-
-#include <QString>
-#include <QWidget>
-
 #include "common/data_files.h"
 #include "common/random.h"
-#include "drawdb/download.h"
 #include "drawdb/database.h"
+#include "drawdb/download.h"
+#include "form/form_commands.h"
 #include "judge/judgement.h"
 #include "output/text_report.h"
 #include "patterns/document.h"
@@ -18,21 +12,21 @@
 #include "patterns/generation.h"
 #include "patterns/templates.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <memory>
 
 namespace tsumugi::ui {
 
 class CBusyIndicator;
-class CLotoDBAnalysisDlg;
 class CJobRunner;
-class CUpDown;
+class CJudgementPanel;
+class CLotoDBAnalysisDlg;
+class CNumberPanel;
+class CPatternPanel;
+class CSettingsStore;
 
 // The main form: numbers to tick, generation, the pattern pane and the judgement area.
 // It keeps its values as members and exchanges them with the controls both ways; every
@@ -51,6 +45,8 @@ public:
         m_startFolder = folders.start;
     }
     const std::filesystem::path& startFolder() const { return m_startFolder; }
+    // The program's settings store, which the download reads its settings from.
+    void setSettings(CSettingsStore* settings) { m_settings = settings; }
 
     // After a new or opened document: copies the document into the form.
     void showDocument();
@@ -112,15 +108,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // view_layout.cpp
+    // view_layout.cpp: the panels and what their controls do.
     void createControls();
-    void createPatternBlock();
-    void createPatternArea();
-    void createJudgementArea();
-    QLineEdit* addEdit(int id, const QRect& rect, bool digitsOnly, bool readOnly = false);
-    CUpDown* addSpin(int id, QLineEdit* buddy, const QRect& rect, int lo, int hi);
-    QLabel* addLabel(const QString& text, const QRect& rect, int id = 0);
-    QPushButton* addButton(int id, const QString& text, const QRect& rect);
 
     // view_form.cpp
     void onNumberClicked();
@@ -132,13 +121,14 @@ private:
     void onPaneBuy();
     void onPaneResult();
     void setPane(const std::string& text);
-    void renderPatterns();
+    // The document's pattern text in the pane and its count in the form.
+    void showPatternList();
     int tickedCount() const;
     void setSelectionCounts(int count);
 
     // view_generation.cpp
+    FormValues formValues() const;
     void onCreatePatterns();
-    bool loadTemplates();
     void onListReady();
     void onGenerationFinished();
     void showTemplateGuarantee(int level);
@@ -155,25 +145,29 @@ private:
     void onPrizeEdited(int rank);
     void onDrawNumberEdited();
     void resetResult();
-    void recomputeWinAmounts();
+    // After the core reset the result: the judgement fields and the pane follow it.
+    void showResultReset();
+    std::array<std::string, PrizeRanks> formPrizeTexts() const;
+    void showWinAmounts();
     void takeJudgementValues(class CValueReader& reader);
     void showJudgementValues();
     void copyJudgementFromDocument();
     bool startDownload();
+    DownloadSettings currentDownloadSettings() const;
     void onDownloadFinished(const DownloadExchange& exchange);
     void startJudgement(const WinningNumbers& winning);
-    void onJudgementFinished(const WinnerCounts& counts, NumberList prizeRanks);
+    void onJudgementFinished(JudgementResult result);
 
     CTsumugiDoc& m_doc;
+    CSettingsStore* m_settings = nullptr;
     std::filesystem::path m_startFolder;
     DataFolders m_dataFolders;
     GenerationState m_generation;
     GenerationOutcome m_lastOutcome;
-    PatternTemplateTable m_templates;
     RandomSource m_random;
 
     // The form's values.
-    std::array<int, 43> m_numberFlags{};
+    std::array<int, HighestNumber> m_numberFlags{};
     int m_countBefore = 0;
     int m_countAfter = 0;
     int m_selectCount = 0;
@@ -201,43 +195,10 @@ private:
     bool m_judgeAfterDownload = false;
     std::unique_ptr<CLotoDBAnalysisDlg> m_analysisDialog;
 
-    // The controls.
-    std::array<QPushButton*, 43> m_numberButtons{};
-    QLineEdit* m_countBeforeEdit = nullptr;
-    QLineEdit* m_countAfterEdit = nullptr;
-    QLineEdit* m_selectCountEdit = nullptr;
-    QLineEdit* m_reductionLevelEdit = nullptr;
-    QLineEdit* m_stateEdit = nullptr;
-    QLineEdit* m_drawNumberEdit = nullptr;
-    std::array<QLineEdit*, 6> m_winningEdits{};
-    QLineEdit* m_bonusEdit = nullptr;
-    std::array<QLineEdit*, 5> m_prizeEdits{};
-    std::array<QLineEdit*, 5> m_countEdits{};
-    std::array<QLineEdit*, 6> m_amountEdits{};
-    QRadioButton* m_buyRadio = nullptr;
-    QRadioButton* m_resultRadio = nullptr;
-    QLineEdit* m_extractCountEdit = nullptr;
-    QLineEdit* m_deleteNumberEdit = nullptr;
-    QRadioButton* m_xto6Radio = nullptr;
-    QRadioButton* m_x6Radio = nullptr;
-    QLineEdit* m_groupSelectCountEdit = nullptr;
-    QLineEdit* m_setCountEdit = nullptr;
-    QCheckBox* m_addModeCheck = nullptr;
-    CUpDown* m_selectCountSpin = nullptr;
-    CUpDown* m_reductionLevelSpin = nullptr;
-    CUpDown* m_groupSelectCountSpin = nullptr;
-    CUpDown* m_setCountSpin = nullptr;
-    QPlainTextEdit* m_pane = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QLabel* m_picture = nullptr;
-    QLabel* m_templateLabel = nullptr;
-    QPushButton* m_createButton = nullptr;
-    QPushButton* m_resetButton = nullptr;
-    QPushButton* m_resultResetButton = nullptr;
-    QPushButton* m_judgeButton = nullptr;
-    QPushButton* m_extractButton = nullptr;
-    QPushButton* m_deleteButton = nullptr;
-    QPushButton* m_axisButton = nullptr;
+    // The form's three panels and their controls.
+    CNumberPanel* m_numberPanel = nullptr;
+    CPatternPanel* m_patternPanel = nullptr;
+    CJudgementPanel* m_judgementPanel = nullptr;
 
     CBusyIndicator* m_busy = nullptr;
     CJobRunner* m_jobs = nullptr;

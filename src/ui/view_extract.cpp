@@ -1,8 +1,7 @@
 // Extraction, axis-number extraction and deletion by number from the form. The checks,
 // the job and the deletion are the core's; the form adds the dialog, the busy state and
 // the display.
-#include "judge/result_fields.h"
-#include "patterns/extraction.h"
+#include "form/form_commands.h"
 #include "ui/busy_indicator.h"
 #include "ui/jikunumseldlg.h"
 #include "ui/job_runner.h"
@@ -10,7 +9,6 @@
 #include "ui/tsumugi_view.h"
 
 #include <QLineEdit>
-
 #include <memory>
 
 namespace tsumugi::ui {
@@ -25,19 +23,18 @@ QString qtext(const std::string& text) {
 
 void CTsumugiView::onExtract() {
     takeValues(); // a refused field has been reported; go on with the values we have
-    if (const std::string message = checkExtractionStart(m_doc, m_extractCount); !message.empty()) {
-        warningBox(this, qtext(message));
+    const ExtractionStart start = tsumugi::startExtraction(m_doc, m_extractCount);
+    if (!start.ok()) {
+        warningBox(this, qtext(start.message));
         return;
     }
-    ExtractionRequest request;
-    request.target = m_extractCount;
-    startExtraction(request);
+    startExtraction(start.request);
 }
 
 void CTsumugiView::onAxisExtract() {
     takeValues();
-    if (const std::string message = checkExtractionStart(m_doc, m_extractCount); !message.empty()) {
-        warningBox(this, qtext(message));
+    if (const ExtractionStart start = tsumugi::startExtraction(m_doc, m_extractCount); !start.ok()) {
+        warningBox(this, qtext(start.message));
         return;
     }
     // What the user types here is for this run only; m_axisNumberText keeps its values.
@@ -47,16 +44,12 @@ void CTsumugiView::onAxisExtract() {
     std::array<std::string, 6> boxes;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i] = dialog.values()[i].toStdString();
-    AxisNumbersCheck axis = checkAxisNumbers(m_doc, boxes);
-    if (!axis.ok()) {
-        warningBox(this, qtext(axis.message));
+    const ExtractionStart start = startAxisExtraction(m_doc, m_extractCount, boxes);
+    if (!start.ok()) {
+        warningBox(this, qtext(start.message));
         return;
     }
-    ExtractionRequest request;
-    request.target = m_extractCount;
-    request.useAxis = true;
-    request.axisNumbers = std::move(axis.axisNumbers);
-    startExtraction(request);
+    startExtraction(start.request);
 }
 
 void CTsumugiView::startExtraction(const ExtractionRequest& request) {
@@ -65,7 +58,7 @@ void CTsumugiView::startExtraction(const ExtractionRequest& request) {
     m_jobs->start(
         [patterns = m_doc.m_patterns, request, result, &progress = m_busy->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
-            *result = extractPatterns(std::move(patterns), request, random, progress);
+            *result = runExtractionJob(std::move(patterns), request, random, progress);
         },
         [this, result] { onExtractionFinished(std::move(*result)); });
     m_stateText = qtext(extractionRunningText(request.target));
@@ -73,11 +66,11 @@ void CTsumugiView::startExtraction(const ExtractionRequest& request) {
 }
 
 void CTsumugiView::onExtractionFinished(PatternList patterns) {
-    m_doc.m_patterns = std::move(patterns);
+    applyExtraction(m_doc, std::move(patterns));
     // A cut list no longer holds the reduction's guarantee.
     showTemplateGuarantee(0);
-    resetResult();
-    renderPatterns();
+    showResultReset();
+    showPatternList();
     m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
     m_busy->end();
     showValues();
@@ -86,13 +79,13 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
 
 void CTsumugiView::onDelete() {
     takeValues();
-    if (const std::string message = deletePatternByNumber(m_doc, m_deleteNumber); !message.empty()) {
+    if (const std::string message = deletePattern(m_doc, m_deleteNumber); !message.empty()) {
         warningBox(this, qtext(message));
         return;
     }
     showTemplateGuarantee(0);
-    resetResult();
-    renderPatterns();
+    showResultReset();
+    showPatternList();
     m_stateText = qtext(deletionText(m_deleteNumber));
     showValues();
     emit commandStateChanged();

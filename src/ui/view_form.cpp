@@ -1,13 +1,16 @@
 // The form's own buttons: numbers, Random, mode switch, Reset and the pane switch.
+#include "form/form_commands.h"
+#include "ui/judgement_panel.h"
+#include "ui/number_panel.h"
+#include "ui/pattern_panel.h"
+#include "ui/tsumugi_view.h"
+#include "ui/value_exchange.h"
+#include "ui/view_texts.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include "patterns/render.h"
-#include "ui/tsumugi_view.h"
-#include "ui/value_exchange.h"
-#include "ui/view_texts.h"
 
 namespace tsumugi::ui {
 
@@ -34,21 +37,21 @@ void CTsumugiView::onNumberClicked() {
 void CTsumugiView::onRandom() {
     takeValues();
     const int target = m_generationMode == X6 ? m_groupSelectCount : m_selectCount;
-    if (target < 0 || target > 43)
+    if (target < 0 || target > HighestNumber)
         return;
     int count = tickedCount();
     if (count == target)
         return;
     // Keep the user's own ticks where possible; only add or remove at random.
     while (count > target) {
-        const auto r = static_cast<std::size_t>(m_random.below(43));
+        const auto r = static_cast<std::size_t>(m_random.below(HighestNumber));
         if (m_numberFlags[r] != 0) {
             m_numberFlags[r] = 0;
             --count;
         }
     }
     while (count < target) {
-        const auto r = static_cast<std::size_t>(m_random.below(43));
+        const auto r = static_cast<std::size_t>(m_random.below(HighestNumber));
         if (m_numberFlags[r] == 0) {
             m_numberFlags[r] = 1;
             ++count;
@@ -69,45 +72,31 @@ void CTsumugiView::onModeX6() {
 }
 
 void CTsumugiView::applyModeSwitch() {
-    const bool xto6 = m_generationMode != X6;
-    m_selectCountEdit->setEnabled(xto6);
-    m_selectCountSpin->setEnabled(xto6);
-    m_reductionLevelEdit->setEnabled(xto6);
-    m_reductionLevelSpin->setEnabled(xto6);
-    m_groupSelectCountEdit->setEnabled(!xto6);
-    m_groupSelectCountSpin->setEnabled(!xto6);
-    m_setCountEdit->setEnabled(!xto6);
-    m_setCountSpin->setEnabled(!xto6);
+    m_numberPanel->applyModeSwitch(m_generationMode != X6);
 }
 
 void CTsumugiView::onReset() {
     takeValues();
-    m_doc.m_patterns.clear();
-    m_doc.m_patternText.clear();
-    m_doc.m_resultText.clear();
-    m_pane->clear();
-    m_judgeButton->setEnabled(false);
+    resetForm(m_doc);
+    m_patternPanel->pane->clear();
+    m_judgementPanel->judgeButton->setEnabled(false);
 
-    m_numberFlags.fill(0);
-    m_doc.m_numberChecked.fill(0);
-    m_reductionLevel = 0;
-    m_generationMode = Xto6;
-    m_setCount = 1;
-    setSelectionCounts(6);
-    m_doc.m_reductionLevel = 0;
-    m_doc.m_generationMode = Xto6;
-    m_doc.m_setCount = 1;
+    // The form takes the document's start values.
+    for (std::size_t i = 0; i < m_numberFlags.size(); ++i)
+        m_numberFlags[i] = m_doc.m_numberChecked[i];
+    m_selectCount = m_doc.m_selectCount;
+    m_groupSelectCount = m_doc.m_groupSelectCount;
+    m_reductionLevel = m_doc.m_reductionLevel;
+    m_generationMode = m_doc.m_generationMode;
+    m_setCount = m_doc.m_setCount;
     applyModeSwitch();
-
-    m_countBefore = 0;
-    m_countAfter = 0;
-    m_doc.m_countBefore = 0;
-    m_doc.m_countAfter = 0;
+    m_countBefore = m_doc.m_countBefore;
+    m_countAfter = m_doc.m_countAfter;
     m_generation.candidateTotal = 0;
     showTemplateGuarantee(0);
 
     m_stateText = viewTexts().chooseNumbers;
-    resetResult();
+    showResultReset();
     m_paneMode = 0;
     showValues();
     emit commandStateChanged();
@@ -129,14 +118,12 @@ void CTsumugiView::setPane(const std::string& text) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
-    m_pane->setPlainText(shown);
+    m_patternPanel->pane->setPlainText(shown);
 }
 
-void CTsumugiView::renderPatterns() {
-    m_doc.m_patternText = tsumugi::renderPatterns(m_doc.m_patterns);
+void CTsumugiView::showPatternList() {
     setPane(m_doc.m_patternText);
-    m_countAfter = static_cast<int>(m_doc.m_patterns.size());
-    m_doc.m_countAfter = m_countAfter;
+    m_countAfter = m_doc.m_countAfter;
 }
 
 } // namespace tsumugi::ui

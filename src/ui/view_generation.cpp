@@ -1,97 +1,84 @@
 // Pattern generation from the form: validation, the options dialog, the job and its
 // two completion steps.
-#include <memory>
-#include <new>
+#include "form/form_commands.h"
+#include "ui/busy_indicator.h"
+#include "ui/delete_option_dialog.h"
+#include "ui/job_runner.h"
+#include "ui/message_boxes.h"
+#include "ui/number_panel.h"
+#include "ui/pattern_panel.h"
+#include "ui/tsumugi_view.h"
+#include "ui/view_texts.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-#include "judge/result_fields.h"
-#include "ui/busy_indicator.h"
-#include "ui/delete_option_dialog.h"
-#include "ui/job_runner.h"
-#include "ui/message_boxes.h"
-#include "ui/tsumugi_view.h"
-#include "ui/view_texts.h"
+#include <memory>
 
 namespace tsumugi::ui {
 
-namespace {
-
-const char* const kTemplateFile = "Zazo6PA.dat";
-
-} // namespace
+FormValues CTsumugiView::formValues() const {
+    FormValues form;
+    for (std::size_t i = 0; i < form.numberChecked.size(); ++i)
+        form.numberChecked[i] = m_numberFlags[i];
+    form.selectCount = m_selectCount;
+    form.reductionLevel = m_reductionLevel;
+    form.generationMode = m_generationMode;
+    form.groupSelectCount = m_groupSelectCount;
+    form.setCount = m_setCount;
+    form.addMode = m_numberPanel->addModeCheck->isChecked();
+    return form;
+}
 
 void CTsumugiView::onCreatePatterns() {
     const ViewTexts& t = viewTexts();
     takeValues(); // a refused field has been reported; go on with the values we have
-    GenerationRequest request;
-    request.mode = m_generationMode;
-    request.selectCount = m_selectCount;
-    request.groupSelectCount = m_groupSelectCount;
-    request.reductionLevel = m_reductionLevel;
-    request.setCount = m_setCount;
-    if (const std::string message = checkGenerationValues(request); !message.empty()) {
-        warningBox(this, QString::fromStdString(message));
+    GenerationStart start = startGeneration(m_doc, formValues());
+    if (!start.ok()) {
+        warningBox(this, QString::fromStdString(start.message));
         return;
     }
-
-    for (std::size_t i = 0; i < 43; ++i)
-        m_doc.m_numberChecked[i] = m_numberFlags[i];
-    m_doc.m_selectCount = m_selectCount;
-    m_doc.m_reductionLevel = m_reductionLevel;
-    m_doc.m_generationMode = m_generationMode;
-    m_doc.m_groupSelectCount = m_groupSelectCount;
-    m_doc.m_setCount = m_setCount;
-
-    for (int n = 1; n <= 43; ++n)
-        if (m_numberFlags[static_cast<std::size_t>(n - 1)] != 0)
-            request.selected.push_back(n);
-    if (const std::string message = checkSelectedCount(request); !message.empty()) {
-        warningBox(this, QString::fromStdString(message));
-        return;
-    }
-
     CLotoDeleteOptionDialog options(this);
     if (options.exec() != QDialog::Accepted)
         return;
+    GenerationRequest& request = start.request;
     request.rules = options.options();
+    request.addMode = m_numberPanel->addModeCheck->isChecked();
 
-    resetResult();
-
-    request.addMode = m_addModeCheck->isChecked();
+    clearForGeneration(m_doc, request.addMode);
+    showResultReset();
     if (!request.addMode) {
-        m_doc.m_patterns.clear();
-        m_doc.m_patternText.clear();
         m_countBefore = 0;
         m_countAfter = 0;
-        m_countBeforeEdit->setText(QStringLiteral("0"));
-        m_countAfterEdit->setText(QStringLiteral("0"));
-        m_pane->clear();
+        m_patternPanel->countBeforeEdit->setText(QStringLiteral("0"));
+        m_patternPanel->countAfterEdit->setText(QStringLiteral("0"));
+        m_patternPanel->pane->clear();
     }
 
     m_busy->begin(5);
     showTemplateGuarantee(0);
-    request.templateLoaded = m_reductionLevel != 0 && loadTemplates();
+    TemplateRead templates;
+    if (m_reductionLevel != 0) {
+        templates = readReductionTemplates(templateFolder(m_dataFolders));
+        if (!templates.loaded)
+            plainBox(this, QString::fromStdString(templates.message));
+    }
+    request.templateLoaded = templates.loaded;
 
     // The job works on copies and hands back the new list; the form applies it.
-    auto templates = std::make_shared<const PatternTemplateTable>(std::move(m_templates));
-    m_templates = PatternTemplateTable{};
     auto result = std::make_shared<GenerationResult>();
     m_jobs->start(
-        [existing = request.addMode ? m_doc.m_patterns : PatternList{}, request, templates,
-         total = m_generation.candidateTotal, result, &progress = m_busy->progress()]() mutable {
+        [job = generationJob(m_doc, request, templates.table, m_generation.candidateTotal), result,
+         &progress = m_busy->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
-            *result = generatePatterns(std::move(existing), request, request.templateLoaded ? templates.get() : nullptr,
-                                       total, random, progress);
+            *result = runGenerationJob(std::move(job), random, progress);
         },
         [this, result] {
-            m_doc.m_patterns = std::move(result->patterns);
             m_generation.candidateTotal = result->candidateTotal;
             m_lastOutcome = {result->usedTemplate, result->guaranteeLevel};
+            applyGeneration(m_doc, *result);
             // The job's two messages, list ready then finished, in that order.
             onListReady();
             onGenerationFinished();
@@ -102,27 +89,10 @@ void CTsumugiView::onCreatePatterns() {
     showValues();
 }
 
-bool CTsumugiView::loadTemplates() {
-    // The table is substituted in place by a run, so it is read afresh every time.
-    try {
-        m_templates = PatternTemplateTable{};
-        const std::filesystem::path file = templateFolder(m_dataFolders) / kTemplateFile;
-        if (loadPatternTemplates(file, m_templates) == TemplateLoad::Missing) {
-            plainBox(this, viewTexts().fileOpenFailed);
-            return false;
-        }
-        return true;
-    } catch (const std::bad_alloc&) {
-        plainBox(this, viewTexts().outOfMemory);
-        return false;
-    }
-}
-
 void CTsumugiView::onListReady() {
     m_busy->progress() = 90;
-    renderPatterns();
-    m_countBefore = m_generation.candidateTotal;
-    m_doc.m_countBefore = m_countBefore;
+    showPatternList();
+    m_countBefore = m_doc.m_countBefore;
     m_stateText = viewTexts().reducing;
     m_paneMode = 0;
     showValues();
@@ -141,12 +111,12 @@ void CTsumugiView::onGenerationFinished() {
 
 void CTsumugiView::showTemplateGuarantee(int level) {
     if (level < 1 || level > 3) {
-        m_templateLabel->clear();
-        m_templateLabel->hide();
+        m_patternPanel->templateLabel->clear();
+        m_patternPanel->templateLabel->hide();
         return;
     }
-    m_templateLabel->setText(viewTexts().guarantee[level - 1]);
-    m_templateLabel->show();
+    m_patternPanel->templateLabel->setText(viewTexts().guarantee[level - 1]);
+    m_patternPanel->templateLabel->show();
 }
 
 } // namespace tsumugi::ui

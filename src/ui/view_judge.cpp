@@ -1,10 +1,11 @@
 // The judgement area of the form: draw, winning numbers, prizes, won amounts and the
 // result reset. The judgement itself (結果判定) and the results download start here too.
 #include "drawdb/download.h"
-#include "judge/judge_input.h"
+#include "form/form_commands.h"
 #include "judge/result_fields.h"
 #include "ui/busy_indicator.h"
 #include "ui/job_runner.h"
+#include "ui/judgement_panel.h"
 #include "ui/message_boxes.h"
 #include "ui/settings_store.h"
 #include "ui/tsumugi_view.h"
@@ -53,29 +54,29 @@ void setEditText(QLineEdit* edit, const QString& text) {
 } // namespace
 
 void CTsumugiView::takeJudgementValues(CValueReader& reader) {
-    reader.text(m_drawNumberEdit, m_drawNumberText);
+    reader.text(m_judgementPanel->drawNumberEdit, m_drawNumberText);
     for (std::size_t i = 0; i < 6; ++i)
-        reader.text(m_winningEdits[i], m_winningNumberText[i]);
-    reader.text(m_bonusEdit, m_bonusNumberText);
+        reader.text(m_judgementPanel->winningEdits[i], m_winningNumberText[i]);
+    reader.text(m_judgementPanel->bonusEdit, m_bonusNumberText);
     for (std::size_t i = 0; i < 5; ++i)
-        reader.text(m_prizeEdits[i], m_prizeAmountText[i]);
+        reader.text(m_judgementPanel->prizeEdits[i], m_prizeAmountText[i]);
     for (std::size_t i = 0; i < 5; ++i)
-        reader.integer(m_countEdits[i], m_winnerCount[i]);
+        reader.integer(m_judgementPanel->countEdits[i], m_winnerCount[i]);
     for (std::size_t i = 0; i < 6; ++i)
-        reader.text(m_amountEdits[i], m_winAmountText[i]);
+        reader.text(m_judgementPanel->amountEdits[i], m_winAmountText[i]);
 }
 
 void CTsumugiView::showJudgementValues() {
-    setEditText(m_drawNumberEdit, m_drawNumberText);
+    setEditText(m_judgementPanel->drawNumberEdit, m_drawNumberText);
     for (std::size_t i = 0; i < 6; ++i)
-        setEditText(m_winningEdits[i], m_winningNumberText[i]);
-    setEditText(m_bonusEdit, m_bonusNumberText);
+        setEditText(m_judgementPanel->winningEdits[i], m_winningNumberText[i]);
+    setEditText(m_judgementPanel->bonusEdit, m_bonusNumberText);
     for (std::size_t i = 0; i < 5; ++i)
-        setEditText(m_prizeEdits[i], m_prizeAmountText[i]);
+        setEditText(m_judgementPanel->prizeEdits[i], m_prizeAmountText[i]);
     for (std::size_t i = 0; i < 5; ++i)
-        setEditText(m_countEdits[i], QString::number(m_winnerCount[i]));
+        setEditText(m_judgementPanel->countEdits[i], QString::number(m_winnerCount[i]));
     for (std::size_t i = 0; i < 6; ++i)
-        setEditText(m_amountEdits[i], m_winAmountText[i]);
+        setEditText(m_judgementPanel->amountEdits[i], m_winAmountText[i]);
 }
 
 void CTsumugiView::copyJudgementFromDocument() {
@@ -91,59 +92,68 @@ void CTsumugiView::copyJudgementFromDocument() {
         m_winAmountText[i] = fromDoc(m_doc.m_winAmountText[i]);
 }
 
-void CTsumugiView::recomputeWinAmounts() {
-    takeValues();
-    std::array<std::string, 5> prizes;
-    for (std::size_t i = 0; i < 5; ++i)
+std::array<std::string, PrizeRanks> CTsumugiView::formPrizeTexts() const {
+    std::array<std::string, PrizeRanks> prizes;
+    for (std::size_t i = 0; i < prizes.size(); ++i)
         prizes[i] = m_prizeAmountText[i].toStdString();
-    const std::array<std::string, 6> amounts = computeWinAmounts(prizes, m_winnerCount);
+    return prizes;
+}
+
+void CTsumugiView::showWinAmounts() {
     for (std::size_t i = 0; i < 6; ++i) {
-        m_winAmountText[i] = QString::fromStdString(amounts[i]);
-        setEditText(m_amountEdits[i], m_winAmountText[i]);
-        m_doc.m_winAmountText[i] = amounts[i];
+        m_winAmountText[i] = fromDoc(m_doc.m_winAmountText[i]);
+        setEditText(m_judgementPanel->amountEdits[i], m_winAmountText[i]);
     }
-    m_doc.m_prizeAmountText = prizes;
-    m_doc.setModified();
-    emit commandStateChanged();
 }
 
 void CTsumugiView::onPrizeEdited(int rank) {
     takeValues();
+    // The form's prize fields are the document's; the edited one is checked.
+    m_doc.m_prizeAmountText = formPrizeTexts();
     const auto i = static_cast<std::size_t>(rank - 1);
-    if (!isAcceptablePrizeText(rank, m_prizeAmountText[i].toStdString())) {
+    if (!enterPrize(m_doc, rank, m_prizeAmountText[i].toStdString())) {
         warningBox(this, Texts().badPrize);
         m_prizeAmountText[i].clear();
-        setEditText(m_prizeEdits[i], QString());
+        setEditText(m_judgementPanel->prizeEdits[i], QString());
     }
-    recomputeWinAmounts();
+    showWinAmounts();
+    emit commandStateChanged();
 }
 
 void CTsumugiView::onDrawNumberEdited() {
-    m_drawNumberText = m_drawNumberEdit->text();
+    m_drawNumberText = m_judgementPanel->drawNumberEdit->text();
     m_doc.m_drawNumberText = m_drawNumberText.toStdString();
     m_doc.setModified();
     emit commandStateChanged();
 }
 
 void CTsumugiView::resetResult() {
-    // The document's side (ranks, result text, entered numbers and prizes) is the
-    // core's; the form follows it.
     tsumugi::resetResult(m_doc);
+    showResultReset();
+}
+
+void CTsumugiView::showResultReset() {
+    // The document's side (ranks, result text, entered numbers and prizes) was reset by
+    // the core; the form follows it. The draw number stays.
     m_winningNumberText = {};
     m_bonusNumberText.clear();
     m_prizeAmountText = {};
     m_winnerCount = {};
     m_paneMode = 1;
     showValues();
-    recomputeWinAmounts();
+    takeValues();
+    showWinAmounts();
     setPane(m_doc.m_resultText);
+    emit commandStateChanged();
 }
 
 void CTsumugiView::onJudge() {
     takeValues();
-    const JudgeStartCheck check =
-        checkJudgeStart(!m_doc.m_patterns.empty(), m_drawNumberText.toStdString(), toDoc(m_winningNumberText),
-                        m_bonusNumberText.toStdString());
+    JudgementFields fields;
+    fields.drawNumberText = m_drawNumberText.toStdString();
+    fields.winningNumberText = toDoc(m_winningNumberText);
+    fields.bonusNumberText = m_bonusNumberText.toStdString();
+    const JudgeStartCheck check = tsumugi::startJudgement(m_doc, fields);
     using Outcome = JudgeStartCheck::Outcome;
     switch (check.outcome) {
     case Outcome::NoPatterns:
@@ -160,52 +170,49 @@ void CTsumugiView::onJudge() {
         m_judgeAfterDownload = startDownload();
         return;
     case Outcome::BadNumber:
+    case Outcome::Duplicate:
         m_judgeAfterDownload = false;
         warningBox(this, QString::fromStdString(check.message));
         return;
-    case Outcome::Duplicate:
     case Outcome::Ready:
         break;
     }
     m_judgeAfterDownload = false;
-    m_doc.m_winningNumberText = toDoc(m_winningNumberText);
-    m_doc.m_bonusNumberText = m_bonusNumberText.toStdString();
-    if (check.outcome == Outcome::Duplicate) {
-        warningBox(this, QString::fromStdString(check.message));
-        return;
-    }
-    m_doc.m_drawNumberText = m_drawNumberText.toStdString();
     startJudgement(check.winning);
 }
 
 void CTsumugiView::startJudgement(const WinningNumbers& winning) {
     m_busy->begin(0, false);
-    struct Judged {
-        WinnerCounts counts{};
-        NumberList ranks;
-    };
-    auto result = std::make_shared<Judged>();
+    auto result = std::make_shared<JudgementResult>();
     m_jobs->start(
         [patterns = m_doc.m_patterns, winning, result, &progress = m_busy->progress()] {
-            result->counts = judgePatterns(patterns, winning, result->ranks, progress);
+            *result = runJudgementJob(patterns, winning, progress);
         },
-        [this, result] { onJudgementFinished(result->counts, std::move(result->ranks)); });
+        [this, result] { onJudgementFinished(std::move(*result)); });
 }
 
-void CTsumugiView::onJudgementFinished(const WinnerCounts& counts, NumberList prizeRanks) {
-    m_doc.m_prizeRanks = std::move(prizeRanks);
-    m_doc.m_resultText = renderResultText(m_doc);
-    setPane(m_doc.m_resultText);
-    for (std::size_t k = 0; k < 5; ++k)
-        m_winnerCount[k] = counts[k];
+void CTsumugiView::onJudgementFinished(JudgementResult result) {
+    for (std::size_t k = 0; k < m_winnerCount.size(); ++k)
+        m_winnerCount[k] = result.counts[k];
     m_paneMode = 1;
     m_stateText = Texts().judged;
     showValues();
-    m_doc.m_winnerCount = counts;
-    recomputeWinAmounts();
+    // The amounts are figured from the prizes the form shows.
+    takeValues();
+    m_doc.m_prizeAmountText = formPrizeTexts();
+    applyJudgement(m_doc, std::move(result));
+    setPane(m_doc.m_resultText);
+    showWinAmounts();
     m_busy->end();
     m_doc.setModified();
     emit commandStateChanged();
+}
+
+DownloadSettings CTsumugiView::currentDownloadSettings() const {
+    if (!m_settings)
+        return loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
+    m_settings->sync();
+    return loadDownloadSettings(*m_settings);
 }
 
 bool CTsumugiView::isDownloading() const {
@@ -229,8 +236,7 @@ bool CTsumugiView::startDownload() {
     m_stateText = Texts().connecting;
     m_winningNumberText = {};
     m_bonusNumberText.clear();
-    m_doc.m_winningNumberText = {};
-    m_doc.m_bonusNumberText.clear();
+    clearForDownload(m_doc);
 
     // The download disables nothing, so it has a runner of its own beside the jobs'.
     // Going away stops the search and joins the thread, so a closing window never waits
@@ -238,7 +244,7 @@ bool CTsumugiView::startDownload() {
     if (!m_downloads)
         m_downloads = new CJobRunner(this);
     // The settings are read afresh for each download, so an edited INI file counts.
-    const DownloadSettings settings = loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
+    const DownloadSettings settings = currentDownloadSettings();
     auto exchange = std::make_shared<DownloadExchange>();
     exchange->prepare(drawNumber);
     m_downloads->start(
@@ -258,19 +264,15 @@ void CTsumugiView::onDownloadFinished(const DownloadExchange& exchange) {
         plainBox(this, QString::fromStdString(exchange.errorText));
 
     // A page's prize above its rank's limit is refused as a typed one is.
-    std::array<std::string, 5> prizes = exchange.prizeAmounts;
-    if (refuseOversizedPrizes(prizes) > 0)
+    if (applyDownload(m_doc, exchange) > 0)
         warningBox(this, Texts().badPrize);
-    for (std::size_t k = 0; k < 5; ++k)
-        m_prizeAmountText[k] = QString::fromStdString(prizes[k]);
-    for (std::size_t i = 0; i < 6; ++i)
-        m_winningNumberText[i] = QString::fromStdString(exchange.mainNumbers[i]);
-    m_bonusNumberText = QString::fromStdString(exchange.bonus);
-    m_doc.m_prizeAmountText = prizes;
-    m_doc.m_winningNumberText = exchange.mainNumbers;
-    m_doc.m_bonusNumberText = exchange.bonus;
+    for (std::size_t k = 0; k < m_prizeAmountText.size(); ++k)
+        m_prizeAmountText[k] = fromDoc(m_doc.m_prizeAmountText[k]);
+    for (std::size_t i = 0; i < m_winningNumberText.size(); ++i)
+        m_winningNumberText[i] = fromDoc(m_doc.m_winningNumberText[i]);
+    m_bonusNumberText = fromDoc(m_doc.m_bonusNumberText);
     showValues();
-    recomputeWinAmounts();
+    showWinAmounts();
 
     if (exchange.found) {
         m_stateText = Texts().downloaded;
@@ -284,7 +286,7 @@ void CTsumugiView::onDownloadFinished(const DownloadExchange& exchange) {
             m_doc.m_winningNumberText = toDoc(m_winningNumberText);
             m_doc.m_bonusNumberText = m_bonusNumberText.toStdString();
             m_doc.m_drawNumberText = m_drawNumberText.toStdString();
-            startJudgement(winningFromTexts(m_doc.m_winningNumberText, m_doc.m_bonusNumberText));
+            startJudgement(downloadedWinning(m_doc));
         }
     } else {
         m_stateText = Texts().downloadFailed;

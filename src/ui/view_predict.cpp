@@ -3,6 +3,7 @@
 #include "patterns/extraction.h"
 #include "predict/prediction.h"
 #include "predict/prediction_apply.h"
+#include "ui/judgement_panel.h"
 #include "ui/loto_db_pattern_yosou_dialog.h"
 #include "ui/loto_db_yosou_dialog.h"
 #include "ui/tsumugi_view.h"
@@ -68,10 +69,10 @@ void CTsumugiView::predictPatterns() {
     applyPatternPrediction(m_doc, m_drawNumberText.toStdString(), dialog.result());
     m_countBefore = m_doc.m_countBefore;
     m_generation.candidateTotal = m_doc.m_countBefore;
-    renderPatterns();
+    showPatternList();
     m_stateText = viewTexts().done;
     showValues();
-    m_judgeButton->setEnabled(true);
+    m_judgementPanel->judgeButton->setEnabled(true);
     m_doc.setModified();
     emit commandStateChanged();
 }
@@ -87,11 +88,11 @@ void CTsumugiView::extractByPrediction() {
 
     m_drawNumberText = dialog.targetDrawText();
     applyPredictionExtraction(m_doc, m_drawNumberText.toStdString(), dialog.result());
-    resetResult();
-    renderPatterns();
+    showResultReset();
+    showPatternList();
     m_stateText = QString::fromStdString(extractionFinishedText(dialog.inputCount()));
     showValues();
-    m_judgeButton->setEnabled(true);
+    m_judgementPanel->judgeButton->setEnabled(true);
     m_doc.setModified();
     emit commandStateChanged();
 }

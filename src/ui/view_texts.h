@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/form_texts.h"
+
 #include <QString>
 
 namespace tsumugi::ui {
@@ -28,8 +30,8 @@ struct ViewTexts {
     QString extract = QStringLiteral("抽出");
     QString axis = QStringLiteral("軸数字抽出");
     QString judgement = QStringLiteral("結果判定");
-    QString ranks[5] = {QStringLiteral("1等"), QStringLiteral("2等"), QStringLiteral("3等"), QStringLiteral("4等"),
-                        QStringLiteral("5等")};
+    QString ranks[5] = {QStringLiteral("1等"), QStringLiteral("2等"), QStringLiteral("3等"),
+                        QStringLiteral("4等"), QStringLiteral("5等")};
     QString yenTimes = QStringLiteral("円　×");
     QString unitsEquals = QStringLiteral("口　＝");
     QString yen = QStringLiteral("円");
@@ -38,16 +40,15 @@ struct ViewTexts {
     QString bonus = QStringLiteral("ボーナス数字：");
     QString mainNumbers = QStringLiteral("本数字");
     QString total = QStringLiteral("合計");
-    QString chooseNumbers = QStringLiteral("数字を選択してください");
+    QString chooseNumbers = QString::fromUtf8(form_text::ChooseNumbers);
     QString copy = QStringLiteral("コピー");
     QString selectAll = QStringLiteral("すべて選択");
-    QString fileOpenFailed = QStringLiteral("ファイルオープン失敗");
-    QString outOfMemory = QStringLiteral("メモリ不足エラーです。");
-    QString creating = QStringLiteral("パターン作成中");
-    QString reducing = QStringLiteral("パターン削減中");
-    QString done = QStringLiteral("パターン作成終了");
-    QString guarantee[3] = {QStringLiteral("6個的中時5個一致保証"), QStringLiteral("6個的中時4個一致保証"),
-                            QStringLiteral("6個的中時3個一致保証")};
+    QString creating = QString::fromUtf8(form_text::Creating);
+    QString reducing = QString::fromUtf8(form_text::Reducing);
+    QString done = QString::fromUtf8(form_text::PatternsCreated);
+    QString guarantee[3] = {QString::fromUtf8(form_text::Guarantee[0]),
+                            QString::fromUtf8(form_text::Guarantee[1]),
+                            QString::fromUtf8(form_text::Guarantee[2])};
 };
 
 inline const ViewTexts& viewTexts() {

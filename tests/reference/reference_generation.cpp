@@ -13,7 +13,9 @@ bool conflicts(const Pattern& a, const Pattern& b, int level) {
     return c <= 5 && c >= 6 - level;
 }
 
-void eraseAt(PatternList& list, std::size_t i) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(i)); }
+void eraseAt(PatternList& list, std::size_t i) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
 
 bool tensFails(const Pattern& p, int limit) {
     for (int d = 0; d <= 3; ++d) {
@@ -52,8 +54,7 @@ bool maximumFails(const Pattern& p, int limit) {
     return largest <= limit;
 }
 
-template <typename Fails>
-void passOver(PatternList& list, Fails fails) {
+template <typename Fails> void passOver(PatternList& list, Fails fails) {
     std::size_t i = 0;
     while (i < list.size()) {
         if (fails(list[i]))
@@ -72,8 +73,9 @@ void storeResult(CTsumugiDoc& doc, const PatternList& workPatterns, bool addMode
     }
 }
 
-GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, const PatternTemplateTable* templates,
-                          GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
+GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request,
+                          const PatternTemplateTable* templates, GenerationState& state, RandomSource& random,
+                          std::atomic<int>& progress) {
     GenerationOutcome outcome;
     const int n = std::min(std::max(request.selectCount, 0), static_cast<int>(request.selected.size()));
     const NumberList& s = request.selected;
@@ -91,8 +93,8 @@ GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request, co
                 for (int p4 = p3 + 1; p4 <= n; ++p4)
                     for (int p5 = p4 + 1; p5 <= n; ++p5)
                         for (int p6 = p5 + 1; p6 <= n; ++p6)
-                            allCombinations.push_back(Pattern(s[p1 - 1], s[p2 - 1], s[p3 - 1], s[p4 - 1],
-                                                                    s[p5 - 1], s[p6 - 1]));
+                            allCombinations.push_back(
+                                Pattern(s[p1 - 1], s[p2 - 1], s[p3 - 1], s[p4 - 1], s[p5 - 1], s[p6 - 1]));
 
     // 3.
     if (request.addMode)
@@ -281,8 +283,9 @@ void removeDuplicates(PatternList& patterns) {
     }
 }
 
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, const PatternTemplateTable* templates,
-                                GenerationState& state, RandomSource& random, std::atomic<int>& progress) {
+GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+                                const PatternTemplateTable* templates, GenerationState& state,
+                                RandomSource& random, std::atomic<int>& progress) {
     if (request.mode == X6)
         return runX6(doc, request, state, random, progress);
     return runXto6(doc, request, templates, state, random, progress);

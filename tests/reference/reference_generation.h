@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
-
 #include "common/random.h"
 #include "patterns/generation.h"
+
+#include <atomic>
 
 // The generation job written out step by step, as plainly as it is described: pairs of
 // patterns compared number by number, one element erased at a time, duplicates found by
@@ -18,7 +18,8 @@ void applyExclusionRules(PatternList& patterns, const ReductionOptions& options)
 // The duplicate removal of the X/6 job on its own.
 void removeDuplicates(PatternList& patterns);
 
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request, const PatternTemplateTable* templates,
-                                GenerationState& state, RandomSource& random, std::atomic<int>& progress);
+GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+                                const PatternTemplateTable* templates, GenerationState& state,
+                                RandomSource& random, std::atomic<int>& progress);
 
 } // namespace tsumugi::reference

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "common/archive.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "common/archive.h"
 
 using namespace tsumugi;
 
@@ -151,8 +150,7 @@ TEST(Archive, TruncatedDataIsAFormatError) {
 TEST(Archive, ImpossibleCountsAndLengthsAreRefusedBeforeAllocating) {
     // Counts and lengths near 4 GiB with only a few bytes behind them.
     const std::vector<std::string> counts = {
-        bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02}),
-        bytes({0xFF, 0xFF, 0x00, 0x00, 0x00, 0x10}),
+        bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02}), bytes({0xFF, 0xFF, 0x00, 0x00, 0x00, 0x10}),
         bytes({0x03, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05}), // 3 elements of 24 bytes, 5 bytes left
     };
     for (const std::string& data : counts) {

@@ -1,18 +1,16 @@
-#include <gtest/gtest.h>
+#include "cli/cli.h"
+#include "common/files.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <vector>
-
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "cli/cli.h"
-#include "common/files.h"
+#include <vector>
 
 using namespace tsumugi;
 namespace fs = std::filesystem;
@@ -32,9 +30,8 @@ struct CliRun {
 class CliDocument : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("tsumugi_cli_doc_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("tsumugi_cli_doc_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -78,7 +75,8 @@ TEST_F(CliDocument, NewTakesThePrintSettingsFromTheProfile) {
     std::string expected = fixture("new.tsg");
     auto setInt = [&](std::size_t at, int value) {
         for (int i = 0; i < 4; ++i)
-            expected[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF);
+            expected[at + static_cast<std::size_t>(i)] =
+                static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF);
     };
     setInt(0, 5);
     setInt(4, -2);
@@ -138,5 +136,6 @@ TEST_F(CliDocument, BuiltProgramRoundTrip) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(readFileBytes(m_dir / "x.tsg"), fixture("new.tsg"));
-    EXPECT_EQ(readFileBytes(m_dir / "err.txt"), (m_dir / "missing.tsg").string() + " が見つかりませんでした。\n");
+    EXPECT_EQ(readFileBytes(m_dir / "err.txt"),
+              (m_dir / "missing.tsg").string() + " が見つかりませんでした。\n");
 }

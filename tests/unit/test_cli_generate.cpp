@@ -1,22 +1,21 @@
 // tsumugi-cli generate: the document changes パターン作成 makes, on a temporary folder.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "cli/cli.h"
 #include "common/archive.h"
 #include "common/files.h"
 #include "patterns/docfile.h"
 #include "patterns/generation.h"
 #include "patterns/render.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace tsumugi {
 namespace {
@@ -27,7 +26,8 @@ class CliGenerate : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() /
-                ("tsumugi_cli_generate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("tsumugi_cli_generate_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -78,8 +78,9 @@ TEST_F(CliGenerate, NewDocumentHoldsTheRunAndTheFormState) {
 }
 
 TEST_F(CliGenerate, SeedRepeatsTheRunOfTheCore) {
-    const std::vector<std::string> args = {"generate", "b.tsg", "--numbers", "2,4,6,8,10,12,14,16,18,20,22,24",
-                                           "--level", "2", "--seed", "99", "--consecutive", "3"};
+    const std::vector<std::string> args = {
+        "generate", "b.tsg",         "--numbers", "2,4,6,8,10,12,14,16,18,20,22,24", "--level", "2", "--seed",
+        "99",       "--consecutive", "3"};
     ASSERT_EQ(run(args), 0);
     EXPECT_EQ(m_err, "ファイルオープン失敗\n") << "a missing template file is reported and the run goes on";
     const std::string first = readFileBytes(m_dir / "b.tsg");
@@ -161,7 +162,8 @@ TEST_F(CliGenerate, CountBeforeCarriesOnInAddMode) {
 }
 
 TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {
-    ASSERT_EQ(run({"generate", "e.tsg", "--numbers", "1,2,3,4,5,6,7,8,9,10,11,12", "--x6", "--sets", "2"}), 0);
+    ASSERT_EQ(run({"generate", "e.tsg", "--numbers", "1,2,3,4,5,6,7,8,9,10,11,12", "--x6", "--sets", "2"}),
+              0);
     CTsumugiDoc doc = load("e.tsg");
     doc.m_drawNumberText = "2099";
     doc.m_winningNumberText[0] = "5";
@@ -171,8 +173,8 @@ TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {
     doc.m_prizeRanks.assign(doc.m_patterns.size(), 5);
     ASSERT_TRUE(saveDocumentFile(doc, m_dir / "e.tsg").ok);
 
-    ASSERT_EQ(run({"generate", "e.tsg", "--numbers", "1,2,3,4,5,6,7,8,9,10,11,12,13", "--x6", "--sets", "1", "--tens",
-                   "6", "--min", "10"}),
+    ASSERT_EQ(run({"generate", "e.tsg", "--numbers", "1,2,3,4,5,6,7,8,9,10,11,12,13", "--x6", "--sets", "1",
+                   "--tens", "6", "--min", "10"}),
               0);
     doc = load("e.tsg");
     EXPECT_EQ(doc.m_drawNumberText, "2099");
@@ -183,7 +185,8 @@ TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {
     EXPECT_TRUE(doc.m_prizeRanks.empty());
     EXPECT_EQ(doc.m_countBefore, static_cast<int>(doc.m_patterns.size()));
     for (const Pattern& p : doc.m_patterns) {
-        EXPECT_LT(*std::min_element(p.numbers().begin(), p.numbers().end()), 10) << "--min 10 excludes the rest";
+        EXPECT_LT(*std::min_element(p.numbers().begin(), p.numbers().end()), 10)
+            << "--min 10 excludes the rest";
     }
 }
 
@@ -223,9 +226,10 @@ TEST_F(CliGenerate, RefusedInputsLeaveNoDocument) {
 }
 
 TEST_F(CliGenerate, ThroughTheProgram) {
-    const std::string command = std::string("cd '") + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +
-                                "' generate g.tsg --numbers 3,9,15,21,27,33,39,43 --level 1 --seed 5 --profile p.ini "
-                                "2>err.txt";
+    const std::string command =
+        std::string("cd '") + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +
+        "' generate g.tsg --numbers 3,9,15,21,27,33,39,43 --level 1 --seed 5 --profile p.ini "
+        "2>err.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFileBytes(m_dir / "err.txt"), "ファイルオープン失敗\n");
     const CTsumugiDoc doc = load("g.tsg");

@@ -154,8 +154,8 @@ TEST_F(CliJudge, ARefusedPrizeIsReportedAndEmptied) {
 
 TEST_F(CliJudge, PrizesTheFieldWouldRefuseAreEmptiedNotUsageErrors) {
     writeDocument(m_patterns);
-    const CliResult r =
-        run({"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes", "1,1,1,1000.5,abc"});
+    const CliResult r = run(
+        {"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes", "1,1,1,1000.5,abc"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "入力された数値は正しくありません。\n入力された数値は正しくありません。\n");
     EXPECT_EQ(readDocument().m_prizeAmountText, (std::array<std::string, 5>{"1", "1", "1", "", ""}));

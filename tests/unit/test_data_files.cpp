@@ -126,31 +126,31 @@ TEST_F(DataFiles, TemplateFolderPrefersTheStartFolder) {
 }
 
 TEST_F(DataFiles, DatabaseInTheStartFolderIsUsedAndNothingIsCopied) {
-    put(m_start / DrawDatabaseFile, "mine");
-    put(m_shipped / DrawDatabaseFile, "shipped");
-    EXPECT_EQ(databaseFile(folders()), m_start / DrawDatabaseFile);
+    put(m_start / DrawDatabaseFileName, "mine");
+    put(m_shipped / DrawDatabaseFileName, "shipped");
+    EXPECT_EQ(databaseFile(folders()), m_start / DrawDatabaseFileName);
     EXPECT_FALSE(fs::exists(m_user));
 }
 
 TEST_F(DataFiles, ShippedDatabaseIsCopiedOnceIntoTheUserFolder) {
-    put(m_shipped / DrawDatabaseFile, "shipped");
-    const fs::path copy = m_user / DrawDatabaseFile;
+    put(m_shipped / DrawDatabaseFileName, "shipped");
+    const fs::path copy = m_user / DrawDatabaseFileName;
     EXPECT_EQ(databaseFile(folders()), copy);
     EXPECT_EQ(readFileBytes(copy), "shipped");
     // The copy is the user's from now on: a later run neither replaces nor refreshes it.
     put(copy, "changed by the user");
-    put(m_shipped / DrawDatabaseFile, "a newer shipped database");
+    put(m_shipped / DrawDatabaseFileName, "a newer shipped database");
     EXPECT_EQ(databaseFile(folders()), copy);
     EXPECT_EQ(readFileBytes(copy), "changed by the user");
-    EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFile));
+    EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFileName));
 }
 
 TEST_F(DataFiles, WithoutAShippedDatabaseTheStartFolderKeepsItsPath) {
-    const fs::path local = m_start / DrawDatabaseFile;
+    const fs::path local = m_start / DrawDatabaseFileName;
     // Shipped folder there but empty; no shipped folder (a build tree); no user folder.
     EXPECT_EQ(databaseFile(folders()), local);
     EXPECT_FALSE(fs::exists(m_user));
-    put(m_shipped / DrawDatabaseFile, "shipped");
+    put(m_shipped / DrawDatabaseFileName, "shipped");
     EXPECT_EQ(databaseFile({m_start, m_dir / "missing", m_user}), local);
     EXPECT_EQ(databaseFile({m_start, {}, m_user}), local);
     EXPECT_EQ(databaseFile({m_start, m_shipped, {}}), local);
@@ -158,10 +158,11 @@ TEST_F(DataFiles, WithoutAShippedDatabaseTheStartFolderKeepsItsPath) {
 }
 
 TEST_F(DataFiles, CopyThatCannotBeMadeFallsBackToTheStartFolder) {
-    put(m_shipped / DrawDatabaseFile, "shipped");
+    put(m_shipped / DrawDatabaseFileName, "shipped");
     // The user's data folder cannot be created: a file stands where its parent should be.
     put(m_dir / "blocked", "");
-    EXPECT_EQ(databaseFile({m_start, m_shipped, m_dir / "blocked" / "Tsumugi"}), m_start / DrawDatabaseFile);
+    EXPECT_EQ(databaseFile({m_start, m_shipped, m_dir / "blocked" / "Tsumugi"}),
+              m_start / DrawDatabaseFileName);
 }
 
 // tsumugi-cli given the path of an installed executable reads the shipped data when the
@@ -185,31 +186,31 @@ protected:
 
 TEST_F(CliDataFiles, EmptyStartFolderUsesTheShippedDatabaseThroughTheUserCopy) {
     ScopedEnv data("XDG_DATA_HOME", (m_dir / "data").c_str());
-    fs::copy_file(sourceData("Zazo6DB.dat"), m_shipped / DrawDatabaseFile);
+    fs::copy_file(sourceData("Zazo6DB.dat"), m_shipped / DrawDatabaseFileName);
 
     const Run listed = run({"db", "list"}, executable());
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_FALSE(listed.out.empty());
-    EXPECT_EQ(readFileBytes(m_user / DrawDatabaseFile), readFileBytes(sourceData("Zazo6DB.dat")));
-    EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFile));
+    EXPECT_EQ(readFileBytes(m_user / DrawDatabaseFileName), readFileBytes(sourceData("Zazo6DB.dat")));
+    EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFileName));
 
     // A change goes to the user's copy; the shipped file stays as shipped.
     const Run added = run({"db", "add", "99999", "1", "2", "3", "4", "5", "6", "7"}, executable());
     ASSERT_EQ(added.status, 0) << added.err;
-    EXPECT_NE(readFileBytes(m_user / DrawDatabaseFile), readFileBytes(m_shipped / DrawDatabaseFile));
+    EXPECT_NE(readFileBytes(m_user / DrawDatabaseFileName), readFileBytes(m_shipped / DrawDatabaseFileName));
     EXPECT_NE(run({"db", "list"}, executable()).out.find("99999 1 2 3 4 5 6 7"), std::string::npos);
-    EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFile));
+    EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFileName));
 }
 
 TEST_F(CliDataFiles, WithoutAnExecutableOnlyTheStartFolderCounts) {
     ScopedEnv data("XDG_DATA_HOME", (m_dir / "data").c_str());
-    fs::copy_file(sourceData("Zazo6DB.dat"), m_shipped / DrawDatabaseFile);
+    fs::copy_file(sourceData("Zazo6DB.dat"), m_shipped / DrawDatabaseFileName);
     fs::copy_file(sourceData("Zazo6PA.dat"), m_shipped / ReductionTemplatesFileName);
 
     const Run listed = run({"db", "list"}, {});
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, "");
-    EXPECT_TRUE(fs::exists(m_start / DrawDatabaseFile)); // created empty, as always
+    EXPECT_TRUE(fs::exists(m_start / DrawDatabaseFileName)); // created empty, as always
     EXPECT_FALSE(fs::exists(m_user));
 
     const Run generated = run({"generate", "a.tsg", "--numbers", "1,2,3,4,5,6,7,8", "--level", "1"}, {});

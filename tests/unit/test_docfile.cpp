@@ -1,20 +1,18 @@
-#include <gtest/gtest.h>
+#include "common/archive.h"
+#include "common/files.h"
+#include "patterns/docfile.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <new>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <new>
 #include <sstream>
 #include <string>
-
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include "common/archive.h"
-#include "common/files.h"
-#include "patterns/docfile.h"
 
 using namespace tsumugi;
 namespace fs = std::filesystem;
@@ -32,8 +30,12 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 // Out of line, so the compiler does not pair the free with a new it sees inlined.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -57,7 +59,8 @@ CTsumugiDoc newDocument() {
 CTsumugiDoc filledDocument() {
     CTsumugiDoc doc;
     doc.m_printSettings = {-12, 7, 3, -4, 1, 1, 0, 3, 4, 0};
-    doc.m_patterns = {Pattern(1, 5, 12, 23, 34, 43), Pattern(43, 2, 17, 8, 30, 11), Pattern(3, 4, 5, 6, 7, 8)};
+    doc.m_patterns = {Pattern(1, 5, 12, 23, 34, 43), Pattern(43, 2, 17, 8, 30, 11),
+                      Pattern(3, 4, 5, 6, 7, 8)};
     doc.m_patternText = "00001:  [01] [05] [12] [23] [34] [43] \r\n"
                         "00002:  [43] [02] [17] [08] [30] [11] \r\n"
                         "00003:  [03] [04] [05] [06] [07] [08] \r\n";
@@ -106,9 +109,8 @@ void expectSameSavedMembers(const CTsumugiDoc& a, const CTsumugiDoc& b) {
 class DocFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("tsumugi_docfile_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("tsumugi_docfile_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -127,7 +129,13 @@ TEST(DocFile, NewDocumentIsThe291ByteFile) {
     EXPECT_EQ(bytes, fixture("new.tsg"));
     // The six won amounts "0": prefix 1 and the character 0, after 15 bytes of empty strings.
     EXPECT_EQ(bytes.substr(20, 2), std::string(2, '\0'));
-    EXPECT_EQ(bytes.substr(63, 12), std::string("\x01" "0\x01" "0\x01" "0\x01" "0\x01" "0\x01" "0"));
+    EXPECT_EQ(bytes.substr(63, 12), std::string("\x01"
+                                                "0\x01"
+                                                "0\x01"
+                                                "0\x01"
+                                                "0\x01"
+                                                "0\x01"
+                                                "0"));
     // unitCount 2, continuationCount 2, printIndex 1; setCount 1; two empty lists.
     EXPECT_EQ(bytes.substr(83, 12), std::string("\x02\0\0\0\x02\0\0\0\x01\0\0\0", 12));
     EXPECT_EQ(bytes.substr(283, 8), std::string("\x01\0\0\0\0\0\0\0", 8));
@@ -205,13 +213,15 @@ TEST(DocFile, EveryTruncationIsAFormatError) {
 TEST(DocFile, ImpossibleCountsAreFormatErrors) {
     const std::string base = fixture("new.tsg");
     // Pattern count 0xFFFFFFFF, then a rank count of 3 with one entry behind it.
-    const std::string hugePatterns = base.substr(0, 287) + std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6) +
-                                     std::string(100, '\0');
+    const std::string hugePatterns =
+        base.substr(0, 287) + std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6) + std::string(100, '\0');
     const std::string shortRanks = base.substr(0, 289) + std::string("\x03\x00\x01\x00\x00\x00", 6);
     // 5 patterns announced, 4 present.
-    const std::string shortPatterns = base.substr(0, 287) + std::string("\x05\x00", 2) + std::string(96 + 2, '\0');
+    const std::string shortPatterns =
+        base.substr(0, 287) + std::string("\x05\x00", 2) + std::string(96 + 2, '\0');
     // A pattern text claiming 2 GiB.
-    const std::string hugeText = base.substr(0, 20) + std::string("\xFF\xFF\xFF\x00\x00\x00\x80", 7) + base.substr(21);
+    const std::string hugeText =
+        base.substr(0, 20) + std::string("\xFF\xFF\xFF\x00\x00\x00\x80", 7) + base.substr(21);
     for (const std::string& bytes : {hugePatterns, shortRanks, shortPatterns, hugeText}) {
         CTsumugiDoc doc;
         g_largestAllocation = 0;
@@ -347,7 +357,8 @@ TEST_F(DocFileOnDisk, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
         std::string message;
     } causes[] = {
         {m_dir / "plain" / "doc.tsg", (m_dir / "plain" / "doc.tsg").string() + " のパスが正しくありません。"},
-        {m_dir / "missing" / "doc.tsg", (m_dir / "missing" / "doc.tsg").string() + " のパスが正しくありません。"},
+        {m_dir / "missing" / "doc.tsg",
+         (m_dir / "missing" / "doc.tsg").string() + " のパスが正しくありません。"},
         {m_dir, m_dir.string() + " にアクセスできません。"},
     };
     for (const auto& cause : causes) {

@@ -220,7 +220,8 @@ TEST(Download, StalledServerTimesOut) {
     const Outcome run = download(server.hostSetting(), "155", {2003, 10}, true, quick);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.exchange.found, 0);
-    EXPECT_EQ(run.exchange.errorText.rfind("サーバーの応答がタイムアウトしました。（", 0), 0u) << run.exchange.errorText;
+    EXPECT_EQ(run.exchange.errorText.rfind("サーバーの応答がタイムアウトしました。（", 0), 0u)
+        << run.exchange.errorText;
     EXPECT_EQ(server.paths().size(), 1u);
     // Loose bound: the point is that it ends at all.
     EXPECT_LT(took, std::chrono::seconds(20));
@@ -271,7 +272,8 @@ TEST(Download, NoServerListeningIsAFailure) {
     }
     const Outcome run = download("127.0.0.1:" + std::to_string(port), "155", {2003, 10});
     EXPECT_EQ(run.exchange.found, 0);
-    EXPECT_EQ(run.exchange.errorText.rfind("サーバーに接続できませんでした", 0), 0u) << run.exchange.errorText;
+    EXPECT_EQ(run.exchange.errorText.rfind("サーバーに接続できませんでした", 0), 0u)
+        << run.exchange.errorText;
 }
 
 TEST(Download, WithoutAHostSettingNothingIsRequested) {

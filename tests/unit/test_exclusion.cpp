@@ -1,10 +1,8 @@
 #include "patterns/exclusion.h"
+#include "reference/reference_generation.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
-
-#include "reference/reference_generation.h"
 
 namespace tsumugi {
 namespace {
@@ -14,10 +12,18 @@ enum class Rule { Tens, Consecutive, Minimum, Maximum };
 ReductionOptions only(Rule rule, int limit) {
     ReductionOptions o;
     switch (rule) {
-    case Rule::Tens: o.tensRuleOn = true, o.tensLimit = limit; break;
-    case Rule::Consecutive: o.consecutiveRuleOn = true, o.consecutiveLimit = limit; break;
-    case Rule::Minimum: o.minimumRuleOn = true, o.minimumLimit = limit; break;
-    case Rule::Maximum: o.maximumRuleOn = true, o.maximumLimit = limit; break;
+    case Rule::Tens:
+        o.tensRuleOn = true, o.tensLimit = limit;
+        break;
+    case Rule::Consecutive:
+        o.consecutiveRuleOn = true, o.consecutiveLimit = limit;
+        break;
+    case Rule::Minimum:
+        o.minimumRuleOn = true, o.minimumLimit = limit;
+        break;
+    case Rule::Maximum:
+        o.maximumRuleOn = true, o.maximumLimit = limit;
+        break;
     }
     return o;
 }
@@ -41,30 +47,40 @@ TEST(Exclusion, SingleRuleTable) {
     const Pattern spread(5, 14, 23, 32, 41, 43);
     const Case cases[] = {
         // The forties form no tens group; 1 and 2 share the group 0.
-        {forties, Rule::Tens, 1, true}, {forties, Rule::Tens, 2, true}, {forties, Rule::Tens, 3, false},
+        {forties, Rule::Tens, 1, true},
+        {forties, Rule::Tens, 2, true},
+        {forties, Rule::Tens, 3, false},
         {forties, Rule::Tens, 6, false},
-        {spread, Rule::Tens, 1, true}, {spread, Rule::Tens, 2, false},
+        {spread, Rule::Tens, 1, true},
+        {spread, Rule::Tens, 2, false},
         {Pattern(30, 31, 32, 33, 34, 35), Rule::Tens, 6, true},
         {Pattern(1, 2, 3, 4, 5, 9), Rule::Tens, 6, true},
         {Pattern(10, 11, 12, 13, 14, 40), Rule::Tens, 6, false},
         // A run of three is two pairs, in whatever order the numbers are stored.
-        {twoPairs, Rule::Consecutive, 1, true}, {twoPairs, Rule::Consecutive, 2, true},
-        {twoPairs, Rule::Consecutive, 3, false}, {twoPairsShuffled, Rule::Consecutive, 2, true},
+        {twoPairs, Rule::Consecutive, 1, true},
+        {twoPairs, Rule::Consecutive, 2, true},
+        {twoPairs, Rule::Consecutive, 3, false},
+        {twoPairsShuffled, Rule::Consecutive, 2, true},
         {twoPairsShuffled, Rule::Consecutive, 3, false},
         {Pattern(1, 2, 3, 4, 5, 6), Rule::Consecutive, 5, true},
-        {spread, Rule::Consecutive, 1, false}, {Pattern(43, 42, 1, 20, 22, 24), Rule::Consecutive, 1, true},
+        {spread, Rule::Consecutive, 1, false},
+        {Pattern(43, 42, 1, 20, 22, 24), Rule::Consecutive, 1, true},
         // The smallest at least the limit; the largest at most the limit.
-        {twoPairs, Rule::Minimum, 1, true}, {twoPairs, Rule::Minimum, 2, false},
-        {spread, Rule::Minimum, 5, true}, {spread, Rule::Minimum, 6, false},
+        {twoPairs, Rule::Minimum, 1, true},
+        {twoPairs, Rule::Minimum, 2, false},
+        {spread, Rule::Minimum, 5, true},
+        {spread, Rule::Minimum, 6, false},
         {twoPairsShuffled, Rule::Minimum, 1, true},
-        {twoPairs, Rule::Maximum, 1, false}, {twoPairs, Rule::Maximum, 29, false},
-        {twoPairs, Rule::Maximum, 30, true}, {twoPairsShuffled, Rule::Maximum, 30, true},
+        {twoPairs, Rule::Maximum, 1, false},
+        {twoPairs, Rule::Maximum, 29, false},
+        {twoPairs, Rule::Maximum, 30, true},
+        {twoPairsShuffled, Rule::Maximum, 30, true},
         {spread, Rule::Maximum, 43, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(excluded(c.pattern, only(c.rule, c.limit)), c.excluded)
-            << "rule " << static_cast<int>(c.rule) << " limit " << c.limit << " pattern " << c.pattern[0] << ","
-            << c.pattern[1] << "," << c.pattern[2] << "," << c.pattern[3] << "," << c.pattern[4] << ","
+            << "rule " << static_cast<int>(c.rule) << " limit " << c.limit << " pattern " << c.pattern[0]
+            << "," << c.pattern[1] << "," << c.pattern[2] << "," << c.pattern[3] << "," << c.pattern[4] << ","
             << c.pattern[5];
 }
 
@@ -104,7 +120,7 @@ TEST(Exclusion, InitialLimitsAndAllOff) {
 TEST(Exclusion, KeepsOrderOfWhatStays) {
     const PatternList list = {
         Pattern(1, 2, 10, 20, 30, 40),  Pattern(5, 15, 25, 35, 40, 43), Pattern(2, 3, 4, 11, 21, 31),
-        Pattern(6, 16, 26, 36, 41, 42), Pattern(7, 8, 17, 27, 37, 39), Pattern(9, 19, 29, 39, 41, 43),
+        Pattern(6, 16, 26, 36, 41, 42), Pattern(7, 8, 17, 27, 37, 39),  Pattern(9, 19, 29, 39, 41, 43),
     };
     ReductionOptions o;
     o.consecutiveRuleOn = true;

@@ -1,13 +1,11 @@
-#include <gtest/gtest.h>
+#include "common/files.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
-
 #include <unistd.h>
-
-#include "common/files.h"
 
 using namespace tsumugi;
 namespace fs = std::filesystem;
@@ -17,9 +15,8 @@ namespace {
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("tsumugi_files_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("tsumugi_files_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -44,7 +41,9 @@ protected:
 } // namespace
 
 TEST_F(Files, ReadsEveryByte) {
-    const std::string bytes("a\0\r\n\xFF\x1A" "b", 7);
+    const std::string bytes("a\0\r\n\xFF\x1A"
+                            "b",
+                            7);
     put(m_dir / "x.bin", bytes);
     EXPECT_EQ(readFileBytes(m_dir / "x.bin"), bytes);
     put(m_dir / "empty.bin", "");

@@ -1,15 +1,13 @@
+#include "patterns/duplicates.h"
 #include "patterns/generation.h"
-
-#include <gtest/gtest.h>
+#include "reference/reference_generation.h"
 
 #include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <random>
 #include <set>
-
-#include "patterns/duplicates.h"
-#include "reference/reference_generation.h"
 
 namespace tsumugi {
 
@@ -46,8 +44,8 @@ struct JobRun {
     int progress = 0;
 };
 
-JobRun generate(CTsumugiDoc& doc, const GenerationRequest& request, GenerationState& state, std::uint32_t seed,
-             PatternTemplateTable* templates = nullptr) {
+JobRun generate(CTsumugiDoc& doc, const GenerationRequest& request, GenerationState& state,
+                std::uint32_t seed, PatternTemplateTable* templates = nullptr) {
     RandomSource random(seed);
     std::atomic<int> progress{0};
     JobRun run;
@@ -63,7 +61,9 @@ PatternList generate(const GenerationRequest& request, std::uint32_t seed) {
     return doc.m_patterns;
 }
 
-std::set<int> numbersOf(const Pattern& p) { return {p.numbers().begin(), p.numbers().end()}; }
+std::set<int> numbersOf(const Pattern& p) {
+    return {p.numbers().begin(), p.numbers().end()};
+}
 
 int pairsSharing(const PatternList& list, int low, int high) {
     int count = 0;
@@ -90,8 +90,9 @@ TEST(Xto6, SevenNumbersAtLevelZeroInLexicographicOrder) {
     GenerationState state;
     const JobRun run = generate(doc, xto6(range(1, 7), 0), state, 1);
     const PatternList expected = {
-        Pattern(1, 2, 3, 4, 5, 6), Pattern(1, 2, 3, 4, 5, 7), Pattern(1, 2, 3, 4, 6, 7), Pattern(1, 2, 3, 5, 6, 7),
-        Pattern(1, 2, 4, 5, 6, 7), Pattern(1, 3, 4, 5, 6, 7), Pattern(2, 3, 4, 5, 6, 7),
+        Pattern(1, 2, 3, 4, 5, 6), Pattern(1, 2, 3, 4, 5, 7), Pattern(1, 2, 3, 4, 6, 7),
+        Pattern(1, 2, 3, 5, 6, 7), Pattern(1, 2, 4, 5, 6, 7), Pattern(1, 3, 4, 5, 6, 7),
+        Pattern(2, 3, 4, 5, 6, 7),
     };
     EXPECT_EQ(doc.m_patterns, expected);
     EXPECT_EQ(state.candidateTotal, 7);
@@ -156,12 +157,15 @@ TEST(Xto6, TemplatePlaceholdersTakeTheShuffledNumbers) {
         const JobRun run = generate(doc, request, state, seed, &table);
 
         const NumberList s = shuffledSelection(ascending, seed);
-        const PatternList expected = {Pattern(s[0], s[1], s[2], s[3], s[4], s[5]), Pattern(s[6], s[7], s[0], s[1], s[2], 7)};
+        const PatternList expected = {Pattern(s[0], s[1], s[2], s[3], s[4], s[5]),
+                                      Pattern(s[6], s[7], s[0], s[1], s[2], 7)};
         EXPECT_EQ(doc.m_patterns, expected) << "seed " << seed;
         EXPECT_TRUE(run.outcome.usedTemplate);
-        EXPECT_EQ(table.forLevel(2, 8)[0], Pattern(100, 101, 102, 103, 104, 105)) << "the job substitutes a copy";
+        EXPECT_EQ(table.forLevel(2, 8)[0], Pattern(100, 101, 102, 103, 104, 105))
+            << "the job substitutes a copy";
         EXPECT_EQ(state.candidateTotal, 28) << "the count before reduction is still the expansion's";
-        sawUnsorted = sawUnsorted || !std::is_sorted(doc.m_patterns[0].numbers().begin(), doc.m_patterns[0].numbers().end());
+        sawUnsorted = sawUnsorted ||
+                      !std::is_sorted(doc.m_patterns[0].numbers().begin(), doc.m_patterns[0].numbers().end());
     }
     EXPECT_TRUE(sawUnsorted) << "template patterns keep the shuffled order";
 }
@@ -246,7 +250,8 @@ TEST(X6, CountsAndTheEmptyCases) {
         state.candidateTotal = 999;
         const JobRun run = generate(doc, x6(range(1, c.numbers), c.sets), state, 11);
         EXPECT_EQ(doc.m_patterns.size(), c.patterns) << c.numbers << " numbers " << c.sets << " sets";
-        EXPECT_EQ(state.candidateTotal, static_cast<int>(c.patterns)) << "the count before is the final count";
+        EXPECT_EQ(state.candidateTotal, static_cast<int>(c.patterns))
+            << "the count before is the final count";
         EXPECT_EQ(run.progress, 70);
     }
 }
@@ -274,14 +279,17 @@ struct Both {
     GenerationState fastState, refState;
 };
 
-void expectSameRun(Both& b, const GenerationRequest& request, std::uint32_t seed, PatternTemplateTable* fastT = nullptr,
-                   PatternTemplateTable* refT = nullptr) {
+void expectSameRun(Both& b, const GenerationRequest& request, std::uint32_t seed,
+                   PatternTemplateTable* fastT = nullptr, PatternTemplateTable* refT = nullptr) {
     RandomSource fastRandom(seed), refRandom(seed);
     std::atomic<int> fastProgress{0}, refProgress{0};
-    const GenerationOutcome f = runGeneration(b.fastDoc, request, fastT, b.fastState, fastRandom, fastProgress);
-    const GenerationOutcome r = reference::runGeneration(b.refDoc, request, refT, b.refState, refRandom, refProgress);
-    const std::string what = "mode " + std::to_string(request.mode) + " n " + std::to_string(request.selected.size()) +
-                             " level " + std::to_string(request.reductionLevel) + " seed " + std::to_string(seed);
+    const GenerationOutcome f =
+        runGeneration(b.fastDoc, request, fastT, b.fastState, fastRandom, fastProgress);
+    const GenerationOutcome r =
+        reference::runGeneration(b.refDoc, request, refT, b.refState, refRandom, refProgress);
+    const std::string what = "mode " + std::to_string(request.mode) + " n " +
+                             std::to_string(request.selected.size()) + " level " +
+                             std::to_string(request.reductionLevel) + " seed " + std::to_string(seed);
     ASSERT_EQ(b.fastDoc.m_patterns, b.refDoc.m_patterns) << what;
     EXPECT_EQ(b.fastState.candidateTotal, b.refState.candidateTotal) << what;
     EXPECT_EQ(f.usedTemplate, r.usedTemplate) << what;
@@ -327,8 +335,9 @@ TEST(FastMatchesStepwise, Xto6TwentyNumbers) {
 
 TEST(FastMatchesStepwise, Xto6WithTemplatesAndAddMode) {
     PatternTemplateTable fastT, refT;
-    fastT.forLevel(1, 9) = refT.forLevel(1, 9) = {Pattern(100, 101, 102, 103, 104, 105), Pattern(108, 107, 106, 105, 104, 103),
-                                                  Pattern(100, 100, 250, 3, 108, 109)}; // irregular and beyond n
+    fastT.forLevel(1, 9) =
+        refT.forLevel(1, 9) = {Pattern(100, 101, 102, 103, 104, 105), Pattern(108, 107, 106, 105, 104, 103),
+                               Pattern(100, 100, 250, 3, 108, 109)}; // irregular and beyond n
     Both b;
     std::mt19937 gen(3);
     GenerationRequest request = xto6(pick(gen, 9), 1);
@@ -365,7 +374,11 @@ TEST(FastMatchesStepwise, X6WithAddModeAndDuplicates) {
 TEST(FastMatchesStepwise, DuplicateSweeps) {
     std::mt19937 gen(17);
     const std::array<std::array<std::int32_t, 6>, 5> bases = {{
-        {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}, {10, 11, 12, 13, 14, 15}, {1, 1, 2, 3, 4, 5}, {43, 42, 41, 40, 39, 38},
+        {1, 2, 3, 4, 5, 6},
+        {1, 2, 3, 4, 5, 7},
+        {10, 11, 12, 13, 14, 15},
+        {1, 1, 2, 3, 4, 5},
+        {43, 42, 41, 40, 39, 38},
     }};
     for (int round = 0; round < 400; ++round) {
         const bool withIrregular = round % 2 == 1;
@@ -397,10 +410,10 @@ TEST(GenerationStart, ChecksTheRangesOfTheChosenModeThenTheTickedCount) {
         bool valid;
     };
     const Case cases[] = {
-        {Xto6, 6, 0, 0, 1, true},    {Xto6, 20, 3, 0, 1, true},   {Xto6, 5, 0, 0, 1, false},
-        {Xto6, 21, 0, 0, 1, false},  {Xto6, 10, 4, 0, 1, false},  {Xto6, 10, -1, 0, 1, false},
-        {Xto6, 10, 0, 99, -5, true}, {X6, 0, 9, 6, 0, true},      {X6, 0, 0, 43, 100, true},
-        {X6, 0, 0, 5, 1, false},     {X6, 0, 0, 44, 1, false},    {X6, 0, 0, 12, 101, false},
+        {Xto6, 6, 0, 0, 1, true},    {Xto6, 20, 3, 0, 1, true},  {Xto6, 5, 0, 0, 1, false},
+        {Xto6, 21, 0, 0, 1, false},  {Xto6, 10, 4, 0, 1, false}, {Xto6, 10, -1, 0, 1, false},
+        {Xto6, 10, 0, 99, -5, true}, {X6, 0, 9, 6, 0, true},     {X6, 0, 0, 43, 100, true},
+        {X6, 0, 0, 5, 1, false},     {X6, 0, 0, 44, 1, false},   {X6, 0, 0, 12, 101, false},
         {X6, 0, 0, 12, -1, false},
     };
     for (const Case& c : cases) {
@@ -410,8 +423,7 @@ TEST(GenerationStart, ChecksTheRangesOfTheChosenModeThenTheTickedCount) {
         request.reductionLevel = c.reductionLevel;
         request.groupSelectCount = c.groupSelectCount;
         request.setCount = c.setCount;
-        EXPECT_EQ(checkGenerationValues(request),
-                  c.valid ? "" : "入力された値は正しくありません。")
+        EXPECT_EQ(checkGenerationValues(request), c.valid ? "" : "入力された値は正しくありません。")
             << "mode " << c.mode << " counts " << c.selectCount << "/" << c.groupSelectCount;
     }
 

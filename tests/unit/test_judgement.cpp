@@ -252,8 +252,8 @@ TEST(JudgePatterns, AgreesWithTheLiteralRunOnAllTicketsOfTwentyNumbers) {
 
 TEST(WinAmounts, APrizeAboveItsLimitCountsAsNone) {
     // Only a damaged or crafted document holds such a prize; the sums never wrap.
-    const std::array<std::string, 6> amounts =
-        computeWinAmounts({"600,000,000", "1", "1", "1", "99999999999999999999"}, {2147483647, 0, 0, 0, 2147483647});
+    const std::array<std::string, 6> amounts = computeWinAmounts(
+        {"600,000,000", "1", "1", "1", "99999999999999999999"}, {2147483647, 0, 0, 0, 2147483647});
     EXPECT_EQ(amounts[0], "1,288,490,188,200,000,000");
     EXPECT_EQ(amounts[4], "0");
     EXPECT_EQ(amounts[5], "1,288,490,188,200,000,000");

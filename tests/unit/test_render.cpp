@@ -11,7 +11,9 @@ TEST(Render, LinesNumberedFromOneWithCrLf) {
                                     "00002:  [43] [02] [30] [09] [10] [11] \r\n");
 }
 
-TEST(Render, EmptyListIsEmptyText) { EXPECT_EQ(renderPatterns({}), ""); }
+TEST(Render, EmptyListIsEmptyText) {
+    EXPECT_EQ(renderPatterns({}), "");
+}
 
 TEST(Render, WideValuesPrintedInFull) {
     // Template leftovers can be any int; printf widens the field rather than cutting it.

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "common/sjis.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "common/sjis.h"
 
 using namespace tsumugi;
 
@@ -66,7 +65,8 @@ TEST(Sjis, LeadBytes) {
 
 TEST(Sjis, FindNeverMatchesOnATrailByte) {
     // "表" is 95 5C: its trail byte is a backslash.
-    const std::string text = "\x95\x5C" "a\\b";
+    const std::string text = "\x95\x5C"
+                             "a\\b";
     EXPECT_EQ(findCp932(text, "\\"), 3u);
     EXPECT_EQ(findCp932(text, "\\", 3), 3u);
     EXPECT_EQ(findCp932(text, "\\", 4), std::string_view::npos);

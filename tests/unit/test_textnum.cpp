@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "common/textnum.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "common/textnum.h"
 
 using namespace tsumugi;
 
@@ -57,9 +56,8 @@ TEST(TextNum, Atoi64RuleSaturates) {
 
 TEST(TextNum, AtofRule) {
     const std::vector<std::pair<std::string, double>> cases = {
-        {"", 0.0},        {"abc", 0.0},     {"3.5kg", 3.5}, {"  -1e3x", -1000.0},
-        {".5", 0.5},      {"1,000", 1.0},   {"+2.", 2.0},   {"12.75%", 12.75},
-        {"-", 0.0},       {"1e", 1.0},
+        {"", 0.0},      {"abc", 0.0}, {"3.5kg", 3.5},    {"  -1e3x", -1000.0}, {".5", 0.5},
+        {"1,000", 1.0}, {"+2.", 2.0}, {"12.75%", 12.75}, {"-", 0.0},           {"1e", 1.0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_DOUBLE_EQ(atofRule(text), value) << "\"" << text << "\"";

@@ -1,0 +1,145 @@
+#pragma once
+
+// The main form's commands over the document, one set for the form and for tsumugi-cli:
+// each command's start checks, what it copies into the document, its job's input and how
+// the job's result is applied. The front ends keep only the exchange with their controls
+// (or options), the dialogs they show and the way they run a job.
+
+#include "common/random.h"
+#include "drawdb/download.h"
+#include "judge/judge_input.h"
+#include "judge/judgement.h"
+#include "patterns/document.h"
+#include "patterns/extraction.h"
+#include "patterns/generation.h"
+#include "patterns/templates.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tsumugi {
+
+// The form's values the generation reads, as the form last took them from its controls.
+struct FormValues {
+    std::array<std::int32_t, HighestNumber> numberChecked{};
+    int selectCount = 0;
+    int reductionLevel = 0;
+    int generationMode = Xto6;
+    int groupSelectCount = 0;
+    int setCount = 1;
+    bool addMode = false;
+};
+
+// --- パターン作成 ---
+
+struct GenerationStart {
+    std::string message;       // the warning to show; "" when the command goes on
+    GenerationRequest request; // the rules still to be taken from the options
+    bool ok() const { return message.empty(); }
+};
+
+// The checks of the mode's counts, then the form state into the document (also when the
+// ticked count is refused next), then the ticked count against the mode's count.
+GenerationStart startGeneration(CTsumugiDoc& doc, const FormValues& form);
+
+// After the options were accepted: the result is reset and, without add mode, the lists
+// and both counts are emptied.
+void clearForGeneration(CTsumugiDoc& doc, bool addMode);
+
+// The reduction templates as one run reads them (afresh each run: the job substitutes
+// into its own copy).
+struct TemplateRead {
+    std::shared_ptr<const PatternTemplateTable> table;
+    bool loaded = false;
+    std::string message; // "ファイルオープン失敗" or "メモリ不足エラーです。" when not loaded
+};
+TemplateRead readReductionTemplates(const std::filesystem::path& folder);
+
+// The generation job's input, copied from the document when it starts.
+struct GenerationJob {
+    PatternList existing; // kept in add mode
+    GenerationRequest request;
+    std::shared_ptr<const PatternTemplateTable> templates;
+    std::int32_t candidateTotal = 0; // the count before reduction so far
+};
+GenerationJob generationJob(const CTsumugiDoc& doc, const GenerationRequest& request,
+                            std::shared_ptr<const PatternTemplateTable> templates,
+                            std::int32_t candidateTotal);
+GenerationResult runGenerationJob(GenerationJob job, RandomSource& random, std::atomic<int>& progress);
+
+// The new list into the document: patterns, their text and both counts.
+void applyGeneration(CTsumugiDoc& doc, GenerationResult& result);
+
+// --- 抽出, 軸数字抽出 ---
+
+struct ExtractionStart {
+    std::string message;
+    ExtractionRequest request;
+    bool ok() const { return message.empty(); }
+};
+// 抽出: the count against the list.
+ExtractionStart startExtraction(const CTsumugiDoc& doc, int extractCount);
+// 軸数字抽出, after the count was checked and the axis dialog accepted: its six boxes.
+ExtractionStart startAxisExtraction(const CTsumugiDoc& doc, int extractCount,
+                                    const std::array<std::string, 6>& axisBoxes);
+// The job on a copy of the list.
+PatternList runExtractionJob(PatternList patterns, const ExtractionRequest& request, RandomSource& random,
+                             std::atomic<int>& progress);
+// The kept patterns into the document: the result reset, the list, its text and count.
+void applyExtraction(CTsumugiDoc& doc, PatternList patterns);
+
+// --- 削除 ---
+
+// Removes pattern `number` (1-based) and resets the result. The message to show, or ""
+// when removed; on a message nothing has changed.
+std::string deletePattern(CTsumugiDoc& doc, int number);
+
+// --- リセット ---
+
+// The form's Reset on the document: lists and texts emptied, no number ticked, Xto6 with
+// six numbers, no reduction and one set, both counts 0, the result reset.
+void resetForm(CTsumugiDoc& doc);
+
+// --- 結果判定 ---
+
+// The judgement fields as the form holds them.
+struct JudgementFields {
+    std::string drawNumberText;
+    std::array<std::string, 6> winningNumberText;
+    std::string bonusNumberText;
+};
+
+// The checks of 結果判定 and what they copy into the document: the winning numbers and
+// the bonus from the repeat check on, the draw number when the judgement may start.
+JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields);
+
+// The judgement job on a copy of the list.
+struct JudgementResult {
+    WinnerCounts counts{};
+    NumberList prizeRanks;
+};
+JudgementResult runJudgementJob(const PatternList& patterns, const WinningNumbers& winning,
+                                std::atomic<int>& progress);
+// Ranks, the result text, the winner counts and the amounts into the document.
+void applyJudgement(CTsumugiDoc& doc, JudgementResult result);
+
+// A prize typed into the field of rank 1..5: refused above the rank's limit or when it is
+// not a number (the field is emptied, false). The amounts follow either way.
+bool enterPrize(CTsumugiDoc& doc, int rank, const std::string& text);
+
+// --- 抽選結果のダウンロード ---
+
+// Before a download: the winning numbers and the bonus emptied, here and in the form.
+void clearForDownload(CTsumugiDoc& doc);
+// A finished download into the judgement fields: prizes above their rank's limit are
+// refused as typed ones are (the count is returned), then the prizes, the numbers and the
+// amounts. A draw not found leaves its empty fields.
+int applyDownload(CTsumugiDoc& doc, const DownloadExchange& exchange);
+// The fields of a found draw, as the judgement that follows a download takes them.
+WinningNumbers downloadedWinning(const CTsumugiDoc& doc);
+
+} // namespace tsumugi

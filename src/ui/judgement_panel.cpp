@@ -1,0 +1,56 @@
+#include "ui/judgement_panel.h"
+
+#include "ui/ids.h"
+#include "ui/view_texts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tsumugi::ui {
+
+namespace form = ids::form;
+
+CJudgementPanel::CJudgementPanel(QWidget* form) : CFormPanel(QRect(0, 326, 707, 176), form) {
+    const ViewTexts& t = viewTexts();
+    addLabel(t.judgement, QRect(18, 328, 120, 15), form::JudgementTitle);
+
+    for (int k = 0; k < PrizeRanks; ++k) {
+        const int y = 350 + 27 * k;
+        const auto i = static_cast<std::size_t>(k);
+        addLabel(t.ranks[k], QRect(20, y, 28, 22));
+        prizeEdits[i] = addEdit(form::FirstPrize + k, QRect(50, y, 90, 22), false);
+        prizeEdits[i]->setAlignment(Qt::AlignRight);
+        addLabel(t.yenTimes, QRect(143, y, 40, 22));
+        countEdits[i] = addEdit(form::FirstWinners + k, QRect(184, y, 44, 22), true, true);
+        countEdits[i]->setAlignment(Qt::AlignRight);
+        addLabel(t.unitsEquals, QRect(231, y, 40, 22));
+        amountEdits[i] = addEdit(form::FirstAmount + k, QRect(272, y, 110, 22), false, true);
+        amountEdits[i]->setAlignment(Qt::AlignRight);
+        addLabel(t.yen, QRect(385, y, 16, 22));
+    }
+
+    addLabel(t.drawPrefix, QRect(416, 350, 14, 22));
+    drawNumberEdit = addEdit(form::DrawNumber, QRect(432, 350, 50, 22), true);
+    addLabel(t.drawSuffix, QRect(485, 350, 16, 22));
+    addLabel(t.bonus, QRect(516, 352, 92, 22));
+    bonusEdit = addEdit(form::Bonus, QRect(610, 352, 40, 22), true);
+
+    auto* mainGroup = new QGroupBox(t.mainNumbers, this);
+    place(mainGroup, 0, QRect(412, 380, 276, 50));
+    for (int k = 0; k < TicketNumbers; ++k)
+        winningEdits[static_cast<std::size_t>(k)] =
+            addEdit(form::FirstWinning + k, QRect(420 + k * 44, 400, 38, 22), true);
+
+    addLabel(t.total, QRect(416, 436, 30, 22));
+    QLineEdit* totalEdit = addEdit(form::TotalAmount, QRect(448, 436, 150, 22), false, true);
+    totalEdit->setAlignment(Qt::AlignRight);
+    addLabel(t.yen, QRect(601, 436, 16, 22));
+    amountEdits[PrizeRanks] = totalEdit;
+
+    judgeButton = addButton(form::Judge, t.judgement, QRect(500, 462, 90, 24));
+    resultResetButton = addButton(form::ResultReset, t.reset, QRect(596, 462, 90, 24));
+}
+
+} // namespace tsumugi::ui

@@ -1,0 +1,64 @@
+#include "ui/pattern_panel.h"
+
+#include "ui/ids.h"
+#include "ui/value_exchange.h"
+#include "ui/view_texts.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tsumugi::ui {
+
+namespace form = ids::form;
+
+CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326), form) {
+    const ViewTexts& t = viewTexts();
+    addLabel(t.patterns, QRect(466, 8, 120, 15), form::PatternTitle);
+
+    buyRadio = new QRadioButton(t.buy, this);
+    place(buyRadio, form::PaneBuy, QRect(466, 28, 72, 20));
+    resultRadio = new QRadioButton(t.result, this);
+    place(resultRadio, form::PaneResult, QRect(542, 28, 72, 20));
+    auto* panes = new QButtonGroup(this);
+    panes->addButton(buyRadio);
+    panes->addButton(resultRadio);
+
+    countBeforeEdit = addEdit(form::CountBefore, QRect(464, 52, 44, 20), true, true);
+    addLabel(t.beforeArrow, QRect(510, 52, 110, 20));
+    countAfterEdit = addEdit(form::CountAfter, QRect(620, 52, 44, 20), true, true);
+    addLabel(t.ways, QRect(667, 52, 26, 20));
+
+    // Beside the counts: what a reduction template guarantees, when one was used.
+    templateLabel = addLabel(QString(), QRect(466, 74, 224, 16));
+    templateLabel->setObjectName(QStringLiteral("templateGuarantee"));
+    QPalette labelPalette = templateLabel->palette();
+    labelPalette.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    templateLabel->setPalette(labelPalette);
+    templateLabel->hide();
+
+    pane = new QPlainTextEdit(this);
+    place(pane, form::Pane, QRect(464, 92, 228, 148));
+    pane->setReadOnly(true);
+    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pane->setUndoRedoEnabled(false);
+    pane->setAcceptDrops(false);
+    // The form's own context menu serves the pane. The form's proportional face has
+    // digits of one width, so the columns still line up and a whole line fits.
+    pane->setContextMenuPolicy(Qt::NoContextMenu);
+
+    deleteNumberEdit = addEdit(form::DeleteNumber, QRect(466, 246, 60, 22), true);
+    addSpin(form::DeleteNumberSpin, deleteNumberEdit, QRect(526, 246, 16, 22), 1, 38760);
+    addLabel(t.numberSuffix, QRect(548, 246, 20, 22));
+    deleteButton = addButton(form::Delete, t.remove, QRect(600, 245, 88, 24));
+    extractCountEdit = addEdit(form::ExtractCount, QRect(466, 272, 60, 22), true);
+    addSpin(form::ExtractCountSpin, extractCountEdit, QRect(526, 272, 16, 22), 1, 38760);
+    addLabel(t.units, QRect(548, 272, 20, 22));
+    extractButton = addButton(form::Extract, t.extract, QRect(600, 271, 88, 24));
+    axisButton = addButton(form::AxisExtract, t.axis, QRect(600, 297, 88, 24));
+}
+
+} // namespace tsumugi::ui

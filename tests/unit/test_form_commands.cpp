@@ -1,0 +1,213 @@
+// The main form's commands over the document, as the form and tsumugi-cli both run them.
+#include "common/common_texts.h"
+#include "form/form_commands.h"
+#include "judge/result_fields.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace tsumugi;
+
+namespace {
+
+CTsumugiDoc judgedDocument() {
+    CTsumugiDoc doc;
+    doc.clearContents();
+    doc.m_patterns = {Pattern(1, 2, 3, 4, 5, 6), Pattern(1, 2, 3, 4, 5, 7), Pattern(10, 11, 12, 13, 14, 15)};
+    doc.m_patternText = "old";
+    doc.m_drawNumberText = "2099";
+    doc.m_winningNumberText = {"1", "2", "3", "4", "5", "6"};
+    doc.m_bonusNumberText = "7";
+    doc.m_prizeAmountText = {"200000000", "", "", "", "1000"};
+    doc.m_prizeRanks = {1, 2, 0};
+    doc.m_resultText = "result";
+    doc.m_winnerCount = {1, 1, 0, 0, 0};
+    doc.m_winAmountText = {"200,000,000", "0", "0", "0", "0", "200,000,000"};
+    return doc;
+}
+
+FormValues ticked(std::initializer_list<int> numbers, int count) {
+    FormValues form;
+    for (int n : numbers)
+        form.numberChecked[static_cast<std::size_t>(n - 1)] = 1;
+    form.selectCount = count;
+    form.groupSelectCount = count;
+    return form;
+}
+
+void expectResultReset(const CTsumugiDoc& doc) {
+    EXPECT_TRUE(doc.m_prizeRanks.empty());
+    EXPECT_EQ(doc.m_resultText, "");
+    EXPECT_EQ(doc.m_winningNumberText, (std::array<std::string, 6>{}));
+    EXPECT_EQ(doc.m_bonusNumberText, "");
+    EXPECT_EQ(doc.m_winAmountText[5], "0");
+    EXPECT_EQ(doc.m_drawNumberText, "2099"); // the draw number stays
+}
+
+} // namespace
+
+// A count outside the mode's range is refused before the form reaches the document; a
+// wrong number of ticks only after it did, as the form's start does it.
+TEST(FormCommands, GenerationStartCopiesTheFormOnlyPastTheRangeCheck) {
+    struct Case {
+        FormValues form;
+        std::string message;
+        bool copied;
+    };
+    const Case cases[] = {
+        {ticked({1, 2, 3, 4, 5}, 5), common_text::InvalidValues, false},
+        {ticked({1, 2, 3, 4, 5, 6, 7}, 8), "8個の数字を選択してください。", true},
+        {ticked({1, 2, 3, 4, 5, 6, 7}, 7), "", true},
+    };
+    for (const Case& c : cases) {
+        CTsumugiDoc doc = judgedDocument();
+        const GenerationStart start = startGeneration(doc, c.form);
+        EXPECT_EQ(start.message, c.message);
+        EXPECT_EQ(doc.m_numberChecked == c.form.numberChecked, c.copied);
+        EXPECT_EQ(doc.m_selectCount == c.form.selectCount, c.copied);
+        if (start.ok())
+            EXPECT_EQ(start.request.selected, (NumberList{1, 2, 3, 4, 5, 6, 7}));
+    }
+}
+
+// Two runs as one session: the second in add mode keeps the first list and adds to the
+// count before reduction; the result of the first judgement is gone either way.
+TEST(FormCommands, GenerationRunsReplaceOrAddAndRenderTheList) {
+    CTsumugiDoc doc = judgedDocument();
+    std::int32_t candidateTotal = 0;
+    RandomSource random(7);
+    std::atomic<int> progress{0};
+    for (bool addMode : {false, true}) {
+        FormValues form = ticked({1, 2, 3, 4, 5, 6, 7}, 7);
+        form.addMode = addMode;
+        GenerationStart start = startGeneration(doc, form);
+        ASSERT_TRUE(start.ok());
+        clearForGeneration(doc, addMode);
+        expectResultReset(doc);
+        GenerationResult result =
+            runGenerationJob(generationJob(doc, start.request, nullptr, candidateTotal), random, progress);
+        candidateTotal = result.candidateTotal;
+        applyGeneration(doc, result);
+    }
+    EXPECT_EQ(doc.m_patterns.size(), 14u);
+    EXPECT_EQ(doc.m_countAfter, 14);
+    EXPECT_EQ(doc.m_countBefore, 14);
+    EXPECT_EQ(doc.m_patternText.substr(0, 40), "00001:  [01] [02] [03] [04] [05] [06] \r\n");
+    EXPECT_TRUE(doc.m_modified);
+}
+
+TEST(FormCommands, ExtractionAndDeletionResetTheResultAndRenderTheList) {
+    CTsumugiDoc doc = judgedDocument();
+    const ExtractionStart start = startExtraction(doc, 2);
+    ASSERT_TRUE(start.ok());
+    RandomSource random(3);
+    std::atomic<int> progress{0};
+    applyExtraction(doc, runExtractionJob(doc.m_patterns, start.request, random, progress));
+    EXPECT_EQ(doc.m_patterns.size(), 2u);
+    EXPECT_EQ(doc.m_countAfter, 2);
+    expectResultReset(doc);
+
+    doc = judgedDocument();
+    EXPECT_EQ(deletePattern(doc, 4), ExtractionText::BadNumber);
+    EXPECT_EQ(doc.m_patterns.size(), 3u);
+    EXPECT_EQ(doc.m_resultText, "result"); // a refusal changes nothing
+    EXPECT_EQ(deletePattern(doc, 1), "");
+    EXPECT_EQ(doc.m_patternText,
+              "00001:  [01] [02] [03] [04] [05] [07] \r\n00002:  [10] [11] [12] [13] [14] [15] \r\n");
+    expectResultReset(doc);
+
+    // The axis boxes are checked after the count.
+    EXPECT_EQ(startAxisExtraction(doc, 5, {"3", "", "", "", "", ""}).message,
+              ExtractionText::CountNotBelowPatterns);
+    EXPECT_EQ(startAxisExtraction(doc, 1, {"3", "", "", "", "", ""}).message, ExtractionText::AxisNotTicked);
+}
+
+TEST(FormCommands, ResetGivesTheFormsStartValues) {
+    CTsumugiDoc doc = judgedDocument();
+    doc.m_numberChecked[4] = 1;
+    doc.m_generationMode = X6;
+    doc.m_reductionLevel = 2;
+    doc.m_setCount = 9;
+    doc.m_countBefore = 38;
+    resetForm(doc);
+    EXPECT_TRUE(doc.m_patterns.empty());
+    EXPECT_EQ(doc.m_patternText, "");
+    EXPECT_EQ(doc.m_numberChecked, (std::array<std::int32_t, HighestNumber>{}));
+    EXPECT_EQ(doc.m_generationMode, Xto6);
+    EXPECT_EQ(doc.m_selectCount, 6);
+    EXPECT_EQ(doc.m_groupSelectCount, 6);
+    EXPECT_EQ(doc.m_reductionLevel, 0);
+    EXPECT_EQ(doc.m_setCount, 1);
+    EXPECT_EQ(doc.m_countBefore, 0);
+    expectResultReset(doc);
+}
+
+// What 結果判定 copies into the document depends on how far its checks got.
+TEST(FormCommands, JudgementStartCopiesTheFieldsItAccepted) {
+    struct Case {
+        std::array<std::string, 6> main;
+        std::string bonus;
+        JudgeStartCheck::Outcome outcome;
+        bool numbersCopied;
+        bool drawCopied;
+    };
+    using Outcome = JudgeStartCheck::Outcome;
+    const Case cases[] = {
+        {{"5", "6", "7", "18", "22", "44"}, "41", Outcome::BadNumber, false, false},
+        {{"5", "6", "7", "18", "22", "27"}, "27", Outcome::Duplicate, true, false},
+        {{"5", "6", "7", "18", "22", "27"}, "41", Outcome::Ready, true, true},
+        {{}, "", Outcome::DownloadFirst, false, false},
+    };
+    for (const Case& c : cases) {
+        CTsumugiDoc doc = judgedDocument();
+        const JudgeStartCheck check = startJudgement(doc, {"155", c.main, c.bonus});
+        EXPECT_EQ(check.outcome, c.outcome);
+        EXPECT_EQ(doc.m_winningNumberText == c.main, c.numbersCopied);
+        EXPECT_EQ(doc.m_drawNumberText == "155", c.drawCopied);
+    }
+
+    CTsumugiDoc doc = judgedDocument();
+    const JudgeStartCheck check = startJudgement(doc, {"155", {"1", "2", "3", "4", "5", "7"}, "6"});
+    std::atomic<int> progress{0};
+    applyJudgement(doc, runJudgementJob(doc.m_patterns, check.winning, progress));
+    EXPECT_EQ(doc.m_winnerCount, (std::array<std::int32_t, 5>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(doc.m_prizeRanks, (NumberList{2, 1, 0}));
+    EXPECT_EQ(doc.m_winAmountText[0], "200,000,000");
+    EXPECT_NE(doc.m_resultText, "");
+}
+
+TEST(FormCommands, PrizesTypedOrDownloadedAreRefusedAboveTheirLimit) {
+    CTsumugiDoc doc = judgedDocument();
+    EXPECT_FALSE(enterPrize(doc, 5, "10001"));
+    EXPECT_EQ(doc.m_prizeAmountText[4], "");
+    EXPECT_TRUE(enterPrize(doc, 5, "1,000"));
+    EXPECT_EQ(doc.m_winAmountText[5], "200,000,000");
+
+    DownloadExchange exchange;
+    exchange.prepare("155");
+    exchange.found = 1;
+    exchange.mainNumbers = {"05", "06", "07", "18", "22", "27"};
+    exchange.bonus = "41";
+    exchange.prizeAmounts = {"600000001", "10,000,000", "500,000", "9,000", "1,000"};
+    clearForDownload(doc);
+    EXPECT_EQ(doc.m_bonusNumberText, "");
+    EXPECT_EQ(applyDownload(doc, exchange), 1);
+    EXPECT_EQ(doc.m_prizeAmountText[0], "");
+    EXPECT_EQ(doc.m_prizeAmountText[1], "10,000,000");
+    EXPECT_EQ(doc.m_winAmountText[1], "10,000,000"); // one second-rank winner
+    const WinningNumbers winning = downloadedWinning(doc);
+    EXPECT_EQ(winning.bonus, 41);
+}
+
+TEST(FormCommands, MissingTemplateFileIsReported) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tsumugi_form_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const TemplateRead read = readReductionTemplates(folder);
+    EXPECT_FALSE(read.loaded);
+    EXPECT_EQ(read.message, common_text::FileOpenFailed);
+    const TemplateRead shipped = readReductionTemplates(TSUMUGI_SOURCE_DIR "/data");
+    EXPECT_TRUE(shipped.loaded);
+    EXPECT_FALSE(shipped.table->forLevel(2, 10).empty());
+    std::filesystem::remove_all(folder);
+}
