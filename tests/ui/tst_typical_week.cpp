@@ -9,6 +9,7 @@
 // written beside the file it names.
 #include "common/sjis.h"
 #include "drawdb/database.h"
+#include "drawdb/download.h"
 #include "patterns/docfile.h"
 #include "patterns/templates.h"
 #include "support/ui_harness.h"
@@ -325,34 +326,16 @@ void TestTypicalWeek::aWeekFromTicksToTheNextPrediction() {
     m_printing.pdfPath = app.folder() + u"/sheets.pdf"_s;
     m_documentPath = app.folder() + u"/week.tsg"_s;
 
-    generateReduced();
-    if (QTest::currentTestFailed())
-        return;
-    extractPrintAndSave();
-    if (QTest::currentTestFailed())
-        return;
-    judgeTheDraw();
-    if (QTest::currentTestFailed())
-        return;
-    printTheResult();
-    if (QTest::currentTestFailed())
-        return;
-    updateTheDatabase();
-    if (QTest::currentTestFailed())
-        return;
-    analyse();
-    if (QTest::currentTestFailed())
-        return;
-    predictNumbers();
-    if (QTest::currentTestFailed())
-        return;
-    predictPatterns();
-    if (QTest::currentTestFailed())
-        return;
-    extractByPrediction();
-    if (QTest::currentTestFailed())
-        return;
-    saveAndReopen();
+    using Stage = void (TestTypicalWeek::*)();
+    for (Stage stage : {&TestTypicalWeek::generateReduced, &TestTypicalWeek::extractPrintAndSave,
+                        &TestTypicalWeek::judgeTheDraw, &TestTypicalWeek::printTheResult,
+                        &TestTypicalWeek::updateTheDatabase, &TestTypicalWeek::analyse,
+                        &TestTypicalWeek::predictNumbers, &TestTypicalWeek::predictPatterns,
+                        &TestTypicalWeek::extractByPrediction, &TestTypicalWeek::saveAndReopen}) {
+        (this->*stage)();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 // Twelve numbers ticked, reduction level 1 from the shipped templates, and the rule that
@@ -543,7 +526,10 @@ void TestTypicalWeek::updateTheDatabase() {
     // The draws before are untouched.
     for (std::size_t i = 0; i < StoredDraws; ++i)
         QCOMPARE(store.row(i), m_shipped.row(i));
-    QVERIFY(m_server->paths().size() > requestsBefore + (LastServedDraw - DrawOfTheWeek));
+    // A page for each draw found, then every page of the search for 第160回.
+    const int searched = tsumugi::currentLocalYearMonth().month + 12;
+    QCOMPARE(static_cast<int>(m_server->paths().size() - requestsBefore),
+             LastServedDraw - DrawOfTheWeek + 1 + searched);
 }
 
 // データ分析 → 分析 over every stored draw, then closed: the predictions open up.
