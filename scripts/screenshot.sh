@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the main window after a 20-number generation, offscreen, to
-# docs/screenshots/main.png (the picture the README shows).
+# Renders the pictures the README shows, offscreen, into docs/screenshots/: the main
+# window after a 20-number generation (main.png), the analysis windows, and the windows
+# of a typical week.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -8,10 +9,12 @@ build=${TSUMUGI_SCREENSHOT_BUILD:-build/screenshot}
 bash scripts/setup-deps.sh
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSUMUGI_GUI=ON -DTSUMUGI_TESTS=ON \
       -DTSUMUGI_BENCH=OFF >/dev/null
-cmake --build "$build" --target ui_screenshot ui_analysis -j 2
+cmake --build "$build" --target ui_screenshot ui_analysis ui_typical_week -j 2
 mkdir -p docs/screenshots
 QT_QPA_PLATFORM=offscreen TSUMUGI_SCREENSHOT="$root/docs/screenshots/main.png" "$build/tests/ui/ui_screenshot"
 # データ分析, 出目表 and the three charts on the sample database, beside it.
 QT_QPA_PLATFORM=offscreen TSUMUGI_SCREENSHOT="$root/docs/screenshots/main.png" "$build/tests/ui/ui_analysis" \
   chartsFollowTheAnalysis
-echo "written: docs/screenshots/main.png"
+# The mark-sheet preview, the judged form, the database dialog and pattern prediction.
+QT_QPA_PLATFORM=offscreen TSUMUGI_SCREENSHOT="$root/docs/screenshots/main.png" "$build/tests/ui/ui_typical_week"
+echo "written: docs/screenshots/*.png"

@@ -26,6 +26,7 @@ inline constexpr int NumberPrediction = 161;
 inline constexpr int PrintResult = 164;
 inline constexpr int ExportPatternList = 166;
 inline constexpr int ExportResult = 167;
+inline constexpr int MarkSheetPreview = 57609;
 } // namespace cmd
 
 // Dialogs.
@@ -89,5 +90,10 @@ inline constexpr int JudgementTitle = 1104;
 inline constexpr int CreateTitle = 1105;
 inline constexpr int PatternTitle = 1106;
 } // namespace form
+
+// The six fields of the axis-number dialog, in their order.
+namespace axis {
+inline constexpr int Fields[6] = {1049, 1051, 1100, 1101, 1116, 1117};
+} // namespace axis
 
 } // namespace tsumugi::ui::ids
