@@ -1,5 +1,7 @@
 #include "patterns/elimination.h"
 
+#include "patterns/position_tree.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -43,38 +45,6 @@ void sweepByScan(PatternList& list, int level) {
     }
 }
 
-// Counts of the patterns still in the list, for picking the r-th of them in log time.
-class AliveTree {
-public:
-    explicit AliveTree(std::size_t n) : m_tree(n + 1, 0) {
-        for (std::size_t i = 1; i <= n; ++i) {
-            m_tree[i] += 1;
-            if (const std::size_t parent = i + (i & (~i + 1)); parent <= n)
-                m_tree[parent] += m_tree[i];
-        }
-        m_top = std::bit_floor(std::max<std::size_t>(n, 1));
-    }
-    void remove(std::size_t index) {
-        for (std::size_t i = index + 1; i < m_tree.size(); i += i & (~i + 1))
-            m_tree[i] -= 1;
-    }
-    // The index of the r-th (0-based) pattern still in the list.
-    std::size_t nth(int r) const {
-        std::size_t pos = 0;
-        for (std::size_t step = m_top; step > 0; step >>= 1) {
-            if (pos + step < m_tree.size() && m_tree[pos + step] <= r) {
-                pos += step;
-                r -= m_tree[pos];
-            }
-        }
-        return pos;
-    }
-
-private:
-    std::vector<int> m_tree;
-    std::size_t m_top = 1;
-};
-
 // Elimination over the full expansion of at most 20 numbers: instead of comparing a
 // pattern with the whole list, it visits the few patterns that can conflict with it
 // (those sharing 6 - level..5 of its numbers), whose places in the list follow from
@@ -93,7 +63,7 @@ public:
     // Random elimination for as long as the look-ups pay; failures carries over.
     void randomElimination(RandomSource& random, int& failures) {
         while (failures < FailureLimit && m_aliveCount > 0 && worthIt()) {
-            const std::size_t index = m_tree.nth(random.below(m_aliveCount));
+            const std::size_t index = m_tree.nth(static_cast<std::size_t>(random.below(m_aliveCount)));
             if (removeConflictsOf(index) == 0)
                 ++failures;
         }
@@ -174,7 +144,7 @@ private:
 
         m_alive.assign(m_list.size(), 1);
         m_aliveCount = static_cast<int>(m_list.size());
-        m_tree = AliveTree(m_list.size());
+        m_tree = PositionTree(m_list.size());
         return true;
     }
 
@@ -236,7 +206,7 @@ private:
     std::size_t m_neighbourCount = 0;
     std::vector<std::uint8_t> m_alive;
     int m_aliveCount = 0;
-    AliveTree m_tree{0};
+    PositionTree m_tree{0};
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "patterns/extraction.h"
 
 #include "common/textnum.h"
+#include "patterns/position_tree.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,50 +10,6 @@
 namespace tsumugi {
 
 namespace {
-
-// The positions still in a list the job draws from, so that "the r-th remaining
-// pattern" is found in O(log n) and the list is compacted once at the end instead of
-// erasing element by element (a Fenwick tree over 0/1 presence flags).
-class RemainingPositions {
-public:
-    explicit RemainingPositions(std::size_t count)
-        : m_tree(count + 1), m_present(count, true), m_count(count) {
-        for (std::size_t i = 1; i <= count; ++i)
-            m_tree[i] = static_cast<std::int32_t>(i & (~i + 1)); // every position present: the low bit
-        m_top = count == 0 ? 0 : std::bit_floor(count);
-    }
-
-    std::size_t remaining() const { return m_remaining; }
-
-    // The position of the r-th (0-based) remaining element.
-    std::size_t nth(std::size_t r) const {
-        std::size_t pos = 0;
-        auto rest = static_cast<std::int32_t>(r + 1);
-        for (std::size_t step = m_top; step != 0; step >>= 1) {
-            if (pos + step <= m_count && m_tree[pos + step] < rest) {
-                pos += step;
-                rest -= m_tree[pos];
-            }
-        }
-        return pos; // 1-based pos + 1 is the element, so pos is its 0-based position
-    }
-
-    void remove(std::size_t position) {
-        m_present[position] = false;
-        --m_remaining;
-        for (std::size_t i = position + 1; i <= m_count; i += i & (~i + 1))
-            --m_tree[i];
-    }
-
-    bool present(std::size_t position) const { return m_present[position]; }
-
-private:
-    std::vector<std::int32_t> m_tree;
-    std::vector<bool> m_present;
-    std::size_t m_count;
-    std::size_t m_remaining = m_count;
-    std::size_t m_top = 0;
-};
 
 // How many remaining patterns have each hit count, to keep the walk's level within the
 // counts still present.
@@ -91,7 +48,7 @@ private:
 };
 
 // Keeps the elements whose position is still present, in order.
-template <typename T> void keepPresent(std::vector<T>& list, const RemainingPositions& positions) {
+template <typename T> void keepPresent(std::vector<T>& list, const PositionTree& positions) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (positions.present(i))
@@ -108,7 +65,7 @@ void record(ExtractionTrace* trace, std::size_t position) {
 void removeAtRandom(PatternList& patterns, std::size_t target, const NumberList* hits, RandomSource& random,
                     ExtractionTrace* trace) {
     const std::size_t n = patterns.size();
-    RemainingPositions left(n);
+    PositionTree left(n);
     if (!hits) {
         while (left.remaining() != target) {
             const std::size_t at =
@@ -147,7 +104,7 @@ void removeAtRandom(PatternList& patterns, std::size_t target, const NumberList*
 void takeAtRandom(PatternList& patterns, PatternList& work, std::size_t target, const NumberList* hits,
                   std::int32_t axisCount, RandomSource& random, ExtractionTrace* trace) {
     const std::size_t n = work.size();
-    RemainingPositions left(n);
+    PositionTree left(n);
     patterns.reserve(target);
     if (!hits) {
         while (patterns.size() < target) {
