@@ -2,6 +2,8 @@
 
 // The texts the three prediction dialogs and tsumugi-cli show, in one place.
 
+#include "drawdb/drawdb_texts.h"
+
 namespace tsumugi::predict_text {
 
 inline constexpr const char* NoTargetDraw = "今回の開催回を入力してください。";
@@ -16,7 +18,7 @@ inline constexpr const char* NoPreviousDraw = "前回のデータがありませ
 inline constexpr const char* PredictionDone = "予想完了。";
 inline constexpr const char* ExtractionDone = "抽出完了。";
 inline constexpr const char* FileOpenFailed = "ファイルオープン失敗";
-inline constexpr const char* OutOfMemory = "メモリ不足エラーです。";
+inline constexpr const char* OutOfMemory = drawdb_text::OutOfMemory;
 inline constexpr const char* PatternsCreated = "パターン作成終了";
 
 inline constexpr const char* MarkFavourite = "本命◎";

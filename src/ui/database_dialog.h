@@ -24,21 +24,6 @@ namespace tsumugi::ui {
 
 class CJobRunner;
 
-// Ids of データベースの管理 and its controls.
-namespace database_ids {
-inline constexpr int Dialog = 147;
-inline constexpr int DrawList = 1120;
-inline constexpr int DrawNumber = 1076;
-inline constexpr int FirstMainNumber = 1058; // to 1063
-inline constexpr int Bonus = 1111;
-inline constexpr int Add = 1150;
-inline constexpr int Change = 1142;
-inline constexpr int Download = 1145;
-inline constexpr int AutoUpdate = 1160;
-inline constexpr int CsvImport = 1200;
-inline constexpr int Close = 1;
-} // namespace database_ids
-
 // The stored draws as a table of eight right-aligned text columns, read straight from the
 // store: a list of thousands of draws opens at once.
 class CDrawListModel : public QAbstractTableModel {
