@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/common_texts.h"
+
 // The texts of printing and the reports, shared by the desktop program and tsumugi-cli.
 namespace tsumugi::output_texts {
 
 // The export route: the chosen file could not be created or written.
-inline constexpr const char* ExportFailed = "エラーが発生しました。";
+inline constexpr const char* ExportFailed = common_text::ErrorOccurred;
 inline constexpr const char* TextFileFilter = "テキストファイル(*.txt)";
 // The print route's temporary files, in the start folder.
 inline constexpr const char* PatternListFileName = "購入パターンリスト.txt";

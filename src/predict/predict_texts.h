@@ -17,7 +17,7 @@ inline constexpr const char* InvalidInput = "入力されたデータは正し�
 inline constexpr const char* NoPreviousDraw = "前回のデータがありません。";
 inline constexpr const char* PredictionDone = "予想完了。";
 inline constexpr const char* ExtractionDone = "抽出完了。";
-inline constexpr const char* FileOpenFailed = "ファイルオープン失敗";
+inline constexpr const char* FileOpenFailed = drawdb_text::FileOpenFailed;
 inline constexpr const char* OutOfMemory = drawdb_text::OutOfMemory;
 inline constexpr const char* PatternsCreated = "パターン作成終了";
 

@@ -261,7 +261,7 @@ void CBacktestWindow::showResult() {
             cells << QString::number(d.hits) << qtext(joinNumbers(d.hitNumbers, ','))
                   << (d.bonusHit ? QStringLiteral("○") : QString());
             if (patterns)
-                cells << (d.bestRank ? QStringLiteral("%1等").arg(d.bestRank) : QString())
+                cells << (d.bestRank ? qtext(ui_text::backtest::RankCell).arg(d.bestRank) : QString())
                       << QString::number(d.tickets3);
         }
         for (int c = 0; c < static_cast<int>(cells.size()) && c < m_table->columnCount(); ++c) {

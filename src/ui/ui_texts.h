@@ -204,6 +204,7 @@ inline constexpr const char* Tickets3Column = "3個以上一致";
 inline constexpr const char* ChartTitle = "的中数の累積平均";
 inline constexpr const char* MeanSeries = "平均的中数";
 inline constexpr const char* ChanceSeries = "偶然の期待値";
+inline constexpr const char* RankCell = "%1等"; // the best prize rank of a draw
 } // namespace backtest
 
 } // namespace tsumugi::ui_text
