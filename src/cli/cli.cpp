@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/commands.h"
+#include "common/common_texts.h"
 #include "common/ini_profile.h"
 
 #include <cstdlib>
@@ -175,7 +176,7 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         err << e.what() << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
-        err << "メモリ不足エラーです。\n";
+        err << common_text::OutOfMemory << "\n";
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "analysis/statistics.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "common/common_texts.h"
 #include "common/ini_profile.h"
 #include "output/print_settings.h"
 #include "patterns/extraction.h"
@@ -17,8 +18,6 @@ namespace tsumugi::cli {
 
 namespace {
 
-const char* const MsgNotInteger = "整数を入力してください。";
-
 // An option the dialogs hold in an int edit; a value the edit could not hold is refused
 // as the edit refuses it.
 int intOption(const Context& c, const char* name, int fallback) {
@@ -26,7 +25,7 @@ int intOption(const Context& c, const char* name, int fallback) {
     if (!value)
         return fallback;
     if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        throw CommandFailed(MsgNotInteger);
+        throw CommandFailed(common_text::NotAnInteger);
     return static_cast<int>(*value);
 }
 

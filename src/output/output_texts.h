@@ -6,7 +6,7 @@
 namespace tsumugi::output_texts {
 
 // The export route: the chosen file could not be created or written.
-inline constexpr const char* ExportFailed = "エラーが発生しました。";
+inline constexpr const char* ExportFailed = common_text::ErrorOccurred;
 inline constexpr const char* TextFileFilter = "テキストファイル(*.txt)";
 // The print route's temporary files, in the start folder.
 inline constexpr const char* PatternListFileName = "購入パターンリスト.txt";

@@ -1,36 +1,27 @@
 #include "ui/about_dialog.h"
 
-#include <QLabel>
-
+#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/pictures.h"
+#include "ui/ui_texts.h"
+
+#include <QLabel>
 
 namespace tsumugi::ui {
 
-namespace {
-
-struct Texts {
-    QString title = QStringLiteral("バージョン情報 Tsumugi");
-    QString version = QStringLiteral("Tsumugi バージョン %1");
-    QString copyright = QStringLiteral("ロト6 買い目作成・結果判定プログラム\nCopyright (C) 2026 Tsumugi");
-    QString ok = QStringLiteral("OK");
-};
-
-} // namespace
-
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
-    const Texts t;
-    setUpDialog(this, 100, t.title);
+    setUpDialog(this, ids::dlg::About, qtext(ui_text::about::Title));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(applicationIcon().pixmap(32, 32));
     icon->setGeometry(14, 14, 32, 32);
-    auto* version = new QLabel(t.version.arg(QStringLiteral(TSUMUGI_VERSION)), this);
-    version->setObjectName(QStringLiteral("ctl65535"));
+    auto* version = new QLabel(qtext(ui_text::about::Version).arg(QStringLiteral(TSUMUGI_VERSION)), this);
+    version->setObjectName(controlName(ids::about::Version));
     version->setGeometry(60, 12, 260, 20);
-    auto* copyright = new QLabel(t.copyright, this);
+    auto* copyright = new QLabel(qtext(ui_text::about::Copyright), this);
     copyright->setGeometry(60, 36, 260, 40);
-    addDialogButton(this, 1, t.ok, QRect(250, 86, 80, 26));
+    addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(250, 86, 80, 26));
     setFixedSize(344, 124);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
+#include "ui/ui_texts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -21,28 +22,6 @@
 namespace tsumugi::ui {
 
 namespace {
-
-struct Texts {
-    QString title = QStringLiteral("分析グラフ");
-    QString countTab = QStringLiteral("出現回数");
-    QString gapTab = QStringLiteral("出現間隔");
-    QString currentTab = QStringLiteral("現在の間隔");
-    QString count = QStringLiteral("出現回数");
-    QString expected = QStringLiteral("期待値 %1");
-    QString gapTitle = QStringLiteral("%1 の出現間隔（平均周期 %2）");
-    QString gapNone = QStringLiteral("一覧で数字を選ぶと、その出現間隔を表示します。");
-    QString gapCount = QStringLiteral("回数");
-    QString meanCycle = QStringLiteral("平均周期");
-    QString currentGap = QStringLiteral("現在の間隔");
-    QString save = QStringLiteral("PNGで保存");
-    QString pngFilter = QStringLiteral("PNGファイル(*.png)");
-    QString overflow = QStringLiteral("100+");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
 
 QString numberText(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -104,19 +83,20 @@ void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 } // namespace
 
 CAnalysisChartsDialog::CAnalysisChartsDialog() : QDialog(nullptr) {
-    setUpDialog(this, 0, texts().title);
+    setUpDialog(this, 0, qtext(ui_text::charts::Title));
     setObjectName(QStringLiteral("analysisCharts"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     m_tabs = new QTabWidget(this);
-    const QString names[3] = {texts().countTab, texts().gapTab, texts().currentTab};
+    const QString names[3] = {qtext(ui_text::charts::Count), qtext(ui_text::charts::GapTab),
+                              qtext(ui_text::charts::CurrentGap)};
     for (int c = 0; c < 3; ++c) {
         m_views[c] = new QChartView(m_tabs);
         m_views[c]->setObjectName(QStringLiteral("chart%1").arg(c));
         m_views[c]->setRenderHint(QPainter::Antialiasing);
         m_tabs->addTab(m_views[c], names[c]);
     }
-    m_saveButton = new QPushButton(texts().save, this);
+    m_saveButton = new QPushButton(qtext(ui_text::charts::Save), this);
     m_saveButton->setObjectName(QStringLiteral("savePng"));
     m_saveButton->setAutoDefault(false);
     connect(m_saveButton, &QPushButton::clicked, this, &CAnalysisChartsDialog::onSave);
@@ -146,8 +126,8 @@ void CAnalysisChartsDialog::rebuild() {
 
 void CAnalysisChartsDialog::buildCountChart() {
     const double expected = m_data.expectedCount();
-    QChart* chart = newChart(texts().countTab);
-    auto* set = new QBarSet(texts().count);
+    QChart* chart = newChart(qtext(ui_text::charts::Count));
+    auto* set = new QBarSet(qtext(ui_text::charts::Count));
     for (int k = 0; k < 43; ++k)
         *set << m_data.stats.m_count[static_cast<std::size_t>(k)];
     set->setSelectedColor(QColor(220, 40, 40));
@@ -162,8 +142,8 @@ void CAnalysisChartsDialog::buildCountChart() {
     chart->addAxis(y, Qt::AlignLeft);
     attach(chart, bars, x, y);
     attach(chart,
-           marker(texts().expected.arg(expected, 0, 'f', 2), QPointF(-0.5, expected), QPointF(42.5, expected),
-                  QColor(30, 120, 30)),
+           marker(qtext(ui_text::charts::Expected).arg(expected, 0, 'f', 2), QPointF(-0.5, expected),
+                  QPointF(42.5, expected), QColor(30, 120, 30)),
            x, y);
     m_views[CountChart]->setChart(chart);
 }
@@ -171,18 +151,19 @@ void CAnalysisChartsDialog::buildCountChart() {
 void CAnalysisChartsDialog::buildGapChart() {
     const int k = m_selected - 1;
     if (k < 0 || static_cast<std::size_t>(k) >= m_data.gapHistograms.size()) {
-        m_views[GapChart]->setChart(newChart(texts().gapNone));
+        m_views[GapChart]->setChart(newChart(qtext(ui_text::charts::GapNone)));
         return;
     }
     const GapHistogram& h = m_data.gapHistograms[static_cast<std::size_t>(k)];
     const double cycle = m_data.stats.m_cycle[static_cast<std::size_t>(k)];
-    QChart* chart = newChart(texts().gapTitle.arg(numberText(m_selected)).arg(cycle, 0, 'f', 2));
+    QChart* chart =
+        newChart(qtext(ui_text::charts::GapTitle).arg(numberText(m_selected)).arg(cycle, 0, 'f', 2));
     // Gaps from 1 (0 only when a draw number repeats) to the largest seen under 100.
     int first = h[0] ? 0 : 1, last = 1;
     for (int g = 0; g < 100; ++g)
         if (h[static_cast<std::size_t>(g)])
             last = std::max(last, g);
-    auto* set = new QBarSet(texts().gapCount);
+    auto* set = new QBarSet(qtext(ui_text::charts::GapCount));
     QStringList categories;
     for (int g = first; g <= last; ++g) {
         *set << h[static_cast<std::size_t>(g)];
@@ -190,7 +171,7 @@ void CAnalysisChartsDialog::buildGapChart() {
     }
     if (h[100]) {
         *set << h[100];
-        categories << texts().overflow;
+        categories << QStringLiteral("100+");
     }
     auto* bars = new QBarSeries;
     bars->append(set);
@@ -204,7 +185,7 @@ void CAnalysisChartsDialog::buildGapChart() {
     if (cycle > 0) {
         const double at = cycle - first;
         attach(chart,
-               marker(texts().meanCycle, QPointF(at, 0), QPointF(at, std::max(1, top) * 1.05),
+               marker(qtext(ui_text::charts::MeanCycle), QPointF(at, 0), QPointF(at, std::max(1, top) * 1.05),
                       QColor(220, 40, 40)),
                x, y);
     }
@@ -212,9 +193,9 @@ void CAnalysisChartsDialog::buildGapChart() {
 }
 
 void CAnalysisChartsDialog::buildCurrentGapChart() {
-    QChart* chart = newChart(texts().currentTab);
-    auto* gaps = new QBarSet(texts().currentGap);
-    auto* cycles = new QBarSet(texts().meanCycle);
+    QChart* chart = newChart(qtext(ui_text::charts::CurrentGap));
+    auto* gaps = new QBarSet(qtext(ui_text::charts::CurrentGap));
+    auto* cycles = new QBarSet(qtext(ui_text::charts::MeanCycle));
     double top = 1;
     for (int k = 0; k < 43; ++k) {
         const double gap = m_data.currentGap(k);
@@ -244,8 +225,8 @@ bool CAnalysisChartsDialog::saveChart(int chart, const QString& path) {
 }
 
 void CAnalysisChartsDialog::onSave() {
-    const QString path =
-        CFileDialogs::current().exportFileName(this, texts().pngFilter, QStringLiteral("png"));
+    const QString path = CFileDialogs::current().exportFileName(this, qtext(ui_text::charts::PngFilter),
+                                                                QStringLiteral("png"));
     if (!path.isEmpty())
         saveChart(m_tabs->currentIndex(), path);
 }

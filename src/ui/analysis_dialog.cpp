@@ -4,14 +4,17 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/statistics.h"
 #include "common/textnum.h"
+#include "output/output_texts.h"
 #include "ui/analysis_charts.h"
 #include "ui/demehyou_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/text_table_model.h"
 #include "ui/tsumugi_view.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QCloseEvent>
@@ -34,44 +37,6 @@ struct CLotoDBAnalysisDlg::JobResult {
 
 namespace {
 
-struct Texts {
-    QString title = QStringLiteral("データ分析");
-    QString analysisLabel = QStringLiteral("分析結果：");
-    QString drawLabel = QStringLiteral("当選数字：");
-    QString target = QStringLiteral("分析の対象：");
-    QString dai = QStringLiteral("第");
-    QString kai = QStringLiteral("回");
-    QString untilNow = QStringLiteral("から現在までの結果");
-    QString progress = QStringLiteral("進行状況");
-    QString analyze = QStringLiteral("分析");
-    QString drawTable = QStringLiteral("出目表");
-    QString text = QStringLiteral("テキストファイル");
-    QString csv = QStringLiteral("CSVファイル");
-    QString close = QStringLiteral("終了");
-    QString charts = QStringLiteral("グラフ");
-    QString useLine1 = QStringLiteral("ソフトは予想時にこの分析結果を使用して");
-    QString useLine2 = QStringLiteral("予想します。");
-    QString csvFilter = QStringLiteral("CSVファイル(*.csv)");
-    QString textFilter = QStringLiteral("テキストファイル(*.txt)");
-    QStringList drawHeaders = {QStringLiteral("開催回"),
-                               QStringLiteral("本数字"),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QStringLiteral("B数字")};
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(rect);
@@ -82,7 +47,7 @@ QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect) {
 
 CLotoDBAnalysisDlg::CLotoDBAnalysisDlg(CTsumugiView* mainForm)
     : QDialog(nullptr), m_mainForm(mainForm), m_progressValue(std::make_shared<std::atomic<int>>(0)) {
-    setUpDialog(this, DialogId, texts().title);
+    setUpDialog(this, ids::dlg::Analysis, qtext(ui_text::analysis::Title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_jobs = new CJobRunner(this);
@@ -98,8 +63,7 @@ CLotoDBAnalysisDlg::~CLotoDBAnalysisDlg() {
 }
 
 void CLotoDBAnalysisDlg::createControls() {
-    const Texts& t = texts();
-    addLabel(this, t.analysisLabel, QRect(10, 6, 200, 20));
+    addLabel(this, qtext(ui_text::analysis::AnalysisLabel), QRect(10, 6, 200, 20));
     QStringList headers;
     std::vector<int> widths;
     for (const AnalysisColumn& c : AnalysisListColumns) {
@@ -108,44 +72,47 @@ void CLotoDBAnalysisDlg::createControls() {
     }
     m_analysisModel = new CTextTableModel(headers, Qt::AlignRight, this);
     m_analysisList = new QTableView(this);
-    m_analysisList->setObjectName(controlName(AnalysisListId));
+    m_analysisList->setObjectName(controlName(ids::analysis::AnalysisList));
     m_analysisList->setModel(m_analysisModel);
     setUpReportList(m_analysisList, widths);
     m_analysisList->setGeometry(10, 26, 1060, 330);
     connect(m_analysisList->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &CLotoDBAnalysisDlg::onColumnClicked);
 
-    addLabel(this, t.drawLabel, QRect(10, 364, 200, 20));
-    m_drawModel = new CTextTableModel(t.drawHeaders, Qt::AlignRight, this);
+    addLabel(this, qtext(ui_text::common::WinningNumbers), QRect(10, 364, 200, 20));
+    QStringList drawHeaders;
+    for (const char* header : ui_text::common::DrawColumns)
+        drawHeaders << qtext(header);
+    m_drawModel = new CTextTableModel(drawHeaders, Qt::AlignRight, this);
     m_drawList = new QTableView(this);
-    m_drawList->setObjectName(controlName(DrawListId));
+    m_drawList->setObjectName(controlName(ids::analysis::DrawList));
     m_drawList->setModel(m_drawModel);
     setUpReportList(m_drawList, {55, 55, 30, 30, 30, 30, 30, 55});
     m_drawList->setGeometry(10, 384, 340, 266);
 
-    auto* target = new QGroupBox(t.target, this);
+    auto* target = new QGroupBox(qtext(ui_text::analysis::Target), this);
     target->setGeometry(370, 380, 340, 64);
-    addLabel(target, t.dai, QRect(12, 28, 16, 22));
-    m_startDrawEdit = addDigitsEdit(target, StartDrawEditId, QRect(30, 28, 70, 22));
+    addLabel(target, qtext(ui_text::common::DrawPrefix), QRect(12, 28, 16, 22));
+    m_startDrawEdit = addDigitsEdit(target, ids::analysis::StartDrawEdit, QRect(30, 28, 70, 22));
     m_startDrawEdit->setAlignment(Qt::AlignRight);
     m_startDrawSpin = new CUpDown(m_startDrawEdit, target);
-    m_startDrawSpin->setObjectName(controlName(StartDrawSpinId));
+    m_startDrawSpin->setObjectName(controlName(ids::analysis::StartDrawSpin));
     m_startDrawSpin->setGeometry(100, 28, 16, 22);
-    addLabel(target, t.kai, QRect(122, 28, 20, 22));
-    addLabel(target, t.untilNow, QRect(144, 28, 180, 22));
+    addLabel(target, qtext(ui_text::common::DrawSuffix), QRect(122, 28, 20, 22));
+    addLabel(target, qtext(ui_text::analysis::UntilNow), QRect(144, 28, 180, 22));
 
-    auto* progressGroup = new QGroupBox(t.progress, this);
+    auto* progressGroup = new QGroupBox(qtext(ui_text::common::Progress), this);
     progressGroup->setGeometry(370, 452, 340, 60);
     m_progress = new QProgressBar(progressGroup);
-    m_progress->setObjectName(controlName(ProgressId));
+    m_progress->setObjectName(controlName(ids::analysis::Progress));
     m_progress->setGeometry(12, 26, 316, 20);
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
 
     auto* note = new QGroupBox(this);
     note->setGeometry(370, 524, 340, 64);
-    addLabel(note, t.useLine1, QRect(12, 12, 320, 20));
-    addLabel(note, t.useLine2, QRect(12, 34, 320, 20));
+    addLabel(note, qtext(ui_text::analysis::UseLine1), QRect(12, 12, 320, 20));
+    addLabel(note, qtext(ui_text::analysis::UseLine2), QRect(12, 34, 320, 20));
 
     auto addButton = [this](int id, const QString& text, int y) {
         auto* button = new QPushButton(text, this);
@@ -154,12 +121,12 @@ void CLotoDBAnalysisDlg::createControls() {
         button->setAutoDefault(false);
         return button;
     };
-    m_analyzeButton = addButton(AnalyzeId, t.analyze, 384);
-    m_drawTableButton = addButton(DrawTableId, t.drawTable, 420);
-    m_textButton = addButton(TextExportId, t.text, 456);
-    m_csvButton = addButton(CsvExportId, t.csv, 492);
-    m_chartsButton = addButton(ChartsId, t.charts, 528);
-    m_closeButton = addButton(CloseId, t.close, 622);
+    m_analyzeButton = addButton(ids::analysis::Analyze, qtext(ui_text::analysis::Analyze), 384);
+    m_drawTableButton = addButton(ids::analysis::DrawTable, qtext(ui_text::common::DrawTable), 420);
+    m_textButton = addButton(ids::analysis::TextExport, qtext(ui_text::analysis::Text), 456);
+    m_csvButton = addButton(ids::analysis::CsvExport, qtext(ui_text::analysis::Csv), 492);
+    m_chartsButton = addButton(ids::analysis::Charts, qtext(ui_text::analysis::Charts), 528);
+    m_closeButton = addButton(ids::analysis::Close, qtext(ui_text::common::Close), 622);
     m_closeButton->setDefault(true);
     connect(m_analyzeButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onAnalyze);
     connect(m_drawTableButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onDrawTable);
@@ -211,7 +178,7 @@ void CLotoDBAnalysisDlg::initialiseWindow() {
 
     const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(m_store, m_databasePath);
     if (!loaded.ok)
-        plainBox(this, fromUtf8(loaded.message));
+        plainBox(this, qtext(loaded.message));
     fillDrawList();
 
     if (m_analysisDone) {
@@ -236,10 +203,10 @@ void CLotoDBAnalysisDlg::fillDrawList() {
     rows.reserve(m_store.size());
     for (std::size_t i = 0; i < m_store.size(); ++i) {
         const DrawRecord d = m_store.row(i);
-        QStringList row{fromUtf8(d.drawNumber)};
+        QStringList row{qtext(d.drawNumber)};
         for (const std::string& n : d.mainNumbers)
-            row << fromUtf8(n);
-        row << fromUtf8(d.bonusNumber);
+            row << qtext(n);
+        row << qtext(d.bonusNumber);
         rows.push_back(row);
     }
     m_drawModel->setRows(std::move(rows));
@@ -257,7 +224,7 @@ void CLotoDBAnalysisDlg::showRows() {
     for (const AnalysisRow& r : m_shownRows) {
         QStringList row;
         for (const std::string& cell : r)
-            row << fromUtf8(cell);
+            row << qtext(cell);
         rows.push_back(row);
     }
     m_analysisModel->setRows(std::move(rows));
@@ -289,7 +256,7 @@ void CLotoDBAnalysisDlg::onAnalyze() {
         NumberStats zero;
         zero.resetToZero();
         applyNumberStats(m_store, zero);
-        plainBox(this, fromUtf8(*start.error));
+        plainBox(this, qtext(*start.error));
         return;
     }
     m_analyzeButton->setEnabled(false);
@@ -353,12 +320,12 @@ void CLotoDBAnalysisDlg::onDrawTableClosed() {
 
 void CLotoDBAnalysisDlg::onCsvExport() {
     const std::vector<std::string> lines = analysisCsvLines(m_shownRows);
-    const QString path =
-        CFileDialogs::current().exportFileName(this, texts().csvFilter, QStringLiteral("csv"));
+    const QString path = CFileDialogs::current().exportFileName(this, qtext(ui_text::common::CsvFilter),
+                                                                QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
-        warningBox(this, fromUtf8(*error));
+        warningBox(this, qtext(*error));
 }
 
 void CLotoDBAnalysisDlg::onTextExport() {
@@ -366,12 +333,12 @@ void CLotoDBAnalysisDlg::onTextExport() {
     if (!takeValues())
         return;
     const std::vector<std::string> lines = analysisTextLines(m_shownRows, m_startDraw);
-    const QString path =
-        CFileDialogs::current().exportFileName(this, texts().textFilter, QStringLiteral("txt"));
+    const QString path = CFileDialogs::current().exportFileName(this, qtext(output_texts::TextFileFilter),
+                                                                QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
-        warningBox(this, fromUtf8(*error));
+        warningBox(this, qtext(*error));
 }
 
 void CLotoDBAnalysisDlg::onCharts() {

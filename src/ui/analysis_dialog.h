@@ -33,20 +33,6 @@ class CUpDown;
 class CLotoDBAnalysisDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int DialogId = 149;
-    static constexpr int AnalysisListId = 1144;
-    static constexpr int DrawListId = 1120;
-    static constexpr int StartDrawEditId = 1152;
-    static constexpr int StartDrawSpinId = 1153;
-    static constexpr int ProgressId = 1065;
-    static constexpr int AnalyzeId = 1128;
-    static constexpr int DrawTableId = 1155;
-    static constexpr int TextExportId = 1181;
-    static constexpr int CsvExportId = 1180;
-    static constexpr int CloseId = 2;
-    // The charts are this program's own addition; their button takes a free number.
-    static constexpr int ChartsId = 1201;
-
     explicit CLotoDBAnalysisDlg(CTsumugiView* mainForm);
     ~CLotoDBAnalysisDlg() override;
 

@@ -5,9 +5,11 @@
 #include "predict/backtest_texts.h"
 #include "predict/prediction_jobs.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/predict_dialog_parts.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QChart>
@@ -28,7 +30,7 @@
 
 namespace tsumugi::ui {
 
-using namespace backtest_ids;
+using namespace ids::backtest;
 
 namespace {
 
@@ -46,11 +48,6 @@ QString joinedLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-const BacktestWindowTexts& backtestWindowTexts() {
-    static const BacktestWindowTexts texts;
-    return texts;
-}
-
 void CBacktestWindow::setCsvChooser(CsvChooser chooser) {
     csvChooser() = std::move(chooser);
 }
@@ -58,32 +55,31 @@ void CBacktestWindow::setCsvChooser(CsvChooser chooser) {
 CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
                                  QWidget* parent)
     : QDialog(parent), m_store(std::move(store)), m_setup(setup) {
-    const BacktestWindowTexts& t = backtestWindowTexts();
-    setUpDialog(this, Dialog, qtext(backtest_text::WindowCaption));
+    setUpDialog(this, ids::dlg::Backtest, qtext(backtest_text::WindowCaption));
     m_jobs = new CJobRunner(this);
 
-    addStatic(this, t.startDraw, QRect(12, 12, 100, 22));
+    addStatic(this, qtext(ui_text::backtest::StartDraw), QRect(12, 12, 100, 22));
     m_startEdit = addDigitsEdit(this, StartDraw, QRect(112, 12, 56, 22));
-    addStatic(this, t.drawSuffix, QRect(172, 12, 20, 22));
-    addStatic(this, t.lastDraws, QRect(200, 12, 100, 22));
+    addStatic(this, qtext(ui_text::common::DrawSuffix), QRect(172, 12, 20, 22));
+    addStatic(this, qtext(ui_text::backtest::LastDraws), QRect(200, 12, 100, 22));
     m_lastEdit = addDigitsEdit(this, LastDraws, QRect(300, 12, 56, 22));
-    addStatic(this, t.drawSuffix, QRect(360, 12, 20, 22));
-    addStatic(this, t.top, QRect(388, 12, 44, 22));
+    addStatic(this, qtext(ui_text::common::DrawSuffix), QRect(360, 12, 20, 22));
+    addStatic(this, qtext(ui_text::backtest::Top), QRect(388, 12, 44, 22));
     m_topEdit = addDigitsEdit(this, Top, QRect(432, 12, 40, 22));
-    addStatic(this, t.pieces, QRect(476, 12, 20, 22));
+    addStatic(this, qtext(ui_text::common::Pieces), QRect(476, 12, 20, 22));
     for (QLineEdit* edit : {m_startEdit, m_lastEdit, m_topEdit})
         edit->setAlignment(Qt::AlignRight);
 
-    m_runButton = new QPushButton(t.run, this);
+    m_runButton = new QPushButton(qtext(backtest_text::WindowCaption), this);
     m_runButton->setObjectName(controlName(Run));
     m_runButton->setGeometry(508, 9, 80, 28);
-    m_stopButton = new QPushButton(t.stop, this);
+    m_stopButton = new QPushButton(qtext(ui_text::backtest::Stop), this);
     m_stopButton->setObjectName(controlName(Stop));
     m_stopButton->setGeometry(594, 9, 80, 28);
     m_progressBar = addProgressBar(this, QRect(684, 14, 200, 18));
     m_progressBar->setObjectName(controlName(Progress));
 
-    auto* options = new QGroupBox(t.options, this);
+    auto* options = new QGroupBox(qtext(ui_text::backtest::Options), this);
     options->setGeometry(12, 44, 300, 250);
     m_optionsLabel = new QLabel(options);
     m_optionsLabel->setObjectName(controlName(Options));
@@ -91,10 +87,13 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_optionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_optionsLabel->setWordWrap(true);
 
-    const QStringList columns = m_setup.patterns
-                                    ? QStringList{t.drawColumn,  t.hitsColumn, t.numbersColumn,
-                                                  t.bonusColumn, t.bestColumn, t.tickets3Column}
-                                    : QStringList{t.drawColumn, t.hitsColumn, t.numbersColumn, t.bonusColumn};
+    const QStringList columns =
+        m_setup.patterns
+            ? QStringList{qtext(ui_text::common::DrawColumn),      qtext(ui_text::backtest::HitsColumn),
+                          qtext(ui_text::backtest::NumbersColumn), qtext(ui_text::backtest::BonusColumn),
+                          qtext(ui_text::backtest::BestColumn),    qtext(ui_text::backtest::Tickets3Column)}
+            : QStringList{qtext(ui_text::common::DrawColumn), qtext(ui_text::backtest::HitsColumn),
+                          qtext(ui_text::backtest::NumbersColumn), qtext(ui_text::backtest::BonusColumn)};
     m_table = new QTableWidget(0, static_cast<int>(columns.size()), this);
     m_table->setObjectName(controlName(Table));
     m_table->setGeometry(12, 302, 300, 330);
@@ -112,18 +111,18 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* chart = new QChart();
-    chart->setTitle(t.chartTitle);
+    chart->setTitle(qtext(ui_text::backtest::ChartTitle));
     m_meanSeries = new QLineSeries(chart);
-    m_meanSeries->setName(t.meanSeries);
+    m_meanSeries->setName(qtext(ui_text::backtest::MeanSeries));
     m_chanceSeries = new QLineSeries(chart);
-    m_chanceSeries->setName(t.chanceSeries);
+    m_chanceSeries->setName(qtext(ui_text::backtest::ChanceSeries));
     chart->addSeries(m_meanSeries);
     chart->addSeries(m_chanceSeries);
     m_xAxis = new QValueAxis(chart);
-    m_xAxis->setTitleText(t.drawColumn);
+    m_xAxis->setTitleText(qtext(ui_text::common::DrawColumn));
     m_xAxis->setLabelFormat(QStringLiteral("%.0f"));
     m_yAxis = new QValueAxis(chart);
-    m_yAxis->setTitleText(t.hitsColumn);
+    m_yAxis->setTitleText(qtext(ui_text::backtest::HitsColumn));
     m_yAxis->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(m_xAxis, Qt::AlignBottom);
     chart->addAxis(m_yAxis, Qt::AlignLeft);
@@ -136,10 +135,10 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setGeometry(324, 170, 560, 462);
 
-    m_csvButton = new QPushButton(t.csvExport, this);
+    m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
     m_csvButton->setObjectName(controlName(CsvExport));
     m_csvButton->setGeometry(660, 642, 110, 28);
-    addDialogButton(this, 2, t.close, QRect(778, 642, 106, 28));
+    addDialogButton(this, ids::button::Cancel, qtext(ui_text::backtest::Close), QRect(778, 642, 106, 28));
 
     connect(m_runButton, &QPushButton::clicked, this, &CBacktestWindow::startRun);
     connect(m_stopButton, &QPushButton::clicked, this, &CBacktestWindow::stop);
@@ -262,7 +261,7 @@ void CBacktestWindow::showResult() {
             cells << QString::number(d.hits) << qtext(joinNumbers(d.hitNumbers, ','))
                   << (d.bonusHit ? QStringLiteral("○") : QString());
             if (patterns)
-                cells << (d.bestRank ? QStringLiteral("%1等").arg(d.bestRank) : QString())
+                cells << (d.bestRank ? qtext(ui_text::backtest::RankCell).arg(d.bestRank) : QString())
                       << QString::number(d.tickets3);
         }
         for (int c = 0; c < static_cast<int>(cells.size()) && c < m_table->columnCount(); ++c) {
@@ -315,7 +314,7 @@ void CBacktestWindow::onCsvExport() {
     if (csvChooser())
         path = csvChooser()(this);
     else
-        path = QFileDialog::getSaveFileName(this, QString(), QString(), backtestWindowTexts().csvFilter);
+        path = QFileDialog::getSaveFileName(this, QString(), QString(), qtext(ui_text::common::CsvFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

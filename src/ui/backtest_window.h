@@ -23,47 +23,6 @@ namespace tsumugi::ui {
 
 class CJobRunner;
 
-namespace backtest_ids {
-inline constexpr int Dialog = 180;
-inline constexpr int OpenButton = 1300; // "検証..." in the prediction dialogs
-inline constexpr int StartDraw = 1301;
-inline constexpr int LastDraws = 1302;
-inline constexpr int Top = 1303;
-inline constexpr int Run = 1304;
-inline constexpr int Stop = 1305;
-inline constexpr int CsvExport = 1306;
-inline constexpr int Options = 1307;
-inline constexpr int Table = 1308;
-inline constexpr int Summary = 1309;
-inline constexpr int Chart = 1310;
-inline constexpr int Progress = 1311;
-} // namespace backtest_ids
-
-struct BacktestWindowTexts {
-    QString startDraw = QStringLiteral("分析開始回：第");
-    QString lastDraws = QStringLiteral("検証回数：直近");
-    QString top = QStringLiteral("上位：");
-    QString drawSuffix = QStringLiteral("回");
-    QString pieces = QStringLiteral("個");
-    QString run = QStringLiteral("検証");
-    QString stop = QStringLiteral("停止");
-    QString csvExport = QStringLiteral("CSV出力...");
-    QString close = QStringLiteral("閉じる");
-    QString options = QStringLiteral("使用したオプション");
-    QString drawColumn = QStringLiteral("開催回");
-    QString hitsColumn = QStringLiteral("的中数");
-    QString numbersColumn = QStringLiteral("的中数字");
-    QString bonusColumn = QStringLiteral("ボーナス");
-    QString bestColumn = QStringLiteral("最高等級");
-    QString tickets3Column = QStringLiteral("3個以上一致");
-    QString chartTitle = QStringLiteral("的中数の累積平均");
-    QString meanSeries = QStringLiteral("平均的中数");
-    QString chanceSeries = QStringLiteral("偶然の期待値");
-    QString csvFilter = QStringLiteral("CSVファイル(*.csv)");
-};
-
-const BacktestWindowTexts& backtestWindowTexts();
-
 // 検証: the back-test of the options a prediction dialog holds, on the draws of its store.
 // It runs on opening; a table of the draws, the summary beside chance, the running mean of
 // hits against the chance line, and the CSV export. Closing it stops the run.

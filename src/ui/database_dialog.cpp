@@ -4,9 +4,11 @@
 #include "drawdb/drawdb_texts.h"
 #include "drawdb/maintenance.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/settings_store.h"
+#include "ui/ui_texts.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -20,43 +22,7 @@ namespace tsumugi::ui {
 
 namespace {
 
-struct Texts {
-    QString title = QStringLiteral("データベースの管理");
-    QString listLabel = QStringLiteral("当選数字：");
-    QString dai = QStringLiteral("第");
-    QString kai = QStringLiteral("回");
-    QString mainGroup = QStringLiteral("本数字");
-    QString bonus = QStringLiteral("ボーナス数字：");
-    QString add = QStringLiteral("追加");
-    QString change = QStringLiteral("変更");
-    QString download = QStringLiteral("DL");
-    QString autoUpdate = QStringLiteral("自動更新");
-    QString csvImport = QStringLiteral("CSV取込...");
-    QString close = QStringLiteral("終了");
-    QString csvCaption = QStringLiteral("CSV取込");
-    std::array<QString, 8> headers = {QStringLiteral("開催回"),
-                                      QStringLiteral("本数字"),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QStringLiteral("B数字")};
-    std::array<int, 8> widths = {55, 55, 30, 30, 30, 30, 30, 55};
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
-
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
+constexpr std::array<int, 8> ColumnWidths = {55, 55, 30, 30, 30, 30, 30, 55};
 
 CLotoDataBaseDlg::CsvChooser& csvChooser() {
     static CLotoDataBaseDlg::CsvChooser chooser;
@@ -87,14 +53,14 @@ QVariant CDrawListModel::data(const QModelIndex& index, int role) const {
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     const std::vector<std::string>& column = *m_store.textArrays()[static_cast<std::size_t>(index.column())];
-    return row < column.size() ? q(column[row]) : QString();
+    return row < column.size() ? qtext(column[row]) : QString();
 }
 
 QVariant CDrawListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= 8)
         return {};
     if (role == Qt::DisplayRole)
-        return texts().headers[static_cast<std::size_t>(section)];
+        return qtext(ui_text::common::DrawColumns[static_cast<std::size_t>(section)]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -114,17 +80,17 @@ void CLotoDataBaseDlg::setCsvChooser(CsvChooser chooser) {
 CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
                                    QWidget* parent)
     : QDialog(parent), m_path(databasePath), m_jobs(std::make_unique<CJobRunner>()) {
-    setUpDialog(this, database_ids::Dialog, texts().title);
+    setUpDialog(this, ids::dlg::Database, qtext(ui_text::database::Title));
     createControls();
     setEntry(entry);
 
     const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(m_store, m_path);
     if (!loaded.ok)
-        plainBox(this, q(loaded.message));
+        plainBox(this, qtext(loaded.message));
     m_model->refill();
     // An empty store proposes draw 1.
     if (m_drawNumberText.isEmpty())
-        m_drawNumberText = q(m_store.nextDrawNumberText());
+        m_drawNumberText = qtext(m_store.nextDrawNumberText());
     showValues();
 }
 
@@ -134,13 +100,12 @@ CLotoDataBaseDlg::~CLotoDataBaseDlg() {
 }
 
 void CLotoDataBaseDlg::createControls() {
-    const Texts& t = texts();
-    auto* listLabel = new QLabel(t.listLabel, this);
+    auto* listLabel = new QLabel(qtext(ui_text::common::WinningNumbers), this);
     listLabel->setGeometry(12, 8, 120, 18);
 
     m_model = new CDrawListModel(m_store, this);
     m_list = new QTableView(this);
-    m_list->setObjectName(controlName(database_ids::DrawList));
+    m_list->setObjectName(controlName(ids::db::DrawList));
     m_list->setGeometry(12, 28, 352, 300);
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -158,34 +123,35 @@ void CLotoDataBaseDlg::createControls() {
     m_list->horizontalHeader()->setHighlightSections(false);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 0; c < 8; ++c)
-        m_list->setColumnWidth(c, t.widths[static_cast<std::size_t>(c)]);
+        m_list->setColumnWidth(c, ColumnWidths[static_cast<std::size_t>(c)]);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CLotoDataBaseDlg::onSelectionChanged);
 
-    auto* dai = new QLabel(t.dai, this);
+    auto* dai = new QLabel(qtext(ui_text::common::DrawPrefix), this);
     dai->setGeometry(12, 342, 16, 22);
-    m_drawNumberEdit = addDigitsEdit(this, database_ids::DrawNumber, QRect(30, 342, 56, 22));
-    auto* kai = new QLabel(t.kai, this);
+    m_drawNumberEdit = addDigitsEdit(this, ids::db::DrawNumber, QRect(30, 342, 56, 22));
+    auto* kai = new QLabel(qtext(ui_text::common::DrawSuffix), this);
     kai->setGeometry(90, 342, 16, 22);
-    auto* bonusLabel = new QLabel(t.bonus, this);
+    auto* bonusLabel = new QLabel(qtext(ui_text::database::Bonus), this);
     bonusLabel->setGeometry(196, 342, 100, 22);
-    m_bonusEdit = addDigitsEdit(this, database_ids::Bonus, QRect(296, 342, 34, 22));
+    m_bonusEdit = addDigitsEdit(this, ids::db::Bonus, QRect(296, 342, 34, 22));
 
-    auto* group = new QGroupBox(t.mainGroup, this);
+    auto* group = new QGroupBox(qtext(ui_text::common::MainColumn), this);
     group->setGeometry(12, 370, 250, 52);
     for (int i = 0; i < 6; ++i)
         m_mainEdits[static_cast<std::size_t>(i)] =
-            addDigitsEdit(this, database_ids::FirstMainNumber + i, QRect(22 + i * 39, 392, 34, 22));
+            addDigitsEdit(this, ids::db::FirstMainNumber + i, QRect(22 + i * 39, 392, 34, 22));
     for (QLineEdit* edit : m_mainEdits)
         edit->setAlignment(Qt::AlignRight);
     m_drawNumberEdit->setAlignment(Qt::AlignRight);
     m_bonusEdit->setAlignment(Qt::AlignRight);
 
-    const std::array<std::pair<int, QString>, 5> commands = {{{database_ids::Add, t.add},
-                                                              {database_ids::Change, t.change},
-                                                              {database_ids::Download, t.download},
-                                                              {database_ids::AutoUpdate, t.autoUpdate},
-                                                              {database_ids::CsvImport, t.csvImport}}};
+    const std::array<std::pair<int, QString>, 5> commands = {
+        {{ids::db::Add, qtext(ui_text::database::Add)},
+         {ids::db::Change, qtext(ui_text::database::Change)},
+         {ids::db::Download, qtext(ui_text::database::Download)},
+         {ids::db::AutoUpdate, qtext(ui_text::database::AutoUpdate)},
+         {ids::db::CsvImport, qtext(ui_text::database::CsvImport)}}};
     for (std::size_t i = 0; i < commands.size(); ++i)
         m_commands[i] = addDialogButton(this, commands[i].first, commands[i].second,
                                         QRect(378, 28 + static_cast<int>(i) * 34, 96, 26));
@@ -196,7 +162,7 @@ void CLotoDataBaseDlg::createControls() {
     connect(m_commands[4], &QPushButton::clicked, this, &CLotoDataBaseDlg::onCsvImport);
     for (QPushButton* b : m_commands)
         b->setAutoDefault(false);
-    addDialogButton(this, database_ids::Close, t.close, QRect(378, 396, 96, 26));
+    addDialogButton(this, ids::db::Close, qtext(ui_text::common::Close), QRect(378, 396, 96, 26));
 
     setFixedSize(488, 436);
 }
@@ -225,10 +191,10 @@ DrawRecord CLotoDataBaseDlg::entry() const {
 }
 
 void CLotoDataBaseDlg::setEntry(const DrawRecord& draw) {
-    m_drawNumberText = q(draw.drawNumber);
+    m_drawNumberText = qtext(draw.drawNumber);
     for (std::size_t i = 0; i < 6; ++i)
-        m_mainNumberText[i] = q(draw.mainNumbers[i]);
-    m_bonusNumberText = q(draw.bonusNumber);
+        m_mainNumberText[i] = qtext(draw.mainNumbers[i]);
+    m_bonusNumberText = qtext(draw.bonusNumber);
 }
 
 void CLotoDataBaseDlg::clearEntry() {
@@ -253,13 +219,13 @@ void CLotoDataBaseDlg::refillAndSave() {
     const DrawDatabaseFileResult saved = saveDrawDatabaseFile(m_store, m_path);
     // A failed save keeps the change in memory; the file keeps its old content.
     if (!saved.ok)
-        plainBox(this, q(saved.message));
+        plainBox(this, qtext(saved.message));
 }
 
 void CLotoDataBaseDlg::onAdd() {
     takeValues();
     if (const auto refusal = addDrawEntry(m_store, entry())) {
-        warningBox(this, q(*refusal));
+        warningBox(this, qtext(*refusal));
         return;
     }
     clearEntry();
@@ -280,7 +246,7 @@ void CLotoDataBaseDlg::onChange() {
     if (row)
         takeValues();
     if (const auto refusal = changeDrawEntry(m_store, row, entry())) {
-        warningBox(this, q(*refusal));
+        warningBox(this, qtext(*refusal));
         return;
     }
     clearEntry();
@@ -306,13 +272,13 @@ void CLotoDataBaseDlg::onDownload() {
     takeValues();
     const std::string drawNumber = m_drawNumberText.toStdString();
     if (const auto refusal = checkDrawDownloadStart(drawNumber)) {
-        warningBox(this, q(*refusal));
+        warningBox(this, qtext(*refusal));
         return;
     }
     // Read afresh, so a host just set in the settings counts.
-    const DownloadSettings settings = loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
+    const DownloadSettings settings = currentDownloadSettings(m_settings);
     if (const auto refusal = checkDownloadHost(settings)) {
-        warningBox(this, q(*refusal));
+        warningBox(this, qtext(*refusal));
         return;
     }
     m_mainNumberText = {};
@@ -337,18 +303,18 @@ void CLotoDataBaseDlg::onDrawDownloaded(const DrawDownloadResult& result) {
     if (result.found) {
         setEntry(result.draw);
         showValues();
-        informationBox(this, q(drawdb_text::DownloadDone));
+        informationBox(this, qtext(drawdb_text::DownloadDone));
         return;
     }
     if (!result.errorText.empty())
-        plainBox(this, q(result.errorText));
-    warningBox(this, q(drawdb_text::DownloadFailed));
+        plainBox(this, qtext(result.errorText));
+    warningBox(this, qtext(drawdb_text::DownloadFailed));
 }
 
 void CLotoDataBaseDlg::onAutoUpdate() {
-    const DownloadSettings settings = loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
+    const DownloadSettings settings = currentDownloadSettings(m_settings);
     if (const auto refusal = checkDownloadHost(settings)) {
-        warningBox(this, q(*refusal));
+        warningBox(this, qtext(*refusal));
         return;
     }
     m_drawNumberText = QString::number(nextMissingDrawNumber(m_store.m_drawNumbers, AutoUpdateFirstDraw));
@@ -371,7 +337,7 @@ void CLotoDataBaseDlg::onAutoUpdateFinished(const AutoUpdateResult& result) {
     setCommandsEnabled(true);
     // The network's words first; then the update ends as when a draw is not found.
     if (!result.errorText.empty() && !m_closing)
-        plainBox(this, q(result.errorText));
+        plainBox(this, qtext(result.errorText));
     applyAutoUpdate(m_store, result);
     if (!result.fetched.empty())
         m_modified = true;
@@ -381,26 +347,26 @@ void CLotoDataBaseDlg::onAutoUpdateFinished(const AutoUpdateResult& result) {
     clearEntry();
     showValues();
     if (!m_closing)
-        informationBox(this, q(drawdb_text::UpdateDone));
+        informationBox(this, qtext(drawdb_text::UpdateDone));
 }
 
 void CLotoDataBaseDlg::onCsvImport() {
     const CsvChooser& chooser = csvChooser();
     const QString file = chooser ? chooser(this)
-                                 : QFileDialog::getOpenFileName(this, texts().csvCaption, QString(),
-                                                                q(drawdb_text::CsvFilter));
+                                 : QFileDialog::getOpenFileName(this, qtext(ui_text::database::CsvCaption),
+                                                                QString(), qtext(drawdb_text::CsvFilter));
     if (file.isEmpty())
         return;
     const CsvImportResult result = importDrawsCsvFile(m_store, std::filesystem::path(file.toStdString()));
     if (!result.ok) {
-        plainBox(this, q(result.message));
+        plainBox(this, qtext(result.message));
         return;
     }
     if (result.added) {
         refillAndSave();
         m_modified = true;
     }
-    informationBox(this, q(csvImportReport(result)).trimmed());
+    informationBox(this, qtext(csvImportReport(result)).trimmed());
 }
 
 void CLotoDataBaseDlg::done(int result) {

@@ -22,22 +22,9 @@ struct DrawDownloadResult;
 
 namespace tsumugi::ui {
 
-class CJobRunner;
+class CSettingsStore;
 
-// Ids of データベースの管理 and its controls.
-namespace database_ids {
-inline constexpr int Dialog = 147;
-inline constexpr int DrawList = 1120;
-inline constexpr int DrawNumber = 1076;
-inline constexpr int FirstMainNumber = 1058; // to 1063
-inline constexpr int Bonus = 1111;
-inline constexpr int Add = 1150;
-inline constexpr int Change = 1142;
-inline constexpr int Download = 1145;
-inline constexpr int AutoUpdate = 1160;
-inline constexpr int CsvImport = 1200;
-inline constexpr int Close = 1;
-} // namespace database_ids
+class CJobRunner;
 
 // The stored draws as a table of eight right-aligned text columns, read straight from the
 // store: a list of thousands of draws opens at once.
@@ -66,6 +53,9 @@ public:
     CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
                      QWidget* parent = nullptr);
     ~CLotoDataBaseDlg() override;
+
+    // The program's settings store, which DL and 自動更新 read the results host from.
+    void setSettings(CSettingsStore* settings) { m_settings = settings; }
 
     // Set once a change has been saved (or its save was tried).
     bool modified() const { return m_modified; }
@@ -119,6 +109,7 @@ private:
     std::atomic<int> m_progress{0};
     std::atomic<bool> m_keepRunning{true};
     std::unique_ptr<CJobRunner> m_jobs;
+    CSettingsStore* m_settings = nullptr;
 };
 
 } // namespace tsumugi::ui

@@ -1,52 +1,40 @@
 #include "ui/delete_option_dialog.h"
 
+#include "output/output_texts.h"
+#include "ui/dialog_chrome.h"
+#include "ui/ids.h"
+#include "ui/ui_texts.h"
+#include "ui/value_exchange.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ui/dialog_chrome.h"
-#include "ui/value_exchange.h"
-
 namespace tsumugi::ui {
 
-namespace {
-
-struct Texts {
-    QString title = QStringLiteral("削減オプション");
-    QString tens = QStringLiteral("十の位が同じ数字を指定した数以上含むパターンを除外する");
-    QString consecutive = QStringLiteral("連番が指定した数以上含むパターンを除外する");
-    QString minimum = QStringLiteral("最小の数字が次の数字以上のパターンを除外する");
-    QString maximum = QStringLiteral("最大の数字が次の数字以下のパターンを除外する");
-    QString pieces = QStringLiteral("個");
-    QString pairs = QStringLiteral("組");
-    QString ok = QStringLiteral("OK");
-    QString cancel = QStringLiteral("キャンセル");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
-
-} // namespace
-
 CLotoDeleteOptionDialog::CLotoDeleteOptionDialog(QWidget* parent) : QDialog(parent) {
-    setUpDialog(this, 162, texts().title);
+    setUpDialog(this, ids::dlg::ReductionOptions, qtext(ui_text::reduction::Title));
 
-    m_tens = addRow(1161, texts().tens, 1146, 1147, 1, 6, texts().pieces, 14);
-    m_consecutive = addRow(1164, texts().consecutive, 1151, 1171, 1, 5, texts().pairs, 70);
-    m_minimum = addRow(1162, texts().minimum, 1148, 1149, 1, 43, QString(), 126);
-    m_maximum = addRow(1163, texts().maximum, 1165, 1170, 1, 43, QString(), 182);
+    m_tens = addRow(ids::reduction::TensCheck, qtext(ui_text::reduction::Tens), ids::reduction::TensEdit,
+                    ids::reduction::TensSpin, 1, 6, qtext(ui_text::common::Pieces), 14);
+    m_consecutive = addRow(ids::reduction::ConsecutiveCheck, qtext(ui_text::reduction::Consecutive),
+                           ids::reduction::ConsecutiveEdit, ids::reduction::ConsecutiveSpin, 1, 5,
+                           qtext(ui_text::reduction::Pairs), 70);
+    m_minimum = addRow(ids::reduction::MinimumCheck, qtext(ui_text::reduction::Minimum),
+                       ids::reduction::MinimumEdit, ids::reduction::MinimumSpin, 1, 43, QString(), 126);
+    m_maximum = addRow(ids::reduction::MaximumCheck, qtext(ui_text::reduction::Maximum),
+                       ids::reduction::MaximumEdit, ids::reduction::MaximumSpin, 1, 43, QString(), 182);
 
-    addDialogButton(this, 1, texts().ok, QRect(236, 240, 90, 26));
-    addDialogButton(this, 2, texts().cancel, QRect(334, 240, 90, 26));
+    addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(236, 240, 90, 26));
+    addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(334, 240, 90, 26));
 
     setFixedSize(440, 280);
     showValues();
 }
 
-CLotoDeleteOptionDialog::Row CLotoDeleteOptionDialog::addRow(int checkId, const QString& text, int editId, int spinId,
-                                                             int lo, int hi, const QString& unit, int y) {
+CLotoDeleteOptionDialog::Row CLotoDeleteOptionDialog::addRow(int checkId, const QString& text, int editId,
+                                                             int spinId, int lo, int hi, const QString& unit,
+                                                             int y) {
     Row row;
     row.check = new QCheckBox(text, this);
     row.check->setObjectName(controlName(checkId));

@@ -1,7 +1,9 @@
 #include "ui/demehyou_dialog.h"
 
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/text_table_model.h"
+#include "ui/ui_texts.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -34,7 +36,7 @@ public:
         if (orientation != Qt::Horizontal || section < 0 || section >= DrawTableColumnCount)
             return {};
         if (role == Qt::DisplayRole)
-            return section == 0 ? QStringLiteral("開催回")
+            return section == 0 ? qtext(ui_text::common::DrawColumn)
                                 : QStringLiteral("%1").arg(section, 2, 10, QLatin1Char('0'));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignCenter);
@@ -48,14 +50,14 @@ private:
 CLotoDemehyouDialog::CLotoDemehyouDialog(const CLotoDataBase& draws) : QDialog(nullptr) {
     for (std::size_t k = 0; k < 8; ++k)
         *m_draws.textArrays()[k] = *draws.textArrays()[k];
-    setUpDialog(this, DialogId, QStringLiteral("出目表"));
+    setUpDialog(this, ids::dlg::DrawTable, qtext(ui_text::common::DrawTable));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
     m_model = new CDrawTableModel(drawTableRows(m_draws), this);
     m_list = new QTableView(this);
-    m_list->setObjectName(controlName(ListId));
+    m_list->setObjectName(controlName(ids::drawTable::List));
     m_list->setModel(m_model);
     std::vector<int> widths(DrawTableColumnCount, 28);
     widths[0] = 55;

@@ -17,9 +17,6 @@ class CDrawTableModel;
 class CLotoDemehyouDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int DialogId = 158;
-    static constexpr int ListId = 1140;
-
     // The draws' eight text arrays are copied; the store may change afterwards.
     explicit CLotoDemehyouDialog(const CLotoDataBase& draws);
     ~CLotoDemehyouDialog() override;

@@ -8,6 +8,10 @@
 
 namespace tsumugi::ui {
 
+QString qtext(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString controlName(int id) {
     return QStringLiteral("ctl%1").arg(id);
 }

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <string_view>
 
 class QDialog;
 class QLineEdit;
@@ -9,6 +10,9 @@ class QPushButton;
 class QWidget;
 
 namespace tsumugi::ui {
+
+// A text of a table (UTF-8) as the windows show it.
+QString qtext(std::string_view utf8);
 
 // The objectName of control or command `id`, by which tests find it.
 QString controlName(int id);

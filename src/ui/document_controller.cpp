@@ -1,27 +1,19 @@
 #include "ui/document_controller.h"
 
-#include <QFileInfo>
-#include <QWidget>
-
 #include "output/print_settings.h"
 #include "patterns/docfile.h"
+#include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 #include "ui/settings_store.h"
+#include "ui/ui_texts.h"
+
+#include <QFileInfo>
+#include <QWidget>
 
 namespace tsumugi::ui {
 
 namespace {
-
-struct Texts {
-    QString untitled = QStringLiteral("無題");
-    QString saveChanges = QStringLiteral("%1 への変更を保存しますか?");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
 
 constexpr int kRecentMax = 4;
 
@@ -35,7 +27,7 @@ CDocumentController::CDocumentController(CTsumugiDoc& doc, CSettingsStore& setti
     : QObject(window), m_doc(doc), m_settings(settings), m_window(window) {}
 
 QString CDocumentController::title() const {
-    return m_path.isEmpty() ? texts().untitled : QFileInfo(m_path).fileName();
+    return m_path.isEmpty() ? qtext(ui_text::document::Untitled) : QFileInfo(m_path).fileName();
 }
 
 QStringList CDocumentController::recentFiles() const {
@@ -45,10 +37,14 @@ QStringList CDocumentController::recentFiles() const {
 bool CDocumentController::saveModified() {
     if (!m_doc.isModified())
         return true;
-    switch (CMessageBoxes::current().askYesNoCancel(m_window, texts().saveChanges.arg(title()))) {
-    case QMessageBox::Yes: return save();
-    case QMessageBox::No: return true;
-    default: return false;
+    switch (CMessageBoxes::current().askYesNoCancel(m_window,
+                                                    qtext(ui_text::document::SaveChanges).arg(title()))) {
+    case QMessageBox::Yes:
+        return save();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
     }
 }
 

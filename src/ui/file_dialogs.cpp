@@ -1,21 +1,24 @@
 #include "ui/file_dialogs.h"
 
+#include "ui/dialog_chrome.h"
+#include "ui/ui_texts.h"
+
 #include <QFileDialog>
 
 namespace tsumugi::ui {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Tsumugi Files (*.tsg);;すべてのファイル (*.*)");
-
 class CRealFileDialogs : public CFileDialogs {
 public:
     QString openFileName(QWidget* parent) override {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("開く"), QString(), kFilter);
+        return QFileDialog::getOpenFileName(parent, qtext(ui_text::document::OpenCaption), QString(),
+                                            qtext(ui_text::document::FileFilter));
     }
 
     QString saveFileName(QWidget* parent, const QString& suggested) override {
-        QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), suggested, kFilter);
+        QFileDialog dialog(parent, qtext(ui_text::document::SaveAsCaption), suggested,
+                           qtext(ui_text::document::FileFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("tsg"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // The numbers that name commands, dialogs and controls. A widget's objectName is "ctl" +
 // its number and a dialog's "dlg" + its number, so tests find them by the same names.
 
@@ -12,7 +14,9 @@ inline constexpr int FileOpen = 57601;
 inline constexpr int FileSave = 57603;
 inline constexpr int FileSaveAs = 57604;
 inline constexpr int MarkSheetPrint = 57607;
-inline constexpr int RecentFirst = 57616;
+inline constexpr int MarkSheetPreview = 57609;
+inline constexpr int RecentFirst = 57616; // the four recent files: 57616..57619
+inline constexpr int RecentCount = 4;
 inline constexpr int AppExit = 57665;
 inline constexpr int AppAbout = 57664;
 inline constexpr int PrintSettings = 132;
@@ -26,7 +30,7 @@ inline constexpr int NumberPrediction = 161;
 inline constexpr int PrintResult = 164;
 inline constexpr int ExportPatternList = 166;
 inline constexpr int ExportResult = 167;
-inline constexpr int MarkSheetPreview = 57609;
+inline constexpr int ResultsHost = 171;
 } // namespace cmd
 
 // Dialogs.
@@ -42,7 +46,15 @@ inline constexpr int PredictionExtraction = 156;
 inline constexpr int DrawTable = 158;
 inline constexpr int ReductionOptions = 162;
 inline constexpr int PatternPrediction = 163;
+inline constexpr int ResultsHost = 172;
+inline constexpr int Backtest = 180;
 } // namespace dlg
+
+// The buttons every dialog shares: the first accepts, the second rejects.
+namespace button {
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
+} // namespace button
 
 // Controls of the main form.
 namespace form {
@@ -91,9 +103,126 @@ inline constexpr int CreateTitle = 1105;
 inline constexpr int PatternTitle = 1106;
 } // namespace form
 
-// The six fields of the axis-number dialog, in their order.
+// About: the version text.
+namespace about {
+inline constexpr int Version = 65535;
+} // namespace about
+
+// 軸数字設定: the six boxes, in the order their values are handed back.
 namespace axis {
-inline constexpr int Fields[6] = {1049, 1051, 1100, 1101, 1116, 1117};
+inline constexpr std::array<int, 6> Boxes = {1049, 1051, 1100, 1101, 1116, 1117};
 } // namespace axis
+
+// 削減オプション: a check box, an edit and its up-down control for each rule.
+namespace reduction {
+inline constexpr int TensCheck = 1161;
+inline constexpr int TensEdit = 1146;
+inline constexpr int TensSpin = 1147;
+inline constexpr int ConsecutiveCheck = 1164;
+inline constexpr int ConsecutiveEdit = 1151;
+inline constexpr int ConsecutiveSpin = 1171;
+inline constexpr int MinimumCheck = 1162;
+inline constexpr int MinimumEdit = 1148;
+inline constexpr int MinimumSpin = 1149;
+inline constexpr int MaximumCheck = 1163;
+inline constexpr int MaximumEdit = 1165;
+inline constexpr int MaximumSpin = 1170;
+} // namespace reduction
+
+// 印刷設定.
+namespace printSettings {
+inline constexpr int Portrait = 1056;
+inline constexpr int Landscape = 1054;
+inline constexpr int OffsetXEdit = 1067;
+inline constexpr int OffsetXSpin = 1050;
+inline constexpr int OffsetYEdit = 1068;
+inline constexpr int OffsetYSpin = 1052;
+inline constexpr int UnitMarkCheck = 1096;
+inline constexpr int UnitCountEdit = 1094;
+inline constexpr int UnitCountSpin = 1095;
+inline constexpr int ContinuationMarkCheck = 1097;
+inline constexpr int ContinuationCountEdit = 1098;
+inline constexpr int ContinuationCountSpin = 1099;
+inline constexpr int IndexCheck = 1006;
+inline constexpr int RestoreDefaults = 1102;
+inline constexpr int Preview = 1103; // ours: previews the values being edited
+} // namespace printSettings
+
+// データベースの管理.
+namespace db {
+inline constexpr int DrawList = 1120;
+inline constexpr int DrawNumber = 1076;
+inline constexpr int FirstMainNumber = 1058; // to 1063
+inline constexpr int Bonus = 1111;
+inline constexpr int Add = 1150;
+inline constexpr int Change = 1142;
+inline constexpr int Download = 1145;
+inline constexpr int AutoUpdate = 1160;
+inline constexpr int CsvImport = 1200;
+inline constexpr int Close = 1;
+} // namespace db
+
+// 結果ページの取得先.
+namespace resultsHost {
+inline constexpr int Host = 1201;
+} // namespace resultsHost
+
+// データ分析.
+namespace analysis {
+inline constexpr int AnalysisList = 1144;
+inline constexpr int DrawList = 1120;
+inline constexpr int StartDrawEdit = 1152;
+inline constexpr int StartDrawSpin = 1153;
+inline constexpr int Progress = 1065;
+inline constexpr int Analyze = 1128;
+inline constexpr int DrawTable = 1155;
+inline constexpr int TextExport = 1181;
+inline constexpr int CsvExport = 1180;
+inline constexpr int Close = 2;
+inline constexpr int Charts = 1201; // ours: the charts take a free number
+} // namespace analysis
+
+// 出目表.
+namespace drawTable {
+inline constexpr int List = 1140;
+} // namespace drawTable
+
+// The three prediction dialogs (数字予想, パターン予想, 予想データによる抽出).
+namespace predict {
+inline constexpr int Pane = 1000;
+inline constexpr int Stop = 1002;
+inline constexpr int Progress = 1065;
+inline constexpr int TargetDraw = 1076;
+inline constexpr int Picture = 1107;
+inline constexpr int ExcludePrevious = 1126;
+inline constexpr int ResultList = 1127;
+inline constexpr int ExcludeFrequent = 1129;
+inline constexpr int ExcludeRare = 1130;
+inline constexpr int FrequentCount = 1131;
+inline constexpr int RareCount = 1132;
+inline constexpr int FrequentSpin = 1133;
+inline constexpr int RareSpin = 1134;
+inline constexpr int PredictCount = 1135;
+inline constexpr int PredictSpin = 1136;
+inline constexpr int Run = 1137;
+inline constexpr int EliminationMethod = 1156;
+inline constexpr int CycleMethod = 1190;
+} // namespace predict
+
+// The back-test window (ours) and the button that opens it from the prediction dialogs.
+namespace backtest {
+inline constexpr int OpenButton = 1300; // "検証..."
+inline constexpr int StartDraw = 1301;
+inline constexpr int LastDraws = 1302;
+inline constexpr int Top = 1303;
+inline constexpr int Run = 1304;
+inline constexpr int Stop = 1305;
+inline constexpr int CsvExport = 1306;
+inline constexpr int Options = 1307;
+inline constexpr int Table = 1308;
+inline constexpr int Summary = 1309;
+inline constexpr int Chart = 1310;
+inline constexpr int Progress = 1311;
+} // namespace backtest
 
 } // namespace tsumugi::ui::ids

@@ -1,15 +1,17 @@
 #include "ui/loto_db_pattern_yosou_dialog.h"
 
+#include "output/output_texts.h"
 #include "patterns/render.h"
-#include "predict/backtest_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
 #include "ui/predict_dialog_parts.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QCheckBox>
@@ -23,42 +25,30 @@
 
 namespace tsumugi::ui {
 
-using namespace predict_ids;
+using namespace ids::predict;
 
 CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analysisStore,
                                                      const std::filesystem::path& startFolder,
                                                      QWidget* parent)
     : QDialog(parent), m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))),
       m_startFolder(startFolder) {
-    const PredictDialogTexts& t = predictDialogTexts();
-    setUpDialog(this, PatternDialog, t.patternTitle);
+    setUpDialog(this, ids::dlg::PatternPrediction, qtext(ui_text::predict::PatternTitle));
     m_jobs = new CJobRunner(this);
 
-    auto* options = new QGroupBox(t.options, this);
-    options->setGeometry(12, 8, 330, 236);
-    m_excludePreviousCheck = addCheck(this, ExcludePrevious, t.excludePrevious, QRect(24, 30, 300, 22));
-    m_excludeFrequentCheck = addCheck(this, ExcludeFrequent, t.excludeFrequent, QRect(24, 58, 300, 22));
-    m_frequentEdit = addCountEdit(this, FrequentCount, FrequentSpin, QRect(48, 82, 40, 22), 1, 6);
-    m_excludeRareCheck = addCheck(this, ExcludeRare, t.excludeRare, QRect(24, 110, 300, 22));
-    m_rareEdit = addCountEdit(this, RareCount, RareSpin, QRect(48, 134, 40, 22), 1, 6);
-    m_cycleCheck = addCheck(this, CycleMethod, t.cycleMethod, QRect(24, 164, 140, 22));
-    m_eliminationCheck = addCheck(this, EliminationMethod, t.eliminationMethod, QRect(170, 164, 140, 22));
-    addStatic(this, t.patternCount, QRect(24, 206, 110, 22));
+    m_optionsGroup = std::make_unique<CPredictOptionsGroup>(this);
+    addStatic(this, qtext(ui_text::predict::PatternCount), QRect(24, 206, 110, 22));
     m_countEdit = addCountEdit(this, PredictCount, PredictSpin, QRect(134, 206, 40, 22), 1, 100);
 
-    addStatic(this, t.drawPrefix, QRect(24, 256, 20, 22));
-    m_targetEdit = addDigitsEdit(this, TargetDraw, QRect(44, 256, 70, 22));
-    m_targetEdit->setAlignment(Qt::AlignRight);
-    addStatic(this, t.drawSuffix, QRect(118, 256, 20, 22));
+    m_targetEdit = addTargetDrawRow(this, 24, 256);
 
-    addStatic(this, t.result, QRect(356, 8, 120, 20));
+    addStatic(this, qtext(ui_text::predict::Result), QRect(356, 8, 120, 20));
     m_pane = new QPlainTextEdit(this);
     m_pane->setObjectName(controlName(Pane));
     m_pane->setGeometry(356, 30, 300, 330);
     m_pane->setReadOnly(true);
     m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    auto* progress = new QGroupBox(t.progress, this);
+    auto* progress = new QGroupBox(qtext(ui_text::common::Progress), this);
     progress->setGeometry(12, 290, 330, 70);
     m_progressBar = addProgressBar(this, QRect(24, 320, 260, 18));
     m_picture = new QLabel(this);
@@ -66,19 +56,19 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_picture->setGeometry(296, 312, 32, 32);
     showPicture(0);
 
-    m_runButton = new QPushButton(t.predict, this);
+    m_runButton = new QPushButton(qtext(ui_text::predict::Predict), this);
     m_runButton->setObjectName(controlName(Run));
     m_runButton->setGeometry(12, 372, 90, 28);
-    m_stopButton = new QPushButton(t.stop, this);
+    m_stopButton = new QPushButton(qtext(ui_text::predict::Stop), this);
     m_stopButton->setObjectName(controlName(Stop));
     m_stopButton->setGeometry(108, 372, 90, 28);
-    m_okButton = addDialogButton(this, 1, t.applyAndClose, QRect(390, 372, 150, 28));
-    m_cancelButton = addDialogButton(this, 2, t.cancel, QRect(550, 372, 106, 28));
+    m_okButton = addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::ApplyAndClose),
+                                 QRect(390, 372, 150, 28));
+    m_cancelButton =
+        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(550, 372, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onPredict);
     connect(m_stopButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onStop);
-    auto* backtest = new QPushButton(qtext(backtest_text::ButtonLabel), this);
-    backtest->setObjectName(controlName(backtest_ids::OpenButton));
-    backtest->setGeometry(204, 372, 90, 28);
+    auto* backtest = addBacktestButton(this, QRect(204, 372, 90, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onBacktest);
 
     m_progressTimer.setInterval(100);
@@ -118,30 +108,17 @@ void CLotoDBPatternYosouDialog::showPicture(int index) {
 }
 
 void CLotoDBPatternYosouDialog::showValues() {
-    m_excludePreviousCheck->setChecked(m_excludePrevious);
-    m_excludeFrequentCheck->setChecked(m_excludeFrequent);
-    m_excludeRareCheck->setChecked(m_excludeRare);
-    m_cycleCheck->setChecked(m_cycleMethod);
-    m_eliminationCheck->setChecked(m_eliminationMethod);
-    m_frequentEdit->setText(QString::number(m_frequentCount));
-    m_rareEdit->setText(QString::number(m_rareCount));
+    m_optionsGroup->show(m_options);
     m_countEdit->setText(QString::number(m_predictCount));
     m_targetEdit->setText(m_targetDrawText);
 }
 
 bool CLotoDBPatternYosouDialog::takeValues() {
     CValueReader reader(this);
-    m_excludePrevious = m_excludePreviousCheck->isChecked();
-    m_excludeFrequent = m_excludeFrequentCheck->isChecked();
-    m_excludeRare = m_excludeRareCheck->isChecked();
-    reader.integer(m_frequentEdit, m_frequentCount);
-    reader.integer(m_rareEdit, m_rareCount);
+    m_optionsGroup->takeExclusions(reader, m_options);
     reader.integer(m_countEdit, m_predictCount);
     reader.text(m_targetEdit, m_targetDrawText);
-    if (reader.ok()) {
-        m_eliminationMethod = m_eliminationCheck->isChecked();
-        m_cycleMethod = m_cycleCheck->isChecked();
-    }
+    m_optionsGroup->takeMethods(reader, m_options);
     return reader.ok();
 }
 
@@ -155,13 +132,7 @@ void CLotoDBPatternYosouDialog::onPredict() {
     if (isRunning() || !takeValues())
         return;
     PatternPredictionRequest request;
-    request.options.m_cycleMethod = m_cycleMethod;
-    request.options.m_eliminationMethod = m_eliminationMethod;
-    request.options.m_excludePrevious = m_excludePrevious;
-    request.options.m_excludeFrequent = m_excludeFrequent;
-    request.options.m_frequentCount = m_frequentCount;
-    request.options.m_excludeRare = m_excludeRare;
-    request.options.m_rareCount = m_rareCount;
+    request.options = m_options;
     const PredictionStart start = checkPatternPredictionStart(*m_store, m_targetDrawText.toStdString(),
                                                               m_predictCount, request.options);
     if (!start.ok()) {
@@ -202,13 +173,7 @@ void CLotoDBPatternYosouDialog::onBacktest() {
     if (isRunning() || !takeValues())
         return;
     CBacktestWindow::Setup setup;
-    setup.options.m_cycleMethod = m_cycleMethod;
-    setup.options.m_eliminationMethod = m_eliminationMethod;
-    setup.options.m_excludePrevious = m_excludePrevious;
-    setup.options.m_excludeFrequent = m_excludeFrequent;
-    setup.options.m_frequentCount = m_frequentCount;
-    setup.options.m_excludeRare = m_excludeRare;
-    setup.options.m_rareCount = m_rareCount;
+    setup.options = m_options;
     setup.patterns = true;
     setup.patternCount = m_predictCount;
     setup.templateFolder = m_startFolder;

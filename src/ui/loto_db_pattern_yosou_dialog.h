@@ -3,6 +3,7 @@
 #include "drawdb/database.h"
 #include "predict/prediction_jobs.h"
 #include "ui/backtest_window.h"
+#include "ui/predict_dialog_parts.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -61,26 +62,14 @@ private:
 
     // The copy of the analysis store, shared with the running job.
     std::shared_ptr<const CLotoDataBase> m_store;
+    PredictionOptions m_options = CPredictOptionsGroup::initialOptions();
     std::filesystem::path m_startFolder;
     PatternList m_result;
-    bool m_excludePrevious = false;
-    bool m_excludeFrequent = false;
-    bool m_excludeRare = false;
-    int m_frequentCount = 1;
-    int m_rareCount = 1;
     int m_predictCount = 1;
     QString m_targetDrawText;
     int m_animFrame = 0;
-    bool m_eliminationMethod = false;
-    bool m_cycleMethod = false;
 
-    QCheckBox* m_excludePreviousCheck = nullptr;
-    QCheckBox* m_excludeFrequentCheck = nullptr;
-    QCheckBox* m_excludeRareCheck = nullptr;
-    QCheckBox* m_cycleCheck = nullptr;
-    QCheckBox* m_eliminationCheck = nullptr;
-    QLineEdit* m_frequentEdit = nullptr;
-    QLineEdit* m_rareEdit = nullptr;
+    std::unique_ptr<CPredictOptionsGroup> m_optionsGroup;
     QLineEdit* m_countEdit = nullptr;
     QLineEdit* m_targetEdit = nullptr;
     QPlainTextEdit* m_pane = nullptr;

@@ -1,13 +1,15 @@
 #include "ui/loto_db_yosou_dialog.h"
 
-#include "predict/backtest_texts.h"
+#include "output/output_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/predict_dialog_parts.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QCheckBox>
@@ -21,36 +23,26 @@
 
 namespace tsumugi::ui {
 
-using namespace predict_ids;
+using namespace ids::predict;
 
 CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidget* parent)
-    : QDialog(parent), m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))) {
-    const PredictDialogTexts& t = predictDialogTexts();
-    setUpDialog(this, NumberDialog, t.numberTitle);
+    : CJobGuardedDialog(parent),
+      m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))) {
+    setUpDialog(this, ids::dlg::NumberPrediction, qtext(ui_text::predict::NumberTitle));
     m_jobs = new CJobRunner(this);
 
-    auto* options = new QGroupBox(t.options, this);
-    options->setGeometry(12, 8, 330, 236);
-    m_excludePreviousCheck = addCheck(this, ExcludePrevious, t.excludePrevious, QRect(24, 30, 300, 22));
-    m_excludeFrequentCheck = addCheck(this, ExcludeFrequent, t.excludeFrequent, QRect(24, 58, 300, 22));
-    m_frequentEdit = addCountEdit(this, FrequentCount, FrequentSpin, QRect(48, 82, 40, 22), 1, 6);
-    m_excludeRareCheck = addCheck(this, ExcludeRare, t.excludeRare, QRect(24, 110, 300, 22));
-    m_rareEdit = addCountEdit(this, RareCount, RareSpin, QRect(48, 134, 40, 22), 1, 6);
-    m_cycleCheck = addCheck(this, CycleMethod, t.cycleMethod, QRect(24, 164, 140, 22));
-    m_eliminationCheck = addCheck(this, EliminationMethod, t.eliminationMethod, QRect(170, 164, 140, 22));
-    addStatic(this, t.numberCount, QRect(24, 206, 100, 22));
+    m_optionsGroup = std::make_unique<CPredictOptionsGroup>(this);
+    addStatic(this, qtext(ui_text::predict::NumberCount), QRect(24, 206, 100, 22));
     m_countEdit = addCountEdit(this, PredictCount, PredictSpin, QRect(124, 206, 40, 22), 6, 20);
 
-    addStatic(this, t.drawPrefix, QRect(24, 256, 20, 22));
-    m_targetEdit = addDigitsEdit(this, TargetDraw, QRect(44, 256, 70, 22));
-    m_targetEdit->setAlignment(Qt::AlignRight);
-    addStatic(this, t.drawSuffix, QRect(118, 256, 20, 22));
+    m_targetEdit = addTargetDrawRow(this, 24, 256);
 
-    addStatic(this, t.result, QRect(356, 8, 120, 20));
+    addStatic(this, qtext(ui_text::predict::Result), QRect(356, 8, 120, 20));
     m_list = new QTableWidget(0, 2, this);
     m_list->setObjectName(controlName(ResultList));
     m_list->setGeometry(356, 30, 160, 330);
-    m_list->setHorizontalHeaderLabels({t.numberColumn, t.markColumn});
+    m_list->setHorizontalHeaderLabels(
+        {qtext(ui_text::predict::NumberColumn), qtext(ui_text::predict::MarkColumn)});
     m_list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_list->verticalHeader()->setVisible(false);
     m_list->setColumnWidth(0, 40);
@@ -59,19 +51,19 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto* progress = new QGroupBox(t.progress, this);
+    auto* progress = new QGroupBox(qtext(ui_text::common::Progress), this);
     progress->setGeometry(12, 290, 330, 56);
     m_progressBar = addProgressBar(this, QRect(24, 314, 306, 18));
 
-    m_runButton = new QPushButton(t.predict, this);
+    m_runButton = new QPushButton(qtext(ui_text::predict::Predict), this);
     m_runButton->setObjectName(controlName(Run));
     m_runButton->setGeometry(12, 372, 110, 28);
-    m_okButton = addDialogButton(this, 1, t.applyAndClose, QRect(250, 372, 150, 28));
-    m_cancelButton = addDialogButton(this, 2, t.cancel, QRect(410, 372, 106, 28));
+    m_okButton = addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::ApplyAndClose),
+                                 QRect(250, 372, 150, 28));
+    m_cancelButton =
+        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(410, 372, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBYosouDialog::onPredict);
-    auto* backtest = new QPushButton(qtext(backtest_text::ButtonLabel), this);
-    backtest->setObjectName(controlName(backtest_ids::OpenButton));
-    backtest->setGeometry(128, 372, 110, 28);
+    auto* backtest = addBacktestButton(this, QRect(128, 372, 110, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBYosouDialog::onBacktest);
 
     m_progressTimer.setInterval(100);
@@ -105,31 +97,17 @@ void CLotoDBYosouDialog::waitForRun() {
 }
 
 void CLotoDBYosouDialog::showValues() {
-    m_excludePreviousCheck->setChecked(m_excludePrevious);
-    m_excludeFrequentCheck->setChecked(m_excludeFrequent);
-    m_excludeRareCheck->setChecked(m_excludeRare);
-    m_cycleCheck->setChecked(m_cycleMethod);
-    m_eliminationCheck->setChecked(m_eliminationMethod);
-    m_frequentEdit->setText(QString::number(m_frequentCount));
-    m_rareEdit->setText(QString::number(m_rareCount));
+    m_optionsGroup->show(m_options);
     m_countEdit->setText(QString::number(m_predictCount));
     m_targetEdit->setText(m_targetDrawText);
 }
 
 bool CLotoDBYosouDialog::takeValues() {
     CValueReader reader(this);
-    m_excludePrevious = m_excludePreviousCheck->isChecked();
-    m_excludeFrequent = m_excludeFrequentCheck->isChecked();
-    reader.integer(m_frequentEdit, m_frequentCount);
-    if (reader.ok())
-        m_excludeRare = m_excludeRareCheck->isChecked();
-    reader.integer(m_rareEdit, m_rareCount);
+    m_optionsGroup->takeExclusions(reader, m_options);
     reader.integer(m_countEdit, m_predictCount);
     reader.text(m_targetEdit, m_targetDrawText);
-    if (reader.ok()) {
-        m_cycleMethod = m_cycleCheck->isChecked();
-        m_eliminationMethod = m_eliminationCheck->isChecked();
-    }
+    m_optionsGroup->takeMethods(reader, m_options);
     return reader.ok();
 }
 
@@ -164,14 +142,7 @@ void CLotoDBYosouDialog::setButtonsEnabled(bool enabled) {
 void CLotoDBYosouDialog::onPredict() {
     if (isRunning() || !takeValues())
         return;
-    PredictionOptions options;
-    options.m_cycleMethod = m_cycleMethod;
-    options.m_eliminationMethod = m_eliminationMethod;
-    options.m_excludePrevious = m_excludePrevious;
-    options.m_excludeFrequent = m_excludeFrequent;
-    options.m_frequentCount = m_frequentCount;
-    options.m_excludeRare = m_excludeRare;
-    options.m_rareCount = m_rareCount;
+    const PredictionOptions options = m_options;
     const PredictionStart start =
         checkNumberPredictionStart(*m_store, m_targetDrawText.toStdString(), m_predictCount, options);
     if (!start.ok()) {
@@ -215,37 +186,10 @@ void CLotoDBYosouDialog::onBacktest() {
     if (isRunning() || !takeValues())
         return;
     CBacktestWindow::Setup setup;
-    setup.options.m_cycleMethod = m_cycleMethod;
-    setup.options.m_eliminationMethod = m_eliminationMethod;
-    setup.options.m_excludePrevious = m_excludePrevious;
-    setup.options.m_excludeFrequent = m_excludeFrequent;
-    setup.options.m_frequentCount = m_frequentCount;
-    setup.options.m_excludeRare = m_excludeRare;
-    setup.options.m_rareCount = m_rareCount;
+    setup.options = m_options;
     if (m_backtestWindow)
         m_backtestWindow->close();
     m_backtestWindow = openBacktestWindow(this, m_store, setup);
-}
-
-// The job is short: the dialog refuses to close until it has ended.
-void CLotoDBYosouDialog::accept() {
-    if (isRunning())
-        return;
-    QDialog::accept();
-}
-
-void CLotoDBYosouDialog::reject() {
-    if (isRunning())
-        return;
-    QDialog::reject();
-}
-
-void CLotoDBYosouDialog::closeEvent(QCloseEvent* event) {
-    if (isRunning()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace tsumugi::ui

@@ -3,6 +3,7 @@
 #include "drawdb/database.h"
 #include "predict/prediction_jobs.h"
 #include "ui/backtest_window.h"
+#include "ui/predict_dialog_parts.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -21,7 +22,7 @@ class CJobRunner;
 
 // 数字予想 (dialog 151): the options, the run on a worker, the 43 numbers with the marks
 // of the predicted ones. The main form reads the prediction when it closes.
-class CLotoDBYosouDialog : public QDialog {
+class CLotoDBYosouDialog : public CJobGuardedDialog {
     Q_OBJECT
 public:
     CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidget* parent = nullptr);
@@ -35,17 +36,11 @@ public:
     const NumberList& predictedNumbers() const { return m_predictedNumbers; }
     bool hasPrediction() const { return m_hasPrediction; }
     int predictCount() const { return m_predictCount; }
-    bool isRunning() const;
+    bool isRunning() const override;
     // Blocks until a running prediction has completed (tests).
     void waitForRun();
     // The 検証 window opened last, while it is open.
     CBacktestWindow* backtestWindow() const { return m_backtestWindow.data(); }
-
-    void accept() override;
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool takeValues();
@@ -58,25 +53,13 @@ private:
 
     // The copy of the analysis store, shared with the running job.
     std::shared_ptr<const CLotoDataBase> m_store;
-    bool m_excludePrevious = false;
-    bool m_excludeFrequent = false;
-    int m_frequentCount = 1;
-    bool m_excludeRare = false;
-    int m_rareCount = 1;
+    PredictionOptions m_options = CPredictOptionsGroup::initialOptions();
     int m_predictCount = 6;
     QString m_targetDrawText;
-    bool m_cycleMethod = false;
-    bool m_eliminationMethod = false;
     NumberList m_predictedNumbers;
     bool m_hasPrediction = false;
 
-    QCheckBox* m_excludePreviousCheck = nullptr;
-    QCheckBox* m_excludeFrequentCheck = nullptr;
-    QCheckBox* m_excludeRareCheck = nullptr;
-    QCheckBox* m_cycleCheck = nullptr;
-    QCheckBox* m_eliminationCheck = nullptr;
-    QLineEdit* m_frequentEdit = nullptr;
-    QLineEdit* m_rareEdit = nullptr;
+    std::unique_ptr<CPredictOptionsGroup> m_optionsGroup;
     QLineEdit* m_countEdit = nullptr;
     QLineEdit* m_targetEdit = nullptr;
     QTableWidget* m_list = nullptr;

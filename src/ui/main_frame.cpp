@@ -1,5 +1,19 @@
 #include "ui/main_frame.h"
 
+#include "drawdb/drawdb_texts.h"
+#include "output/output_texts.h"
+#include "ui/about_dialog.h"
+#include "ui/dialog_chrome.h"
+#include "ui/document_controller.h"
+#include "ui/ids.h"
+#include "ui/message_boxes.h"
+#include "ui/pictures.h"
+#include "ui/print_commands.h"
+#include "ui/results_host_dialog.h"
+#include "ui/settings_store.h"
+#include "ui/tsumugi_view.h"
+#include "ui/ui_texts.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,15 +27,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "ui/about_dialog.h"
-#include "ui/document_controller.h"
-#include "ui/message_boxes.h"
-#include "ui/pictures.h"
-#include "ui/print_commands.h"
-#include "ui/results_host_dialog.h"
-#include "ui/settings_store.h"
-#include "ui/tsumugi_view.h"
-
 namespace tsumugi::ui {
 
 namespace {
@@ -29,61 +34,46 @@ namespace {
 // The menu texts and the status-bar prompts ("status text\ntooltip") of the commands.
 struct CommandText {
     int command;
-    const char16_t* text;
-    const char16_t* prompt;
+    const char* text;
+    const char* prompt;
 };
 
 const CommandText kCommands[] = {
-    {57600, u"新規作成\tCtrl+N(&N)", u"新規にファイルを作成\n新規ファイル"},
-    {57601, u"開く...\tCtrl+O(&O)", u"既存のファイルを開く\n開く"},
-    {57603, u"上書き保存\tCtrl+S(&S)", u"開いているドキュメントを上書きして保存\n上書き保存"},
-    {57604, u"名前を付けて保存(&A)...", u"開いているドキュメントを別名で保存\n名前を付けて保存"},
-    {57607, u"マークシート印刷(&P)", u"マークシート印刷\nマークシート印刷"},
-    {57609, u"マークシート印刷プレビュー", u"マークシート印刷プレビュー\nマークシート印刷プレビュー"},
-    {160, u"購入パターンリスト印刷(&B)", u"購入パターンリスト印刷\n購入パターンリスト印刷"},
-    {164, u"結果印刷(&R)", u"結果印刷\n結果印刷"},
-    {166, u"購入パターンリスト(&B)", u"テキストファイルに出力\nテキストファイルに出力"},
-    {167, u"結果(&R)", u"テキストファイルに出力\nテキストファイルに出力"},
-    {57665, u"アプリケーションの終了(&X)", u"アプリケーションを終了し、ファイルの保存を指示\n終了"},
-    {148, u"管理(&E)", u"データベースの管理\nデータベースの管理"},
-    {150, u"データ分析(&A)", u"データ分析\nデータの分析"},
-    {161, u"数字予想(&N)", u"数字予想\n数字予想"},
-    {154, u"パターン予想(&P)", u"パターン予想\nパターン予想"},
-    {157, u"予想データによる抽出(&S)", u"予想データによる抽出\n予想データによる抽出"},
-    {146, u"抽選結果のダウンロード(&R)", u"抽選結果のダウンロード\n抽選結果のダウンロード"},
-    {132, u"印刷設定(&P)", u"印刷設定\n印刷設定"},
-    {171, u"結果ページの取得先(&H)...", u"抽選結果をダウンロードするサーバーの設定\n結果ページの取得先"},
-    {57664, u"バージョン情報 Tsumugi(&A)...", u"プログラム情報、バージョン、著作権を表示します。\nバージョン情報"},
+    {ids::cmd::FileNew, ui_text::frame::FileNew, ui_text::frame::FileNewPrompt},
+    {ids::cmd::FileOpen, ui_text::frame::FileOpen, ui_text::frame::FileOpenPrompt},
+    {ids::cmd::FileSave, ui_text::frame::FileSave, ui_text::frame::FileSavePrompt},
+    {ids::cmd::FileSaveAs, ui_text::frame::FileSaveAs, ui_text::frame::FileSaveAsPrompt},
+    {ids::cmd::MarkSheetPrint, ui_text::frame::MarkSheetPrint, ui_text::frame::MarkSheetPrintPrompt},
+    {ids::cmd::MarkSheetPreview, output_texts::MarkSheetPreview, ui_text::frame::MarkSheetPreviewPrompt},
+    {ids::cmd::PrintPatternList, ui_text::frame::PrintPatternList, ui_text::frame::PrintPatternListPrompt},
+    {ids::cmd::PrintResult, ui_text::frame::PrintResult, ui_text::frame::PrintResultPrompt},
+    {ids::cmd::ExportPatternList, ui_text::frame::ExportPatternList, ui_text::frame::ExportPrompt},
+    {ids::cmd::ExportResult, ui_text::frame::ExportResult, ui_text::frame::ExportPrompt},
+    {ids::cmd::AppExit, ui_text::frame::AppExit, ui_text::frame::AppExitPrompt},
+    {ids::cmd::Database, ui_text::frame::Database, ui_text::frame::DatabasePrompt},
+    {ids::cmd::Analysis, ui_text::frame::Analysis, ui_text::frame::AnalysisPrompt},
+    {ids::cmd::NumberPrediction, ui_text::frame::NumberPrediction, ui_text::frame::NumberPredictionPrompt},
+    {ids::cmd::PatternPrediction, ui_text::frame::PatternPrediction, ui_text::frame::PatternPredictionPrompt},
+    {ids::cmd::PredictionExtraction, ui_text::frame::PredictionExtraction,
+     ui_text::frame::PredictionExtractionPrompt},
+    {ids::cmd::DownloadResults, ui_text::frame::DownloadResults, ui_text::frame::DownloadResultsPrompt},
+    {ids::cmd::PrintSettings, ui_text::frame::PrintSettings, ui_text::frame::PrintSettingsPrompt},
+    {ids::cmd::ResultsHost, ui_text::frame::ResultsHost, ui_text::frame::ResultsHostPrompt},
+    {ids::cmd::AppAbout, ui_text::frame::AppAbout, ui_text::frame::AppAboutPrompt},
 };
-
-struct Texts {
-    QString file = QStringLiteral("ファイル(&F)");
-    QString print = QStringLiteral("印刷(&P)");
-    QString textOutput = QStringLiteral("テキストファイルに出力(&T)");
-    QString recent = QStringLiteral("最近使ったファイル");
-    QString recentPrompt = QStringLiteral("指定のファイルを開く");
-    QString database = QStringLiteral("データベース(&B)");
-    QString download = QStringLiteral("ダウンロード(&D)");
-    QString settings = QStringLiteral("設定(&O)");
-    QString help = QStringLiteral("ヘルプ(&H)");
-    QString ready = QStringLiteral("レディ");
-    QString outOfMemory = QStringLiteral("メモリ不足エラーです。");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
 
 // Commands that read or replace the whole document: kept away while a job writes it.
 bool replacesDocument(int command) {
-    return command == 57600 || command == 57601 || command == 57603 || command == 57604 || command == 161 ||
-           command == 154 || command == 157 || (command >= 57616 && command <= 57619);
+    using namespace ids::cmd;
+    return command == FileNew || command == FileOpen || command == FileSave || command == FileSaveAs ||
+           command == NumberPrediction || command == PatternPrediction || command == PredictionExtraction ||
+           (command >= RecentFirst && command < RecentFirst + RecentCount);
 }
 
 bool readsPatternLists(int command) {
-    return command == 57607 || command == 57609 || command == 160 || command == 164 || command == 166 ||
-           command == 167;
+    using namespace ids::cmd;
+    return command == MarkSheetPrint || command == MarkSheetPreview || command == PrintPatternList ||
+           command == PrintResult || command == ExportPatternList || command == ExportResult;
 }
 
 } // namespace
@@ -98,7 +88,7 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
         std::error_code error;
         m_startFolder = std::filesystem::absolute(std::filesystem::current_path(error), error);
     } catch (const std::bad_alloc&) {
-        plainBox(this, texts().outOfMemory);
+        plainBox(this, qtext(drawdb_text::OutOfMemory));
     }
 
     m_view = new CTsumugiView(doc, this);
@@ -128,7 +118,7 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
     connect(idle, &QTimer::timeout, this, &CMainFrame::updateActions);
     idle->start(250);
 
-    m_handlers[150] = [this] { m_view->openAnalysisDialog(); };
+    m_handlers[ids::cmd::Analysis] = [this] { m_view->openAnalysisDialog(); };
 
     updateRecentFiles();
     updateTitle();
@@ -149,7 +139,7 @@ void CMainFrame::setCommandHandler(int command, std::function<void()> handler) {
 
 QAction* CMainFrame::addCommand(int command, const QString& text, const QString& prompt) {
     auto* action = new QAction(text, this);
-    action->setObjectName(QStringLiteral("ctl%1").arg(command));
+    action->setObjectName(controlName(command));
     const qsizetype split = prompt.indexOf(QLatin1Char('\n'));
     action->setStatusTip(prompt.left(split));
     action->setToolTip(split < 0 ? prompt : prompt.mid(split + 1));
@@ -165,27 +155,27 @@ QAction* CMainFrame::addCommand(int command, const QString& text, const QString&
 
 void CMainFrame::createActions() {
     for (const CommandText& c : kCommands)
-        addCommand(c.command, QString::fromUtf16(c.text), QString::fromUtf16(c.prompt));
-    action(57600)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    action(57601)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    action(57603)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        addCommand(c.command, qtext(c.text), qtext(c.prompt));
+    action(ids::cmd::FileNew)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    action(ids::cmd::FileOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    action(ids::cmd::FileSave)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
-    m_handlers[57600] = [this] { m_documents->newDocument(); };
-    m_handlers[57601] = [this] { m_documents->openWithDialog(); };
-    m_handlers[57603] = [this] { m_documents->save(); };
-    m_handlers[57604] = [this] { m_documents->saveAs(); };
-    m_handlers[57665] = [this] { close(); };
-    m_handlers[57664] = [this] { onAbout(); };
-    m_handlers[146] = [this] { m_view->downloadResults(); };
-    m_handlers[148] = [this] { m_view->openDatabaseDialog(); };
-    m_handlers[171] = [this] { editResultsHost(this, *m_settings); };
-    m_handlers[161] = [this] { m_view->predictNumbers(); };
-    m_handlers[154] = [this] { m_view->predictPatterns(); };
-    m_handlers[157] = [this] { m_view->extractByPrediction(); };
+    m_handlers[ids::cmd::FileNew] = [this] { m_documents->newDocument(); };
+    m_handlers[ids::cmd::FileOpen] = [this] { m_documents->openWithDialog(); };
+    m_handlers[ids::cmd::FileSave] = [this] { m_documents->save(); };
+    m_handlers[ids::cmd::FileSaveAs] = [this] { m_documents->saveAs(); };
+    m_handlers[ids::cmd::AppExit] = [this] { close(); };
+    m_handlers[ids::cmd::AppAbout] = [this] { onAbout(); };
+    m_handlers[ids::cmd::DownloadResults] = [this] { m_view->downloadResults(); };
+    m_handlers[ids::cmd::Database] = [this] { m_view->openDatabaseDialog(); };
+    m_handlers[ids::cmd::ResultsHost] = [this] { editResultsHost(this, *m_settings); };
+    m_handlers[ids::cmd::NumberPrediction] = [this] { m_view->predictNumbers(); };
+    m_handlers[ids::cmd::PatternPrediction] = [this] { m_view->predictPatterns(); };
+    m_handlers[ids::cmd::PredictionExtraction] = [this] { m_view->extractByPrediction(); };
 
-    for (int i = 0; i < 4; ++i) {
-        const int command = 57616 + i;
-        QAction* recent = addCommand(command, QString(), texts().recentPrompt);
+    for (int i = 0; i < ids::cmd::RecentCount; ++i) {
+        const int command = ids::cmd::RecentFirst + i;
+        QAction* recent = addCommand(command, QString(), qtext(ui_text::frame::RecentPrompt));
         m_handlers[command] = [this, i] {
             const QStringList files = m_documents->recentFiles();
             if (i < files.size())
@@ -196,38 +186,38 @@ void CMainFrame::createActions() {
 }
 
 void CMainFrame::createMenus() {
-    const Texts& t = texts();
-    QMenu* file = menuBar()->addMenu(t.file);
-    file->addAction(action(57600));
-    file->addAction(action(57601));
-    file->addAction(action(57603));
-    file->addAction(action(57604));
+    QMenu* file = menuBar()->addMenu(qtext(ui_text::frame::FileMenu));
+    file->addAction(action(ids::cmd::FileNew));
+    file->addAction(action(ids::cmd::FileOpen));
+    file->addAction(action(ids::cmd::FileSave));
+    file->addAction(action(ids::cmd::FileSaveAs));
     file->addSeparator();
-    QMenu* print = file->addMenu(t.print);
-    print->addAction(action(57607));
-    print->addAction(action(57609));
-    print->addAction(action(160));
-    print->addAction(action(164));
-    QMenu* textOutput = file->addMenu(t.textOutput);
-    textOutput->addAction(action(166));
-    textOutput->addAction(action(167));
+    QMenu* print = file->addMenu(qtext(ui_text::frame::PrintMenu));
+    print->addAction(action(ids::cmd::MarkSheetPrint));
+    print->addAction(action(ids::cmd::MarkSheetPreview));
+    print->addAction(action(ids::cmd::PrintPatternList));
+    print->addAction(action(ids::cmd::PrintResult));
+    QMenu* textOutput = file->addMenu(qtext(ui_text::frame::TextOutputMenu));
+    textOutput->addAction(action(ids::cmd::ExportPatternList));
+    textOutput->addAction(action(ids::cmd::ExportResult));
     file->addSeparator();
-    m_recentPlaceholder = file->addAction(t.recent);
-    m_recentPlaceholder->setObjectName(QStringLiteral("ctl57616placeholder"));
+    m_recentPlaceholder = file->addAction(qtext(ui_text::frame::Recent));
+    m_recentPlaceholder->setObjectName(controlName(ids::cmd::RecentFirst) + QStringLiteral("placeholder"));
     m_recentPlaceholder->setEnabled(false);
     for (QAction* recent : m_recentActions)
         file->addAction(recent);
     file->addSeparator();
-    file->addAction(action(57665));
+    file->addAction(action(ids::cmd::AppExit));
 
-    QMenu* database = menuBar()->addMenu(t.database);
-    for (int command : {148, 150, 161, 154, 157})
+    QMenu* database = menuBar()->addMenu(qtext(ui_text::frame::DatabaseMenu));
+    for (int command : {ids::cmd::Database, ids::cmd::Analysis, ids::cmd::NumberPrediction,
+                        ids::cmd::PatternPrediction, ids::cmd::PredictionExtraction})
         database->addAction(action(command));
-    menuBar()->addMenu(t.download)->addAction(action(146));
-    QMenu* settingsMenu = menuBar()->addMenu(t.settings);
-    settingsMenu->addAction(action(132));
-    settingsMenu->addAction(action(171));
-    menuBar()->addMenu(t.help)->addAction(action(57664));
+    menuBar()->addMenu(qtext(ui_text::frame::DownloadMenu))->addAction(action(ids::cmd::DownloadResults));
+    QMenu* settingsMenu = menuBar()->addMenu(qtext(ui_text::frame::SettingsMenu));
+    settingsMenu->addAction(action(ids::cmd::PrintSettings));
+    settingsMenu->addAction(action(ids::cmd::ResultsHost));
+    menuBar()->addMenu(qtext(ui_text::frame::HelpMenu))->addAction(action(ids::cmd::AppAbout));
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateActions);
@@ -240,7 +230,21 @@ void CMainFrame::createToolBar() {
     bar->setMovable(true);
     bar->setFloatable(true);
     bar->setAllowedAreas(Qt::AllToolBarAreas);
-    const int layout[] = {57600, 57601, 57603, 0, 148, 150, 161, 154, 157, 0, 146, 0, 57607, 57664};
+    using namespace ids::cmd;
+    const int layout[] = {FileNew,
+                          FileOpen,
+                          FileSave,
+                          0,
+                          Database,
+                          Analysis,
+                          NumberPrediction,
+                          PatternPrediction,
+                          PredictionExtraction,
+                          0,
+                          DownloadResults,
+                          0,
+                          MarkSheetPrint,
+                          AppAbout};
     for (int command : layout) {
         if (command == 0) {
             bar->addSeparator();
@@ -256,7 +260,7 @@ void CMainFrame::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     // A plain widget rather than a message: prompts cover it and "レディ" comes back.
-    auto* ready = new QLabel(texts().ready, bar);
+    auto* ready = new QLabel(qtext(ui_text::frame::Ready), bar);
     ready->setObjectName(QStringLiteral("readyText"));
     bar->addWidget(ready, 1);
     // The lock keys' state cannot be asked portably, so the indicators stay greyed,
@@ -279,17 +283,23 @@ bool CMainFrame::commandEnabled(int command) const {
     if (m_view->isBusy() && (replacesDocument(command) || readsPatternLists(command)))
         return false;
     switch (command) {
-    case 57603: return m_doc.isModified();
-    case 57607:
-    case 57609: return !m_doc.m_patterns.empty();
-    case 160:
-    case 166: return !m_doc.m_patternText.empty();
-    case 164:
-    case 167: return !m_doc.m_resultText.empty();
-    case 161:
-    case 154:
-    case 157: return m_view->analysisAvailable();
-    default: return true;
+    case ids::cmd::FileSave:
+        return m_doc.isModified();
+    case ids::cmd::MarkSheetPrint:
+    case ids::cmd::MarkSheetPreview:
+        return !m_doc.m_patterns.empty();
+    case ids::cmd::PrintPatternList:
+    case ids::cmd::ExportPatternList:
+        return !m_doc.m_patternText.empty();
+    case ids::cmd::PrintResult:
+    case ids::cmd::ExportResult:
+        return !m_doc.m_resultText.empty();
+    case ids::cmd::NumberPrediction:
+    case ids::cmd::PatternPrediction:
+    case ids::cmd::PredictionExtraction:
+        return m_view->analysisAvailable();
+    default:
+        return true;
     }
 }
 
@@ -305,7 +315,8 @@ void CMainFrame::updateRecentFiles() {
         const bool used = static_cast<qsizetype>(i) < files.size();
         recent->setVisible(used);
         if (used)
-            recent->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files.at(static_cast<qsizetype>(i)))));
+            recent->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                QDir::toNativeSeparators(files.at(static_cast<qsizetype>(i)))));
     }
     m_recentPlaceholder->setVisible(files.isEmpty());
 }

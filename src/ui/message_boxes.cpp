@@ -1,5 +1,9 @@
 #include "ui/message_boxes.h"
 
+#include "output/output_texts.h"
+#include "ui/dialog_chrome.h"
+#include "ui/ui_texts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -15,9 +19,15 @@ public:
         box.setText(text);
         box.setStandardButtons(QMessageBox::Ok);
         switch (icon) {
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Plain: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Plain:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         box.exec();
     }
@@ -29,9 +39,9 @@ public:
         box.setText(text);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+        box.button(QMessageBox::Yes)->setText(qtext(ui_text::question::Yes));
+        box.button(QMessageBox::No)->setText(qtext(ui_text::question::No));
+        box.button(QMessageBox::Cancel)->setText(qtext(output_texts::Cancel));
         box.exec();
         return box.standardButton(box.clickedButton());
     }

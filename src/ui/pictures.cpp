@@ -1,5 +1,7 @@
 #include "ui/pictures.h"
 
+#include "ui/ids.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -95,7 +97,8 @@ void drawGrid(QPainter& p) {
 void drawFunnel(QPainter& p) {
     p.setPen(Qt::black);
     p.setBrush(QColor(90, 170, 90));
-    p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(14, 1), QPoint(9, 7), QPoint(9, 13), QPoint(6, 11), QPoint(6, 7)}));
+    p.drawPolygon(
+        QPolygon({QPoint(1, 1), QPoint(14, 1), QPoint(9, 7), QPoint(9, 13), QPoint(6, 11), QPoint(6, 7)}));
 }
 
 void drawDownload(QPainter& p) {
@@ -133,20 +136,44 @@ void drawHelp(QPainter& p) {
 QPixmap toolbarPicture(int command) {
     QPixmap pixmap = blank(16, 15);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, command == 161 || command == 57664);
+    p.setRenderHint(QPainter::Antialiasing,
+                    command == ids::cmd::NumberPrediction || command == ids::cmd::AppAbout);
     switch (command) {
-    case 57600: drawPage(p); break;
-    case 57601: drawFolder(p); break;
-    case 57603: drawDisk(p); break;
-    case 148: drawDatabase(p); break;
-    case 150: drawBars(p); break;
-    case 161: drawQuestion(p); break;
-    case 154: drawGrid(p); break;
-    case 157: drawFunnel(p); break;
-    case 146: drawDownload(p); break;
-    case 57607: drawPrinter(p); break;
-    case 57664: drawHelp(p); break;
-    default: break;
+    case ids::cmd::FileNew:
+        drawPage(p);
+        break;
+    case ids::cmd::FileOpen:
+        drawFolder(p);
+        break;
+    case ids::cmd::FileSave:
+        drawDisk(p);
+        break;
+    case ids::cmd::Database:
+        drawDatabase(p);
+        break;
+    case ids::cmd::Analysis:
+        drawBars(p);
+        break;
+    case ids::cmd::NumberPrediction:
+        drawQuestion(p);
+        break;
+    case ids::cmd::PatternPrediction:
+        drawGrid(p);
+        break;
+    case ids::cmd::PredictionExtraction:
+        drawFunnel(p);
+        break;
+    case ids::cmd::DownloadResults:
+        drawDownload(p);
+        break;
+    case ids::cmd::MarkSheetPrint:
+        drawPrinter(p);
+        break;
+    case ids::cmd::AppAbout:
+        drawHelp(p);
+        break;
+    default:
+        break;
     }
     return pixmap;
 }

@@ -7,6 +7,7 @@
 #include "output/print_settings.h"
 #include "print/marksheet_painter.h"
 #include "ui/file_dialogs.h"
+#include "ui/ids.h"
 #include "ui/main_frame.h"
 #include "ui/message_boxes.h"
 #include "ui/print_setting_dialog.h"
@@ -109,16 +110,16 @@ void CMarkSheetPreview::paint(QPrinter* printer) {
 
 CPrintCommands::CPrintCommands(CMainFrame& frame, CTsumugiDoc& doc, CSettingsStore& profile)
     : QObject(&frame), m_frame(frame), m_doc(doc), m_profile(profile) {
-    frame.setCommandHandler(PrintSettingsCommand, [this] { printSettings(); });
-    frame.setCommandHandler(MarkSheetCommand, [this] { printMarkSheets(); });
-    frame.setCommandHandler(PreviewCommand, [this] { previewMarkSheets(m_doc.m_printSettings); });
-    frame.setCommandHandler(PrintPatternListCommand, [this] {
+    frame.setCommandHandler(ids::cmd::PrintSettings, [this] { printSettings(); });
+    frame.setCommandHandler(ids::cmd::MarkSheetPrint, [this] { printMarkSheets(); });
+    frame.setCommandHandler(ids::cmd::MarkSheetPreview, [this] { previewMarkSheets(m_doc.m_printSettings); });
+    frame.setCommandHandler(ids::cmd::PrintPatternList, [this] {
         printTextReport(patternListReport(), output_texts::PatternListFileName);
     });
-    frame.setCommandHandler(PrintResultCommand,
+    frame.setCommandHandler(ids::cmd::PrintResult,
                             [this] { printTextReport(resultReport(), output_texts::ResultFileName); });
-    frame.setCommandHandler(ExportPatternListCommand, [this] { exportTextReport(patternListReport()); });
-    frame.setCommandHandler(ExportResultCommand, [this] { exportTextReport(resultReport()); });
+    frame.setCommandHandler(ids::cmd::ExportPatternList, [this] { exportTextReport(patternListReport()); });
+    frame.setCommandHandler(ids::cmd::ExportResult, [this] { exportTextReport(resultReport()); });
 }
 
 TextReport CPrintCommands::patternListReport() {

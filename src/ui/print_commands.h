@@ -61,13 +61,6 @@ private:
 class CPrintCommands : public QObject {
     Q_OBJECT
 public:
-    static constexpr int PrintSettingsCommand = 132;
-    static constexpr int MarkSheetCommand = 57607;
-    static constexpr int PreviewCommand = 57609;
-    static constexpr int PrintPatternListCommand = 160;
-    static constexpr int PrintResultCommand = 164;
-    static constexpr int ExportPatternListCommand = 166;
-    static constexpr int ExportResultCommand = 167;
     // How long the printed report's temporary file is kept for the printer, ms.
     static constexpr int TemporaryFileLifetime = 1000;
 

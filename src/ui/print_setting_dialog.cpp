@@ -3,6 +3,7 @@
 #include "output/output_texts.h"
 #include "output/print_settings.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/value_exchange.h"
 
 #include <QButtonGroup>
@@ -52,15 +53,15 @@ QLineEdit* addSpinEdit(QWidget* parent, int editId, int spinId, const QRect& geo
 CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings) {
     namespace t = output_texts;
-    setUpDialog(this, DialogId, text(t::PrintSettingsTitle));
+    setUpDialog(this, ids::dlg::PrintSettings, text(t::PrintSettingsTitle));
 
     auto* orientation = new QGroupBox(text(t::SheetOrientationGroup), this);
     orientation->setGeometry(12, 8, 416, 52);
     m_portrait = new QRadioButton(text(t::Portrait), orientation);
-    m_portrait->setObjectName(controlName(Portrait));
+    m_portrait->setObjectName(controlName(ids::printSettings::Portrait));
     m_portrait->setGeometry(16, 22, 80, 22);
     m_landscape = new QRadioButton(text(t::Landscape), orientation);
-    m_landscape->setObjectName(controlName(Landscape));
+    m_landscape->setObjectName(controlName(ids::printSettings::Landscape));
     m_landscape->setGeometry(110, 22, 80, 22);
     auto* orientations = new QButtonGroup(this);
     orientations->addButton(m_portrait);
@@ -69,10 +70,12 @@ CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* paren
     auto* position = new QGroupBox(text(t::PositionGroup), this);
     position->setGeometry(12, 68, 416, 128);
     addLabel(position, text(t::OffsetXLabel), QRect(12, 20, 300, 22));
-    m_offsetX = addSpinEdit(position, OffsetXEdit, OffsetXSpin, QRect(320, 20, 60, 22), OffsetXRange, false);
+    m_offsetX = addSpinEdit(position, ids::printSettings::OffsetXEdit, ids::printSettings::OffsetXSpin,
+                            QRect(320, 20, 60, 22), OffsetXRange, false);
     addLabel(position, text(t::OffsetXNote), QRect(24, 42, 300, 18));
     addLabel(position, text(t::OffsetYLabel), QRect(12, 72, 300, 22));
-    m_offsetY = addSpinEdit(position, OffsetYEdit, OffsetYSpin, QRect(320, 72, 60, 22), OffsetYRange, false);
+    m_offsetY = addSpinEdit(position, ids::printSettings::OffsetYEdit, ids::printSettings::OffsetYSpin,
+                            QRect(320, 72, 60, 22), OffsetYRange, false);
     addLabel(position, text(t::OffsetYNote), QRect(24, 94, 300, 18));
     // Offsets may be negative: a sign, then digits.
     for (QLineEdit* edit : {m_offsetX, m_offsetY})
@@ -82,26 +85,28 @@ CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* paren
     auto* options = new QGroupBox(text(t::OptionsGroup), this);
     options->setGeometry(12, 204, 416, 112);
     m_unitMark = new QCheckBox(text(t::PrintUnitMark), options);
-    m_unitMark->setObjectName(controlName(UnitMarkCheck));
+    m_unitMark->setObjectName(controlName(ids::printSettings::UnitMarkCheck));
     m_unitMark->setGeometry(12, 20, 220, 22);
-    m_unitCount =
-        addSpinEdit(options, UnitCountEdit, UnitCountSpin, QRect(240, 20, 40, 22), UnitCountRange, true);
+    m_unitCount = addSpinEdit(options, ids::printSettings::UnitCountEdit, ids::printSettings::UnitCountSpin,
+                              QRect(240, 20, 40, 22), UnitCountRange, true);
     m_continuationMark = new QCheckBox(text(t::PrintContinuationMark), options);
-    m_continuationMark->setObjectName(controlName(ContinuationMarkCheck));
+    m_continuationMark->setObjectName(controlName(ids::printSettings::ContinuationMarkCheck));
     m_continuationMark->setGeometry(12, 48, 220, 22);
-    m_continuationCount = addSpinEdit(options, ContinuationCountEdit, ContinuationCountSpin,
-                                      QRect(240, 48, 40, 22), ContinuationCountRange, true);
+    m_continuationCount = addSpinEdit(options, ids::printSettings::ContinuationCountEdit,
+                                      ids::printSettings::ContinuationCountSpin, QRect(240, 48, 40, 22),
+                                      ContinuationCountRange, true);
     m_index = new QCheckBox(text(t::PrintIndex), options);
-    m_index->setObjectName(controlName(IndexCheck));
+    m_index->setObjectName(controlName(ids::printSettings::IndexCheck));
     m_index->setGeometry(12, 76, 390, 22);
 
-    auto* restore =
-        addDialogButton(this, RestoreDefaultsButton, text(t::RestoreDefaults), QRect(12, 328, 120, 26));
+    auto* restore = addDialogButton(this, ids::printSettings::RestoreDefaults, text(t::RestoreDefaults),
+                                    QRect(12, 328, 120, 26));
     connect(restore, &QPushButton::clicked, this, &CPrintSettingDlg::onRestoreDefaults);
-    auto* preview = addDialogButton(this, PreviewButton, text(t::Preview), QRect(140, 328, 90, 26));
+    auto* preview =
+        addDialogButton(this, ids::printSettings::Preview, text(t::Preview), QRect(140, 328, 90, 26));
     connect(preview, &QPushButton::clicked, this, &CPrintSettingDlg::onPreview);
-    addDialogButton(this, 1, text(t::Ok), QRect(244, 328, 90, 26));
-    addDialogButton(this, 2, text(t::Cancel), QRect(338, 328, 90, 26));
+    addDialogButton(this, ids::button::Ok, text(t::Ok), QRect(244, 328, 90, 26));
+    addDialogButton(this, ids::button::Cancel, text(t::Cancel), QRect(338, 328, 90, 26));
 
     setFixedSize(440, 366);
     showValues();

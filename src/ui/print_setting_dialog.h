@@ -18,24 +18,6 @@ class CUpDown;
 class CPrintSettingDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int DialogId = 131;
-    static constexpr int Portrait = 1056;
-    static constexpr int Landscape = 1054;
-    static constexpr int OffsetXEdit = 1067;
-    static constexpr int OffsetXSpin = 1050;
-    static constexpr int OffsetYEdit = 1068;
-    static constexpr int OffsetYSpin = 1052;
-    static constexpr int UnitMarkCheck = 1096;
-    static constexpr int UnitCountEdit = 1094;
-    static constexpr int UnitCountSpin = 1095;
-    static constexpr int ContinuationMarkCheck = 1097;
-    static constexpr int ContinuationCountEdit = 1098;
-    static constexpr int ContinuationCountSpin = 1099;
-    static constexpr int IndexCheck = 1006;
-    static constexpr int RestoreDefaultsButton = 1102;
-    // Our addition: previews the values being edited.
-    static constexpr int PreviewButton = 1103;
-
     explicit CPrintSettingDlg(const PrintSettings& settings, QWidget* parent = nullptr);
 
     const PrintSettings& settings() const { return m_settings; }

@@ -2,7 +2,9 @@
 
 #include "drawdb/download.h"
 #include "drawdb/drawdb_texts.h"
+#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/message_boxes.h"
 #include "ui/settings_store.h"
 
@@ -12,14 +14,14 @@
 namespace tsumugi::ui {
 
 CResultsHostDialog::CResultsHostDialog(const QString& host, QWidget* parent) : QDialog(parent), m_host(host) {
-    setUpDialog(this, results_host_ids::Dialog, QString::fromUtf8(drawdb_text::HostDialogTitle));
-    auto* prompt = new QLabel(QString::fromUtf8(drawdb_text::HostPrompt), this);
+    setUpDialog(this, ids::dlg::ResultsHost, qtext(drawdb_text::HostDialogTitle));
+    auto* prompt = new QLabel(qtext(drawdb_text::HostPrompt), this);
     prompt->setGeometry(16, 14, 368, 20);
     m_edit = new QLineEdit(host, this);
-    m_edit->setObjectName(controlName(results_host_ids::Host));
+    m_edit->setObjectName(controlName(ids::resultsHost::Host));
     m_edit->setGeometry(16, 38, 368, 24);
-    addDialogButton(this, 1, QStringLiteral("OK"), QRect(196, 78, 90, 26));
-    addDialogButton(this, 2, QStringLiteral("キャンセル"), QRect(294, 78, 90, 26));
+    addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(196, 78, 90, 26));
+    addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(294, 78, 90, 26));
     setFixedSize(400, 118);
 }
 
@@ -27,7 +29,7 @@ void CResultsHostDialog::accept() {
     const QString text = m_edit->text().trimmed();
     // Checked the way the download will read it, so a setting that is saved also works.
     if (!text.isEmpty() && !parseHostSetting(text.toStdString())) {
-        warningBox(this, QString::fromUtf8(drawdb_text::BadHostEntry));
+        warningBox(this, qtext(drawdb_text::BadHostEntry));
         m_edit->setFocus();
         m_edit->selectAll();
         return;

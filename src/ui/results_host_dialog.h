@@ -9,13 +9,6 @@ namespace tsumugi::ui {
 
 class CSettingsStore;
 
-// Ids of the results-server setting.
-namespace results_host_ids {
-inline constexpr int Command = 171; // 設定 → 結果ページの取得先(&H)...
-inline constexpr int Dialog = 172;
-inline constexpr int Host = 1201;
-} // namespace results_host_ids
-
 // "結果ページの取得先": the results server, HOST or HOST:PORT, as the download reads it.
 // Empty means no server.
 class CResultsHostDialog : public QDialog {

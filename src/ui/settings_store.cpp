@@ -49,7 +49,8 @@ std::string CSettingsStore::readString(const std::string& section, const std::st
     return value.isValid() ? value.toString().toStdString() : defaultValue;
 }
 
-void CSettingsStore::writeString(const std::string& section, const std::string& key, const std::string& value) {
+void CSettingsStore::writeString(const std::string& section, const std::string& key,
+                                 const std::string& value) {
     m_settings->setValue(keyOf(section, key), QString::fromStdString(value));
 }
 
@@ -72,6 +73,13 @@ void CSettingsStore::setRecentFiles(const QStringList& files) {
             m_settings->remove(key);
     }
     m_settings->sync();
+}
+
+DownloadSettings currentDownloadSettings(CSettingsStore* store) {
+    if (!store)
+        return loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
+    store->sync();
+    return loadDownloadSettings(*store);
 }
 
 } // namespace tsumugi::ui

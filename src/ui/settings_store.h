@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
+#include "common/profile.h"
+#include "drawdb/download.h"
 
 #include <QSettings>
 #include <QString>
 #include <QStringList>
-
-#include "common/profile.h"
+#include <memory>
 
 namespace tsumugi::ui {
 
@@ -38,5 +38,9 @@ public:
 private:
     std::unique_ptr<QSettings> m_settings;
 };
+
+// The download settings as the profile holds them now, so an edited INI file counts:
+// from the program's store, or from the default file when none was handed down.
+DownloadSettings currentDownloadSettings(CSettingsStore* store);
 
 } // namespace tsumugi::ui

@@ -153,7 +153,6 @@ private:
     void showJudgementValues();
     void copyJudgementFromDocument();
     bool startDownload();
-    DownloadSettings currentDownloadSettings() const;
     void onDownloadFinished(const DownloadExchange& exchange);
     void startJudgement(const WinningNumbers& winning);
     void onJudgementFinished(JudgementResult result);

@@ -1,24 +1,18 @@
 #include "ui/value_exchange.h"
 
-#include <limits>
+#include "output/output_texts.h"
+#include "ui/dialog_chrome.h"
+#include "ui/message_boxes.h"
 
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-
-#include "ui/message_boxes.h"
+#include <limits>
 
 namespace tsumugi::ui {
-
-namespace {
-
-const QString kNotInteger = QStringLiteral("整数を入力してください。");
-const QString kOutOfRange = QStringLiteral("%1 から %2 までの整数を入力してください。");
-
-} // namespace
 
 bool parseIntegerField(const QString& text, int& value) {
     const QString trimmed = text.trimmed();
@@ -43,7 +37,7 @@ void CValueReader::integer(QLineEdit* edit, int& value) {
         return;
     int read = 0;
     if (!parseIntegerField(edit->text(), read)) {
-        fail(edit, kNotInteger);
+        fail(edit, qtext(output_texts::NotAnInteger));
         return;
     }
     value = read;
@@ -52,7 +46,7 @@ void CValueReader::integer(QLineEdit* edit, int& value) {
 void CValueReader::integer(QLineEdit* edit, int& value, int lo, int hi) {
     integer(edit, value);
     if (!m_failed && (value < lo || value > hi))
-        fail(edit, kOutOfRange.arg(lo).arg(hi));
+        fail(edit, qtext(output_texts::OutOfRange).arg(lo).arg(hi));
 }
 
 void CValueReader::text(QLineEdit* edit, QString& value) {
@@ -107,8 +101,8 @@ void CUpDown::paintEvent(QPaintEvent*) {
     for (int part = 0; part < 2; ++part) {
         option.rect = QRect(0, part * half, width(), part == 0 ? half : height() - half);
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &p, this);
-        style()->drawPrimitive(part == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option, &p,
-                               this);
+        style()->drawPrimitive(part == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+                               &option, &p, this);
     }
 }
 

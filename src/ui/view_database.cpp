@@ -14,6 +14,7 @@ void CTsumugiView::openDatabaseDialog() {
     entry.bonusNumber = m_bonusNumberText.toStdString();
 
     CLotoDataBaseDlg dialog(databaseFile(m_dataFolders), entry, this);
+    dialog.setSettings(m_settings);
     // Only 終了 after a saved change invalidates the analysis and the kept prediction.
     if (dialog.exec() == QDialog::Accepted && dialog.modified()) {
         m_analysisAvailable = false;

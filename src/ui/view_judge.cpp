@@ -208,13 +208,6 @@ void CTsumugiView::onJudgementFinished(JudgementResult result) {
     emit commandStateChanged();
 }
 
-DownloadSettings CTsumugiView::currentDownloadSettings() const {
-    if (!m_settings)
-        return loadDownloadSettings(CSettingsStore(CSettingsStore::defaultPath()));
-    m_settings->sync();
-    return loadDownloadSettings(*m_settings);
-}
-
 bool CTsumugiView::isDownloading() const {
     return m_downloads && m_downloads->isRunning();
 }
@@ -244,7 +237,7 @@ bool CTsumugiView::startDownload() {
     if (!m_downloads)
         m_downloads = new CJobRunner(this);
     // The settings are read afresh for each download, so an edited INI file counts.
-    const DownloadSettings settings = currentDownloadSettings();
+    const DownloadSettings settings = currentDownloadSettings(m_settings);
     auto exchange = std::make_shared<DownloadExchange>();
     exchange->prepare(drawNumber);
     m_downloads->start(

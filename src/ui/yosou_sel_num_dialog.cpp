@@ -1,12 +1,15 @@
 #include "ui/yosou_sel_num_dialog.h"
 
+#include "output/output_texts.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/predict_dialog_parts.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QCheckBox>
@@ -19,44 +22,44 @@
 
 namespace tsumugi::ui {
 
-using namespace predict_ids;
+using namespace ids::predict;
 
 CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const PatternList& patterns,
                                        QWidget* parent)
-    : QDialog(parent), m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))),
-      m_result(patterns), m_inputCount(static_cast<int>(patterns.size())) {
-    const PredictDialogTexts& t = predictDialogTexts();
-    setUpDialog(this, ExtractionDialog, t.extractionTitle);
+    : CJobGuardedDialog(parent),
+      m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))), m_result(patterns),
+      m_inputCount(static_cast<int>(patterns.size())) {
+    setUpDialog(this, ids::dlg::PredictionExtraction, qtext(ui_text::predict::ExtractionTitle));
     m_jobs = new CJobRunner(this);
 
-    addStatic(this, t.extractCount, QRect(16, 16, 110, 22));
+    addStatic(this, qtext(ui_text::predict::ExtractCount), QRect(16, 16, 110, 22));
     m_countEdit = addCountEdit(this, PredictCount, PredictSpin, QRect(126, 16, 60, 22), 1,
                                std::max(1, m_inputCount - 1), &m_countSpin);
     m_countSpin->setRange(1, m_inputCount - 1);
-    addStatic(this, t.drawPrefix, QRect(16, 50, 20, 22));
-    m_targetEdit = addDigitsEdit(this, TargetDraw, QRect(36, 50, 70, 22));
-    m_targetEdit->setAlignment(Qt::AlignRight);
-    addStatic(this, t.drawSuffix, QRect(110, 50, 20, 22));
-    addStatic(this, t.option, QRect(16, 84, 100, 22));
-    m_cycleCheck = addCheck(this, CycleMethod, t.cycleMethod, QRect(28, 108, 140, 22));
-    m_eliminationCheck = addCheck(this, EliminationMethod, t.eliminationMethod, QRect(28, 134, 140, 22));
+    m_targetEdit = addTargetDrawRow(this, 16, 50);
+    addStatic(this, qtext(ui_text::predict::Option), QRect(16, 84, 100, 22));
+    m_cycleCheck = addCheck(this, CycleMethod, qtext(ui_text::predict::CycleMethod), QRect(28, 108, 140, 22));
+    m_eliminationCheck = addCheck(this, EliminationMethod, qtext(ui_text::predict::EliminationMethod),
+                                  QRect(28, 134, 140, 22));
 
-    auto* progress = new QGroupBox(t.progress, this);
+    auto* progress = new QGroupBox(qtext(ui_text::common::Progress), this);
     progress->setGeometry(12, 170, 220, 56);
     m_progressBar = addProgressBar(this, QRect(24, 196, 196, 18));
 
-    addStatic(this, t.patterns, QRect(244, 8, 120, 20));
+    addStatic(this, qtext(ui_text::predict::Patterns), QRect(244, 8, 120, 20));
     m_pane = new QPlainTextEdit(this);
     m_pane->setObjectName(controlName(Pane));
     m_pane->setGeometry(244, 30, 300, 300);
     m_pane->setReadOnly(true);
     m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    m_runButton = new QPushButton(t.extract, this);
+    m_runButton = new QPushButton(qtext(ui_text::predict::Extract), this);
     m_runButton->setObjectName(controlName(Run));
     m_runButton->setGeometry(12, 342, 90, 28);
-    m_okButton = addDialogButton(this, 1, t.apply, QRect(300, 342, 130, 28));
-    m_cancelButton = addDialogButton(this, 2, t.cancel, QRect(438, 342, 106, 28));
+    m_okButton =
+        addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::Apply), QRect(300, 342, 130, 28));
+    m_cancelButton =
+        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(438, 342, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CYosouSelNumDialog::onExtract);
 
     m_progressTimer.setInterval(100);
@@ -150,27 +153,6 @@ void CYosouSelNumDialog::onFinished(PatternList result) {
     m_progressBar->setValue(0);
     m_progressTimer.stop();
     informationBox(this, qtext(predict_text::ExtractionDone));
-}
-
-// The job is short: the dialog refuses to close until it has ended.
-void CYosouSelNumDialog::accept() {
-    if (isRunning())
-        return;
-    QDialog::accept();
-}
-
-void CYosouSelNumDialog::reject() {
-    if (isRunning())
-        return;
-    QDialog::reject();
-}
-
-void CYosouSelNumDialog::closeEvent(QCloseEvent* event) {
-    if (isRunning()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace tsumugi::ui

@@ -2,6 +2,7 @@
 
 #include "drawdb/database.h"
 #include "predict/prediction_jobs.h"
+#include "ui/predict_dialog_parts.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -21,7 +22,7 @@ class CUpDown;
 
 // 予想データによる抽出 (dialog 156): keeps the best-scoring patterns of the list shown;
 // each run narrows the list further. The main form takes the list when it closes.
-class CYosouSelNumDialog : public QDialog {
+class CYosouSelNumDialog : public CJobGuardedDialog {
     Q_OBJECT
 public:
     CYosouSelNumDialog(const CLotoDataBase& analysisStore, const PatternList& patterns,
@@ -32,14 +33,8 @@ public:
     const QString& targetDrawText() const { return m_targetDrawText; }
     const PatternList& result() const { return m_result; }
     int inputCount() const { return m_inputCount; }
-    bool isRunning() const;
+    bool isRunning() const override;
     void waitForRun();
-
-    void accept() override;
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool takeValues();

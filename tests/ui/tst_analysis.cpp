@@ -6,6 +6,7 @@
 #include "ui/analysis_charts.h"
 #include "ui/analysis_dialog.h"
 #include "ui/demehyou_dialog.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/value_exchange.h"
 
@@ -30,6 +31,8 @@ using tsumugi::test::CAppHarness;
 using Dlg = tsumugi::ui::CLotoDBAnalysisDlg;
 using Table = tsumugi::ui::CLotoDemehyouDialog;
 using Charts = tsumugi::ui::CAnalysisChartsDialog;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::dlgName;
 
 namespace {
 
@@ -39,7 +42,7 @@ struct AnalysisApp : CAppHarness {
         QFile::copy(QStringLiteral(TSUMUGI_SOURCE_DIR "/data/Zazo6DB.dat"),
                     folder() + QStringLiteral("/Zazo6DB.dat"));
         // Prediction commands come with their own dialogs; a handler shows their state.
-        for (int command : {161, 154, 157})
+        for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
             frame().setCommandHandler(command, [] {});
     }
     Dlg& dialog() {
@@ -61,13 +64,13 @@ struct AnalysisApp : CAppHarness {
     }
     QStringList column(int c) {
         QStringList v;
-        for (int r = 0; r < list(Dlg::AnalysisListId)->rowCount(); ++r)
-            v << cell(Dlg::AnalysisListId, r, c);
+        for (int r = 0; r < list(analysis::AnalysisList)->rowCount(); ++r)
+            v << cell(analysis::AnalysisList, r, c);
         return v;
     }
     void analyze(const QString& startDraw) {
-        dctl<QLineEdit>(Dlg::StartDrawEditId)->setText(startDraw);
-        QTest::mouseClick(button(Dlg::AnalyzeId), Qt::LeftButton);
+        dctl<QLineEdit>(analysis::StartDrawEdit)->setText(startDraw);
+        QTest::mouseClick(button(analysis::Analyze), Qt::LeftButton);
         dialog().jobs().waitForDone();
     }
     QStringList fileLines(const QString& path) {
@@ -97,59 +100,59 @@ private slots:
 
 void TestAnalysis::opensOnceWithTheStoredDraws() {
     AnalysisApp app;
-    QVERIFY(app.enabled(150));
-    app.trigger(150);
+    QVERIFY(app.enabled(cmd::Analysis));
+    app.trigger(cmd::Analysis);
     Dlg& d = app.dialog();
     QVERIFY(d.isVisible());
-    QCOMPARE(d.objectName(), QStringLiteral("dlg149"));
+    QCOMPARE(d.objectName(), dlgName(dlg::Analysis));
     QCOMPARE(d.windowTitle(), QStringLiteral("データ分析"));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(255, 255, 153));
-    QCOMPARE(app.list(Dlg::DrawListId)->rowCount(), 2099);
-    QCOMPARE(app.cell(Dlg::DrawListId, 0, 0), QStringLiteral("1"));
-    QCOMPARE(app.cell(Dlg::DrawListId, 0, 1), QStringLiteral("02"));
-    QCOMPARE(app.cell(Dlg::DrawListId, 2098, 7), QStringLiteral("43"));
-    QCOMPARE(app.list(Dlg::DrawListId)->headerData(7, Qt::Horizontal).toString(), QStringLiteral("B数字"));
-    QCOMPARE(app.list(Dlg::AnalysisListId)->rowCount(), 43);
-    QCOMPARE(app.list(Dlg::AnalysisListId)->columnCount(), 14);
-    QCOMPARE(app.cell(Dlg::AnalysisListId, 42, 13), QStringLiteral("43"));
-    QCOMPARE(app.cell(Dlg::AnalysisListId, 42, 2), QString());
-    QCOMPARE(app.dctl<QTableView>(Dlg::AnalysisListId)->columnWidth(8), 130);
-    QVERIFY(!app.button(Dlg::CsvExportId)->isEnabled());
-    QVERIFY(!app.button(Dlg::TextExportId)->isEnabled());
-    QCOMPARE(app.dctl<tsumugi::ui::CUpDown>(Dlg::StartDrawSpinId)->maximum(), 2080);
-    QCOMPARE(app.dctl<QLineEdit>(Dlg::StartDrawEditId)->text(), QStringLiteral("1"));
+    QCOMPARE(app.list(analysis::DrawList)->rowCount(), 2099);
+    QCOMPARE(app.cell(analysis::DrawList, 0, 0), QStringLiteral("1"));
+    QCOMPARE(app.cell(analysis::DrawList, 0, 1), QStringLiteral("02"));
+    QCOMPARE(app.cell(analysis::DrawList, 2098, 7), QStringLiteral("43"));
+    QCOMPARE(app.list(analysis::DrawList)->headerData(7, Qt::Horizontal).toString(), QStringLiteral("B数字"));
+    QCOMPARE(app.list(analysis::AnalysisList)->rowCount(), 43);
+    QCOMPARE(app.list(analysis::AnalysisList)->columnCount(), 14);
+    QCOMPARE(app.cell(analysis::AnalysisList, 42, 13), QStringLiteral("43"));
+    QCOMPARE(app.cell(analysis::AnalysisList, 42, 2), QString());
+    QCOMPARE(app.dctl<QTableView>(analysis::AnalysisList)->columnWidth(8), 130);
+    QVERIFY(!app.button(analysis::CsvExport)->isEnabled());
+    QVERIFY(!app.button(analysis::TextExport)->isEnabled());
+    QCOMPARE(app.dctl<tsumugi::ui::CUpDown>(analysis::StartDrawSpin)->maximum(), 2080);
+    QCOMPARE(app.dctl<QLineEdit>(analysis::StartDrawEdit)->text(), QStringLiteral("1"));
 
     // A second command brings the same window forward.
     d.showMinimized();
-    app.trigger(150);
+    app.trigger(cmd::Analysis);
     QCOMPARE(app.view().analysisDialog(), &d);
     QVERIFY(!d.isMinimized());
     int windows = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        windows += w->objectName() == QStringLiteral("dlg149") && w->isVisible();
+        windows += w->objectName() == dlgName(dlg::Analysis) && w->isVisible();
     QCOMPARE(windows, 1);
 }
 
 void TestAnalysis::analysisRunsOnTheWorker() {
     AnalysisApp app;
-    app.trigger(150);
-    app.dctl<QLineEdit>(Dlg::StartDrawEditId)->setText(QStringLiteral("1"));
-    QTest::mouseClick(app.button(Dlg::AnalyzeId), Qt::LeftButton);
+    app.trigger(cmd::Analysis);
+    app.dctl<QLineEdit>(analysis::StartDrawEdit)->setText(QStringLiteral("1"));
+    QTest::mouseClick(app.button(analysis::Analyze), Qt::LeftButton);
     // Busy until the completion: neither 分析 nor 終了, and the window stays.
     QVERIFY(app.dialog().isRunning());
-    QVERIFY(!app.button(Dlg::AnalyzeId)->isEnabled());
-    QVERIFY(!app.button(Dlg::CloseId)->isEnabled());
+    QVERIFY(!app.button(analysis::Analyze)->isEnabled());
+    QVERIFY(!app.button(analysis::Close)->isEnabled());
     app.dialog().reject();
     QVERIFY(app.dialog().isVisible());
     app.dialog().jobs().waitForDone();
 
-    QVERIFY(app.button(Dlg::AnalyzeId)->isEnabled());
-    QVERIFY(app.button(Dlg::CloseId)->isEnabled());
-    QVERIFY(app.button(Dlg::CsvExportId)->isEnabled());
-    QCOMPARE(app.dctl<QProgressBar>(Dlg::ProgressId)->value(), 0);
+    QVERIFY(app.button(analysis::Analyze)->isEnabled());
+    QVERIFY(app.button(analysis::Close)->isEnabled());
+    QVERIFY(app.button(analysis::CsvExport)->isEnabled());
+    QCOMPARE(app.dctl<QProgressBar>(analysis::Progress)->value(), 0);
     QStringList row;
     for (int c = 0; c < 14; ++c)
-        row << app.cell(Dlg::AnalysisListId, 0, c);
+        row << app.cell(analysis::AnalysisList, 0, c);
     QCOMPARE(row.join(QLatin1Char('|')),
              QStringLiteral("01||289|13.77|7.28|36|12.46|37　　35　　14|2098||42|2.00|45.98|01"));
     QCOMPARE(app.dialog().store().m_count[0], 289);
@@ -158,9 +161,9 @@ void TestAnalysis::analysisRunsOnTheWorker() {
 
 void TestAnalysis::sortSharesOneDirection() {
     AnalysisApp app;
-    app.trigger(150);
+    app.trigger(cmd::Analysis);
     app.analyze(QStringLiteral("1"));
-    QHeaderView* header = app.dctl<QTableView>(Dlg::AnalysisListId)->horizontalHeader();
+    QHeaderView* header = app.dctl<QTableView>(analysis::AnalysisList)->horizontalHeader();
     auto numbers = [&](int c) {
         QList<double> v;
         for (const QString& t : app.column(c))
@@ -184,28 +187,28 @@ void TestAnalysis::sortSharesOneDirection() {
 
 void TestAnalysis::exportsWriteTheListAsShown() {
     AnalysisApp app;
-    app.trigger(150);
+    app.trigger(cmd::Analysis);
     app.analyze(QStringLiteral("100"));
-    emit app.dctl<QTableView>(Dlg::AnalysisListId)->horizontalHeader()->sectionClicked(2);
-    emit app.dctl<QTableView>(Dlg::AnalysisListId)->horizontalHeader()->sectionClicked(2); // descending
+    emit app.dctl<QTableView>(analysis::AnalysisList)->horizontalHeader()->sectionClicked(2);
+    emit app.dctl<QTableView>(analysis::AnalysisList)->horizontalHeader()->sectionClicked(2); // descending
     const QStringList shown = app.column(0);
 
     const QString csv = app.folder() + QStringLiteral("/a.csv");
     app.files.names.push_back(csv);
-    QTest::mouseClick(app.button(Dlg::CsvExportId), Qt::LeftButton);
+    QTest::mouseClick(app.button(analysis::CsvExport), Qt::LeftButton);
     QCOMPARE(app.files.lastFilter, QStringLiteral("CSVファイル(*.csv)"));
     QCOMPARE(app.files.lastSuffix, QStringLiteral("csv"));
     const QStringList csvLines = app.fileLines(csv);
     QCOMPARE(csvLines.size(), 44);
     for (int i = 0; i < 43; ++i)
         QCOMPARE(csvLines[i + 1].section(QLatin1Char(','), 0, 0), shown[i]);
-    QCOMPARE(csvLines[1].section(QLatin1Char(','), 2, 2), app.cell(Dlg::AnalysisListId, 0, 2));
+    QCOMPARE(csvLines[1].section(QLatin1Char(','), 2, 2), app.cell(analysis::AnalysisList, 0, 2));
 
     // The report's title takes the start draw now in the field.
-    app.dctl<QLineEdit>(Dlg::StartDrawEditId)->setText(QStringLiteral("5"));
+    app.dctl<QLineEdit>(analysis::StartDrawEdit)->setText(QStringLiteral("5"));
     const QString txt = app.folder() + QStringLiteral("/a.txt");
     app.files.names.push_back(txt);
-    QTest::mouseClick(app.button(Dlg::TextExportId), Qt::LeftButton);
+    QTest::mouseClick(app.button(analysis::TextExport), Qt::LeftButton);
     QCOMPARE(app.files.lastFilter, QStringLiteral("テキストファイル(*.txt)"));
     const QStringList text = app.fileLines(txt);
     QCOMPARE(text.size(), 93);
@@ -214,11 +217,11 @@ void TestAnalysis::exportsWriteTheListAsShown() {
     QCOMPARE(text[50].left(2), shown[0]);
 
     // Cancelled: nothing; a folder that is not there: the warning, and no file.
-    QTest::mouseClick(app.button(Dlg::CsvExportId), Qt::LeftButton);
+    QTest::mouseClick(app.button(analysis::CsvExport), Qt::LeftButton);
     QVERIFY(app.messages.shown.empty());
     const QString bad = app.folder() + QStringLiteral("/missing/b.csv");
     app.files.names.push_back(bad);
-    QTest::mouseClick(app.button(Dlg::CsvExportId), Qt::LeftButton);
+    QTest::mouseClick(app.button(analysis::CsvExport), Qt::LeftButton);
     QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("エラーが発生しました。")});
     QCOMPARE(app.messages.shown[0].icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
     QVERIFY(!QFile::exists(bad));
@@ -226,31 +229,31 @@ void TestAnalysis::exportsWriteTheListAsShown() {
 
 void TestAnalysis::startDrawNotStoredKeepsTheShownList() {
     AnalysisApp app;
-    app.trigger(150);
+    app.trigger(cmd::Analysis);
     app.analyze(QStringLiteral("2000"));
     const QStringList counts = app.column(2);
-    app.dctl<QLineEdit>(Dlg::StartDrawEditId)->setText(QStringLiteral("2100"));
-    QTest::mouseClick(app.button(Dlg::AnalyzeId), Qt::LeftButton);
+    app.dctl<QLineEdit>(analysis::StartDrawEdit)->setText(QStringLiteral("2100"));
+    QTest::mouseClick(app.button(analysis::Analyze), Qt::LeftButton);
     QVERIFY(!app.dialog().isRunning());
     QCOMPARE(app.messages.texts(),
              QStringList{QStringLiteral("指定した開催回のデータが見つかりませんでした。")});
     QCOMPARE(app.messages.shown[0].icon, tsumugi::ui::CMessageBoxes::Icon::Plain);
     QCOMPARE(app.column(2), counts);
     QCOMPARE(app.dialog().store().m_count, std::vector<std::int32_t>(43, 0));
-    QVERIFY(app.button(Dlg::CsvExportId)->isEnabled());
+    QVERIFY(app.button(analysis::CsvExport)->isEnabled());
 }
 
 void TestAnalysis::drawTableOpensAndCloses() {
     AnalysisApp app;
-    app.trigger(150);
-    QTest::mouseClick(app.button(Dlg::DrawTableId), Qt::LeftButton);
+    app.trigger(cmd::Analysis);
+    QTest::mouseClick(app.button(analysis::DrawTable), Qt::LeftButton);
     Table* table = app.dialog().drawTable();
     QVERIFY(table);
     QVERIFY(table->isVisible());
-    QCOMPARE(table->objectName(), QStringLiteral("dlg158"));
+    QCOMPARE(table->objectName(), dlgName(dlg::DrawTable));
     QCOMPARE(table->windowTitle(), QStringLiteral("出目表"));
     QVERIFY(table->windowFlags() & Qt::WindowMaximizeButtonHint);
-    QVERIFY(!app.button(Dlg::DrawTableId)->isEnabled());
+    QVERIFY(!app.button(analysis::DrawTable)->isEnabled());
     QAbstractItemModel* m = table->list()->model();
     QCOMPARE(m->rowCount(), 2099);
     QCOMPARE(m->columnCount(), 44);
@@ -268,47 +271,47 @@ void TestAnalysis::drawTableOpensAndCloses() {
 
     QTest::keyClick(table, Qt::Key_Escape);
     QTRY_VERIFY(!app.dialog().drawTable());
-    QVERIFY(app.button(Dlg::DrawTableId)->isEnabled());
+    QVERIFY(app.button(analysis::DrawTable)->isEnabled());
 
     // Closing the analysis dialog takes an open table with it.
-    QTest::mouseClick(app.button(Dlg::DrawTableId), Qt::LeftButton);
+    QTest::mouseClick(app.button(analysis::DrawTable), Qt::LeftButton);
     QVERIFY(app.dialog().drawTable());
-    QTest::mouseClick(app.button(Dlg::CloseId), Qt::LeftButton);
+    QTest::mouseClick(app.button(analysis::Close), Qt::LeftButton);
     QTRY_VERIFY(!app.dialog().drawTable());
 }
 
 void TestAnalysis::closingEnablesPrediction() {
     AnalysisApp app;
-    app.trigger(150);
-    QTest::mouseClick(app.button(Dlg::CloseId), Qt::LeftButton);
+    app.trigger(cmd::Analysis);
+    QTest::mouseClick(app.button(analysis::Close), Qt::LeftButton);
     QVERIFY(!app.dialog().isVisible());
-    QVERIFY(!app.enabled(161)); // no analysis yet
+    QVERIFY(!app.enabled(cmd::NumberPrediction)); // no analysis yet
 
-    app.trigger(150);
+    app.trigger(cmd::Analysis);
     app.analyze(QStringLiteral("1500"));
-    QVERIFY(!app.enabled(161)); // only once the window has closed
+    QVERIFY(!app.enabled(cmd::NumberPrediction)); // only once the window has closed
     QTest::keyClick(&app.dialog(), Qt::Key_Escape);
     QVERIFY(!app.dialog().isVisible());
     QVERIFY(app.view().analysisAvailable());
-    for (int command : {161, 154, 157})
+    for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
         QVERIFY(app.enabled(command));
 
     // Opening again shows the last results at once.
-    app.trigger(150);
-    QCOMPARE(app.cell(Dlg::AnalysisListId, 0, 2), QString::number(app.dialog().store().m_count[0]));
-    QVERIFY(!app.cell(Dlg::AnalysisListId, 0, 2).isEmpty());
-    QVERIFY(app.button(Dlg::CsvExportId)->isEnabled());
-    QCOMPARE(app.dctl<QLineEdit>(Dlg::StartDrawEditId)->text(), QStringLiteral("1500"));
-    QTest::mouseClick(app.button(Dlg::CloseId), Qt::LeftButton);
+    app.trigger(cmd::Analysis);
+    QCOMPARE(app.cell(analysis::AnalysisList, 0, 2), QString::number(app.dialog().store().m_count[0]));
+    QVERIFY(!app.cell(analysis::AnalysisList, 0, 2).isEmpty());
+    QVERIFY(app.button(analysis::CsvExport)->isEnabled());
+    QCOMPARE(app.dctl<QLineEdit>(analysis::StartDrawEdit)->text(), QStringLiteral("1500"));
+    QTest::mouseClick(app.button(analysis::Close), Qt::LeftButton);
 
     // After the database changed, the flag is cleared and the results are not shown.
     app.view().setAnalysisAvailable(false);
-    app.trigger(150);
-    QVERIFY(app.cell(Dlg::AnalysisListId, 0, 2).isEmpty());
-    QVERIFY(!app.button(Dlg::CsvExportId)->isEnabled());
+    app.trigger(cmd::Analysis);
+    QVERIFY(app.cell(analysis::AnalysisList, 0, 2).isEmpty());
+    QVERIFY(!app.button(analysis::CsvExport)->isEnabled());
     app.dialog().close();
     QVERIFY(!app.view().analysisAvailable());
-    QVERIFY(!app.enabled(161));
+    QVERIFY(!app.enabled(cmd::NumberPrediction));
 }
 
 namespace {
@@ -340,11 +343,11 @@ QLineSeries* firstLine(QChartView* view) {
 
 void TestAnalysis::chartsFollowTheAnalysis() {
     AnalysisApp app;
-    app.trigger(150);
-    QVERIFY(!app.button(Dlg::ChartsId)->isEnabled()); // nothing analysed yet
+    app.trigger(cmd::Analysis);
+    QVERIFY(!app.button(analysis::Charts)->isEnabled()); // nothing analysed yet
     app.analyze(QStringLiteral("1"));
-    QVERIFY(app.button(Dlg::ChartsId)->isEnabled());
-    QTest::mouseClick(app.button(Dlg::ChartsId), Qt::LeftButton);
+    QVERIFY(app.button(analysis::Charts)->isEnabled());
+    QTest::mouseClick(app.button(analysis::Charts), Qt::LeftButton);
     Charts* charts = app.dialog().charts();
     QVERIFY(charts);
     QVERIFY(charts->isVisible());
@@ -359,25 +362,26 @@ void TestAnalysis::chartsFollowTheAnalysis() {
     QCOMPARE(expected->at(0).y(), 2099 * 6.0 / 43.0);
 
     // Selecting number 07 in the list highlights its bar and shows its gaps.
-    QTableView* list = app.dctl<QTableView>(Dlg::AnalysisListId);
+    QTableView* list = app.dctl<QTableView>(analysis::AnalysisList);
     list->setCurrentIndex(list->model()->index(6, 0));
     QCOMPARE(charts->selectedNumber(), 7);
     QVERIFY(firstBarSet(charts->chartView(Charts::CountChart))->isBarSelected(6));
     QVERIFY(!firstBarSet(charts->chartView(Charts::CountChart))->isBarSelected(5));
     QChartView* gaps = charts->chartView(Charts::GapChart);
     QVERIFY(gaps->chart()->title().startsWith(QStringLiteral("07 の出現間隔（平均周期 ") +
-                                              app.cell(Dlg::AnalysisListId, 6, 4)));
+                                              app.cell(analysis::AnalysisList, 6, 4)));
     qreal gapTotal = 0;
     for (qreal v : barValues(gaps))
         gapTotal += v;
-    QCOMPARE(gapTotal, app.cell(Dlg::AnalysisListId, 6, 2).toDouble() - 1); // one gap fewer than appearances
+    QCOMPARE(gapTotal,
+             app.cell(analysis::AnalysisList, 6, 2).toDouble() - 1); // one gap fewer than appearances
 
     // (c) the current gap beside the mean cycle, from the last draws shown.
     const QList<qreal> current = barValues(charts->chartView(Charts::CurrentGapChart), 0);
     const QList<qreal> cycles = barValues(charts->chartView(Charts::CurrentGapChart), 1);
     QCOMPARE(current.size(), 43);
-    QCOMPARE(current[0], 2099 - app.cell(Dlg::AnalysisListId, 0, 8).toDouble());
-    QVERIFY(qAbs(cycles[0] - app.cell(Dlg::AnalysisListId, 0, 4).toDouble()) < 0.005 + 1e-9);
+    QCOMPARE(current[0], 2099 - app.cell(analysis::AnalysisList, 0, 8).toDouble());
+    QVERIFY(qAbs(cycles[0] - app.cell(analysis::AnalysisList, 0, 4).toDouble()) < 0.005 + 1e-9);
 
     // A new analysis redraws them.
     app.analyze(QStringLiteral("2000"));
@@ -411,12 +415,12 @@ void TestAnalysis::chartsFollowTheAnalysis() {
             charts->tabs()->setCurrentIndex(c);
             QVERIFY(charts->grab().save(folder + QStringLiteral("/charts%1.png").arg(c + 1)));
         }
-        QTest::mouseClick(app.button(Dlg::DrawTableId), Qt::LeftButton);
+        QTest::mouseClick(app.button(analysis::DrawTable), Qt::LeftButton);
         QVERIFY(app.dialog().drawTable()->grab().save(folder + QStringLiteral("/demehyou.png")));
     }
 
     // Closing the dialog closes the charts too.
-    QTest::mouseClick(app.button(Dlg::CloseId), Qt::LeftButton);
+    QTest::mouseClick(app.button(analysis::Close), Qt::LeftButton);
     QTRY_VERIFY(!app.dialog().charts());
 }
 

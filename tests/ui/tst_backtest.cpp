@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "predict/backtest.h"
 #include "predict/backtest_texts.h"
+#include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/backtest_window.h"
 #include "ui/loto_db_pattern_yosou_dialog.h"
@@ -24,36 +25,16 @@
 
 using namespace tsumugi;
 namespace fs = std::filesystem;
-namespace ids = tsumugi::ui::backtest_ids;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::child;
+using tsumugi::test::click;
+using tsumugi::test::dlgName;
+using tsumugi::test::setText;
 
 namespace {
 
-constexpr int ExcludePrevious = 1126;
-constexpr int CycleMethod = 1190;
-constexpr int PatternCount = 1135;
-
-const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
-
 const CLotoDataBase& analysedStore() {
-    static const CLotoDataBase db = [] {
-        CLotoDataBase d;
-        readDrawDatabase(d, readFileBytes(SourceDir / "data" / "Zazo6DB.dat"));
-        std::atomic<int> progress{0};
-        applyNumberStats(d, analyzeDraws(d, 1500, progress).stats);
-        return d;
-    }();
-    return db;
-}
-
-template <class T> T* child(QWidget& parent, int id) {
-    T* widget = parent.findChild<T*>(QStringLiteral("ctl%1").arg(id));
-    if (!widget)
-        qFatal("no control %d", id);
-    return widget;
-}
-
-void click(QWidget& dialog, int id) {
-    QTest::mouseClick(child<QPushButton>(dialog, id), Qt::LeftButton);
+    return test::analysedSampleStore(1500);
 }
 
 } // namespace
@@ -72,17 +53,17 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
     ui::CMessageBoxes::install(&messages);
     ui::CLotoDBYosouDialog dialog(analysedStore());
     dialog.show();
-    child<QCheckBox>(dialog, ExcludePrevious)->setChecked(true);
-    child<QCheckBox>(dialog, CycleMethod)->setChecked(true);
-    click(dialog, ids::OpenButton);
+    child<QCheckBox>(dialog, predict::ExcludePrevious)->setChecked(true);
+    child<QCheckBox>(dialog, predict::CycleMethod)->setChecked(true);
+    click(dialog, backtest::OpenButton);
     ui::CBacktestWindow* window = dialog.backtestWindow();
     QVERIFY(window);
-    QCOMPARE(window->objectName(), QStringLiteral("dlg180"));
+    QCOMPARE(window->objectName(), dlgName(dlg::Backtest));
     QCOMPARE(window->windowTitle(), QStringLiteral("検証"));
     // The proposal: the analysis's start draw, the last 100 draws, the 10 best numbers.
-    QCOMPARE(child<QLineEdit>(*window, ids::StartDraw)->text(), QStringLiteral("1500"));
-    QCOMPARE(child<QLineEdit>(*window, ids::LastDraws)->text(), QStringLiteral("100"));
-    QCOMPARE(child<QLineEdit>(*window, ids::Top)->text(), QStringLiteral("10"));
+    QCOMPARE(child<QLineEdit>(*window, backtest::StartDraw)->text(), QStringLiteral("1500"));
+    QCOMPARE(child<QLineEdit>(*window, backtest::LastDraws)->text(), QStringLiteral("100"));
+    QCOMPARE(child<QLineEdit>(*window, backtest::Top)->text(), QStringLiteral("10"));
     window->waitForRun();
     QVERIFY(messages.shown.empty());
 
@@ -95,7 +76,7 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
     const BacktestResult core = runBacktest(analysedStore(), request, progress, keepRunning);
     QCOMPARE(core.draws.size(), std::size_t{100});
 
-    auto* table = child<QTableWidget>(*window, ids::Table);
+    auto* table = child<QTableWidget>(*window, backtest::Table);
     QCOMPARE(table->rowCount(), 100);
     for (int row = 0; row < 100; ++row) {
         const BacktestDraw& d = core.draws[static_cast<std::size_t>(row)];
@@ -104,12 +85,12 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
         QCOMPARE(table->item(row, 2)->text(), QString::fromStdString(joinNumbers(d.hitNumbers, ',')));
     }
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2000"));
-    const QString summary = child<QLabel>(*window, ids::Summary)->text();
+    const QString summary = child<QLabel>(*window, backtest::Summary)->text();
     QVERIFY2(summary.startsWith(QString::fromStdString(backtestSummaryLines(core.summary, false)[0])),
              qPrintable(summary));
     QVERIFY(summary.contains(QStringLiteral("baseline=1.395")));
     QVERIFY(summary.contains(QString::fromUtf8(backtest_text::HitsTest)));
-    const QString options = child<QLabel>(*window, ids::Options)->text();
+    const QString options = child<QLabel>(*window, backtest::Options)->text();
     QVERIFY(options.contains(QStringLiteral("分析開始回：第1500回")));
     QVERIFY(options.contains(QStringLiteral("前回の数字は除外する：あり")));
     QVERIFY(options.contains(QStringLiteral("周期予想法：あり")));
@@ -130,7 +111,7 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("検証"));
     ui::CBacktestWindow::setCsvChooser([&path](QWidget*) { return path; });
-    click(*window, ids::CsvExport);
+    click(*window, backtest::CsvExport);
     ui::CBacktestWindow::setCsvChooser({});
     const std::string bytes = readFileBytes(fs::path((path + QStringLiteral(".csv")).toStdU16String()));
     QCOMPARE(bytes, analysisExportBytes(backtestCsvLines(request, core)));
@@ -157,24 +138,25 @@ void TestBacktest::windowChecksItsFields() {
     };
     for (const Case& c : cases) {
         messages.clear();
-        child<QLineEdit>(window, ids::StartDraw)->setText(c.start);
-        child<QLineEdit>(window, ids::LastDraws)->setText(c.last);
-        child<QLineEdit>(window, ids::Top)->setText(c.top);
-        click(window, ids::Run);
+        child<QLineEdit>(window, backtest::StartDraw)->setText(c.start);
+        child<QLineEdit>(window, backtest::LastDraws)->setText(c.last);
+        child<QLineEdit>(window, backtest::Top)->setText(c.top);
+        click(window, backtest::Run);
         QVERIFY(!window.isRunning());
         QCOMPARE(messages.texts(), QStringList{c.message});
     }
     // A fitting request runs: five draws, all 43 numbers counted, six hits each.
     messages.clear();
-    child<QLineEdit>(window, ids::LastDraws)->setText(QStringLiteral("5"));
-    child<QLineEdit>(window, ids::Top)->setText(QStringLiteral("43"));
-    click(window, ids::Run);
+    child<QLineEdit>(window, backtest::LastDraws)->setText(QStringLiteral("5"));
+    child<QLineEdit>(window, backtest::Top)->setText(QStringLiteral("43"));
+    click(window, backtest::Run);
     window.waitForRun();
     QVERIFY(messages.shown.empty());
-    QCOMPARE(child<QTableWidget>(window, ids::Table)->rowCount(), 5);
-    QCOMPARE(child<QTableWidget>(window, ids::Table)->item(4, 1)->text(), QStringLiteral("6"));
-    QVERIFY(
-        child<QLabel>(window, ids::Summary)->text().startsWith(QStringLiteral("mean=6.000 baseline=6.000")));
+    QCOMPARE(child<QTableWidget>(window, backtest::Table)->rowCount(), 5);
+    QCOMPARE(child<QTableWidget>(window, backtest::Table)->item(4, 1)->text(), QStringLiteral("6"));
+    QVERIFY(child<QLabel>(window, backtest::Summary)
+                ->text()
+                .startsWith(QStringLiteral("mean=6.000 baseline=6.000")));
     ui::CMessageBoxes::install(nullptr);
 }
 
@@ -186,8 +168,8 @@ void TestBacktest::patternWindowStopsAtOnce() {
     QTemporaryDir empty;
     ui::CLotoDBPatternYosouDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
     dialog.show();
-    child<QLineEdit>(dialog, PatternCount)->setText(QStringLiteral("5"));
-    click(dialog, ids::OpenButton);
+    child<QLineEdit>(dialog, predict::PredictCount)->setText(QStringLiteral("5"));
+    click(dialog, backtest::OpenButton);
     ui::CBacktestWindow* window = dialog.backtestWindow();
     QVERIFY(window);
     QCOMPARE(messages.texts(),
@@ -195,18 +177,20 @@ void TestBacktest::patternWindowStopsAtOnce() {
     QVERIFY(window->isRunning());
     QVERIFY(window->request().patterns);
     QCOMPARE(window->request().patternCount, 5);
-    QCOMPARE(child<QTableWidget>(*window, ids::Table)->columnCount(), 6);
+    QCOMPARE(child<QTableWidget>(*window, backtest::Table)->columnCount(), 6);
     QTest::qWait(300);
     QElapsedTimer timer;
     timer.start();
-    click(*window, ids::Stop);
+    click(*window, backtest::Stop);
     window->waitForRun();
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(window->result().stopped);
     QVERIFY(window->result().draws.size() < 100);
-    QCOMPARE(child<QTableWidget>(*window, ids::Table)->rowCount(), int(window->result().draws.size()));
-    QVERIFY(child<QLabel>(*window, ids::Summary)->text().endsWith(QString::fromUtf8(backtest_text::Stopped)));
-    QVERIFY(child<QPushButton>(*window, ids::Run)->isEnabled());
+    QCOMPARE(child<QTableWidget>(*window, backtest::Table)->rowCount(), int(window->result().draws.size()));
+    QVERIFY(child<QLabel>(*window, backtest::Summary)
+                ->text()
+                .endsWith(QString::fromUtf8(backtest_text::Stopped)));
+    QVERIFY(child<QPushButton>(*window, backtest::Run)->isEnabled());
     ui::CMessageBoxes::install(nullptr);
 }
 
@@ -216,7 +200,7 @@ void TestBacktest::closingTheWindowStopsTheRun() {
     QTemporaryDir empty;
     ui::CLotoDBPatternYosouDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
     dialog.show();
-    click(dialog, ids::OpenButton);
+    click(dialog, backtest::OpenButton);
     QPointer<ui::CBacktestWindow> window = dialog.backtestWindow();
     QVERIFY(window && window->isRunning());
     QTest::qWait(200);

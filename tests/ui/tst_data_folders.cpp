@@ -12,11 +12,9 @@
 using tsumugi::DataFolders;
 using tsumugi::test::CAppHarness;
 namespace fs = std::filesystem;
+using namespace tsumugi::ui::ids;
 
 namespace {
-
-constexpr int DatabaseCommand = 148;
-constexpr int ReductionLevelField = 1051;
 
 fs::path pathOf(const QString& text) {
     return fs::path(text.toStdString());
@@ -58,7 +56,7 @@ void TestDataFolders::generationReadsTheShippedTemplates() {
     CAppHarness app;
     app.view().setDataFolders(installed.folders(app.folder()));
     app.tick({3, 7, 12, 18, 21, 25, 29, 33, 36, 38, 41, 43});
-    app.put(ReductionLevelField, QStringLiteral("2"));
+    app.put(form::ReductionLevel, QStringLiteral("2"));
     app.generate();
     QVERIFY(app.messages.shown.empty()); // no "ファイルオープン失敗"
     QCOMPARE(app.doc().m_patterns.size(), expected);
@@ -76,7 +74,7 @@ void TestDataFolders::databaseDialogWorksOnTheUserCopy() {
             draws = db->store().size();
         dialog.reject();
     });
-    app.trigger(DatabaseCommand);
+    app.trigger(cmd::Database);
     QCOMPARE(draws, std::size_t{2099});
     QVERIFY(QFile::exists(installed.user() + QStringLiteral("/Zazo6DB.dat")));
     QVERIFY(!QFile::exists(QDir(app.folder()).filePath(QStringLiteral("Zazo6DB.dat"))));

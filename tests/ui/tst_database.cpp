@@ -19,6 +19,7 @@
 #include "drawdb/drawdb_texts.h"
 #include "ui/database_dialog.h"
 #include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/results_host_dialog.h"
 #include "ui/settings_store.h"
 
@@ -30,12 +31,10 @@ using tsumugi::test::CMessageRecorder;
 using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
 using tsumugi::ui::CLotoDataBaseDlg;
-namespace ids = tsumugi::ui::database_ids;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::dlgName;
 
 namespace {
-
-constexpr int CommandManage = 148;
-constexpr int CommandDownload = 146;
 
 QString t(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -91,36 +90,36 @@ void press(QDialog& d, int id) {
     control<QPushButton>(d, id)->click();
 }
 QStringList fields(QDialog& d) {
-    QStringList texts{edit(d, ids::DrawNumber)->text()};
+    QStringList texts{edit(d, db::DrawNumber)->text()};
     for (int i = 0; i < 6; ++i)
-        texts << edit(d, ids::FirstMainNumber + i)->text();
-    texts << edit(d, ids::Bonus)->text();
+        texts << edit(d, db::FirstMainNumber + i)->text();
+    texts << edit(d, db::Bonus)->text();
     return texts;
 }
 void fill(QDialog& d, const QStringList& eight) {
-    edit(d, ids::DrawNumber)->setText(eight.value(0));
+    edit(d, db::DrawNumber)->setText(eight.value(0));
     for (int i = 0; i < 6; ++i)
-        edit(d, ids::FirstMainNumber + i)->setText(eight.value(1 + i));
-    edit(d, ids::Bonus)->setText(eight.value(7));
+        edit(d, db::FirstMainNumber + i)->setText(eight.value(1 + i));
+    edit(d, db::Bonus)->setText(eight.value(7));
 }
 QStringList listRow(QDialog& d, int row) {
-    auto* list = control<QTableView>(d, ids::DrawList);
+    auto* list = control<QTableView>(d, db::DrawList);
     QStringList texts;
     for (int c = 0; c < 8; ++c)
         texts << list->model()->index(row, c).data().toString();
     return texts;
 }
 int listRows(QDialog& d) {
-    return control<QTableView>(d, ids::DrawList)->model()->rowCount();
+    return control<QTableView>(d, db::DrawList)->model()->rowCount();
 }
 bool commandsEnabled(QDialog& d) {
-    for (int id : {ids::Add, ids::Change, ids::Download, ids::AutoUpdate, ids::CsvImport})
+    for (int id : {db::Add, db::Change, db::Download, db::AutoUpdate, db::CsvImport})
         if (!control<QPushButton>(d, id)->isEnabled())
             return false;
     return true;
 }
 bool commandsDisabled(QDialog& d) {
-    for (int id : {ids::Add, ids::Change, ids::Download, ids::AutoUpdate, ids::CsvImport})
+    for (int id : {db::Add, db::Change, db::Download, db::AutoUpdate, db::CsvImport})
         if (control<QPushButton>(d, id)->isEnabled())
             return false;
     return true;
@@ -192,19 +191,19 @@ void TestDatabase::opensWithTheSampleDatabaseAndTheFormsDraw() {
     CAppHarness app;
     QVERIFY(QFile::copy(QStringLiteral(TSUMUGI_SOURCE_DIR "/data/Zazo6DB.dat"),
                         QString::fromStdString(databaseIn(app).string())));
-    app.put(1076, u"2100"_s);
+    app.put(form::DrawNumber, u"2100"_s);
     const QStringList winning{u"03"_s, u"11"_s, u"19"_s, u"24"_s, u"35"_s, u"40"_s};
     for (int i = 0; i < 6; ++i)
-        app.put(1058 + i, winning[i]);
-    app.put(1111, u"08"_s);
+        app.put(form::FirstWinning + i, winning[i]);
+    app.put(form::Bonus, u"08"_s);
 
     bool seen = false;
     onNextDialog(app, [&](QDialog& dialog) {
         seen = true;
-        QCOMPARE(dialog.objectName(), u"dlg147"_s);
+        QCOMPARE(dialog.objectName(), dlgName(dlg::Database));
         QCOMPARE(dialog.windowTitle(), u"データベースの管理"_s);
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 153));
-        auto* list = control<QTableView>(dialog, ids::DrawList);
+        auto* list = control<QTableView>(dialog, db::DrawList);
         QCOMPARE(list->model()->rowCount(), 2099);
         QCOMPARE(list->model()->columnCount(), 8);
         const QStringList headers{u"開催回"_s, u"本数字"_s, QString(), QString(),
@@ -228,9 +227,9 @@ void TestDatabase::opensWithTheSampleDatabaseAndTheFormsDraw() {
         list->selectRow(2098);
         QCOMPARE(fields(dialog),
                  (QStringList{u"2099"_s, u"19"_s, u"21"_s, u"34"_s, u"36"_s, u"39"_s, u"42"_s, u"43"_s}));
-        press(dialog, ids::Close);
+        press(dialog, db::Close);
     });
-    app.trigger(CommandManage);
+    app.trigger(cmd::Database);
     QVERIFY(seen);
     QVERIFY(app.messages.shown.empty());
 }
@@ -240,15 +239,15 @@ void TestDatabase::proposesTheNextDrawNumber() {
     {
         // An empty store (the file is created) proposes 1.
         CLotoDataBaseDlg dialog(databaseIn(app), {});
-        QCOMPARE(edit(dialog, ids::DrawNumber)->text(), u"1"_s);
+        QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"1"_s);
         QVERIFY(std::filesystem::exists(databaseIn(app)));
         QCOMPARE(listRows(dialog), 0);
     }
     writeStore(app, {"101", "250"});
     CLotoDataBaseDlg dialog(databaseIn(app), {});
-    QCOMPARE(edit(dialog, ids::DrawNumber)->text(), u"251"_s);
+    QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"251"_s);
     CLotoDataBaseDlg typed(databaseIn(app), draw("77"));
-    QCOMPARE(edit(typed, ids::DrawNumber)->text(), u"77"_s);
+    QCOMPARE(edit(typed, db::DrawNumber)->text(), u"77"_s);
 }
 
 void TestDatabase::addInOrderWithItsChecks() {
@@ -272,7 +271,7 @@ void TestDatabase::addInOrderWithItsChecks() {
     for (const auto& r : refusals) {
         app.messages.clear();
         fill(dialog, r.entry);
-        press(dialog, ids::Add);
+        press(dialog, db::Add);
         QCOMPARE(app.messages.texts(), QStringList{t(r.message)});
         QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
         QCOMPARE(fields(dialog), r.entry); // the fields keep what was typed
@@ -283,7 +282,7 @@ void TestDatabase::addInOrderWithItsChecks() {
     app.messages.clear();
     const QStringList added{u"105"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s, u"15"_s, u"16"_s, u"17"_s};
     fill(dialog, added);
-    press(dialog, ids::Add);
+    press(dialog, db::Add);
     QVERIFY(app.messages.shown.empty());
     QCOMPARE(listRow(dialog, 2), added);
     QCOMPARE(fields(dialog), QStringList(8));
@@ -294,7 +293,7 @@ void TestDatabase::addInOrderWithItsChecks() {
 
     // 0102 is another text than 102: accepted, after it.
     fill(dialog, {u"0102"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
-    press(dialog, ids::Add);
+    press(dialog, db::Add);
     QCOMPARE(listRow(dialog, 2).first(), u"0102"_s);
     QCOMPARE(storeOnDisk(app).size(), 5u);
 }
@@ -304,22 +303,22 @@ void TestDatabase::changeTheSelectedRow() {
     writeStore(app, {"101", "102", "110"});
     CLotoDataBaseDlg dialog(databaseIn(app), {});
     fill(dialog, {u"103"_s, u"0"_s});
-    press(dialog, ids::Change);
+    press(dialog, db::Change);
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::SelectRow)});
 
-    auto* list = control<QTableView>(dialog, ids::DrawList);
+    auto* list = control<QTableView>(dialog, db::DrawList);
     list->selectRow(1);
     QCOMPARE(fields(dialog),
              (QStringList{u"102"_s, u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s}));
     // Another row's number is refused; the row's own is not.
     app.messages.clear();
-    edit(dialog, ids::DrawNumber)->setText(u"110"_s);
-    press(dialog, ids::Change);
+    edit(dialog, db::DrawNumber)->setText(u"110"_s);
+    press(dialog, db::Change);
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DuplicateDraw)});
     app.messages.clear();
-    edit(dialog, ids::DrawNumber)->setText(u"102"_s);
-    edit(dialog, ids::Bonus)->setText(u"43"_s);
-    press(dialog, ids::Change);
+    edit(dialog, db::DrawNumber)->setText(u"102"_s);
+    edit(dialog, db::Bonus)->setText(u"43"_s);
+    press(dialog, db::Change);
     QVERIFY(app.messages.shown.empty());
     QCOMPARE(listRow(dialog, 1).last(), u"43"_s);
     QCOMPARE(storeOnDisk(app).row(1).bonusNumber, "43");
@@ -328,8 +327,8 @@ void TestDatabase::changeTheSelectedRow() {
 
     // A changed number stays where the row was.
     list->selectRow(0);
-    edit(dialog, ids::DrawNumber)->setText(u"200"_s);
-    press(dialog, ids::Change);
+    edit(dialog, db::DrawNumber)->setText(u"200"_s);
+    press(dialog, db::Change);
     QCOMPARE(storeOnDisk(app).m_drawNumbers, (std::vector<std::string>{"200", "102", "110"}));
 }
 
@@ -341,15 +340,15 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
     CLotoDataBaseDlg dialog(databaseIn(app), {});
 
     fill(dialog, {QString()});
-    press(dialog, ids::Download);
+    press(dialog, db::Download);
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::EnterDrawNumber)});
     QVERIFY(server.paths().empty());
 
     app.messages.clear();
     fill(dialog, {u"122"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s, u"9"_s});
-    press(dialog, ids::Download);
+    press(dialog, db::Download);
     QVERIFY(commandsDisabled(dialog));
-    QVERIFY(control<QPushButton>(dialog, ids::Close)->isEnabled());
+    QVERIFY(control<QPushButton>(dialog, db::Close)->isEnabled());
     QCOMPARE(fields(dialog), (QStringList{u"122"_s} + QStringList(7)));
     dialog.waitForDownload();
     QCOMPARE(fields(dialog), fetched(122));
@@ -362,7 +361,7 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
 
     app.messages.clear();
     fill(dialog, {u"124"_s});
-    press(dialog, ids::Download);
+    press(dialog, db::Download);
     dialog.waitForDownload();
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DownloadFailed)});
     QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
@@ -375,9 +374,9 @@ void TestDatabase::autoUpdateAddsTheMissingDraws() {
     setResultsHost(app, server.hostSetting());
     writeDraws(app, 1, 120);
     CLotoDataBaseDlg dialog(databaseIn(app), {});
-    press(dialog, ids::AutoUpdate);
+    press(dialog, db::AutoUpdate);
     QVERIFY(commandsDisabled(dialog));
-    QCOMPARE(edit(dialog, ids::DrawNumber)->text(), u"121"_s);
+    QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"121"_s);
     dialog.waitForDownload();
 
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::UpdateDone)});
@@ -404,7 +403,7 @@ void TestDatabase::autoUpdateAfterANetworkFailureKeepsWhatWasFetched() {
     setResultsHost(app, server.hostSetting());
     writeDraws(app, 91, 120);
     CLotoDataBaseDlg dialog(databaseIn(app), {});
-    press(dialog, ids::AutoUpdate);
+    press(dialog, db::AutoUpdate);
     dialog.waitForDownload();
     QCOMPARE(app.messages.shown.size(), std::size_t{2});
     QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Plain);
@@ -418,8 +417,8 @@ void TestDatabase::noHostRefusesBeforeAnyRequest() {
     CAppHarness app;
     setResultsHost(app, "");
     CLotoDataBaseDlg dialog(databaseIn(app), draw("5"));
-    press(dialog, ids::Download);
-    press(dialog, ids::AutoUpdate);
+    press(dialog, db::Download);
+    press(dialog, db::AutoUpdate);
     const QString noHost = t(tsumugi::download_text::NoHost);
     QCOMPARE(app.messages.texts(), (QStringList{noHost, noHost}));
     QVERIFY(noHost.contains(u"結果ページの取得先"_s));
@@ -440,12 +439,12 @@ void TestDatabase::closingDuringAutoUpdateStopsAndKeepsTheDraws() {
     writeDraws(app, 91, 120);
     CLotoDataBaseDlg dialog(databaseIn(app), {});
     dialog.show();
-    press(dialog, ids::AutoUpdate);
+    press(dialog, db::AutoUpdate);
     QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.paths().size()), 2, 5000);
 
     QElapsedTimer closing;
     closing.start();
-    press(dialog, ids::Close);
+    press(dialog, db::Close);
     QVERIFY(closing.elapsed() < 10000);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -468,7 +467,7 @@ void TestDatabase::csvImportAddsAndReports() {
     QString chosen = csv;
     CLotoDataBaseDlg::setCsvChooser([&chosen](QWidget*) { return chosen; });
     CLotoDataBaseDlg dialog(databaseIn(app), {});
-    press(dialog, ids::CsvImport);
+    press(dialog, db::CsvImport);
     QCOMPARE(app.messages.shown.size(), std::size_t{1});
     QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Information);
     QCOMPARE(app.messages.shown[0].text,
@@ -480,13 +479,13 @@ void TestDatabase::csvImportAddsAndReports() {
     // A file that cannot be read changes nothing.
     app.messages.clear();
     chosen = app.folder() + u"/missing.csv"_s;
-    press(dialog, ids::CsvImport);
+    press(dialog, db::CsvImport);
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::FileOpenFailed)});
     QCOMPARE(listRows(dialog), 2);
     // Cancelled: nothing happens.
     app.messages.clear();
     chosen.clear();
-    press(dialog, ids::CsvImport);
+    press(dialog, db::CsvImport);
     QVERIFY(app.messages.shown.empty());
     CLotoDataBaseDlg::setCsvChooser({});
 }
@@ -500,15 +499,15 @@ void TestDatabase::savedChangeClearsTheFormsFlagsOnlyThroughClose() {
         onNextDialog(app, [change, viaClose](QDialog& dialog) {
             if (change) {
                 fill(dialog, {QString(), u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
-                edit(dialog, ids::DrawNumber)->setText(QString::number(listRows(dialog) + 1));
-                press(dialog, ids::Add);
+                edit(dialog, db::DrawNumber)->setText(QString::number(listRows(dialog) + 1));
+                press(dialog, db::Add);
             }
             if (viaClose)
-                press(dialog, ids::Close);
+                press(dialog, db::Close);
             else
                 dialog.reject(); // Escape or the close box
         });
-        app.trigger(CommandManage);
+        app.trigger(cmd::Database);
     };
     run(false, true);
     QVERIFY(app.view().analysisAvailable());
@@ -538,44 +537,44 @@ void TestDatabase::resultsHostIsSetFromTheSettingsMenu() {
             settingsMenu = top->menu();
     QVERIFY(settingsMenu);
     QCOMPARE(settingsMenu->actions().size(), 2);
-    QCOMPARE(settingsMenu->actions().at(1), app.frame().action(tsumugi::ui::results_host_ids::Command));
+    QCOMPARE(settingsMenu->actions().at(1), app.frame().action(cmd::ResultsHost));
     QCOMPARE(settingsMenu->actions().at(1)->text(), u"結果ページの取得先(&H)..."_s);
 
     const QString host = QString::fromStdString(server.hostSetting());
     int shown = 0;
     std::function<void(QDialog&)> answer = [&](QDialog& dialog) {
         ++shown;
-        QCOMPARE(dialog.objectName(), u"dlg172"_s);
-        auto* field = edit(dialog, tsumugi::ui::results_host_ids::Host);
+        QCOMPARE(dialog.objectName(), dlgName(dlg::ResultsHost));
+        auto* field = edit(dialog, resultsHost::Host);
         // A port out of range is refused and the dialog stays.
         field->setText(u"127.0.0.1:99999"_s);
-        press(dialog, 1);
+        press(dialog, button::Ok);
         QVERIFY(dialog.isVisible());
         QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::BadHostEntry)});
         field->setText(u" "_s + host + u" "_s);
-        press(dialog, 1);
+        press(dialog, button::Ok);
     };
     onNextDialog(app, answer);
-    app.trigger(tsumugi::ui::results_host_ids::Command);
+    app.trigger(cmd::ResultsHost);
     QCOMPARE(shown, 1);
     tsumugi::ui::CSettingsStore settings(tsumugi::ui::CSettingsStore::defaultPath());
     QCOMPARE(QString::fromStdString(settings.readString("Download", "Host", "")), host);
 
     // The form's download now goes there.
     app.messages.clear();
-    app.type(1076, u"155"_s);
-    app.trigger(CommandDownload);
-    QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), u"ダウンロード完了"_s, 20000);
-    QCOMPARE(app.text(1058), u"05"_s);
+    app.type(form::DrawNumber, u"155"_s);
+    app.trigger(cmd::DownloadResults);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), u"ダウンロード完了"_s, 20000);
+    QCOMPARE(app.text(form::FirstWinning), u"05"_s);
     QVERIFY(!server.paths().empty());
 
     // Reopened, the dialog shows the setting; Cancel keeps it.
     onNextDialog(app, [&](QDialog& dialog) {
-        QCOMPARE(edit(dialog, tsumugi::ui::results_host_ids::Host)->text(), host);
-        edit(dialog, tsumugi::ui::results_host_ids::Host)->setText(u"other.example"_s);
-        press(dialog, 2);
+        QCOMPARE(edit(dialog, resultsHost::Host)->text(), host);
+        edit(dialog, resultsHost::Host)->setText(u"other.example"_s);
+        press(dialog, button::Cancel);
     });
-    app.trigger(tsumugi::ui::results_host_ids::Command);
+    app.trigger(cmd::ResultsHost);
     QCOMPARE(QString::fromStdString(settings.readString("Download", "Host", "")), host);
 }
 

@@ -1,21 +1,22 @@
 // The document commands through the frame: new, open, save, save as, recent files, the
 // save prompt, the command line and dropped files.
+#include "patterns/docfile.h"
+#include "support/ui_harness.h"
+#include "ui/document_controller.h"
+#include "ui/ids.h"
+#include "ui/settings_store.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSettings>
-
 #include <fstream>
-
-#include "patterns/docfile.h"
-#include "support/ui_harness.h"
-#include "ui/document_controller.h"
-#include "ui/settings_store.h"
 
 using tsumugi::test::CAppHarness;
 using tsumugi::test::paneLines;
+using namespace tsumugi::ui::ids;
 
 namespace {
 
@@ -75,47 +76,47 @@ void TestDocument::newDocumentTakesPrintSettingsFromTheProfile() {
 
     // Every new document reads them again.
     app.doc().m_printSettings.offsetX = 99;
-    app.trigger(57600);
+    app.trigger(cmd::FileNew);
     QCOMPARE(app.doc().m_printSettings.offsetX, 12);
 }
 
 void TestDocument::saveAndOpenRoundTripRestoresX6() {
     CAppHarness app;
-    app.click(1125);
+    app.click(form::ModeX6);
     app.tick({2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24});
-    app.put(1122, QStringLiteral("3"));
+    app.put(form::SetCount, QStringLiteral("3"));
     app.generate();
-    app.type(1076, QStringLiteral("2050"));
+    app.type(form::DrawNumber, QStringLiteral("2050"));
     const QString pane = app.view().paneText();
     const QString path = QDir(app.folder()).filePath(QStringLiteral("week.tsg"));
 
     app.files.names.push_back(path);
-    app.trigger(57604);
+    app.trigger(cmd::FileSaveAs);
     QCOMPARE(app.files.lastSuggested, QStringLiteral("無題.tsg"));
     QVERIFY(QFile::exists(path));
     QVERIFY(!app.doc().isModified());
-    QVERIFY(!app.enabled(57603));
+    QVERIFY(!app.enabled(cmd::FileSave));
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("week.tsg - Tsumugi"));
 
     app.messages.answers.push_back(QMessageBox::No);
-    app.click(1003); // Reset: modified
-    app.trigger(57600);
+    app.click(form::Reset); // Reset: modified
+    app.trigger(cmd::FileNew);
     QCOMPARE(app.messages.questions, QStringList{QStringLiteral("week.tsg への変更を保存しますか?")});
-    QVERIFY(app.ctl<QRadioButton>(1118)->isChecked());
-    QCOMPARE(app.text(1122), QStringLiteral("1"));
+    QVERIFY(app.ctl<QRadioButton>(form::ModeXto6)->isChecked());
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("1"));
     QVERIFY(app.view().paneText().isEmpty());
 
     app.files.names.push_back(path);
-    app.trigger(57601);
-    QVERIFY(app.ctl<QRadioButton>(1125)->isChecked());
-    QVERIFY(app.edit(1053)->isEnabled());
-    QCOMPARE(app.text(1122), QStringLiteral("3"));
-    QCOMPARE(app.text(1053), QStringLiteral("12"));
-    QCOMPARE(app.text(1076), QStringLiteral("2050"));
+    app.trigger(cmd::FileOpen);
+    QVERIFY(app.ctl<QRadioButton>(form::ModeX6)->isChecked());
+    QVERIFY(app.edit(form::GroupSelectCount)->isEnabled());
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("3"));
+    QCOMPARE(app.text(form::GroupSelectCount), QStringLiteral("12"));
+    QCOMPARE(app.text(form::DrawNumber), QStringLiteral("2050"));
     QCOMPARE(app.ticked(), (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}));
     QCOMPARE(app.view().paneText(), pane);
-    QCOMPARE(app.text(1048), QString::number(paneLines(app.view()).size()));
-    QVERIFY(app.ctl<QPushButton>(1074)->isEnabled());
+    QCOMPARE(app.text(form::CountAfter), QString::number(paneLines(app.view()).size()));
+    QVERIFY(app.ctl<QPushButton>(form::Judge)->isEnabled());
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("week.tsg - Tsumugi"));
     QVERIFY(app.messages.shown.empty());
 }
@@ -125,11 +126,12 @@ void TestDocument::openShowsStoredPaneTextAndXto6SetCountOne() {
     const QString path = writeDocumentFile(dir.filePath(QStringLiteral("xto6.tsg")), 0, 5);
     CAppHarness app({path});
     QVERIFY(app.started());
-    QCOMPARE(paneLines(app.view()), (QStringList{QStringLiteral("stored line one"), QStringLiteral("stored line two")}));
-    QVERIFY(app.ctl<QRadioButton>(1118)->isChecked());
-    QCOMPARE(app.text(1122), QStringLiteral("1"));
-    QCOMPARE(app.text(1049), QStringLiteral("12"));
-    QCOMPARE(app.text(1066), QStringLiteral("数字を選択してください"));
+    QCOMPARE(paneLines(app.view()),
+             (QStringList{QStringLiteral("stored line one"), QStringLiteral("stored line two")}));
+    QVERIFY(app.ctl<QRadioButton>(form::ModeXto6)->isChecked());
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("1"));
+    QCOMPARE(app.text(form::SelectCount), QStringLiteral("12"));
+    QCOMPARE(app.text(form::State), QStringLiteral("数字を選択してください"));
 }
 
 void TestDocument::cancelAtTheSavePromptKeepsTheDocument() {
@@ -138,7 +140,7 @@ void TestDocument::cancelAtTheSavePromptKeepsTheDocument() {
     app.generate();
     const QString pane = app.view().paneText();
     app.messages.answers.push_back(QMessageBox::Cancel);
-    app.trigger(57600);
+    app.trigger(cmd::FileNew);
     QCOMPARE(app.messages.questions, QStringList{QStringLiteral("無題 への変更を保存しますか?")});
     QCOMPARE(app.view().paneText(), pane);
     QCOMPARE(app.doc().m_patterns.size(), 7u);
@@ -147,7 +149,7 @@ void TestDocument::cancelAtTheSavePromptKeepsTheDocument() {
     // Opening and closing ask the same and stop the same.
     app.files.names.push_back(QStringLiteral("/nonexistent/never-read.tsg"));
     app.messages.answers.push_back(QMessageBox::Cancel);
-    app.trigger(57601);
+    app.trigger(cmd::FileOpen);
     QCOMPARE(app.doc().m_patterns.size(), 7u);
     app.messages.answers.push_back(QMessageBox::Cancel);
     QVERIFY(!app.frame().close());
@@ -162,7 +164,7 @@ void TestDocument::yesAtThePromptSavesFirst() {
     const QString path = QDir(app.folder()).filePath(QStringLiteral("kept.tsg"));
     app.messages.answers.push_back(QMessageBox::Yes);
     app.files.names.push_back(path);
-    app.trigger(57600);
+    app.trigger(cmd::FileNew);
     QVERIFY(QFile::exists(path));
     QVERIFY(app.doc().m_patterns.empty());
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
@@ -178,9 +180,9 @@ void TestDocument::commandLinePathIsOpened() {
     CAppHarness app({path});
     QVERIFY(app.started());
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("x6.tsg - Tsumugi"));
-    QVERIFY(app.ctl<QRadioButton>(1125)->isChecked());
-    QCOMPARE(app.text(1122), QStringLiteral("4"));
-    QCOMPARE(app.text(1076), QStringLiteral("1157"));
+    QVERIFY(app.ctl<QRadioButton>(form::ModeX6)->isChecked());
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("4"));
+    QCOMPARE(app.text(form::DrawNumber), QStringLiteral("1157"));
     QVERIFY(!app.doc().isModified());
 }
 
@@ -196,11 +198,11 @@ void TestDocument::sameFileIsReadAgainFromDisk() {
     QTemporaryDir dir;
     const QString path = writeDocumentFile(dir.filePath(QStringLiteral("same.tsg")), 1, 4);
     CAppHarness app({path});
-    QCOMPARE(app.text(1122), QStringLiteral("4"));
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("4"));
     writeDocumentFile(path, 1, 9); // changed on disk behind the program's back
     app.files.names.push_back(path);
-    app.trigger(57601);
-    QCOMPARE(app.text(1122), QStringLiteral("9"));
+    app.trigger(cmd::FileOpen);
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("9"));
 }
 
 void TestDocument::damagedFileLeavesANewDocument() {
@@ -214,7 +216,7 @@ void TestDocument::damagedFileLeavesANewDocument() {
     }
     CAppHarness app({good});
     app.files.names.push_back(bad);
-    app.trigger(57601);
+    app.trigger(cmd::FileOpen);
     QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("予期しないファイル形式です。")});
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
     QVERIFY(app.view().paneText().isEmpty());
@@ -222,10 +224,10 @@ void TestDocument::damagedFileLeavesANewDocument() {
 
     // A file that cannot be opened at all leaves the document as it was.
     app.files.names.push_back(good);
-    app.trigger(57601);
+    app.trigger(cmd::FileOpen);
     app.messages.clear();
     app.files.names.push_back(dir.filePath(QStringLiteral("gone.tsg")));
-    app.trigger(57601);
+    app.trigger(cmd::FileOpen);
     QCOMPARE(app.messages.texts().size(), 1);
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("good.tsg - Tsumugi"));
     QCOMPARE(app.doc().m_patterns.size(), 2u);
@@ -237,19 +239,19 @@ void TestDocument::recentFilesKeepFourMostRecentFirst() {
     for (int i = 1; i <= 5; ++i)
         paths << writeDocumentFile(dir.filePath(QStringLiteral("f%1.tsg").arg(i)), 1, i);
     CAppHarness app;
-    QVERIFY(!app.frame().action(57616)->isVisible());
+    QVERIFY(!app.frame().action(cmd::RecentFirst)->isVisible());
     for (const QString& path : paths) {
         app.files.names.push_back(path);
-        app.trigger(57601);
+        app.trigger(cmd::FileOpen);
     }
     app.files.names.push_back(paths[2]);
-    app.trigger(57601);
+    app.trigger(cmd::FileOpen);
     const QStringList recent = app.frame().documents()->recentFiles();
     QCOMPARE(recent, (QStringList{paths[2], paths[4], paths[3], paths[1]}));
-    QVERIFY(app.frame().action(57619)->isVisible());
-    QCOMPARE(app.frame().action(57616)->text(), QStringLiteral("&1 ") + paths[2]);
-    app.trigger(57617); // f5
-    QCOMPARE(app.text(1122), QStringLiteral("5"));
+    QVERIFY(app.frame().action(cmd::RecentFirst + 3)->isVisible());
+    QCOMPARE(app.frame().action(cmd::RecentFirst)->text(), QStringLiteral("&1 ") + paths[2]);
+    app.trigger(cmd::RecentFirst + 1); // f5
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("5"));
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("f5.tsg - Tsumugi"));
 }
 
@@ -264,12 +266,12 @@ void TestDocument::droppedFileIsOpened() {
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QVERIFY(app.frame().acceptDrops());
-    QApplication::sendEvent(app.edit(1076), &enter);
+    QApplication::sendEvent(app.edit(form::DrawNumber), &enter);
     QVERIFY(enter.isAccepted());
-    QApplication::sendEvent(app.edit(1076), &drop);
+    QApplication::sendEvent(app.edit(form::DrawNumber), &drop);
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("dropped.tsg - Tsumugi"));
-    QCOMPARE(app.text(1122), QStringLiteral("7"));
-    QCOMPARE(app.text(1076), QStringLiteral("1157"));
+    QCOMPARE(app.text(form::SetCount), QStringLiteral("7"));
+    QCOMPARE(app.text(form::DrawNumber), QStringLiteral("1157"));
 }
 
 QTEST_MAIN(TestDocument)

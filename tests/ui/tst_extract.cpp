@@ -3,6 +3,7 @@
 // pane and the result reset after each change of the list.
 #include "patterns/render.h"
 #include "support/ui_harness.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 
 #include <QGroupBox>
@@ -17,10 +18,14 @@ using tsumugi::Pattern;
 using tsumugi::PatternList;
 using tsumugi::test::CAppHarness;
 using tsumugi::test::paneLines;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::ctlName;
+using tsumugi::test::dlgName;
 
 namespace {
 
-const int BusyButtons[] = {1001, 1003, 1074, 1109, 1124, 1115};
+const int BusyButtons[] = {form::Create,  form::Reset,  form::Judge,
+                           form::Extract, form::Delete, form::AxisExtract};
 
 PatternList tenPatterns() {
     PatternList list;
@@ -53,15 +58,15 @@ void showJudgedDocument(CAppHarness& app, const PatternList& patterns, const std
 void expectResultReset(CAppHarness& app) {
     QVERIFY(app.doc().m_prizeRanks.empty());
     QCOMPARE(app.doc().m_resultText, std::string());
-    for (int id = 1058; id <= 1063; ++id)
+    for (int id = form::FirstWinning; id <= form::FirstWinning + 5; ++id)
         QCOMPARE(app.text(id), QString());
-    QCOMPARE(app.text(1111), QString());
-    for (int id = 1077; id <= 1081; ++id)
+    QCOMPARE(app.text(form::Bonus), QString());
+    for (int id = form::FirstPrize; id <= form::FirstPrize + 4; ++id)
         QCOMPARE(app.text(id), QString());
-    for (int id = 1082; id <= 1086; ++id)
+    for (int id = form::FirstWinners; id <= form::FirstWinners + 4; ++id)
         QCOMPARE(app.text(id), QStringLiteral("0"));
-    QCOMPARE(app.text(1092), QStringLiteral("0"));
-    QCOMPARE(app.text(1076), QStringLiteral("1800")); // the draw number stays
+    QCOMPARE(app.text(form::TotalAmount), QStringLiteral("0"));
+    QCOMPARE(app.text(form::DrawNumber), QStringLiteral("1800")); // the draw number stays
     QVERIFY(app.doc().isModified());
 }
 
@@ -117,18 +122,18 @@ void TestExtract::extractionRunsOnTheWorker() {
     CAppHarness app;
     const PatternList original = tenPatterns();
     showJudgedDocument(app, original, {});
-    app.put(1113, QString::number(target));
-    app.click(1109);
+    app.put(form::ExtractCount, QString::number(target));
+    app.click(form::Extract);
     // The job's completion is a queued call: until it has run the form is busy.
     QVERIFY(app.view().isBusy());
-    QCOMPARE(app.text(1066), QStringLiteral("%1口抽出中").arg(target));
+    QCOMPARE(app.text(form::State), QStringLiteral("%1口抽出中").arg(target));
     for (int id : BusyButtons)
         QVERIFY2(!app.ctl<QPushButton>(id)->isEnabled(), qPrintable(QString::number(id)));
     app.view().jobs().waitForDone();
 
     QVERIFY(!app.view().isBusy());
-    QCOMPARE(app.text(1066), QStringLiteral("%1口抽出完了").arg(target));
-    QCOMPARE(app.text(1048), QString::number(target));
+    QCOMPARE(app.text(form::State), QStringLiteral("%1口抽出完了").arg(target));
+    QCOMPARE(app.text(form::CountAfter), QString::number(target));
     QCOMPARE(app.doc().m_patterns.size(), static_cast<std::size_t>(target));
     const std::vector<int> positions = panePositions(app, original);
     QCOMPARE(static_cast<int>(positions.size()), target);
@@ -140,7 +145,7 @@ void TestExtract::extractionRunsOnTheWorker() {
     QCOMPARE(paneLines(app.view()).first().left(8), QStringLiteral("00001:  "));
     for (int id : BusyButtons)
         QVERIFY2(app.ctl<QPushButton>(id)->isEnabled(), qPrintable(QString::number(id)));
-    QCOMPARE(app.ctl<QProgressBar>(1065)->value(), 0);
+    QCOMPARE(app.ctl<QProgressBar>(form::Progress)->value(), 0);
     expectResultReset(app);
     QVERIFY(app.messages.shown.empty());
 }
@@ -153,14 +158,14 @@ void TestExtract::refusedBeforeAnythingChanges_data() {
     const QString create = QStringLiteral("パターンを作成してください。");
     const QString bad = QStringLiteral("入力された数値は正しくありません。");
     const QString fewer = QStringLiteral("作成されたパターン数より少ない口数を入力してください。");
-    QTest::newRow("extract, no patterns") << 0 << 1109 << "1" << create;
-    QTest::newRow("axis, no patterns") << 0 << 1115 << "1" << create;
-    QTest::newRow("delete, no patterns") << 0 << 1124 << "1" << create;
-    QTest::newRow("extract all 10") << 10 << 1109 << "10" << fewer;
-    QTest::newRow("axis, all 10") << 10 << 1115 << "10" << fewer;
-    QTest::newRow("extract 0") << 10 << 1109 << "0" << bad;
-    QTest::newRow("delete 11 of 10") << 10 << 1124 << "11" << bad;
-    QTest::newRow("delete 0") << 10 << 1124 << "0" << bad;
+    QTest::newRow("extract, no patterns") << 0 << form::Extract << "1" << create;
+    QTest::newRow("axis, no patterns") << 0 << form::AxisExtract << "1" << create;
+    QTest::newRow("delete, no patterns") << 0 << form::Delete << "1" << create;
+    QTest::newRow("extract all 10") << 10 << form::Extract << "10" << fewer;
+    QTest::newRow("axis, all 10") << 10 << form::AxisExtract << "10" << fewer;
+    QTest::newRow("extract 0") << 10 << form::Extract << "0" << bad;
+    QTest::newRow("delete 11 of 10") << 10 << form::Delete << "11" << bad;
+    QTest::newRow("delete 0") << 10 << form::Delete << "0" << bad;
 }
 
 void TestExtract::refusedBeforeAnythingChanges() {
@@ -172,7 +177,7 @@ void TestExtract::refusedBeforeAnythingChanges() {
     const PatternList original = tenPatterns();
     showJudgedDocument(app, PatternList(original.begin(), original.begin() + patterns), {1, 11});
     const QStringList before = paneLines(app.view());
-    app.put(button == 1124 ? 1114 : 1113, value);
+    app.put(button == form::Delete ? form::DeleteNumber : form::ExtractCount, value);
     app.click(button); // no dialog may open: a modal one would block here
     QCOMPARE(app.messages.texts(), QStringList{message});
     QCOMPARE(app.messages.shown.front().icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
@@ -206,21 +211,20 @@ void TestExtract::axisDialogChecks() {
     QFETCH(QString, message);
     CAppHarness app;
     showJudgedDocument(app, tenPatterns(), {1, 11, 21, 31});
-    app.put(1113, QStringLiteral("3"));
+    app.put(form::ExtractCount, QStringLiteral("3"));
     bool shown = false;
     app.onNextDialog([&](QDialog& dialog) {
-        shown = dialog.objectName() == QStringLiteral("dlg145") &&
+        shown = dialog.objectName() == dlgName(dlg::AxisNumbers) &&
                 dialog.windowTitle() == QStringLiteral("軸数字設定");
-        const int ids[] = {1049, 1051, 1100, 1101, 1116, 1117};
         for (int i = 0; i < 6; ++i) {
-            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(ids[i]));
+            auto* edit = dialog.findChild<QLineEdit*>(ctlName(axis::Boxes[i]));
             QVERIFY(edit);
             QVERIFY(edit->validator());
             edit->setText(boxes[i]);
         }
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
     });
-    app.click(1115);
+    app.click(form::AxisExtract);
     QVERIFY(shown);
     QCOMPARE(app.messages.texts(), QStringList{message});
     QVERIFY(!app.view().isBusy());
@@ -233,15 +237,15 @@ void TestExtract::axisDialogCancelAndPrefill() {
     showJudgedDocument(app, tenPatterns(), {1, 11});
     app.view().setAxisNumberTexts(
         {QStringLiteral("11"), QString(), QStringLiteral("1"), QString(), QString(), QString()});
-    app.put(1113, QStringLiteral("3"));
+    app.put(form::ExtractCount, QStringLiteral("3"));
     QStringList prefilled;
     app.onNextDialog([&](QDialog& dialog) {
-        for (int id : {1049, 1051, 1100, 1101, 1116, 1117})
-            prefilled << dialog.findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(id))->text();
-        dialog.findChild<QLineEdit*>(QStringLiteral("ctl1049"))->setText(QStringLiteral("21"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl2")), Qt::LeftButton);
+        for (int id : axis::Boxes)
+            prefilled << dialog.findChild<QLineEdit*>(ctlName(id))->text();
+        dialog.findChild<QLineEdit*>(ctlName(axis::Boxes[0]))->setText(QStringLiteral("21"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ctlName(button::Cancel)), Qt::LeftButton);
     });
-    app.click(1115);
+    app.click(form::AxisExtract);
     QCOMPARE(prefilled, (strings({"11", "", "1", "", "", ""})));
     QVERIFY(app.messages.shown.empty());
     QVERIFY(!app.view().isBusy());
@@ -255,17 +259,17 @@ void TestExtract::axisExtractionKeepsPatternsWithTheAxisNumbers() {
     app.tick({3, 9, 14, 22, 31, 40, 43, 12});
     app.generate(); // 28 patterns, 15 of them hold both 3 and 9
     QCOMPARE(app.doc().m_patterns.size(), 28u);
-    app.put(1113, QStringLiteral("5"));
+    app.put(form::ExtractCount, QStringLiteral("5"));
     app.onNextDialog([](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("ctl1051"))->setText(QStringLiteral("9"));
-        dialog.findChild<QLineEdit*>(QStringLiteral("ctl1117"))->setText(QStringLiteral("3"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+        dialog.findChild<QLineEdit*>(ctlName(axis::Boxes[1]))->setText(QStringLiteral("9"));
+        dialog.findChild<QLineEdit*>(ctlName(axis::Boxes[5]))->setText(QStringLiteral("3"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
     });
-    app.click(1115);
+    app.click(form::AxisExtract);
     QVERIFY(app.view().isBusy());
-    QCOMPARE(app.text(1066), QStringLiteral("5口抽出中"));
+    QCOMPARE(app.text(form::State), QStringLiteral("5口抽出中"));
     app.view().jobs().waitForDone();
-    QCOMPARE(app.text(1066), QStringLiteral("5口抽出完了"));
+    QCOMPARE(app.text(form::State), QStringLiteral("5口抽出完了"));
     const QStringList lines = paneLines(app.view());
     QCOMPARE(lines.size(), 5);
     for (const QString& line : lines) {
@@ -280,13 +284,13 @@ void TestExtract::deletingNumberOneRenumbersThePane() {
     const PatternList three = {Pattern(1, 2, 3, 4, 5, 6), Pattern(7, 8, 9, 10, 11, 12),
                                Pattern(43, 14, 15, 16, 17, 18)};
     showJudgedDocument(app, three, {});
-    app.put(1114, QStringLiteral("1"));
-    app.click(1124);
+    app.put(form::DeleteNumber, QStringLiteral("1"));
+    app.click(form::Delete);
     QVERIFY(!app.view().isBusy());
     QCOMPARE(paneLines(app.view()), (QStringList{QStringLiteral("00001:  [07] [08] [09] [10] [11] [12] "),
                                                  QStringLiteral("00002:  [43] [14] [15] [16] [17] [18] ")}));
-    QCOMPARE(app.text(1066), QStringLiteral("1番を削除しました"));
-    QCOMPARE(app.text(1048), QStringLiteral("2"));
+    QCOMPARE(app.text(form::State), QStringLiteral("1番を削除しました"));
+    QCOMPARE(app.text(form::CountAfter), QStringLiteral("2"));
     QCOMPARE(app.doc().m_patterns, (PatternList{three[1], three[2]}));
     expectResultReset(app);
     QVERIFY(app.messages.shown.empty());

@@ -1,4 +1,6 @@
 // The frame around the form: menus, toolbar, status bar, fixed size, About box.
+#include "support/ui_harness.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -6,9 +8,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "support/ui_harness.h"
-
 using tsumugi::test::CAppHarness;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::ctlName;
 
 class TestFrame : public QObject {
     Q_OBJECT
@@ -36,16 +38,18 @@ void TestFrame::menuBarHoldsEveryCommand() {
     for (QAction* a : file->actions())
         if (a->isVisible())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(items, (QStringList{QStringLiteral("新規作成\tCtrl+N(&N)"), QStringLiteral("開く...\tCtrl+O(&O)"),
-                                 QStringLiteral("上書き保存\tCtrl+S(&S)"), QStringLiteral("名前を付けて保存(&A)..."),
-                                 QStringLiteral("-"), QStringLiteral("印刷(&P)"),
-                                 QStringLiteral("テキストファイルに出力(&T)"), QStringLiteral("-"),
-                                 QStringLiteral("最近使ったファイル"), QStringLiteral("-"),
-                                 QStringLiteral("アプリケーションの終了(&X)")}));
-    QCOMPARE(app.frame().action(57600)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    QCOMPARE(app.frame().action(57603)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(app.frame().action(157)->text(), QStringLiteral("予想データによる抽出(&S)"));
-    QCOMPARE(app.frame().action(57664)->text(), QStringLiteral("バージョン情報 Tsumugi(&A)..."));
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("新規作成\tCtrl+N(&N)"), QStringLiteral("開く...\tCtrl+O(&O)"),
+                          QStringLiteral("上書き保存\tCtrl+S(&S)"), QStringLiteral("名前を付けて保存(&A)..."),
+                          QStringLiteral("-"), QStringLiteral("印刷(&P)"),
+                          QStringLiteral("テキストファイルに出力(&T)"), QStringLiteral("-"),
+                          QStringLiteral("最近使ったファイル"), QStringLiteral("-"),
+                          QStringLiteral("アプリケーションの終了(&X)")}));
+    QCOMPARE(app.frame().action(cmd::FileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(app.frame().action(cmd::FileSave)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(app.frame().action(cmd::PredictionExtraction)->text(),
+             QStringLiteral("予想データによる抽出(&S)"));
+    QCOMPARE(app.frame().action(cmd::AppAbout)->text(), QStringLiteral("バージョン情報 Tsumugi(&A)..."));
 }
 
 void TestFrame::toolbarAndPrompts() {
@@ -55,29 +59,35 @@ void TestFrame::toolbarAndPrompts() {
     QStringList order;
     for (QAction* a : bar->actions())
         order << (a->isSeparator() ? QStringLiteral("-") : a->objectName().mid(3));
-    QCOMPARE(order.join(QLatin1Char(' ')), QStringLiteral("57600 57601 57603 - 148 150 161 154 157 - 146 - 57607 57664"));
+    QStringList expected;
+    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, 0, cmd::Database, cmd::Analysis,
+                        cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction, 0,
+                        cmd::DownloadResults, 0, cmd::MarkSheetPrint, cmd::AppAbout})
+        expected << (command == 0 ? QStringLiteral("-") : QString::number(command));
+    QCOMPARE(order, expected);
     QCOMPARE(bar->iconSize(), QSize(16, 15));
     QVERIFY(bar->isMovable());
-    QCOMPARE(app.frame().action(150)->statusTip(), QStringLiteral("データ分析"));
-    QCOMPARE(app.frame().action(150)->toolTip(), QStringLiteral("データの分析"));
-    QCOMPARE(app.frame().action(57664)->statusTip(), QStringLiteral("プログラム情報、バージョン、著作権を表示します。"));
-    QCOMPARE(app.frame().action(57664)->toolTip(), QStringLiteral("バージョン情報"));
+    QCOMPARE(app.frame().action(cmd::Analysis)->statusTip(), QStringLiteral("データ分析"));
+    QCOMPARE(app.frame().action(cmd::Analysis)->toolTip(), QStringLiteral("データの分析"));
+    QCOMPARE(app.frame().action(cmd::AppAbout)->statusTip(),
+             QStringLiteral("プログラム情報、バージョン、著作権を表示します。"));
+    QCOMPARE(app.frame().action(cmd::AppAbout)->toolTip(), QStringLiteral("バージョン情報"));
 }
 
 void TestFrame::commandsOfLaterPartsStayDisabled() {
     CAppHarness app;
     // Prediction needs a completed analysis first.
-    for (int command : {161, 154, 157})
+    for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
         QVERIFY2(!app.enabled(command), qPrintable(QString::number(command)));
-    for (int command : {57600, 57601, 57604, 57665, 57664})
+    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSaveAs, cmd::AppExit, cmd::AppAbout})
         QVERIFY2(app.enabled(command), qPrintable(QString::number(command)));
-    QVERIFY(!app.enabled(57603)); // nothing changed yet
+    QVERIFY(!app.enabled(cmd::FileSave)); // nothing changed yet
     // Once they exist, they follow the analysis flag.
-    for (int command : {161, 154, 157})
+    for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
         app.frame().setCommandHandler(command, [] {});
-    QVERIFY(!app.enabled(161));
+    QVERIFY(!app.enabled(cmd::NumberPrediction));
     app.view().setAnalysisAvailable(true);
-    for (int command : {161, 154, 157})
+    for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
         QVERIFY2(app.enabled(command), qPrintable(QString::number(command)));
 }
 
@@ -85,18 +95,20 @@ void TestFrame::printAndExportFollowTheirTexts() {
     CAppHarness app;
     // The print and export commands come later; give them handlers to see their rules.
     int printed = 0;
-    for (int command : {57607, 160, 164, 166, 167})
+    for (int command : {cmd::MarkSheetPrint, cmd::PrintPatternList, cmd::PrintResult, cmd::ExportPatternList,
+                        cmd::ExportResult})
         app.frame().setCommandHandler(command, [&printed] { ++printed; });
-    for (int command : {57607, 160, 164, 166, 167})
+    for (int command : {cmd::MarkSheetPrint, cmd::PrintPatternList, cmd::PrintResult, cmd::ExportPatternList,
+                        cmd::ExportResult})
         QVERIFY2(!app.enabled(command), qPrintable(QString::number(command)));
     app.tick({1, 2, 3, 4, 5, 6});
     app.generate();
-    for (int command : {57607, 160, 166})
+    for (int command : {cmd::MarkSheetPrint, cmd::PrintPatternList, cmd::ExportPatternList})
         QVERIFY2(app.enabled(command), qPrintable(QString::number(command)));
-    QVERIFY(!app.enabled(164));
-    QVERIFY(!app.enabled(167));
-    app.trigger(160);
-    app.trigger(164); // disabled: not carried out
+    QVERIFY(!app.enabled(cmd::PrintResult));
+    QVERIFY(!app.enabled(cmd::ExportResult));
+    app.trigger(cmd::PrintPatternList);
+    app.trigger(cmd::PrintResult); // disabled: not carried out
     QCOMPARE(printed, 1);
 }
 
@@ -114,7 +126,8 @@ void TestFrame::statusBarShowsReadyAndIndicators() {
     QVERIFY(ready);
     QCOMPARE(ready->text(), QStringLiteral("レディ"));
     for (const char* name : {"CAP", "NUM", "SCRL"}) {
-        auto* indicator = app.frame().statusBar()->findChild<QLabel*>(QStringLiteral("indicator") + QLatin1String(name));
+        auto* indicator =
+            app.frame().statusBar()->findChild<QLabel*>(QStringLiteral("indicator") + QLatin1String(name));
         QVERIFY(indicator);
         QCOMPARE(indicator->text(), QLatin1String(name));
     }
@@ -124,10 +137,10 @@ void TestFrame::aboutBoxNamesTheProgram() {
     CAppHarness app;
     QString version;
     app.onNextDialog([&](QDialog& dialog) {
-        version = dialog.findChild<QLabel*>(QStringLiteral("ctl65535"))->text();
+        version = dialog.findChild<QLabel*>(ctlName(about::Version))->text();
         dialog.accept();
     });
-    app.trigger(57664);
+    app.trigger(cmd::AppAbout);
     QVERIFY2(version.startsWith(QStringLiteral("Tsumugi バージョン ")), qPrintable(version));
 }
 
@@ -136,8 +149,9 @@ void TestFrame::failedSaveKeepsTheDocumentModified() {
     app.tick({1, 2, 3, 4, 5, 6});
     app.generate();
     app.files.names.push_back(QStringLiteral("/nonexistent/folder/x.tsg"));
-    app.trigger(57604);
-    QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("/nonexistent/folder/x.tsg のパスが正しくありません。")});
+    app.trigger(cmd::FileSaveAs);
+    QCOMPARE(app.messages.texts(),
+             QStringList{QStringLiteral("/nonexistent/folder/x.tsg のパスが正しくありません。")});
     QVERIFY(app.doc().isModified());
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
 }

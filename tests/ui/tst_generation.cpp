@@ -1,5 +1,10 @@
 // Generation driven through the main form: ticks, the options dialog, the real worker,
 // the rendered pane and the busy state.
+#include "support/ui_harness.h"
+#include "ui/busy_indicator.h"
+#include "ui/ids.h"
+#include "ui/job_runner.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -9,12 +14,10 @@
 #include <QRadioButton>
 #include <QtEndian>
 
-#include "support/ui_harness.h"
-#include "ui/busy_indicator.h"
-#include "ui/job_runner.h"
-
 using tsumugi::test::CAppHarness;
 using tsumugi::test::paneLines;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::ctlName;
 
 namespace {
 
@@ -61,22 +64,22 @@ private slots:
 void TestGeneration::sevenNumbersRenderAllCombinations() {
     CAppHarness app;
     app.tick({3, 9, 14, 22, 31, 40, 43});
-    QCOMPARE(app.text(1049), QStringLiteral("7"));
+    QCOMPARE(app.text(form::SelectCount), QStringLiteral("7"));
     app.generate();
 
     const QStringList lines = paneLines(app.view());
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.first(), QStringLiteral("00001:  [03] [09] [14] [22] [31] [40] "));
     QCOMPARE(lines.last(), QStringLiteral("00007:  [09] [14] [22] [31] [40] [43] "));
-    QCOMPARE(app.text(1047), QStringLiteral("7"));
-    QCOMPARE(app.text(1048), QStringLiteral("7"));
-    QCOMPARE(app.text(1066), QStringLiteral("パターン作成終了"));
-    QVERIFY(app.ctl<QRadioButton>(1093)->isChecked());
-    QCOMPARE(app.ctl<QProgressBar>(1065)->value(), 0);
-    for (int id : {1001, 1003, 1074, 1109, 1124, 1115})
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("7"));
+    QCOMPARE(app.text(form::CountAfter), QStringLiteral("7"));
+    QCOMPARE(app.text(form::State), QStringLiteral("パターン作成終了"));
+    QVERIFY(app.ctl<QRadioButton>(form::PaneBuy)->isChecked());
+    QCOMPARE(app.ctl<QProgressBar>(form::Progress)->value(), 0);
+    for (int id : {form::Create, form::Reset, form::Judge, form::Extract, form::Delete, form::AxisExtract})
         QVERIFY2(app.ctl<QPushButton>(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(app.doc().isModified());
-    QVERIFY(app.enabled(57603));
+    QVERIFY(app.enabled(cmd::FileSave));
     QVERIFY(app.messages.shown.empty());
     // The document took the form's state when the job started.
     QCOMPARE(app.doc().m_selectCount, 7);
@@ -90,18 +93,20 @@ void TestGeneration::twentyNumbersFillThePaneWhileTheWindowStaysLive() {
     for (int n = 1; n <= 20; ++n)
         numbers.push_back(n);
     app.tick(numbers);
-    app.onNextDialog([](QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton); });
-    app.click(1001);
+    app.onNextDialog([](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
+    });
+    app.click(form::Create);
     // The click has returned with the job still on its worker: the form is busy, not frozen.
     QVERIFY(app.view().isBusy());
-    QCOMPARE(app.text(1066), QStringLiteral("パターン作成中"));
+    QCOMPARE(app.text(form::State), QStringLiteral("パターン作成中"));
     app.view().jobs().waitForDone();
 
     const QStringList lines = paneLines(app.view());
     QCOMPARE(lines.size(), 38760);
     QCOMPARE(lines.last(), QStringLiteral("38760:  [15] [16] [17] [18] [19] [20] "));
-    QCOMPARE(app.text(1047), QStringLiteral("38760"));
-    QCOMPARE(app.text(1048), QStringLiteral("38760"));
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("38760"));
+    QCOMPARE(app.text(form::CountAfter), QStringLiteral("38760"));
 }
 
 void TestGeneration::busyStateLocksDocumentCommandsAndClose() {
@@ -110,21 +115,23 @@ void TestGeneration::busyStateLocksDocumentCommandsAndClose() {
     for (int n = 1; n <= 16; ++n)
         numbers.push_back(n);
     app.tick(numbers);
-    app.put(1051, QStringLiteral("2"));
-    app.onNextDialog([](QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton); });
-    app.click(1001);
+    app.put(form::ReductionLevel, QStringLiteral("2"));
+    app.onNextDialog([](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
+    });
+    app.click(form::Create);
     QVERIFY(app.view().isBusy());
-    for (int id : {1001, 1003, 1074, 1109, 1124, 1115})
+    for (int id : {form::Create, form::Reset, form::Judge, form::Extract, form::Delete, form::AxisExtract})
         QVERIFY2(!app.ctl<QPushButton>(id)->isEnabled(), qPrintable(QString::number(id)));
-    for (int command : {57600, 57601, 57603, 57604})
+    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs})
         QVERIFY2(!app.enabled(command), qPrintable(QString::number(command)));
-    QVERIFY(app.enabled(57664));
+    QVERIFY(app.enabled(cmd::AppAbout));
     QVERIFY(!app.frame().close());
     QVERIFY(app.frame().isVisible());
     app.view().jobs().waitForDone();
     QVERIFY(!app.view().isBusy());
-    QVERIFY(app.enabled(57600));
-    QVERIFY(app.enabled(57603));
+    QVERIFY(app.enabled(cmd::FileNew));
+    QVERIFY(app.enabled(cmd::FileSave));
 }
 
 void TestGeneration::wrongCountsAreRefused_data() {
@@ -134,12 +141,18 @@ void TestGeneration::wrongCountsAreRefused_data() {
     QTest::addColumn<int>("ticks");
     QTest::addColumn<QString>("message");
     const QString bad = QStringLiteral("入力された値は正しくありません。");
-    QTest::newRow("Xto6 five") << false << "5" << "0" << 5 << bad;
-    QTest::newRow("Xto6 twenty-one") << false << "21" << "0" << 21 << bad;
-    QTest::newRow("Xto6 level 4") << false << "8" << "4" << 8 << QStringLiteral("0 から 3 までの整数を入力してください。");
-    QTest::newRow("X/6 set 101") << true << "12" << "101" << 12 << bad;
-    QTest::newRow("Xto6 ticks differ") << false << "8" << "0" << 7 << QStringLiteral("8個の数字を選択してください。");
-    QTest::newRow("X/6 ticks differ") << true << "13" << "1" << 12 << QStringLiteral("13個の数字を選択してください。");
+    QTest::newRow("Xto6 five") << false << "5"
+                               << "0" << 5 << bad;
+    QTest::newRow("Xto6 twenty-one") << false << "21"
+                                     << "0" << 21 << bad;
+    QTest::newRow("Xto6 level 4") << false << "8"
+                                  << "4" << 8 << QStringLiteral("0 から 3 までの整数を入力してください。");
+    QTest::newRow("X/6 set 101") << true << "12"
+                                 << "101" << 12 << bad;
+    QTest::newRow("Xto6 ticks differ") << false << "8"
+                                       << "0" << 7 << QStringLiteral("8個の数字を選択してください。");
+    QTest::newRow("X/6 ticks differ") << true << "13"
+                                      << "1" << 12 << QStringLiteral("13個の数字を選択してください。");
 }
 
 void TestGeneration::wrongCountsAreRefused() {
@@ -154,16 +167,16 @@ void TestGeneration::wrongCountsAreRefused() {
         numbers.push_back(n);
     app.tick(numbers);
     if (x6)
-        app.click(1125);
-    app.put(x6 ? 1053 : 1049, count);
-    app.put(x6 ? 1122 : 1051, second);
+        app.click(form::ModeX6);
+    app.put(x6 ? form::GroupSelectCount : form::SelectCount, count);
+    app.put(x6 ? form::SetCount : form::ReductionLevel, second);
     app.messages.clear();
     bool dialogOpened = false;
     app.onNextDialog([&](QDialog& dialog) {
         dialogOpened = true;
         dialog.reject();
     });
-    app.click(1001);
+    app.click(form::Create);
     QCoreApplication::processEvents();
     QVERIFY(!dialogOpened);
     QVERIFY2(app.messages.texts().contains(message), qPrintable(app.messages.texts().join(QLatin1Char('|'))));
@@ -181,12 +194,12 @@ void TestGeneration::optionsDialogRefusesOutOfRangeAndCancelChangesNothing() {
     bool stayedOpen = false;
     app.onNextDialog([&](QDialog& dialog) {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("削減オプション"));
-        dialog.findChild<QLineEdit*>(QStringLiteral("ctl1146"))->setText(QStringLiteral("7"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+        dialog.findChild<QLineEdit*>(ctlName(reduction::TensEdit))->setText(QStringLiteral("7"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
         stayedOpen = dialog.isVisible();
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl2")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ctlName(button::Cancel)), Qt::LeftButton);
     });
-    app.click(1001);
+    app.click(form::Create);
     QVERIFY(stayedOpen);
     QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("1 から 6 までの整数を入力してください。")});
     QCOMPARE(paneLines(app.view()), before);
@@ -198,25 +211,25 @@ void TestGeneration::exclusionRulesReachTheJob() {
     app.tick({1, 2, 3, 4, 5, 6, 7});
     // Maximum rule at 6: only the pattern 1..6 has its largest number at most 6.
     app.generate([](QDialog& dialog) {
-        dialog.findChild<QCheckBox*>(QStringLiteral("ctl1163"))->setChecked(true);
-        dialog.findChild<QLineEdit*>(QStringLiteral("ctl1165"))->setText(QStringLiteral("6"));
+        dialog.findChild<QCheckBox*>(ctlName(reduction::MaximumCheck))->setChecked(true);
+        dialog.findChild<QLineEdit*>(ctlName(reduction::MaximumEdit))->setText(QStringLiteral("6"));
     });
     QCOMPARE(paneLines(app.view()).size(), 6);
-    QCOMPARE(app.text(1047), QStringLiteral("7"));
-    QCOMPARE(app.text(1048), QStringLiteral("6"));
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("7"));
+    QCOMPARE(app.text(form::CountAfter), QStringLiteral("6"));
 }
 
 void TestGeneration::x6WithSetsShowsFinalCountTwice() {
     CAppHarness app;
-    app.click(1125);
-    QVERIFY(!app.edit(1049)->isEnabled());
-    QVERIFY(app.edit(1053)->isEnabled());
+    app.click(form::ModeX6);
+    QVERIFY(!app.edit(form::SelectCount)->isEnabled());
+    QVERIFY(app.edit(form::GroupSelectCount)->isEnabled());
     app.tick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    app.put(1122, QStringLiteral("1"));
+    app.put(form::SetCount, QStringLiteral("1"));
     app.generate();
     QCOMPARE(paneLines(app.view()).size(), 2);
-    QCOMPARE(app.text(1047), QStringLiteral("2"));
-    QCOMPARE(app.text(1048), QStringLiteral("2"));
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("2"));
+    QCOMPARE(app.text(form::CountAfter), QStringLiteral("2"));
 }
 
 void TestGeneration::x6WithNoSetsEmptiesTheList() {
@@ -224,14 +237,14 @@ void TestGeneration::x6WithNoSetsEmptiesTheList() {
     app.tick({1, 2, 3, 4, 5, 6, 7});
     app.generate();
     QCOMPARE(paneLines(app.view()).size(), 7);
-    app.click(1125);
-    app.put(1122, QStringLiteral("0"));
+    app.click(form::ModeX6);
+    app.put(form::SetCount, QStringLiteral("0"));
     app.generate();
     QVERIFY(app.messages.shown.empty());
     QVERIFY(app.doc().m_patterns.empty());
     QVERIFY(app.view().paneText().isEmpty());
-    QCOMPARE(app.text(1047), QStringLiteral("0"));
-    QCOMPARE(app.text(1048), QStringLiteral("0"));
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("0"));
+    QCOMPARE(app.text(form::CountAfter), QStringLiteral("0"));
 }
 
 void TestGeneration::templateGuaranteeShownAndCleared() {
@@ -239,18 +252,18 @@ void TestGeneration::templateGuaranteeShownAndCleared() {
     writeTemplateFile(QDir(app.folder()).filePath(QStringLiteral("Zazo6PA.dat")),
                       {{100, 101, 102, 103, 104, 105}, {100, 101, 102, 103, 104, 106}});
     app.tick({1, 2, 3, 4, 5, 6, 7});
-    app.put(1051, QStringLiteral("1"));
+    app.put(form::ReductionLevel, QStringLiteral("1"));
     app.generate();
     auto* label = app.frame().findChild<QLabel*>(QStringLiteral("templateGuarantee"));
     QVERIFY(label->isVisible());
     QCOMPARE(label->text(), QStringLiteral("6個的中時5個一致保証"));
     QCOMPARE(paneLines(app.view()).size(), 2);
     // The form's own texts stay.
-    QCOMPARE(app.text(1066), QStringLiteral("パターン作成終了"));
+    QCOMPARE(app.text(form::State), QStringLiteral("パターン作成終了"));
 
-    app.click(1003);
+    app.click(form::Reset);
     QVERIFY(!label->isVisible());
-    app.put(1051, QStringLiteral("0"));
+    app.put(form::ReductionLevel, QStringLiteral("0"));
     app.tick({1, 2, 3, 4, 5, 6, 7});
     app.generate();
     QVERIFY(!label->isVisible());
@@ -259,7 +272,7 @@ void TestGeneration::templateGuaranteeShownAndCleared() {
 void TestGeneration::missingTemplateFileIsReportedAndGenerationGoesOn() {
     CAppHarness app;
     app.tick({1, 2, 3, 4, 5, 6, 7, 8});
-    app.put(1051, QStringLiteral("3"));
+    app.put(form::ReductionLevel, QStringLiteral("3"));
     app.generate();
     QCOMPARE(app.messages.shown.size(), 1u);
     QCOMPARE(app.messages.shown[0].text, QStringLiteral("ファイルオープン失敗"));
@@ -271,7 +284,7 @@ void TestGeneration::missingTemplateFileIsReportedAndGenerationGoesOn() {
         for (std::size_t b = a + 1; b < patterns.size(); ++b)
             QVERIFY(tsumugi::CommonCount(patterns[a], patterns[b]) < 3);
     QCOMPARE(paneLines(app.view()).size(), static_cast<qsizetype>(patterns.size()));
-    QCOMPARE(app.text(1047), QStringLiteral("28"));
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("28"));
 }
 
 void TestGeneration::shippedTemplatesAreUsedFromTheStartFolder() {
@@ -287,12 +300,12 @@ void TestGeneration::shippedTemplatesAreUsedFromTheStartFolder() {
     QVERIFY(QFile::copy(shipped, QDir(app.folder()).filePath(QStringLiteral("Zazo6PA.dat"))));
     const std::vector<int> numbers{3, 7, 12, 18, 21, 25, 29, 33, 36, 38, 41, 43};
     app.tick(numbers);
-    app.put(1051, QStringLiteral("2"));
+    app.put(form::ReductionLevel, QStringLiteral("2"));
     app.generate();
     QVERIFY(app.messages.shown.empty());
     QCOMPARE(app.doc().m_patterns.size(), expected);
-    QCOMPARE(app.text(1047), QStringLiteral("924"));
-    QCOMPARE(app.text(1048), QString::number(expected));
+    QCOMPARE(app.text(form::CountBefore), QStringLiteral("924"));
+    QCOMPARE(app.text(form::CountAfter), QString::number(expected));
     for (const tsumugi::Pattern& pattern : app.doc().m_patterns)
         for (int i = 0; i < 6; ++i)
             QVERIFY(std::find(numbers.begin(), numbers.end(), pattern[i]) != numbers.end());

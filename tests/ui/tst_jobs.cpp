@@ -18,6 +18,7 @@
 using namespace tsumugi::ui::ids;
 using namespace Qt::Literals::StringLiterals;
 using tsumugi::test::CAppHarness;
+using tsumugi::test::ctlName;
 using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
 
@@ -45,7 +46,7 @@ int pressEverythingEnabled(CAppHarness& app) {
 
 void startGeneration(CAppHarness& app) {
     app.onNextDialog([](QDialog& dialog) {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
     });
     app.click(form::Create);
 }

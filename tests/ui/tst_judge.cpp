@@ -2,6 +2,7 @@
 // the judgement job and its completion, and the download from a results server that the
 // test runs on 127.0.0.1, followed by the judgement.
 #include "support/ui_harness.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ using tsumugi::test::CMessageRecorder;
 using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
 using tsumugi::test::paneLines;
+using namespace tsumugi::ui::ids;
 
 namespace {
 
@@ -51,22 +53,22 @@ QString currentMonthPage() {
 
 QStringList mainFields(CAppHarness& app) {
     QStringList texts;
-    for (int id = 1058; id <= 1063; ++id)
+    for (int id = form::FirstWinning; id <= form::FirstWinning + 5; ++id)
         texts << app.text(id);
     return texts;
 }
 
 QStringList countFields(CAppHarness& app) {
     QStringList texts;
-    for (int id = 1082; id <= 1086; ++id)
+    for (int id = form::FirstWinners; id <= form::FirstWinners + 4; ++id)
         texts << app.text(id);
     return texts;
 }
 
 void putNumbers(CAppHarness& app, const QStringList& main, const QString& bonus) {
     for (int i = 0; i < 6; ++i)
-        app.put(1058 + i, main.value(i));
-    app.put(1111, bonus);
+        app.put(form::FirstWinning + i, main.value(i));
+    app.put(form::Bonus, bonus);
 }
 
 } // namespace
@@ -94,27 +96,27 @@ void TestJudge::judgesTypedNumbersAndShowsWinnersByRank() {
     CAppHarness app;
     app.tick({3, 9, 14, 22, 31, 40, 43});
     app.generate();
-    app.type(1077, QStringLiteral("200,000,000"));
-    app.type(1078, QStringLiteral("10000000"));
-    app.type(1076, QStringLiteral("99"));
+    app.type(form::FirstPrize, QStringLiteral("200,000,000"));
+    app.type(form::FirstPrize + 1, QStringLiteral("10000000"));
+    app.type(form::DrawNumber, QStringLiteral("99"));
     putNumbers(app,
                {QStringLiteral("40"), QStringLiteral("03"), QStringLiteral("9"), QStringLiteral("14"),
                 QStringLiteral("22"), QStringLiteral("31")},
                QStringLiteral("43"));
 
-    app.click(1074);
+    app.click(form::Judge);
     // The six buttons stay disabled until the completion has run.
-    for (int id : {1074, 1001, 1003, 1109, 1124, 1115})
+    for (int id : {form::Judge, form::Create, form::Reset, form::Extract, form::Delete, form::AxisExtract})
         QVERIFY2(!app.ctl<QPushButton>(id)->isEnabled(), qPrintable(QString::number(id)));
     app.view().jobs().waitForDone();
 
     QCOMPARE(countFields(app), (QStringList{u"1"_s, u"6"_s, u"0"_s, u"0"_s, u"0"_s}));
-    QCOMPARE(app.text(1087), QStringLiteral("200,000,000"));
-    QCOMPARE(app.text(1088), QStringLiteral("60,000,000"));
-    QCOMPARE(app.text(1092), QStringLiteral("260,000,000"));
-    QCOMPARE(app.text(1066), Judged);
-    QVERIFY(app.ctl<QRadioButton>(1054)->isChecked());
-    for (int id : {1074, 1001, 1003, 1109, 1124, 1115})
+    QCOMPARE(app.text(form::FirstAmount), QStringLiteral("200,000,000"));
+    QCOMPARE(app.text(form::FirstAmount + 1), QStringLiteral("60,000,000"));
+    QCOMPARE(app.text(form::TotalAmount), QStringLiteral("260,000,000"));
+    QCOMPARE(app.text(form::State), Judged);
+    QVERIFY(app.ctl<QRadioButton>(form::PaneResult)->isChecked());
+    for (int id : {form::Judge, form::Create, form::Reset, form::Extract, form::Delete, form::AxisExtract})
         QVERIFY2(app.ctl<QPushButton>(id)->isEnabled(), qPrintable(QString::number(id)));
 
     const QStringList lines = paneLines(app.view());
@@ -163,15 +165,15 @@ void TestJudge::checksInTheirOrder() {
     CAppHarness app;
     app.tick({3, 9, 14, 22, 31, 40, 43});
     app.generate();
-    app.put(1076, draw);
+    app.put(form::DrawNumber, draw);
     putNumbers(app, main, bonus);
-    app.click(1074);
+    app.click(form::Judge);
     QCOMPARE(app.messages.texts(), QStringList{message});
     QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
     QVERIFY(!app.view().jobs().isRunning());
     QVERIFY(app.doc().m_prizeRanks.empty());
-    QVERIFY(app.ctl<QPushButton>(1074)->isEnabled());
-    QCOMPARE(app.text(1066), QStringLiteral("パターン作成終了"));
+    QVERIFY(app.ctl<QPushButton>(form::Judge)->isEnabled());
+    QCOMPARE(app.text(form::State), QStringLiteral("パターン作成終了"));
     // A repeat is found after the texts went into the document; a range error before.
     const bool copied = message.startsWith(QStringLiteral("入力された数字"));
     QCOMPARE(app.doc().m_bonusNumberText == bonus.toStdString(), copied || bonus.isEmpty());
@@ -180,10 +182,10 @@ void TestJudge::checksInTheirOrder() {
 void TestJudge::emptyPatternListIsRefused() {
     CAppHarness app;
     // The button is disabled without patterns; the handler refuses all the same.
-    QVERIFY(!app.ctl<QPushButton>(1074)->isEnabled());
-    app.ctl<QPushButton>(1074)->setEnabled(true);
+    QVERIFY(!app.ctl<QPushButton>(form::Judge)->isEnabled());
+    app.ctl<QPushButton>(form::Judge)->setEnabled(true);
     putNumbers(app, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}, QStringLiteral("7"));
-    app.click(1074);
+    app.click(form::Judge);
     QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("パターンを作成してください。")});
 }
 
@@ -193,22 +195,22 @@ void TestJudge::drawNumberAloneDownloadsThenJudges() {
     setResultsHost(app, QString::fromStdString(server.hostSetting()));
     app.tick({5, 6, 7, 18, 22, 27, 41});
     app.generate();
-    app.type(1076, QStringLiteral("155"));
-    app.put(1111, QStringLiteral("12")); // the bonus field does not stop the download
+    app.type(form::DrawNumber, QStringLiteral("155"));
+    app.put(form::Bonus, QStringLiteral("12")); // the bonus field does not stop the download
 
-    app.click(1074);
-    QCOMPARE(app.text(1066), Connecting);
-    QCOMPARE(app.text(1111), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), Judged, 20000);
+    app.click(form::Judge);
+    QCOMPARE(app.text(form::State), Connecting);
+    QCOMPARE(app.text(form::Bonus), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), Judged, 20000);
 
     QCOMPARE(mainFields(app), (QStringList{u"05"_s, u"06"_s, u"07"_s, u"18"_s, u"22"_s, u"27"_s}));
-    QCOMPARE(app.text(1111), QStringLiteral("41"));
-    QCOMPARE(app.text(1077), QStringLiteral("42,285,800"));
-    QCOMPARE(app.text(1081), QStringLiteral("1,000"));
+    QCOMPARE(app.text(form::Bonus), QStringLiteral("41"));
+    QCOMPARE(app.text(form::FirstPrize), QStringLiteral("42,285,800"));
+    QCOMPARE(app.text(form::FirstPrize + 4), QStringLiteral("1,000"));
     QCOMPARE(countFields(app), (QStringList{u"1"_s, u"6"_s, u"0"_s, u"0"_s, u"0"_s}));
-    QCOMPARE(app.text(1088), QStringLiteral("105,388,200"));
-    QCOMPARE(app.text(1092), QStringLiteral("147,674,000"));
-    QVERIFY(app.ctl<QRadioButton>(1054)->isChecked());
+    QCOMPARE(app.text(form::FirstAmount + 1), QStringLiteral("105,388,200"));
+    QCOMPARE(app.text(form::TotalAmount), QStringLiteral("147,674,000"));
+    QVERIFY(app.ctl<QRadioButton>(form::PaneResult)->isChecked());
     QCOMPARE(paneLines(app.view()).at(2), QStringLiteral("00001:  [05] [06] [07] [18] [22] [27] "));
     QCOMPARE(app.doc().m_winningNumberText[5], std::string("27"));
     QCOMPARE(app.doc().m_prizeAmountText[1], std::string("17,564,700"));
@@ -227,22 +229,22 @@ void TestJudge::menuDownloadFillsTheFieldsWithoutJudging() {
     setResultsHost(app, QString::fromStdString(server.hostSetting()));
     app.tick({5, 6, 7, 18, 22, 27, 41});
     app.generate();
-    app.type(1076, QStringLiteral("155"));
+    app.type(form::DrawNumber, QStringLiteral("155"));
     putNumbers(app, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}, QStringLiteral("7"));
 
-    app.trigger(146);
+    app.trigger(cmd::DownloadResults);
     // The old numbers go at once; no control is disabled.
     QCOMPARE(mainFields(app), (QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
-    QCOMPARE(app.text(1066), Connecting);
-    QVERIFY(app.ctl<QPushButton>(1074)->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), Downloaded, 20000);
+    QCOMPARE(app.text(form::State), Connecting);
+    QVERIFY(app.ctl<QPushButton>(form::Judge)->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), Downloaded, 20000);
     QCOMPARE(mainFields(app), (QStringList{u"05"_s, u"06"_s, u"07"_s, u"18"_s, u"22"_s, u"27"_s}));
-    QCOMPARE(app.text(1079), QStringLiteral("431,500"));
+    QCOMPARE(app.text(form::FirstPrize + 2), QStringLiteral("431,500"));
     QCOMPARE(countFields(app), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
     QVERIFY(app.doc().m_prizeRanks.empty());
 
     // Now judged with the downloaded numbers, as typed ones.
-    app.click(1074);
+    app.click(form::Judge);
     app.view().jobs().waitForDone();
     QCOMPARE(countFields(app), (QStringList{u"1"_s, u"6"_s, u"0"_s, u"0"_s, u"0"_s}));
 }
@@ -254,22 +256,22 @@ void TestJudge::downloadRefusalsAndAFlagThatDoesNotLinger() {
     app.tick({5, 6, 7, 18, 22, 27, 41});
     app.generate();
 
-    app.trigger(146);
+    app.trigger(cmd::DownloadResults);
     QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("開催回を入力してください。")});
     app.messages.clear();
-    app.type(1076, QStringLiteral("0"));
-    app.click(1074); // 結果判定 would download first, but draw 0 is refused
+    app.type(form::DrawNumber, QStringLiteral("0"));
+    app.click(form::Judge); // 結果判定 would download first, but draw 0 is refused
     QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("入力された値は正しくありません。")});
     QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
     QVERIFY(server.paths().empty());
 
     // A later download from the menu is not followed by a judgement.
     app.messages.clear();
-    app.type(1076, QStringLiteral("155"));
-    app.trigger(146);
-    QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), Downloaded, 20000);
+    app.type(form::DrawNumber, QStringLiteral("155"));
+    app.trigger(cmd::DownloadResults);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), Downloaded, 20000);
     QTest::qWait(50);
-    QCOMPARE(app.text(1066), Downloaded);
+    QCOMPARE(app.text(form::State), Downloaded);
     QVERIFY(app.doc().m_prizeRanks.empty());
     QVERIFY(app.messages.shown.empty());
 }
@@ -281,12 +283,12 @@ void TestJudge::drawNotFoundAndNetworkFailures() {
         setResultsHost(app, QString::fromStdString(server.hostSetting()));
         app.tick({5, 6, 7, 18, 22, 27, 41});
         app.generate();
-        app.type(1076, QStringLiteral("155"));
-        app.click(1074);
-        QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), DownloadFailed, 20000);
+        app.type(form::DrawNumber, QStringLiteral("155"));
+        app.click(form::Judge);
+        QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), DownloadFailed, 20000);
         QCOMPARE(server.paths().size(), std::size_t(tsumugi::currentLocalYearMonth().month + 12));
         QCOMPARE(mainFields(app), (QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
-        QCOMPARE(app.text(1077), QString());
+        QCOMPARE(app.text(form::FirstPrize), QString());
         QVERIFY(app.doc().m_prizeRanks.empty());
         QVERIFY(app.messages.shown.empty());
     }
@@ -299,9 +301,9 @@ void TestJudge::drawNotFoundAndNetworkFailures() {
         }
         CAppHarness app;
         setResultsHost(app, QStringLiteral("127.0.0.1:%1").arg(port));
-        app.type(1076, QStringLiteral("155"));
-        app.trigger(146);
-        QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), DownloadFailed, 20000);
+        app.type(form::DrawNumber, QStringLiteral("155"));
+        app.trigger(cmd::DownloadResults);
+        QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), DownloadFailed, 20000);
         QCOMPARE(app.messages.shown.size(), std::size_t{1});
         QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Plain);
         QVERIFY(!app.messages.shown.front().text.isEmpty());
@@ -310,9 +312,9 @@ void TestJudge::drawNotFoundAndNetworkFailures() {
         // No host set: the message names the setting.
         CAppHarness app;
         setResultsHost(app, QString());
-        app.type(1076, QStringLiteral("155"));
-        app.trigger(146);
-        QTRY_COMPARE_WITH_TIMEOUT(app.text(1066), DownloadFailed, 20000);
+        app.type(form::DrawNumber, QStringLiteral("155"));
+        app.trigger(cmd::DownloadResults);
+        QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), DownloadFailed, 20000);
         QCOMPARE(app.messages.texts(), QStringList{QString::fromUtf8(tsumugi::download_text::NoHost)});
     }
 }
@@ -323,15 +325,15 @@ void TestJudge::secondDownloadWhileOneRunsIsIgnored() {
     {
         CAppHarness app;
         setResultsHost(app, QString::fromStdString(server.hostSetting()));
-        app.type(1076, QStringLiteral("155"));
-        app.trigger(146);
+        app.type(form::DrawNumber, QStringLiteral("155"));
+        app.trigger(cmd::DownloadResults);
         QTRY_COMPARE_WITH_TIMEOUT(server.paths().size(), std::size_t{1}, 5000);
-        app.trigger(146);
-        app.type(1076, QStringLiteral("156"));
-        app.trigger(146);
+        app.trigger(cmd::DownloadResults);
+        app.type(form::DrawNumber, QStringLiteral("156"));
+        app.trigger(cmd::DownloadResults);
         QTest::qWait(300);
         QCOMPARE(server.paths().size(), std::size_t{1});
-        QCOMPARE(app.text(1066), Connecting);
+        QCOMPARE(app.text(form::State), Connecting);
         QVERIFY(app.messages.shown.empty());
         closing.start();
     }

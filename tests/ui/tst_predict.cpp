@@ -5,7 +5,9 @@
 #include "common/files.h"
 #include "patterns/render.h"
 #include "predict/prediction.h"
+#include "support/dialog_controls.h"
 #include "support/ui_harness.h"
+#include "ui/ids.h"
 #include "ui/loto_db_pattern_yosou_dialog.h"
 #include "ui/loto_db_yosou_dialog.h"
 #include "ui/yosou_sel_num_dialog.h"
@@ -24,48 +26,23 @@
 using namespace tsumugi;
 using tsumugi::test::CAppHarness;
 namespace fs = std::filesystem;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::child;
+using tsumugi::test::click;
+using tsumugi::test::dlgName;
+using tsumugi::test::setText;
 
 namespace {
-
-constexpr int RunButton = 1137;
-constexpr int StopButton = 1002;
-constexpr int CountEdit = 1135;
-constexpr int TargetEdit = 1076;
-constexpr int ResultList = 1127;
-constexpr int Pane = 1000;
-constexpr int ExcludePrevious = 1126;
 
 const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
 
 const CLotoDataBase& analysedStore() {
-    static const CLotoDataBase db = [] {
-        CLotoDataBase d;
-        readDrawDatabase(d, readFileBytes(SourceDir / "data" / "Zazo6DB.dat"));
-        std::atomic<int> progress{0};
-        applyNumberStats(d, analyzeDraws(d, 1, progress).stats);
-        return d;
-    }();
-    return db;
-}
-
-template <class T> T* child(QWidget& parent, int id) {
-    T* widget = parent.findChild<T*>(QStringLiteral("ctl%1").arg(id));
-    if (!widget)
-        qFatal("no control %d", id);
-    return widget;
-}
-
-void setText(QWidget& dialog, int id, const QString& text) {
-    child<QLineEdit>(dialog, id)->setText(text);
-}
-
-void click(QWidget& dialog, int id) {
-    QTest::mouseClick(child<QPushButton>(dialog, id), Qt::LeftButton);
+    return test::analysedSampleStore(1);
 }
 
 std::map<QString, int> markCounts(QWidget& dialog) {
     std::map<QString, int> counts;
-    auto* list = child<QTableWidget>(dialog, ResultList);
+    auto* list = child<QTableWidget>(dialog, predict::ResultList);
     for (int row = 0; row < list->rowCount(); ++row)
         if (!list->item(row, 1)->text().isEmpty())
             ++counts[list->item(row, 1)->text()];
@@ -109,27 +86,28 @@ private slots:
 
 void TestPredict::commandsFollowTheAnalysisFlag() {
     CAppHarness app;
-    QCOMPARE(app.frame().action(157)->text(), QStringLiteral("予想データによる抽出(&S)"));
-    for (int command : {161, 154, 157})
+    QCOMPARE(app.frame().action(cmd::PredictionExtraction)->text(),
+             QStringLiteral("予想データによる抽出(&S)"));
+    for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
         QVERIFY(!app.enabled(command));
     makeAnalysisAvailable(app);
-    for (int command : {161, 154, 157})
+    for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
         QVERIFY(app.enabled(command));
     app.view().setAnalysisAvailable(false);
-    QVERIFY(!app.enabled(161));
+    QVERIFY(!app.enabled(cmd::NumberPrediction));
 }
 
 void TestPredict::numberDialogChecksInOrder() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
     ui::CLotoDBYosouDialog dialog(analysedStore());
-    QCOMPARE(dialog.objectName(), QStringLiteral("dlg151"));
+    QCOMPARE(dialog.objectName(), dlgName(dlg::NumberPrediction));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("数字予想"));
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 153));
-    auto* list = child<QTableWidget>(dialog, ResultList);
+    auto* list = child<QTableWidget>(dialog, predict::ResultList);
     QCOMPARE(list->rowCount(), 43);
     QCOMPARE(list->item(0, 0)->text(), QStringLiteral("1"));
-    QCOMPARE(child<QLineEdit>(dialog, CountEdit)->text(), QStringLiteral("6"));
+    QCOMPARE(child<QLineEdit>(dialog, predict::PredictCount)->text(), QStringLiteral("6"));
 
     struct Case {
         QString target;
@@ -149,10 +127,10 @@ void TestPredict::numberDialogChecksInOrder() {
     };
     for (const Case& c : cases) {
         messages.clear();
-        setText(dialog, TargetEdit, c.target);
-        setText(dialog, CountEdit, c.count);
-        child<QCheckBox>(dialog, ExcludePrevious)->setChecked(c.excludePrevious);
-        click(dialog, RunButton);
+        setText(dialog, predict::TargetDraw, c.target);
+        setText(dialog, predict::PredictCount, c.count);
+        child<QCheckBox>(dialog, predict::ExcludePrevious)->setChecked(c.excludePrevious);
+        click(dialog, predict::Run);
         QVERIFY(!dialog.isRunning());
         QCOMPARE(messages.texts(), QStringList{c.message});
         QCOMPARE(messages.shown[0].icon, ui::CMessageBoxes::Icon::Warning);
@@ -168,23 +146,23 @@ void TestPredict::numberDialogMarksAndRemembersThem() {
     {
         ui::CLotoDBYosouDialog dialog(analysedStore());
         dialog.setTargetDrawText(QStringLiteral("2100"));
-        setText(dialog, CountEdit, QStringLiteral("20"));
-        click(dialog, RunButton);
+        setText(dialog, predict::PredictCount, QStringLiteral("20"));
+        click(dialog, predict::Run);
         QVERIFY(dialog.isRunning());
-        QVERIFY(!child<QPushButton>(dialog, 1)->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, button::Ok)->isEnabled());
         dialog.reject(); // refused while the worker runs
         QVERIFY(dialog.isRunning());
         dialog.waitForRun();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("予想完了。")});
         QCOMPARE(messages.shown[0].icon, ui::CMessageBoxes::Icon::Information);
-        QVERIFY(child<QPushButton>(dialog, 1)->isEnabled());
+        QVERIFY(child<QPushButton>(dialog, button::Ok)->isEnabled());
         QVERIFY(dialog.hasPrediction());
         predicted = dialog.predictedNumbers();
         QCOMPARE(predicted.size(), 20u);
         QCOMPARE(markCounts(dialog), (std::map<QString, int>{{QStringLiteral("本命◎"), 6},
                                                              {QStringLiteral("対抗○"), 6},
                                                              {QStringLiteral("穴▲"), 8}}));
-        auto* list = child<QTableWidget>(dialog, ResultList);
+        auto* list = child<QTableWidget>(dialog, predict::ResultList);
         QCOMPARE(list->item(0, 0)->text(), QStringLiteral("01"));
         QCOMPARE(list->item(predicted[0] - 1, 1)->text(), QStringLiteral("本命◎"));
         QCOMPARE(list->item(predicted[19] - 1, 1)->text(), QStringLiteral("穴▲"));
@@ -192,7 +170,7 @@ void TestPredict::numberDialogMarksAndRemembersThem() {
     // Reopened with the remembered list: the same marks, rows "01" .. "43".
     ui::CLotoDBYosouDialog again(analysedStore());
     again.setRememberedPrediction(predicted, true);
-    auto* list = child<QTableWidget>(again, ResultList);
+    auto* list = child<QTableWidget>(again, predict::ResultList);
     QCOMPARE(list->item(42, 0)->text(), QStringLiteral("43"));
     QCOMPARE(list->item(predicted[7] - 1, 1)->text(), QStringLiteral("対抗○"));
     QCOMPARE(markCounts(again)[QStringLiteral("穴▲")], 8);
@@ -211,14 +189,14 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     QString target;
     app.onNextDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<ui::CLotoDBYosouDialog&>(d);
-        target = child<QLineEdit>(dialog, TargetEdit)->text();
-        setText(dialog, CountEdit, QStringLiteral("3"));
-        click(dialog, RunButton);
+        target = child<QLineEdit>(dialog, predict::TargetDraw)->text();
+        setText(dialog, predict::PredictCount, QStringLiteral("3"));
+        click(dialog, predict::Run);
         dialog.waitForRun();
         predicted = dialog.predictedNumbers();
-        click(dialog, 1);
+        click(dialog, button::Ok);
     });
-    app.trigger(161);
+    app.trigger(cmd::NumberPrediction);
     QCOMPARE(target, QStringLiteral("2100"));
     QCOMPARE(predicted.size(), 3u);
     std::vector<int> expected(predicted.begin(), predicted.end());
@@ -228,9 +206,9 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(axis[i], QString::number(predicted[i]));
     QCOMPARE(axis[3], QStringLiteral("d")); // fewer than six: the rest keep their values
-    QCOMPARE(app.text(1049), QStringLiteral("3"));
-    QCOMPARE(app.text(1053), QStringLiteral("3"));
-    QCOMPARE(app.text(TargetEdit), QStringLiteral("2100"));
+    QCOMPARE(app.text(form::SelectCount), QStringLiteral("3"));
+    QCOMPARE(app.text(form::GroupSelectCount), QStringLiteral("3"));
+    QCOMPARE(app.text(predict::TargetDraw), QStringLiteral("2100"));
     QVERIFY(app.view().hasLastPrediction());
     QCOMPARE(app.view().lastPrediction(), predicted);
 
@@ -238,9 +216,9 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     app.tick({5});
     app.onNextDialog([&](QDialog& d) {
         QCOMPARE(markCounts(d)[QStringLiteral("本命◎")], 3);
-        click(d, 2);
+        click(d, button::Cancel);
     });
-    app.trigger(161);
+    app.trigger(cmd::NumberPrediction);
     QCOMPARE(app.ticked(), (std::vector<int>{5}));
     QCOMPARE(app.view().lastPrediction(), predicted);
 }
@@ -250,30 +228,30 @@ void TestPredict::patternDialogStopsAtOnce() {
     ui::CMessageBoxes::install(&messages);
     QTemporaryDir empty; // no template files
     ui::CLotoDBPatternYosouDialog dialog(analysedStore(), empty.path().toStdString());
-    QCOMPARE(dialog.objectName(), QStringLiteral("dlg163"));
+    QCOMPARE(dialog.objectName(), dlgName(dlg::PatternPrediction));
     dialog.setTargetDrawText(QStringLiteral("2100"));
-    setText(dialog, CountEdit, QStringLiteral("100"));
-    click(dialog, RunButton);
+    setText(dialog, predict::PredictCount, QStringLiteral("100"));
+    click(dialog, predict::Run);
     QCOMPARE(messages.texts(),
              (QStringList{QStringLiteral("ファイルオープン失敗"), QStringLiteral("ファイルオープン失敗")}));
     QCOMPARE(messages.shown[0].icon, ui::CMessageBoxes::Icon::Plain);
     QVERIFY(dialog.isRunning());
-    QVERIFY(!child<QPushButton>(dialog, RunButton)->isEnabled());
-    QVERIFY(child<QPushButton>(dialog, StopButton)->isEnabled());
+    QVERIFY(!child<QPushButton>(dialog, predict::Run)->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, predict::Stop)->isEnabled());
 
     QElapsedTimer clock;
     clock.start();
-    click(dialog, StopButton);
+    click(dialog, predict::Stop);
     dialog.waitForRun();
     QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(child<QPlainTextEdit>(dialog, Pane)->toPlainText(), QString());
+    QCOMPARE(child<QPlainTextEdit>(dialog, predict::Pane)->toPlainText(), QString());
     QVERIFY(dialog.result().empty());
     QCOMPARE(messages.shown.size(), 2u); // no "予想完了。"
-    QVERIFY(child<QPushButton>(dialog, RunButton)->isEnabled());
-    QVERIFY(child<QPushButton>(dialog, 1)->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, predict::Run)->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, button::Ok)->isEnabled());
     QCOMPARE(dialog.animationFrame(), 0);
     // Pressed with no run, it only resets the animation.
-    click(dialog, StopButton);
+    click(dialog, predict::Stop);
     ui::CMessageBoxes::install(nullptr);
 }
 
@@ -284,7 +262,7 @@ void TestPredict::patternDialogClosedUnderARunStopsIt() {
     ui::CLotoDBPatternYosouDialog dialog(analysedStore(), empty.path().toStdString());
     dialog.setTargetDrawText(QStringLiteral("2100"));
     dialog.show();
-    click(dialog, RunButton);
+    click(dialog, predict::Run);
     QVERIFY(dialog.isRunning());
     QElapsedTimer clock;
     clock.start();
@@ -309,14 +287,14 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     QString pane;
     app.onNextDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
-        setText(dialog, CountEdit, QStringLiteral("5"));
-        click(dialog, RunButton);
+        setText(dialog, predict::PredictCount, QStringLiteral("5"));
+        click(dialog, predict::Run);
         dialog.waitForRun();
         shown = dialog.result();
-        pane = child<QPlainTextEdit>(dialog, Pane)->toPlainText();
-        click(dialog, 1);
+        pane = child<QPlainTextEdit>(dialog, predict::Pane)->toPlainText();
+        click(dialog, button::Ok);
     });
-    app.trigger(154);
+    app.trigger(cmd::PatternPrediction);
     QCOMPARE(app.messages.texts(), QStringList{QStringLiteral("予想完了。")});
     QCOMPARE(shown.size(), 5u);
     QCOMPARE(pane.split(QLatin1Char('\n')).size(), 5);
@@ -324,8 +302,8 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     QCOMPARE(app.doc().m_patternText, renderPatterns(shown));
     QCOMPARE(app.doc().m_countBefore, 5);
     QCOMPARE(app.doc().m_countAfter, 5);
-    QCOMPARE(app.text(1066), QStringLiteral("パターン作成終了"));
-    QVERIFY(app.ctl<QPushButton>(1074)->isEnabled());
+    QCOMPARE(app.text(form::State), QStringLiteral("パターン作成終了"));
+    QVERIFY(app.ctl<QPushButton>(form::Judge)->isEnabled());
     QVERIFY(app.ticked().empty());
     QVERIFY(!app.view().hasLastPrediction());
     QVERIFY(app.doc().isModified());
@@ -333,12 +311,12 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     // A stopped run leaves an empty result; applying it empties the list.
     app.onNextDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
-        click(dialog, RunButton);
-        click(dialog, StopButton);
+        click(dialog, predict::Run);
+        click(dialog, predict::Stop);
         dialog.waitForRun();
-        click(dialog, 1);
+        click(dialog, button::Ok);
     });
-    app.trigger(154);
+    app.trigger(cmd::PatternPrediction);
     QVERIFY(app.doc().m_patterns.empty());
 }
 
@@ -355,27 +333,28 @@ void TestPredict::extractionNarrowsTwiceAndApplies() {
     int spinTop = 0;
     app.onNextDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<ui::CYosouSelNumDialog&>(d);
-        QCOMPARE(dialog.objectName(), QStringLiteral("dlg156"));
-        QCOMPARE(child<QPlainTextEdit>(dialog, Pane)->toPlainText().split(QLatin1Char('\n')).size(), 200);
-        setText(dialog, CountEdit, QStringLiteral("50"));
-        click(dialog, RunButton);
+        QCOMPARE(dialog.objectName(), dlgName(dlg::PredictionExtraction));
+        QCOMPARE(child<QPlainTextEdit>(dialog, predict::Pane)->toPlainText().split(QLatin1Char('\n')).size(),
+                 200);
+        setText(dialog, predict::PredictCount, QStringLiteral("50"));
+        click(dialog, predict::Run);
         dialog.waitForRun();
         fifty = dialog.result();
         spinTop = dialog.inputCount() - 1;
-        setText(dialog, CountEdit, QStringLiteral("10"));
-        click(dialog, RunButton);
+        setText(dialog, predict::PredictCount, QStringLiteral("10"));
+        click(dialog, predict::Run);
         dialog.waitForRun();
         ten = dialog.result();
-        click(dialog, 1);
+        click(dialog, button::Ok);
     });
-    app.trigger(157);
+    app.trigger(cmd::PredictionExtraction);
     QCOMPARE(app.messages.texts(), (QStringList{QStringLiteral("抽出完了。"), QStringLiteral("抽出完了。")}));
     QCOMPARE(fifty.size(), 50u);
     QCOMPARE(spinTop, 49);
     QCOMPARE(ten, PatternList(fifty.begin(), fifty.begin() + 10));
     QCOMPARE(app.doc().m_patterns, ten);
-    QCOMPARE(app.text(1066), QStringLiteral("10口抽出完了"));
-    QCOMPARE(app.text(TargetEdit), QStringLiteral("2100"));
+    QCOMPARE(app.text(form::State), QStringLiteral("10口抽出完了"));
+    QCOMPARE(app.text(predict::TargetDraw), QStringLiteral("2100"));
     QVERIFY(app.doc().m_prizeRanks.empty());
     QCOMPARE(app.doc().m_resultText, std::string());
     QCOMPARE(app.ticked(), (std::vector<int>{4, 9})); // the form is not reset
@@ -399,9 +378,9 @@ void TestPredict::extractionChecks() {
     };
     for (const Case& c : cases) {
         messages.clear();
-        setText(dialog, TargetEdit, c.target);
-        setText(dialog, CountEdit, c.count);
-        click(dialog, RunButton);
+        setText(dialog, predict::TargetDraw, c.target);
+        setText(dialog, predict::PredictCount, c.count);
+        click(dialog, predict::Run);
         QVERIFY(!dialog.isRunning());
         QCOMPARE(messages.texts(), QStringList{c.message});
     }

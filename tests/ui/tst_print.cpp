@@ -3,6 +3,7 @@
 #include "common/sjis.h"
 #include "output/marksheet.h"
 #include "support/ui_harness.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/print_commands.h"
 #include "ui/print_setting_dialog.h"
@@ -25,6 +26,8 @@ using tsumugi::test::CAppHarness;
 using tsumugi::ui::CMarkSheetPreview;
 using tsumugi::ui::CPrintCommands;
 using tsumugi::ui::CPrintSettingDlg;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::dlgName;
 
 namespace {
 
@@ -115,19 +118,19 @@ void TestPrint::settingsDialogRefusesOutOfRange_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QString notInteger = QStringLiteral("整数を入力してください。");
-    QTest::newRow("x 2001") << CPrintSettingDlg::OffsetXEdit << u"2001"_s
+    QTest::newRow("x 2001") << printSettings::OffsetXEdit << u"2001"_s
                             << u"-2000 から 2000 までの整数を入力してください。"_s;
-    QTest::newRow("x -2001") << CPrintSettingDlg::OffsetXEdit << u"-2001"_s
+    QTest::newRow("x -2001") << printSettings::OffsetXEdit << u"-2001"_s
                              << u"-2000 から 2000 までの整数を入力してください。"_s;
-    QTest::newRow("x empty") << CPrintSettingDlg::OffsetXEdit << u""_s << notInteger;
-    QTest::newRow("y -3001") << CPrintSettingDlg::OffsetYEdit << u"-3001"_s
+    QTest::newRow("x empty") << printSettings::OffsetXEdit << u""_s << notInteger;
+    QTest::newRow("y -3001") << printSettings::OffsetYEdit << u"-3001"_s
                              << u"-3000 から 3000 までの整数を入力してください。"_s;
-    QTest::newRow("y sign only") << CPrintSettingDlg::OffsetYEdit << u"-"_s << notInteger;
-    QTest::newRow("units 1") << CPrintSettingDlg::UnitCountEdit << u"1"_s
+    QTest::newRow("y sign only") << printSettings::OffsetYEdit << u"-"_s << notInteger;
+    QTest::newRow("units 1") << printSettings::UnitCountEdit << u"1"_s
                              << u"2 から 10 までの整数を入力してください。"_s;
-    QTest::newRow("units 11") << CPrintSettingDlg::UnitCountEdit << u"11"_s
+    QTest::newRow("units 11") << printSettings::UnitCountEdit << u"11"_s
                               << u"2 から 10 までの整数を入力してください。"_s;
-    QTest::newRow("draws 6") << CPrintSettingDlg::ContinuationCountEdit << u"6"_s
+    QTest::newRow("draws 6") << printSettings::ContinuationCountEdit << u"6"_s
                              << u"2 から 5 までの整数を入力してください。"_s;
 }
 
@@ -143,18 +146,18 @@ void TestPrint::settingsDialogRefusesOutOfRange() {
             if (dialog.isVisible())
                 dialog.reject();
         });
-        QCOMPARE(dialog.objectName(), QStringLiteral("dlg131"));
+        QCOMPARE(dialog.objectName(), dlgName(dlg::PrintSettings));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("印刷設定"));
         field(dialog, id)->setText(text);
-        press(dialog, 1);
+        press(dialog, button::Ok);
         QVERIFY(dialog.isVisible()); // stays open
         QCOMPARE(app.messages.texts(), QStringList{message});
         QCOMPARE(app.messages.shown.front().icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
         QCOMPARE(dialog.focusWidget(), field(dialog, id));
-        press(dialog, 2);
+        press(dialog, button::Cancel);
         handled = true;
     });
-    app.trigger(CPrintCommands::PrintSettingsCommand);
+    app.trigger(cmd::PrintSettings);
     QVERIFY(handled);
     QCOMPARE(app.doc().m_printSettings, before);
     QVERIFY(!app.doc().isModified());
@@ -164,8 +167,8 @@ void TestPrint::settingsOkReachesDocumentAndProfile() {
     CAppHarness app;
     QVERIFY(!app.doc().isModified());
     // OK without a change still marks the document modified.
-    app.onNextDialog([](QDialog& dialog) { press(dialog, 1); });
-    app.trigger(CPrintCommands::PrintSettingsCommand);
+    app.onNextDialog([](QDialog& dialog) { press(dialog, button::Ok); });
+    app.trigger(cmd::PrintSettings);
     QVERIFY(app.doc().isModified());
     QCOMPARE(app.doc().m_printSettings, PrintSettings{});
 
@@ -174,19 +177,19 @@ void TestPrint::settingsOkReachesDocumentAndProfile() {
             if (dialog.isVisible())
                 dialog.reject();
         });
-        QTest::mouseClick(control<QRadioButton>(dialog, CPrintSettingDlg::Landscape), Qt::LeftButton, {},
+        QTest::mouseClick(control<QRadioButton>(dialog, printSettings::Landscape), Qt::LeftButton, {},
                           QPoint(7, 10));
-        field(dialog, CPrintSettingDlg::OffsetXEdit)->setText(u"15"_s);
-        field(dialog, CPrintSettingDlg::OffsetYEdit)->setText(u"-30"_s);
-        QTest::mouseClick(control<QCheckBox>(dialog, CPrintSettingDlg::UnitMarkCheck), Qt::LeftButton, {},
+        field(dialog, printSettings::OffsetXEdit)->setText(u"15"_s);
+        field(dialog, printSettings::OffsetYEdit)->setText(u"-30"_s);
+        QTest::mouseClick(control<QCheckBox>(dialog, printSettings::UnitMarkCheck), Qt::LeftButton, {},
                           QPoint(7, 10));
-        field(dialog, CPrintSettingDlg::UnitCountEdit)->setText(u"10"_s);
-        field(dialog, CPrintSettingDlg::ContinuationCountEdit)->setText(u"5"_s);
-        QTest::mouseClick(control<QCheckBox>(dialog, CPrintSettingDlg::IndexCheck), Qt::LeftButton, {},
+        field(dialog, printSettings::UnitCountEdit)->setText(u"10"_s);
+        field(dialog, printSettings::ContinuationCountEdit)->setText(u"5"_s);
+        QTest::mouseClick(control<QCheckBox>(dialog, printSettings::IndexCheck), Qt::LeftButton, {},
                           QPoint(7, 10));
-        press(dialog, 1);
+        press(dialog, button::Ok);
     });
-    app.trigger(CPrintCommands::PrintSettingsCommand);
+    app.trigger(cmd::PrintSettings);
     PrintSettings expected;
     expected.sheetOrientation = 1;
     expected.offsetX = 15;
@@ -199,7 +202,7 @@ void TestPrint::settingsOkReachesDocumentAndProfile() {
 
     // A new document starts from them.
     app.doc().setModified(false);
-    app.trigger(57600);
+    app.trigger(cmd::FileNew);
     QCOMPARE(app.doc().m_printSettings, expected);
     tsumugi::ui::CSettingsStore store(tsumugi::ui::CSettingsStore::defaultPath());
     QCOMPARE(store.readInt("PS", "PPY", 0), -30);
@@ -224,19 +227,19 @@ void TestPrint::restoreDefaultsThenCancelOrOk() {
                 if (dialog.isVisible())
                     dialog.reject();
             });
-            QCOMPARE(field(dialog, CPrintSettingDlg::OffsetXEdit)->text(), u"120"_s);
-            QVERIFY(control<QRadioButton>(dialog, CPrintSettingDlg::Landscape)->isChecked());
-            press(dialog, CPrintSettingDlg::RestoreDefaultsButton);
-            QVERIFY(control<QRadioButton>(dialog, CPrintSettingDlg::Portrait)->isChecked());
-            QCOMPARE(field(dialog, CPrintSettingDlg::OffsetXEdit)->text(), u"0"_s);
-            QCOMPARE(field(dialog, CPrintSettingDlg::OffsetYEdit)->text(), u"0"_s);
-            QCOMPARE(field(dialog, CPrintSettingDlg::UnitCountEdit)->text(), u"2"_s);
-            QCOMPARE(field(dialog, CPrintSettingDlg::ContinuationCountEdit)->text(), u"2"_s);
-            QVERIFY(!control<QCheckBox>(dialog, CPrintSettingDlg::ContinuationMarkCheck)->isChecked());
-            QVERIFY(control<QCheckBox>(dialog, CPrintSettingDlg::IndexCheck)->isChecked());
+            QCOMPARE(field(dialog, printSettings::OffsetXEdit)->text(), u"120"_s);
+            QVERIFY(control<QRadioButton>(dialog, printSettings::Landscape)->isChecked());
+            press(dialog, printSettings::RestoreDefaults);
+            QVERIFY(control<QRadioButton>(dialog, printSettings::Portrait)->isChecked());
+            QCOMPARE(field(dialog, printSettings::OffsetXEdit)->text(), u"0"_s);
+            QCOMPARE(field(dialog, printSettings::OffsetYEdit)->text(), u"0"_s);
+            QCOMPARE(field(dialog, printSettings::UnitCountEdit)->text(), u"2"_s);
+            QCOMPARE(field(dialog, printSettings::ContinuationCountEdit)->text(), u"2"_s);
+            QVERIFY(!control<QCheckBox>(dialog, printSettings::ContinuationMarkCheck)->isChecked());
+            QVERIFY(control<QCheckBox>(dialog, printSettings::IndexCheck)->isChecked());
             press(dialog, closeWith);
         });
-        app.trigger(CPrintCommands::PrintSettingsCommand);
+        app.trigger(cmd::PrintSettings);
         if (closeWith == 2) {
             QCOMPARE(app.doc().m_printSettings, stored);
             QVERIFY(!app.doc().isModified());
@@ -255,7 +258,7 @@ void TestPrint::markSheetPrintsTheChosenRange() {
     m_printing.pdfPath = app.folder() + u"/sheets.pdf"_s;
 
     m_printing.accept = false;
-    app.trigger(CPrintCommands::MarkSheetCommand);
+    app.trigger(cmd::MarkSheetPrint);
     QCOMPARE(m_printing.asked, 1);
     QCOMPARE(m_printing.pageCount, 2);
     QVERIFY(!QFile::exists(m_printing.pdfPath));
@@ -263,7 +266,7 @@ void TestPrint::markSheetPrintsTheChosenRange() {
     m_printing.accept = true;
     m_printing.rangeFirst = 2;
     m_printing.rangeLast = 2;
-    app.trigger(CPrintCommands::MarkSheetCommand);
+    app.trigger(cmd::MarkSheetPrint);
     QVERIFY(QFile::exists(m_printing.pdfPath));
     QFile pdf(m_printing.pdfPath);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -289,10 +292,10 @@ void TestPrint::printDialogOffersThePageRange() {
 
 void TestPrint::previewFollowsTheEditedOffset() {
     CAppHarness app;
-    QVERIFY(!app.enabled(CPrintCommands::PreviewCommand));
+    QVERIFY(!app.enabled(cmd::MarkSheetPreview));
     app.tick({1, 2, 3, 4, 5, 6, 7});
     app.generate();
-    QVERIFY(app.enabled(CPrintCommands::PreviewCommand));
+    QVERIFY(app.enabled(cmd::MarkSheetPreview));
 
     bool previewed = false;
     app.onNextDialog([&](QDialog& dialog) {
@@ -307,7 +310,7 @@ void TestPrint::previewFollowsTheEditedOffset() {
         previewed = true;
         dialog.reject();
     });
-    app.trigger(CPrintCommands::PreviewCommand);
+    app.trigger(cmd::MarkSheetPreview);
     QVERIFY(previewed);
 
     // From the settings dialog: the values being edited, before OK.
@@ -317,7 +320,7 @@ void TestPrint::previewFollowsTheEditedOffset() {
             if (dialog.isVisible())
                 dialog.reject();
         });
-        field(dialog, CPrintSettingDlg::OffsetXEdit)->setText(u"25"_s);
+        field(dialog, printSettings::OffsetXEdit)->setText(u"25"_s);
         app.onNextDialog([&](QDialog& shown) {
             const auto closeAnyway = qScopeGuard([&shown] {
                 if (shown.isVisible())
@@ -329,14 +332,14 @@ void TestPrint::previewFollowsTheEditedOffset() {
             previewed = true;
             shown.reject();
         });
-        press(dialog, CPrintSettingDlg::PreviewButton);
+        press(dialog, printSettings::Preview);
         QVERIFY(dialog.isVisible());
         // An invalid value is refused before any preview.
-        field(dialog, CPrintSettingDlg::OffsetXEdit)->setText(u"9999"_s);
-        press(dialog, CPrintSettingDlg::PreviewButton);
-        press(dialog, 2);
+        field(dialog, printSettings::OffsetXEdit)->setText(u"9999"_s);
+        press(dialog, printSettings::Preview);
+        press(dialog, button::Cancel);
     });
-    app.trigger(CPrintCommands::PrintSettingsCommand);
+    app.trigger(cmd::PrintSettings);
     QVERIFY(previewed);
     QCOMPARE(app.messages.texts(), QStringList{u"-2000 から 2000 までの整数を入力してください。"_s});
     QCOMPARE(app.doc().m_printSettings.offsetX, 0);
@@ -360,7 +363,7 @@ void TestPrint::previewPrintButtonPrintsNoBoxes() {
         preview->printer()->setOutputFileName(pdf);
         widget->print(); // what the preview's print button does once a printer is chosen
     });
-    app.trigger(CPrintCommands::PreviewCommand);
+    app.trigger(cmd::MarkSheetPreview);
     QVERIFY(QFile::exists(pdf));
     QProcess render;
     render.start(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-aa"_s, u"no"_s, u"-aaVector"_s, u"no"_s,
@@ -388,7 +391,7 @@ void TestPrint::printedReportIsATemporaryFile() {
     CAppHarness app;
     app.tick({1, 2, 3, 4, 5, 6, 7});
     app.generate();
-    app.type(1076, u"1850"_s);
+    app.type(form::DrawNumber, u"1850"_s);
     const QString path = app.folder() + u"/購入パターンリスト.txt"_s;
     // A file of an earlier run is replaced.
     {
@@ -396,7 +399,7 @@ void TestPrint::printedReportIsATemporaryFile() {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    app.trigger(CPrintCommands::PrintPatternListCommand);
+    app.trigger(cmd::PrintPatternList);
     QCOMPARE(m_printing.printedPaths, QStringList{path});
     const QString printed = utf8FromCp932(m_printing.printedBytes.value(0));
     QVERIFY(printed.startsWith(
@@ -413,21 +416,21 @@ void TestPrint::exportWritesTheChosenFile() {
     app.tick({1, 2, 3, 4, 5, 6, 7});
     app.generate();
     for (int i = 0; i < 6; ++i)
-        app.put(1058 + i, QString::number(i + 1));
-    app.put(1111, u"7"_s);
-    app.click(1074);
+        app.put(form::FirstWinning + i, QString::number(i + 1));
+    app.put(form::Bonus, u"7"_s);
+    app.click(form::Judge);
     app.view().jobs().waitForDone();
-    QVERIFY(app.enabled(CPrintCommands::ExportResultCommand));
+    QVERIFY(app.enabled(cmd::ExportResult));
 
     // Cancelled: nothing written, nothing shown.
-    app.trigger(CPrintCommands::ExportResultCommand);
+    app.trigger(cmd::ExportResult);
     QCOMPARE(app.files.lastFilter, u"テキストファイル(*.txt)"_s);
     QCOMPARE(app.files.lastSuffix, u"txt"_s);
     QCOMPARE(QDir(app.folder()).entryList({u"*.txt"_s}), QStringList());
 
     const QString path = app.folder() + u"/result.txt"_s;
     app.files.names = {path};
-    app.trigger(CPrintCommands::ExportResultCommand);
+    app.trigger(cmd::ExportResult);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = utf8FromCp932(file.readAll());
@@ -450,7 +453,7 @@ void TestPrint::failingExportLeavesTheFormAsItWas() {
     }
     // A "folder" that is a file cannot hold the report.
     app.files.names = {app.folder() + u"/plain/list.txt"_s};
-    app.trigger(CPrintCommands::ExportPatternListCommand);
+    app.trigger(cmd::ExportPatternList);
     QCOMPARE(app.messages.texts(), QStringList{u"エラーが発生しました。"_s});
     QCOMPARE(app.messages.shown.front().icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
     QCOMPARE(tsumugi::test::paneLines(app.view()), paneBefore);

@@ -1,13 +1,14 @@
 // The main window after a 20-number generation, rendered offscreen: its colours are checked and,
 // when TSUMUGI_SCREENSHOT names a file, the picture is written there for the README.
+#include "support/ui_harness.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
-#include "support/ui_harness.h"
-
 using tsumugi::test::CAppHarness;
+using namespace tsumugi::ui::ids;
 
 class TestScreenshot : public QObject {
     Q_OBJECT
@@ -19,11 +20,11 @@ private slots:
 void TestScreenshot::mainWindowAfterGeneration() {
     CAppHarness app;
     app.tick({1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39});
-    app.put(1076, QStringLiteral("2099"));
+    app.put(form::DrawNumber, QStringLiteral("2099"));
     app.generate();
-    QCOMPARE(app.text(1048), QStringLiteral("38760"));
-    app.type(1077, QStringLiteral("200000000"));
-    app.type(1081, QStringLiteral("1000"));
+    QCOMPARE(app.text(form::CountAfter), QStringLiteral("38760"));
+    app.type(form::FirstPrize, QStringLiteral("200000000"));
+    app.type(form::FirstPrize + 4, QStringLiteral("1000"));
     QCOMPARE(app.messages.shown.size(), 0u);
 
     const QImage form = app.view().grab().toImage();
@@ -55,13 +56,13 @@ void TestScreenshot::dialogsArePaintedLightYellow() {
         options = dialog.grab().toImage();
         dialog.reject();
     });
-    app.click(1001);
+    app.click(form::Create);
     QImage about;
     app.onNextDialog([&](QDialog& dialog) {
         about = dialog.grab().toImage();
         dialog.accept();
     });
-    app.trigger(57664);
+    app.trigger(cmd::AppAbout);
     QVERIFY(!options.isNull());
     QVERIFY(!about.isNull());
     QCOMPARE(options.pixelColor(4, options.height() - 4), QColor(255, 255, 153));

@@ -55,14 +55,13 @@ using tsumugi::test::PublishedDraw;
 namespace fs = std::filesystem;
 namespace cmd = tsumugi::ui::ids::cmd;
 namespace form = tsumugi::ui::ids::form;
-namespace db = tsumugi::ui::database_ids;
-namespace predict = tsumugi::ui::predict_ids;
+namespace db = tsumugi::ui::ids::db;
+namespace predict = tsumugi::ui::ids::predict;
+namespace analysis = tsumugi::ui::ids::analysis;
+namespace button = tsumugi::ui::ids::button;
 using Analysis = tsumugi::ui::CLotoDBAnalysisDlg;
 
 namespace {
-
-constexpr int OkButton = 1;
-constexpr int CancelButton = 2;
 
 // The database the week starts with holds draws 1 to 154; the server's page holds 155
 // to 159 (October 2003), whatever month is asked for, so the test does not depend on
@@ -539,9 +538,9 @@ void TestTypicalWeek::analyse() {
     app.trigger(cmd::Analysis);
     Analysis* dialog = app.view().analysisDialog();
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(control<QTableView>(*dialog, Analysis::DrawListId)->model()->rowCount(), LastServedDraw);
-    setField(*dialog, Analysis::StartDrawEditId, u"1"_s);
-    press(*dialog, Analysis::AnalyzeId);
+    QCOMPARE(control<QTableView>(*dialog, analysis::DrawList)->model()->rowCount(), LastServedDraw);
+    setField(*dialog, analysis::StartDrawEdit, u"1"_s);
+    press(*dialog, analysis::Analyze);
     dialog->jobs().waitForDone();
 
     // How often each number came in draws 1 to 159, counted here from the file.
@@ -550,13 +549,13 @@ void TestTypicalWeek::analyse() {
     for (std::size_t r = 0; r < store.size(); ++r)
         for (const std::string& n : store.row(r).mainNumbers)
             ++counts[static_cast<std::size_t>(std::stoi(n) - 1)];
-    QAbstractItemModel* list = control<QTableView>(*dialog, Analysis::AnalysisListId)->model();
+    QAbstractItemModel* list = control<QTableView>(*dialog, analysis::AnalysisList)->model();
     QCOMPARE(list->rowCount(), 43);
     for (int row = 0; row < 43; ++row) {
         const int number = list->index(row, 0).data().toInt();
         QCOMPARE(list->index(row, 2).data().toString(), QString::number(counts[number - 1]));
     }
-    press(*dialog, Analysis::CloseId);
+    press(*dialog, analysis::Close);
     QVERIFY(!dialog->isVisible());
     QVERIFY(app.view().analysisAvailable());
     for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
@@ -578,7 +577,7 @@ void TestTypicalWeek::predictNumbers() {
         press(dialog, predict::Run);
         dialog.waitForRun();
         m_predicted = dialog.predictedNumbers();
-        press(dialog, OkButton);
+        press(dialog, button::Ok);
     });
     app.trigger(cmd::NumberPrediction);
     QCOMPARE(offered, QString::number(DrawOfTheWeek)); // the form's draw
@@ -599,9 +598,9 @@ void TestTypicalWeek::predictNumbers() {
     app.put(form::ExtractCount, u"5"_s);
     QStringList axis;
     onNextDialog(app, [&](QDialog& dialog) {
-        for (int id : tsumugi::ui::ids::axis::Fields)
+        for (int id : tsumugi::ui::ids::axis::Boxes)
             axis << control<QLineEdit>(dialog, id)->text();
-        press(dialog, CancelButton);
+        press(dialog, button::Cancel);
     });
     app.click(form::AxisExtract);
     QStringList firstSix;
@@ -623,7 +622,7 @@ void TestTypicalWeek::predictPatterns() {
         dialog.waitForRun();
         m_predictedPatterns = dialog.result();
         saveScreenshot(dialog, u"pattern-prediction.png"_s);
-        press(dialog, OkButton);
+        press(dialog, button::Ok);
     });
     app.trigger(cmd::PatternPrediction);
     QCOMPARE(offered, QString::number(LastServedDraw + 1));
@@ -651,7 +650,7 @@ void TestTypicalWeek::extractByPrediction() {
         press(dialog, predict::Run);
         dialog.waitForRun();
         narrowed = dialog.result();
-        press(dialog, OkButton);
+        press(dialog, button::Ok);
     });
     app.trigger(cmd::PredictionExtraction);
     QCOMPARE(app.messages.texts(), QStringList{u"抽出完了。"_s});

@@ -1,13 +1,12 @@
 #include "cli/cli.h"
 #include "common/files.h"
 #include "common/sjis.h"
+#include "support/cli_fixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace tsumugi;
@@ -15,41 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
+using test::lines;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> v;
-    std::stringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        v.push_back(line);
-    return v;
-}
-
-class CliBacktest : public ::testing::Test {
+class CliBacktest : public test::CliFolderTest {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tsumugi_cli_backtest_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "templates");
-        fs::copy_file(SourceDir / "data" / "Zazo6DB.dat", m_dir / "Zazo6DB.dat");
-        fs::copy_file(SourceDir / "data" / "Zazo6PA.dat", m_dir / "templates" / "Zazo6PA.dat");
-        fs::copy_file(SourceDir / "data" / "Zazo6PYA.dat", m_dir / "templates" / "Zazo6PYA.dat");
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    int run(std::vector<std::string> words) {
-        std::ostringstream out, err;
-        const int status = cli::runCli(words, out, err, m_dir);
-        m_out = out.str();
-        m_err = err.str();
-        return status;
-    }
-
-    fs::path m_dir;
-    std::string m_out;
-    std::string m_err;
+    void SetUp() override { makeFolder("tsumugi_cli_backtest_"); }
 };
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "support/ui_harness.h"
 
+#include "ui/ids.h"
+#include "ui/job_runner.h"
+#include "ui/settings_store.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QTimer>
 
-#include "ui/job_runner.h"
-#include "ui/settings_store.h"
-
 namespace tsumugi::test {
+
+using namespace ui::ids;
 
 CAppHarness::CAppHarness(const QStringList& extraArguments,
                          const std::function<void(const QString& configFolder)>& beforeStart) {
@@ -63,14 +66,14 @@ void CAppHarness::paste(int id, const QString& text) {
 std::vector<int> CAppHarness::ticked() {
     std::vector<int> numbers;
     for (int n = 1; n <= 43; ++n)
-        if (ctl<QPushButton>(1003 + n)->isChecked())
+        if (ctl<QPushButton>(form::FirstNumber + n - 1)->isChecked())
             numbers.push_back(n);
     return numbers;
 }
 
 void CAppHarness::tick(const std::vector<int>& numbers) {
     for (int n = 1; n <= 43; ++n) {
-        auto* button = ctl<QPushButton>(1003 + n);
+        auto* button = ctl<QPushButton>(form::FirstNumber + n - 1);
         const bool wanted = std::find(numbers.begin(), numbers.end(), n) != numbers.end();
         if (button->isChecked() != wanted)
             QTest::mouseClick(button, Qt::LeftButton);
@@ -89,9 +92,9 @@ void CAppHarness::generate(const std::function<void(QDialog&)>& adjust) {
     onNextDialog([adjust](QDialog& dialog) {
         if (adjust)
             adjust(dialog);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ctl1")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
     });
-    click(1001);
+    click(form::Create);
     view().jobs().waitForDone();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <deque>
-#include <memory>
-#include <vector>
+#include "ui/file_dialogs.h"
+#include "ui/ids.h"
+#include "ui/main_frame.h"
+#include "ui/message_boxes.h"
+#include "ui/tsumugi_app.h"
+#include "ui/tsumugi_view.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,14 +13,20 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "ui/file_dialogs.h"
-#include "ui/main_frame.h"
-#include "ui/message_boxes.h"
-#include "ui/tsumugi_app.h"
-#include "ui/tsumugi_view.h"
+#include <deque>
+#include <memory>
+#include <vector>
 
 namespace tsumugi::test {
+
+// The objectNames windows and controls are found by: "ctl" or "dlg" and their id
+// (src/ui/ids.h).
+inline QString ctlName(int id) {
+    return QStringLiteral("ctl%1").arg(id);
+}
+inline QString dlgName(int id) {
+    return QStringLiteral("dlg%1").arg(id);
+}
 
 // Records every message box instead of showing it, and answers the save prompt from a
 // queue (Cancel when nothing was queued).
@@ -99,9 +108,8 @@ public:
     bool started() const { return m_started; }
     QString folder() const { return m_folder.path(); }
 
-    template <class T>
-    T* ctl(int id) {
-        T* widget = frame().findChild<T*>(QStringLiteral("ctl%1").arg(id));
+    template <class T> T* ctl(int id) {
+        T* widget = frame().findChild<T*>(ctlName(id));
         if (!widget)
             qFatal("no control %d", id);
         return widget;
