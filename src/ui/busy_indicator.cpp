@@ -1,10 +1,10 @@
 #include "ui/busy_indicator.h"
 
+#include "ui/pictures.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
-
-#include "ui/pictures.h"
 
 namespace tsumugi::ui {
 

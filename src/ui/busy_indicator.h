@@ -1,11 +1,10 @@
 #pragma once
 
-#include <atomic>
-#include <vector>
-
 #include <QObject>
 #include <QPixmap>
 #include <QTimer>
+#include <atomic>
+#include <vector>
 
 class QLabel;
 class QProgressBar;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include "patterns/exclusion.h"
+
+#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;

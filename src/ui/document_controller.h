@@ -1,10 +1,10 @@
 #pragma once
 
+#include "patterns/document.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include "patterns/document.h"
 
 class QWidget;
 

@@ -31,6 +31,9 @@ inline constexpr int PrintResult = 164;
 inline constexpr int ExportPatternList = 166;
 inline constexpr int ExportResult = 167;
 inline constexpr int ResultsHost = 171;
+// The form's context menu.
+inline constexpr int Copy = 143;
+inline constexpr int SelectAll = 144;
 } // namespace cmd
 
 // Dialogs.

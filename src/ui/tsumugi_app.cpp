@@ -1,11 +1,11 @@
 #include "ui/tsumugi_app.h"
 
-#include <QApplication>
-#include <QFont>
-
 #include "ui/document_controller.h"
 #include "ui/main_frame.h"
 #include "ui/settings_store.h"
+
+#include <QApplication>
+#include <QFont>
 
 namespace tsumugi::ui {
 
@@ -25,7 +25,8 @@ bool CTsumugiApp::initInstance(const QStringList& arguments) {
     m_frame = std::make_unique<CMainFrame>(m_doc, *m_settings);
 
     CDocumentController* documents = m_frame->documents();
-    const bool started = arguments.size() > 1 ? documents->openPath(arguments.at(1)) : documents->newDocument();
+    const bool started =
+        arguments.size() > 1 ? documents->openPath(arguments.at(1)) : documents->newDocument();
     if (!started)
         return false;
     m_frame->show();

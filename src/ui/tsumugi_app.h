@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
+#include "patterns/document.h"
 
 #include <QStringList>
-
-#include "patterns/document.h"
+#include <memory>
 
 namespace tsumugi::ui {
 

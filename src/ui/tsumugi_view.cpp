@@ -2,6 +2,8 @@
 
 #include "ui/analysis_dialog.h"
 #include "ui/busy_indicator.h"
+#include "ui/dialog_chrome.h"
+#include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_panel.h"
 #include "ui/number_panel.h"
@@ -155,10 +157,10 @@ void CTsumugiView::contextMenuEvent(QContextMenuEvent* event) {
     // Owned by the main window, as the pop-up of a form is.
     QMenu menu(window());
     QAction* copy = menu.addAction(viewTexts().copy);
-    copy->setObjectName(QStringLiteral("ctl143"));
+    copy->setObjectName(controlName(ids::cmd::Copy));
     menu.addSeparator();
     QAction* selectAll = menu.addAction(viewTexts().selectAll);
-    selectAll->setObjectName(QStringLiteral("ctl144"));
+    selectAll->setObjectName(controlName(ids::cmd::SelectAll));
     copy->setEnabled(pane->textCursor().hasSelection());
     selectAll->setEnabled(QRect(pane->mapTo(this, QPoint(0, 0)), pane->size()).contains(event->pos()));
     connect(copy, &QAction::triggered, pane, &QPlainTextEdit::copy);

@@ -287,8 +287,8 @@ void TestForm::contextMenuCopiesThePane() {
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QAction* copy = menu->findChild<QAction*>(QStringLiteral("ctl143"));
-        QAction* selectAll = menu->findChild<QAction*>(QStringLiteral("ctl144"));
+        QAction* copy = menu->findChild<QAction*>(tsumugi::test::ctlName(cmd::Copy));
+        QAction* selectAll = menu->findChild<QAction*>(tsumugi::test::ctlName(cmd::SelectAll));
         copyEnabled = copy->isEnabled();
         selectAllEnabled = selectAll->isEnabled();
         menu->close();
