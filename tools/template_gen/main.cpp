@@ -1,9 +1,10 @@
 // tsumugi-template-gen: finds the reduction templates shipped in data/ and
 // writes the template files from the best lists found.
 
+#include "cover_orbit.h"
 #include "cover_search.h"
-#include "cover_weighted.h"
 #include "cover_space.h"
+#include "cover_weighted.h"
 #include "template_report.h"
 #include "template_store.h"
 
@@ -25,9 +26,11 @@ constexpr int kPredictionItems = 24;
 
 const char* kUsage =
     "usage:\n"
-    "  tsumugi-template-gen search --level L --n N [--method anneal|weighted] [--seed S]\n"
+    "  tsumugi-template-gen search --level L --n N [--method anneal|weighted|orbit] [--seed S]\n"
     "                              [--start B] [--target B] [--half-splits K,K,..]\n"
     "                              [--seconds S] [--hot T] [--cold T] [--cycle M] [--store DIR]\n"
+    "                              [--orbits C,C,..] [--affine P,A] [--orbit-moves M]\n"
+    "                              [--orbit-seconds S] [--tenure T]\n"
     "  tsumugi-template-gen write --store DIR --data DIR --best-known TSV\n"
     "  tsumugi-template-gen verify --file FILE [--prediction]\n";
 
@@ -36,19 +39,26 @@ struct Arguments {
     std::map<std::string, bool> flags;
 
     bool has(const std::string& key) const { return values.count(key) != 0; }
-    std::string text(const std::string& key, const std::string& fallback = "") const
-    {
+    std::string text(const std::string& key, const std::string& fallback = "") const {
         const auto it = values.find(key);
         return it == values.end() ? fallback : it->second;
     }
-    double number(const std::string& key, double fallback) const
-    {
+    double number(const std::string& key, double fallback) const {
         return has(key) ? std::stod(text(key)) : fallback;
     }
 };
 
-Arguments parse(int argc, char** argv, int first)
-{
+std::vector<int> numberList(const std::string& list) {
+    std::vector<int> numbers;
+    for (std::size_t pos = 0; pos < list.size();) {
+        const std::size_t comma = std::min(list.find(',', pos), list.size());
+        numbers.push_back(std::stoi(list.substr(pos, comma - pos)));
+        pos = comma + 1;
+    }
+    return numbers;
+}
+
+Arguments parse(int argc, char** argv, int first) {
     Arguments args;
     for (int i = first; i < argc; ++i) {
         std::string key = argv[i];
@@ -66,8 +76,7 @@ Arguments parse(int argc, char** argv, int first)
     return args;
 }
 
-int runSearch(const Arguments& args)
-{
+int runSearch(const Arguments& args) {
     SearchOptions options;
     const int level = static_cast<int>(args.number("level", 0));
     options.n = static_cast<int>(args.number("n", 0));
@@ -87,8 +96,8 @@ int runSearch(const Arguments& args)
 
     // The command that repeats this run up to a given count: every option that
     // shapes the path, never the time cap.
-    std::string base = "tsumugi-template-gen search --level " + std::to_string(level) + " --n "
-        + std::to_string(options.n) + " --seed " + std::to_string(options.seed);
+    std::string base = "tsumugi-template-gen search --level " + std::to_string(level) + " --n " +
+                       std::to_string(options.n) + " --seed " + std::to_string(options.seed);
     if (options.start > 0)
         base += " --start " + std::to_string(options.start);
     for (const char* key : {"hot", "cold", "cycle"}) {
@@ -97,31 +106,54 @@ int runSearch(const Arguments& args)
     }
 
     const std::string method = args.text("method", "anneal");
-    if (method != "anneal" && method != "weighted") {
-        std::cerr << "--method must be anneal or weighted\n";
+    if (method != "anneal" && method != "weighted" && method != "orbit") {
+        std::cerr << "--method must be anneal, weighted or orbit\n";
         return 2;
     }
     if (method != "anneal")
         base += " --method " + method;
     if (args.has("half-splits")) {
         // e.g. "0,3,6": tickets lie wholly in one half or split three and three
-        std::string list = args.text("half-splits");
-        for (std::size_t pos = 0; pos < list.size();) {
-            const std::size_t comma = std::min(list.find(',', pos), list.size());
-            options.halfSplits |= 1u << std::stoi(list.substr(pos, comma - pos));
-            pos = comma + 1;
-        }
-        base += " --half-splits " + list;
+        for (int k : numberList(args.text("half-splits")))
+            options.halfSplits |= 1u << k;
+        base += " --half-splits " + args.text("half-splits");
     }
-    const auto search = method == "anneal" ? searchCover : searchCoverWeighted;
-    const SearchSummary summary = search(options, [&](const std::vector<std::uint32_t>& tickets, double seconds,
-                                                 std::uint64_t moves) {
+    OrbitOptions orbit;
+    if (args.has("orbits")) {
+        orbit.group.cycles = numberList(args.text("orbits"));
+        base += " --orbits " + args.text("orbits");
+    }
+    if (args.has("affine")) {
+        const std::vector<int> pa = numberList(args.text("affine"));
+        if (pa.size() != 2)
+            throw std::invalid_argument("--affine takes P,A");
+        orbit.group.affinePrime = pa[0];
+        orbit.group.affineMultiplier = pa[1];
+        base += " --affine " + args.text("affine");
+    }
+    if (args.has("tenure")) {
+        orbit.tenure = static_cast<int>(args.number("tenure", orbit.tenure));
+        base += " --tenure " + args.text("tenure");
+    }
+    orbit.orbitMoves = static_cast<std::uint64_t>(args.number("orbit-moves", 0));
+    orbit.orbitSeconds = args.number("orbit-seconds", 0);
+    // A polished cover is repeated by the orbit move count at which the polish began.
+    std::string polishBase;
+    orbit.polishStarts = [&](std::uint64_t moves) {
+        polishBase = base + " --orbit-moves " + std::to_string(moves);
+        std::printf("polish from %llu orbit moves\n", static_cast<unsigned long long>(moves));
+        std::fflush(stdout);
+    };
+
+    const CoverFound onFound = [&](const std::vector<std::uint32_t>& tickets, double seconds,
+                                   std::uint64_t moves) {
         CellResult cell;
         cell.level = level;
         cell.n = options.n;
         cell.tickets = tickets;
         cell.seconds = seconds;
-        cell.command = base + " --target " + std::to_string(tickets.size());
+        cell.command =
+            (polishBase.empty() ? base : polishBase) + " --target " + std::to_string(tickets.size());
         if (countUncovered(options.n, options.t, tickets) != 0) {
             std::cerr << "internal error: a reported cover fails the exact check\n";
             std::exit(3);
@@ -130,14 +162,18 @@ int runSearch(const Arguments& args)
         std::printf("L%d N%d: %zu tickets after %.1f s, %llu moves%s\n", level, options.n, tickets.size(),
                     seconds, static_cast<unsigned long long>(moves), stored ? " (stored)" : "");
         std::fflush(stdout);
-    });
+    };
+    SearchSummary summary;
+    if (method == "orbit")
+        summary = searchCoverOrbits(options, orbit, onFound).search;
+    else
+        summary = (method == "anneal" ? searchCover : searchCoverWeighted)(options, onFound);
     std::printf("L%d N%d: best %d, %llu moves in %.1f s\n", level, options.n, summary.best,
                 static_cast<unsigned long long>(summary.moves), summary.seconds);
     return summary.best > 0 ? 0 : 1;
 }
 
-bool checkedCell(const fs::path& store, int level, int n, std::optional<CellResult>& cell)
-{
+bool checkedCell(const fs::path& store, int level, int n, std::optional<CellResult>& cell) {
     CellResult c;
     if (!readCell(cellPath(store, level, n), c))
         return false;
@@ -159,8 +195,7 @@ bool checkedCell(const fs::path& store, int level, int n, std::optional<CellResu
     return true;
 }
 
-int runWrite(const Arguments& args)
-{
+int runWrite(const Arguments& args) {
     if (!args.has("store") || !args.has("data") || !args.has("best-known")) {
         std::cerr << kUsage;
         return 2;
@@ -197,8 +232,7 @@ int runWrite(const Arguments& args)
     return missing == 0 ? 0 : 1;
 }
 
-int runVerify(const Arguments& args)
-{
+int runVerify(const Arguments& args) {
     if (!args.has("file")) {
         std::cerr << kUsage;
         return 2;
@@ -237,8 +271,7 @@ int runVerify(const Arguments& args)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;
