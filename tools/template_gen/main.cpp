@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -31,7 +33,8 @@ const char* kUsage =
     "                              [--seconds S] [--hot T] [--cold T] [--cycle M] [--store DIR]\n"
     "                              [--orbits C,C,..] [--affine P,A] [--orbit-moves M]\n"
     "                              [--orbit-seconds S] [--tenure T]\n"
-    "  tsumugi-template-gen write --store DIR --data DIR --best-known TSV\n"
+    "  tsumugi-template-gen write --store DIR --data DIR --best-known TSV [--log FILE]\n"
+    "  tsumugi-template-gen import --store DIR --data DIR\n"
     "  tsumugi-template-gen verify --file FILE [--prediction]\n";
 
 struct Arguments {
@@ -210,10 +213,10 @@ int runWrite(const Arguments& args) {
             auto& cell = cells[static_cast<std::size_t>(listIndex(level, n))];
             // The six-number lists stay empty: six ticked numbers are one ticket, which the
             // generation then gives in ascending order rather than in a template's shuffled one.
-            if (checkedCell(store, level, n, cell) && n > 6)
-                reduction[static_cast<std::size_t>(listIndex(level, n))] = toPatterns(cell->tickets);
-            else
+            if (!checkedCell(store, level, n, cell))
                 ++missing;
+            else if (n > 6)
+                reduction[static_cast<std::size_t>(listIndex(level, n))] = toPatterns(cell->tickets);
         }
     }
     std::optional<CellResult> prediction;
@@ -226,10 +229,86 @@ int runWrite(const Arguments& args) {
     fs::create_directories(data);
     writeTemplateFile(data / "Zazo6PA.dat", reduction);
     writeTemplateFile(data / "Zazo6PYA.dat", predictionLists);
-    writeTemplateReport(data / "templates.md", cells, prediction, readBestKnown(args.text("best-known")));
+    writeTemplateReport(data / "templates.md", cells, prediction, readBestKnown(args.text("best-known")),
+                        args.text("log"));
     std::printf("wrote %s, %s and %s; %d list(s) missing\n", (data / "Zazo6PA.dat").c_str(),
                 (data / "Zazo6PYA.dat").c_str(), (data / "templates.md").c_str(), missing);
     return missing == 0 ? 0 : 1;
+}
+
+// The commands and times recorded in a templates.md, keyed by (level, n); the
+// prediction list under (kPredictionLevel, kPredictionItems).
+std::map<std::pair<int, int>, std::pair<std::string, double>> readRecordedRuns(const fs::path& report) {
+    std::map<std::pair<int, int>, std::pair<std::string, double>> runs;
+    std::ifstream in(report);
+    std::string line;
+    bool prediction = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0)
+            prediction = line == "## Zazo6PYA.dat";
+        const auto tick = line.find('`');
+        if (line.rfind("| ", 0) != 0 || tick == std::string::npos)
+            continue;
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');)
+            cells.push_back(cell);
+        if (cells.size() < 4)
+            continue;
+        const std::string command = line.substr(tick + 1, line.find('`', tick + 1) - tick - 1);
+        const double seconds = std::stod(cells[cells.size() - 2]); // the column before the command
+        const int first = std::stoi(cells[0]);
+        const int n = std::stoi(cells[1]);
+        runs[prediction ? std::pair{kPredictionLevel, kPredictionItems} : std::pair{first, n}] = {command,
+                                                                                                  seconds};
+    }
+    return runs;
+}
+
+// Puts the shipped lists into a store (keeping any shorter list already there), so that
+// `write` can rebuild the files after new searches improved only some of the cells.
+int runImport(const Arguments& args) {
+    if (!args.has("store") || !args.has("data")) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const fs::path store = args.text("store");
+    const fs::path data = args.text("data");
+    const auto runs = readRecordedRuns(data / "templates.md");
+    TemplateLists reduction;
+    TemplateLists prediction;
+    std::string error;
+    if (!readTemplateFile(data / "Zazo6PA.dat", reduction, error) ||
+        !readTemplateFile(data / "Zazo6PYA.dat", prediction, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    int imported = 0;
+    auto importCell = [&](int level, int n, const std::vector<std::array<std::int32_t, 6>>& patterns) {
+        const auto run = runs.find({level, n});
+        if (run == runs.end())
+            return;
+        CellResult cell;
+        cell.level = level;
+        cell.n = n;
+        cell.command = run->second.first;
+        cell.seconds = run->second.second;
+        if (n == 6) {
+            cell.tickets = {0x3Fu}; // shipped empty; the design is the one ticket
+        } else if (!toTickets(patterns, n, cell.tickets, error) || cell.tickets.empty() ||
+                   countUncovered(n, 6 - level, cell.tickets) != 0) {
+            std::cerr << "L" << level << " N" << n << ": not imported " << error << "\n";
+            return;
+        }
+        imported += mergeCell(store, cell) ? 1 : 0;
+    };
+    for (int level = 1; level <= 3; ++level) {
+        for (int n = 6; n <= 20; ++n)
+            importCell(level, n, reduction[static_cast<std::size_t>(listIndex(level, n))]);
+    }
+    importCell(kPredictionLevel, kPredictionItems, prediction[0]);
+    std::printf("%d list(s) imported\n", imported);
+    return 0;
 }
 
 int runVerify(const Arguments& args) {
@@ -283,6 +362,8 @@ int main(int argc, char** argv) {
             return runSearch(args);
         if (command == "write")
             return runWrite(args);
+        if (command == "import")
+            return runImport(args);
         if (command == "verify")
             return runVerify(args);
         std::cerr << kUsage;
