@@ -107,12 +107,12 @@ void writeTemplateReport(const std::filesystem::path& file,
            "guarantee: the candidates are only the raw material that the shape and history filters and "
            "the pattern score then cut down to at most 100 tickets. A ticket meets 109 of the 134,596 "
            "6-subsets of 24 items in five or more numbers, 2,404 in four or more and 18,724 in three or "
-           "more. So a \"5 if 6\" design needs at least 1,235 tickets, six times the list below, and it "
+           "more. So a \"5 if 6\" design needs at least 1,235 tickets, more than six times the list below, and it "
            "slows the secondary (group) stage, whose duplicate test compares every "
            "candidate with every expanded pattern. For \"3 if 6\" the same counting bound is only 8 "
            "tickets (56 for \"4 if 6\"): such a list would leave the filters and the score little to "
            "choose from. "
-           "\"4 if 6\" sits between: about two hundred tickets, and "
+           "\"4 if 6\" sits between: a little under two hundred tickets, and "
            "each 6-subset of the top 24 still met in four numbers.\n\n";
     if (prediction) {
         out << "| list | N | guarantee | tickets | lower bound | seconds | command |\n"
