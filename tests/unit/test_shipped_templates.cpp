@@ -3,14 +3,14 @@
 // exhaustively, through the program's own loader, against the counts that
 // data/templates.md records for each list.
 
+#include "lotto_bounds.h"
 #include "patterns/templates.h"
-
-#include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,14 +31,19 @@ struct Cell {
     int n;
 };
 
-Cell reductionCell(int list) { return {list / 15 + 1, list % 15 + 6}; }
+Cell reductionCell(int list) {
+    return {list / 15 + 1, list % 15 + 6};
+}
 
-// Ticket counts recorded in templates.md, keyed by (level, N). The reduction table's rows
-// are "| level | N | guarantee | tickets | ...", the prediction table's "| list | N | guarantee
-// | tickets | ...", told apart by the section they stand in.
+// Ticket counts and lower bounds recorded in templates.md, keyed by (level, N). The
+// reduction table's rows are "| level | N | guarantee | tickets | ...", the prediction
+// table's "| list | N | guarantee | tickets | ...", told apart by the section they stand
+// in; the lower bound is found by its column title.
 struct RecordedCounts {
     std::map<std::pair<int, int>, std::size_t> reduction;
     std::map<int, std::size_t> prediction; // by list number
+    std::map<std::pair<int, int>, std::uint64_t> reductionBound;
+    std::map<int, std::uint64_t> predictionBound;
 };
 
 RecordedCounts readRecordedCounts() {
@@ -46,6 +51,7 @@ RecordedCounts readRecordedCounts() {
     std::ifstream in(DataDir / "templates.md");
     std::string line;
     std::string section;
+    std::size_t boundColumn = 0;
     while (std::getline(in, line)) {
         if (line.rfind("## ", 0) == 0) {
             section = line.substr(3);
@@ -60,14 +66,27 @@ RecordedCounts readRecordedCounts() {
             cells.push_back(cell);
         if (cells.size() < 4)
             continue;
+        if (cells[0].find("level") != std::string::npos || cells[0].find("list") != std::string::npos) {
+            boundColumn = 0;
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                if (cells[c].find("lower bound") != std::string::npos)
+                    boundColumn = c;
+            continue;
+        }
         try {
             const int first = std::stoi(cells[0]);
             const int n = std::stoi(cells[1]);
             const auto tickets = static_cast<std::size_t>(std::stoul(cells[3]));
-            if (section == "Zazo6PA.dat")
+            const bool hasBound = boundColumn > 0 && boundColumn < cells.size();
+            if (section == "Zazo6PA.dat") {
                 counts.reduction[{first, n}] = tickets;
-            else if (section == "Zazo6PYA.dat")
+                if (hasBound)
+                    counts.reductionBound[{first, n}] = std::stoull(cells[boundColumn]);
+            } else if (section == "Zazo6PYA.dat") {
                 counts.prediction[first] = tickets;
+                if (hasBound)
+                    counts.predictionBound[first] = std::stoull(cells[boundColumn]);
+            }
         } catch (const std::exception&) {
             // header or ruler row
         }
@@ -141,9 +160,9 @@ struct ShippedFiles {
     RecordedCounts recorded;
 
     ShippedFiles()
-        : reductionLoad(loadPatternTemplates(DataDir / "Zazo6PA.dat", reduction))
-        , predictionLoad(loadPatternTemplates(DataDir / "Zazo6PYA.dat", prediction))
-        , recorded(readRecordedCounts()) {}
+        : reductionLoad(loadPatternTemplates(DataDir / "Zazo6PA.dat", reduction)),
+          predictionLoad(loadPatternTemplates(DataDir / "Zazo6PYA.dat", prediction)),
+          recorded(readRecordedCounts()) {}
 };
 
 const ShippedFiles& shipped() {
@@ -184,6 +203,13 @@ TEST_P(ShippedReductionList, KeepsItsGuarantee) {
     const auto it = recorded.reduction.find({cell.level, cell.n});
     ASSERT_NE(it, recorded.reduction.end()) << "no count in templates.md";
     EXPECT_LE(list.size(), it->second);
+
+    // No list can beat the lower bound; the page shows the generator's figure.
+    const std::uint64_t bound = lotto_bounds::lowerBound(cell.n, 6 - cell.level);
+    EXPECT_GE(list.size(), bound);
+    const auto recordedBound = recorded.reductionBound.find({cell.level, cell.n});
+    ASSERT_NE(recordedBound, recorded.reductionBound.end()) << "no lower bound in templates.md";
+    EXPECT_EQ(recordedBound->second, bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLists, ShippedReductionList, testing::Range(0, TemplateListCount),
@@ -193,6 +219,28 @@ INSTANTIATE_TEST_SUITE_P(AllLists, ShippedReductionList, testing::Range(0, Templ
                              name << 'L' << cell.level << "_N" << cell.n;
                              return name.str();
                          });
+
+// Figures worked out by hand. Counting: a "5 if 6" ticket over 20 items meets 1 + 6 * 14 =
+// 85 of the 38,760 6-subsets, and 38,760 / 85 = 456; over 24 items a "4 if 6" ticket meets
+// 2,404 of 134,596, so 56. Turán, "5 if 6" over 11 items: T(6..11, 6, 5) >= 1, 4, 11, 25,
+// 50, 92 and 92 / C(6,5) gives 16, above the counting bound 462 / 31 -> 15. Over 8 items
+// the counting bound 28 / 13 -> 3 is the larger; the best list there has 4 tickets. The
+// Turán figures for 20 and 24 items follow the same recursion, worked out separately.
+TEST(LottoLowerBound, HandWorkedCells) {
+    struct Case {
+        int n, t;
+        std::uint64_t counting, turan, bound;
+    };
+    const Case cases[] = {
+        {20, 5, 456, 517, 517}, {24, 4, 56, 66, 66}, {11, 5, 15, 16, 16}, {8, 5, 3, 2, 3}, {6, 3, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("N " + std::to_string(c.n) + ", t " + std::to_string(c.t));
+        EXPECT_EQ(lotto_bounds::countingBound(c.n, c.t), c.counting);
+        EXPECT_EQ(lotto_bounds::turanBound(c.n, c.t), c.turan);
+        EXPECT_EQ(lotto_bounds::lowerBound(c.n, c.t), c.bound);
+    }
+}
 
 TEST(ShippedTemplates, PredictionListCoversTheTop24) {
     const auto& [reduction, prediction, reductionLoad, predictionLoad, recorded] = shipped();
@@ -206,6 +254,10 @@ TEST(ShippedTemplates, PredictionListCoversTheTop24) {
 
     ASSERT_EQ(recorded.prediction.count(0), 1u) << "no count in templates.md";
     EXPECT_LE(list.size(), recorded.prediction.at(0));
+    const std::uint64_t bound = lotto_bounds::lowerBound(PredictionItems, 6 - PredictionLevel);
+    EXPECT_GE(list.size(), bound);
+    ASSERT_EQ(recorded.predictionBound.count(0), 1u) << "no lower bound in templates.md";
+    EXPECT_EQ(recorded.predictionBound.at(0), bound);
     for (int l = 1; l < TemplateListCount; ++l)
         EXPECT_TRUE(prediction.lists[static_cast<std::size_t>(l)].empty()) << "list " << l;
 }

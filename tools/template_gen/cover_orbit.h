@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cover_search.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The permutation group a cover must be invariant under, given by generators.
+struct GroupSpec {
+    // One permutation made of cycles of these lengths on consecutive items
+    // (0..c1-1, c1..c1+c2-1, ...); the items left over stay fixed.
+    std::vector<int> cycles;
+    // When not 0: x -> x + 1 and x -> multiplier * x (mod prime) on items 0..prime-1,
+    // the other items fixed.
+    int affinePrime = 0;
+    int affineMultiplier = 1;
+};
+
+struct OrbitOptions {
+    GroupSpec group;
+    // The orbit search ends after this many moves (or `orbitSeconds`) and the tabu
+    // polish on the single tickets starts from its best cover. 0 and 0 = no polish.
+    std::uint64_t orbitMoves = 0;
+    double orbitSeconds = 0;
+    int tenure = 10; // moves a swapped ticket stays where it is
+    // Told the orbit moves made when the polish begins (the count that repeats the run).
+    std::function<void(std::uint64_t orbitMoves)> polishStarts;
+};
+
+// Images of every item under each generator; throws on a spec that does not fit n items.
+std::vector<std::vector<int>> groupGenerators(int n, const GroupSpec& group);
+
+struct OrbitSummary {
+    SearchSummary search;
+    std::uint64_t orbitMoves = 0; // moves the orbit phase made before the polish began
+    bool polished = false;
+};
+
+// Weighted set-cover local search over whole ticket orbits (cost = tickets in the
+// chosen orbits), checking one 6-subset per orbit; then, if asked, a fixed-size tabu
+// search on the single tickets that scores every swap of a ticket in the cover with
+// a ticket covering a chosen uncovered subset. Every cover goes to `found` (tickets
+// expanded from the orbits); the caller verifies it.
+OrbitSummary searchCoverOrbits(const SearchOptions& options, const OrbitOptions& orbit,
+                               const CoverFound& found);
