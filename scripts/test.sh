@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test headless: the full build with the GUI tests, the unit and
-# GUI tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and the core and
-# tsumugi-cli once without Qt.
+# Builds and runs every test headless: the format check, the full build with the GUI
+# tests, the unit and GUI tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# and the core and tsumugi-cli once without Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,6 +21,9 @@ run_config() {
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
+
+echo "== format check"
+bash scripts/check-format.sh
 
 echo "== full build (GUI, unit and GUI tests)"
 run_config build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_GUI=ON -DTSUMUGI_BENCH=ON

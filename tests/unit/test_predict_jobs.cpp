@@ -322,7 +322,7 @@ TEST(PredictPatterns, MissingTemplateFilesAreReported) {
     EXPECT_FALSE(predictionRead);
     EXPECT_TRUE(shipped().reductionRead);
     EXPECT_TRUE(shipped().predictionRead);
-    EXPECT_EQ(shipped().prediction.lists[0].size(), 201u);
+    EXPECT_FALSE(shipped().prediction.lists[0].empty()); // the shipped list itself is proved elsewhere
 }
 
 // ---- Extraction by prediction data ----

@@ -1,13 +1,11 @@
+#include "common/archive.h"
 #include "patterns/templates.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-#include "common/archive.h"
 
 namespace tsumugi {
 namespace {
@@ -18,8 +16,8 @@ class TemplateFile : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() /
-                ("tsumugi_templates_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("tsumugi_templates_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -57,7 +55,8 @@ void expectSampleList(const PatternTemplateTable& table, int i) {
     const std::size_t n = i == 7 ? 0xFFFFu : static_cast<std::size_t>(i % 4);
     ASSERT_EQ(list.size(), n) << "list " << i;
     for (std::size_t k = 0; k < n; ++k)
-        ASSERT_EQ(list[k], Pattern(i * 10 + static_cast<int>(k % 1000), 100, 101, 102, 103, 104)) << "list " << i;
+        ASSERT_EQ(list[k], Pattern(i * 10 + static_cast<int>(k % 1000), 100, 101, 102, 103, 104))
+            << "list " << i;
 }
 
 PatternTemplateTable filledTable() {
@@ -103,19 +102,21 @@ TEST_F(TemplateFile, TruncatedFileKeepsTheListsReadSoFar) {
         int completeLists;
     };
     const Cut cuts[] = {
-        {ends[2] + 1, 3},            // inside the count of list 3
-        {ends[3] - 5, 3},            // inside the last pattern of list 3
-        {ends[7] - 24, 7},           // the long list one pattern short
-        {ends[44] - 1, 44},          // the last byte missing
+        {ends[2] + 1, 3},   // inside the count of list 3
+        {ends[3] - 5, 3},   // inside the last pattern of list 3
+        {ends[7] - 24, 7},  // the long list one pattern short
+        {ends[44] - 1, 44}, // the last byte missing
     };
     for (const Cut& cut : cuts) {
         PatternTemplateTable table = filledTable();
-        ASSERT_EQ(loadPatternTemplates(write(full.substr(0, cut.length)), table), TemplateLoad::ReadErrorAfterOpen)
+        ASSERT_EQ(loadPatternTemplates(write(full.substr(0, cut.length)), table),
+                  TemplateLoad::ReadErrorAfterOpen)
             << cut.length;
         for (int i = 0; i < cut.completeLists; ++i)
             expectSampleList(table, i);
         for (int i = cut.completeLists; i < TemplateListCount; ++i)
-            EXPECT_TRUE(table.lists[static_cast<std::size_t>(i)].empty()) << "list " << i << " cut " << cut.length;
+            EXPECT_TRUE(table.lists[static_cast<std::size_t>(i)].empty())
+                << "list " << i << " cut " << cut.length;
     }
 }
 

@@ -12,10 +12,7 @@ namespace {
 // standard library (the library's distributions are not specified bit for bit).
 class Random {
 public:
-    explicit Random(std::uint64_t seed)
-        : m_engine(seed)
-    {
-    }
+    explicit Random(std::uint64_t seed) : m_engine(seed) {}
     std::uint32_t below(std::uint32_t bound) { return static_cast<std::uint32_t>(m_engine() % bound); }
     double unit() { return static_cast<double>(m_engine() >> 11) * 0x1.0p-53; }
 
@@ -26,11 +23,7 @@ private:
 class Annealer {
 public:
     Annealer(const CoverSpace& space, Random& random)
-        : m_space(space)
-        , m_random(random)
-        , m_count(space.size(), 0)
-        , m_uncoveredPos(space.size(), 0)
-    {
+        : m_space(space), m_random(random), m_count(space.size(), 0), m_uncoveredPos(space.size(), 0) {
         m_uncovered.reserve(space.size());
         for (std::uint32_t s = 0; s < space.size(); ++s) {
             m_uncoveredPos[s] = s;
@@ -41,8 +34,7 @@ public:
     std::size_t cost() const { return m_uncovered.size(); }
     const std::vector<std::uint32_t>& tickets() const { return m_tickets; }
 
-    void add(std::uint32_t ticket)
-    {
+    void add(std::uint32_t ticket) {
         m_tickets.push_back(ticket);
         m_cover.emplace_back();
         m_space.neighbourhood(ticket, m_cover.back());
@@ -50,8 +42,7 @@ public:
             increment(s);
     }
 
-    std::uint32_t randomTicket()
-    {
+    std::uint32_t randomTicket() {
         std::uint32_t m = 0;
         while (__builtin_popcount(m) < 6)
             m |= 1u << m_random.below(static_cast<std::uint32_t>(m_space.n()));
@@ -59,8 +50,7 @@ public:
     }
 
     // Drops the ticket whose loss uncovers the fewest sets (the first of equals).
-    void dropWeakest()
-    {
+    void dropWeakest() {
         std::size_t best = 0;
         std::size_t bestLoss = SIZE_MAX;
         for (std::size_t j = 0; j < m_tickets.size(); ++j) {
@@ -80,9 +70,9 @@ public:
         m_cover.pop_back();
     }
 
-    void move(double temperature)
-    {
-        const std::uint32_t target = m_uncovered[m_random.below(static_cast<std::uint32_t>(m_uncovered.size()))];
+    void move(double temperature) {
+        const std::uint32_t target =
+            m_uncovered[m_random.below(static_cast<std::uint32_t>(m_uncovered.size()))];
         const std::uint32_t targetMask = m_space.mask(target);
         // Tickets nearest to the uncovered set: one item moved into it covers it
         // when they share t - 1.
@@ -122,16 +112,14 @@ public:
     }
 
 private:
-    std::uint32_t pickBit(std::uint32_t bits)
-    {
+    std::uint32_t pickBit(std::uint32_t bits) {
         std::uint32_t k = m_random.below(static_cast<std::uint32_t>(__builtin_popcount(bits)));
         while (k-- > 0)
             bits &= bits - 1;
         return bits & (~bits + 1);
     }
 
-    void increment(std::uint32_t s)
-    {
+    void increment(std::uint32_t s) {
         if (m_count[s]++ == 0) {
             const std::uint32_t pos = m_uncoveredPos[s];
             const std::uint32_t last = m_uncovered.back();
@@ -141,8 +129,7 @@ private:
         }
     }
 
-    void decrement(std::uint32_t s)
-    {
+    void decrement(std::uint32_t s) {
         if (--m_count[s] == 0) {
             m_uncoveredPos[s] = static_cast<std::uint32_t>(m_uncovered.size());
             m_uncovered.push_back(s);
@@ -162,8 +149,7 @@ private:
 
 } // namespace
 
-SearchSummary searchCover(const SearchOptions& options, const CoverFound& found)
-{
+SearchSummary searchCover(const SearchOptions& options, const CoverFound& found) {
     const auto began = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -6,15 +6,15 @@
 
 struct SearchOptions {
     int n = 6;
-    int t = 5;                 // guarantee: every 6-subset meets a ticket in >= t items
+    int t = 5; // guarantee: every 6-subset meets a ticket in >= t items
     std::uint64_t seed = 1;
-    int start = 0;             // ticket count to begin with; 0 = a generous estimate
-    int target = 1;            // stop once a cover with this many tickets is found
-    double seconds = 0;        // wall-clock cap; 0 = none. Only cuts a run short,
-                               // never changes the path a seed takes.
-    double hot = 0.6;          // annealing temperature at the start of a cycle
-    double cold = 0.05;        // a cycle ends (and reheats) below this temperature
-    std::uint64_t cycle = 0;   // moves per cooling cycle; 0 = derived from the cell size
+    int start = 0;           // ticket count to begin with; 0 = a generous estimate
+    int target = 1;          // stop once a cover with this many tickets is found
+    double seconds = 0;      // wall-clock cap; 0 = none. Only cuts a run short,
+                             // never changes the path a seed takes.
+    double hot = 0.6;        // annealing temperature at the start of a cycle
+    double cold = 0.05;      // a cycle ends (and reheats) below this temperature
+    std::uint64_t cycle = 0; // moves per cooling cycle; 0 = derived from the cell size
     // Weighted search only: when not 0, a ticket may be used only if bit k is set,
     // k being the number of its items in the first n/2 items. Restricting the shapes
     // of the tickets lets the search find structured covers it misses otherwise.
@@ -22,8 +22,8 @@ struct SearchOptions {
 };
 
 // Called with every cover found, the smallest so far last; tickets are bit masks over n items.
-using CoverFound = std::function<void(const std::vector<std::uint32_t>& tickets, double seconds,
-                                      std::uint64_t moves)>;
+using CoverFound =
+    std::function<void(const std::vector<std::uint32_t>& tickets, double seconds, std::uint64_t moves)>;
 
 // Simulated annealing over a fixed ticket count, minimising the number of
 // uncovered 6-subsets (the neighbourhood of Nurmela and Östergård: take an

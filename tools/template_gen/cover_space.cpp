@@ -4,8 +4,7 @@
 
 namespace {
 
-std::vector<std::uint32_t> masksWithBits(int width, int bits)
-{
+std::vector<std::uint32_t> masksWithBits(int width, int bits) {
     std::vector<std::uint32_t> result;
     for (std::uint32_t m = 0; m < (1u << width); ++m) {
         if (__builtin_popcount(m) == bits)
@@ -15,8 +14,7 @@ std::vector<std::uint32_t> masksWithBits(int width, int bits)
 }
 
 // Places bit i of pick onto the i-th element of the positions list.
-inline std::uint32_t spread(std::uint32_t pick, const int* positions)
-{
+inline std::uint32_t spread(std::uint32_t pick, const int* positions) {
     std::uint32_t result = 0;
     while (pick != 0) {
         const int i = __builtin_ctz(pick);
@@ -28,10 +26,7 @@ inline std::uint32_t spread(std::uint32_t pick, const int* positions)
 
 } // namespace
 
-CoverSpace::CoverSpace(int n, int t)
-    : m_n(n)
-    , m_t(t)
-{
+CoverSpace::CoverSpace(int n, int t) : m_n(n), m_t(t) {
     if (n < 6 || n > 24 || t < 1 || t > 6)
         throw std::invalid_argument("n must be 6..24 and t 1..6");
     m_indexOf.assign(std::size_t{1} << n, UINT32_MAX);
@@ -59,16 +54,14 @@ CoverSpace::CoverSpace(int n, int t)
     }
 }
 
-std::size_t CoverSpace::neighbourhoodSize() const
-{
+std::size_t CoverSpace::neighbourhoodSize() const {
     std::size_t total = 1;
     for (std::size_t r = 0; r < m_insidePicks.size(); ++r)
         total += m_insidePicks[r].size() * m_outsidePicks[r].size();
     return total;
 }
 
-void CoverSpace::neighbourhood(std::uint32_t ticket, std::vector<std::uint32_t>& out) const
-{
+void CoverSpace::neighbourhood(std::uint32_t ticket, std::vector<std::uint32_t>& out) const {
     out.clear();
     int inside[6];
     int outside[24];
@@ -96,8 +89,7 @@ void CoverSpace::neighbourhood(std::uint32_t ticket, std::vector<std::uint32_t>&
     }
 }
 
-std::uint64_t countUncovered(int n, int t, const std::vector<std::uint32_t>& tickets)
-{
+std::uint64_t countUncovered(int n, int t, const std::vector<std::uint32_t>& tickets) {
     // Plain enumeration, independent of the search's tables, so it can judge them.
     std::uint64_t uncovered = 0;
     int c[6] = {0, 1, 2, 3, 4, 5};

@@ -19,8 +19,7 @@ public:
     void neighbourhood(std::uint32_t ticket, std::vector<std::uint32_t>& out) const;
     std::size_t neighbourhoodSize() const;
 
-    bool covers(std::uint32_t ticket, std::uint32_t set) const
-    {
+    bool covers(std::uint32_t ticket, std::uint32_t set) const {
         return __builtin_popcount(ticket & set) >= m_t;
     }
 

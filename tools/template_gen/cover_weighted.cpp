@@ -12,19 +12,10 @@ namespace {
 class WeightedCover {
 public:
     explicit WeightedCover(const CoverSpace& space)
-        : m_space(space)
-        , m_size(space.size())
-        , m_width(space.neighbourhoodSize())
-        , m_inSolution(m_size, 0)
-        , m_allowed(m_size, 1)
-        , m_banned(m_size, 0)
-        , m_count(m_size, 0)
-        , m_weight(m_size, 1)
-        , m_score(m_size, static_cast<std::int64_t>(m_width))
-        , m_stamp(m_size, 0)
-        , m_xor(m_size, 0)
-        , m_uncoveredPos(m_size, 0)
-    {
+        : m_space(space), m_size(space.size()), m_width(space.neighbourhoodSize()), m_inSolution(m_size, 0),
+          m_allowed(m_size, 1), m_banned(m_size, 0), m_count(m_size, 0), m_weight(m_size, 1),
+          m_score(m_size, static_cast<std::int64_t>(m_width)), m_stamp(m_size, 0), m_xor(m_size, 0),
+          m_uncoveredPos(m_size, 0) {
         // Ticket c covers set s exactly when s covers c: one table serves both ways.
         m_table.resize(static_cast<std::size_t>(m_size) * m_width);
         std::vector<std::uint32_t> row;
@@ -39,13 +30,14 @@ public:
     // Tickets the search may never use.
     void ban(std::uint32_t c) { m_banned[c] = 1; }
 
-    const std::uint32_t* near(std::uint32_t s) const { return m_table.data() + static_cast<std::size_t>(s) * m_width; }
+    const std::uint32_t* near(std::uint32_t s) const {
+        return m_table.data() + static_cast<std::size_t>(s) * m_width;
+    }
     std::size_t uncoveredCount() const { return m_uncovered.size(); }
     std::uint32_t uncovered(std::size_t i) const { return m_uncovered[i]; }
     const std::vector<std::uint32_t>& solution() const { return m_solution; }
 
-    void add(std::uint32_t c, std::uint64_t step)
-    {
+    void add(std::uint32_t c, std::uint64_t step) {
         m_inSolution[c] = 1;
         m_solutionPos.resize(m_size, 0);
         m_solutionPos[c] = static_cast<std::uint32_t>(m_solution.size());
@@ -71,8 +63,7 @@ public:
         }
     }
 
-    void remove(std::uint32_t c, std::uint64_t step)
-    {
+    void remove(std::uint32_t c, std::uint64_t step) {
         m_inSolution[c] = 0;
         m_allowed[c] = 0;
         m_stamp[c] = step;
@@ -101,8 +92,7 @@ public:
         }
     }
 
-    void raiseUncoveredWeights()
-    {
+    void raiseUncoveredWeights() {
         for (std::uint32_t r : m_uncovered) {
             ++m_weight[r];
             const std::uint32_t* cols = near(r);
@@ -112,30 +102,28 @@ public:
     }
 
     // The ticket in the solution whose removal costs least; the oldest of equals.
-    std::uint32_t cheapestInSolution(std::uint32_t except) const
-    {
+    std::uint32_t cheapestInSolution(std::uint32_t except) const {
         std::uint32_t best = UINT32_MAX;
         for (std::uint32_t c : m_solution) {
             if (c == except)
                 continue;
-            if (best == UINT32_MAX || m_score[c] > m_score[best]
-                || (m_score[c] == m_score[best] && m_stamp[c] < m_stamp[best]))
+            if (best == UINT32_MAX || m_score[c] > m_score[best] ||
+                (m_score[c] == m_score[best] && m_stamp[c] < m_stamp[best]))
                 best = c;
         }
         return best;
     }
 
     // The best ticket covering set r that may be added; the oldest of equals.
-    std::uint32_t bestCovering(std::uint32_t r) const
-    {
+    std::uint32_t bestCovering(std::uint32_t r) const {
         std::uint32_t best = UINT32_MAX;
         const std::uint32_t* cols = near(r);
         for (std::size_t k = 0; k < m_width; ++k) {
             const std::uint32_t c = cols[k];
             if (!m_allowed[c] || m_inSolution[c] || m_banned[c])
                 continue;
-            if (best == UINT32_MAX || m_score[c] > m_score[best]
-                || (m_score[c] == m_score[best] && m_stamp[c] < m_stamp[best]))
+            if (best == UINT32_MAX || m_score[c] > m_score[best] ||
+                (m_score[c] == m_score[best] && m_stamp[c] < m_stamp[best]))
                 best = c;
         }
         if (best == UINT32_MAX) {
@@ -151,16 +139,14 @@ public:
     }
 
 private:
-    void removeUncovered(std::uint32_t r)
-    {
+    void removeUncovered(std::uint32_t r) {
         const std::uint32_t pos = m_uncoveredPos[r];
         const std::uint32_t last = m_uncovered.back();
         m_uncovered[pos] = last;
         m_uncoveredPos[last] = pos;
         m_uncovered.pop_back();
     }
-    void addUncovered(std::uint32_t r)
-    {
+    void addUncovered(std::uint32_t r) {
         m_uncoveredPos[r] = static_cast<std::uint32_t>(m_uncovered.size());
         m_uncovered.push_back(r);
     }
@@ -185,8 +171,7 @@ private:
 
 } // namespace
 
-SearchSummary searchCoverWeighted(const SearchOptions& options, const CoverFound& found)
-{
+SearchSummary searchCoverWeighted(const SearchOptions& options, const CoverFound& found) {
     const auto began = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

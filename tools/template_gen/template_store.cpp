@@ -6,13 +6,11 @@
 
 namespace fs = std::filesystem;
 
-fs::path cellPath(const fs::path& store, int level, int n)
-{
+fs::path cellPath(const fs::path& store, int level, int n) {
     return store / ("L" + std::to_string(level) + "_N" + std::to_string(n) + ".txt");
 }
 
-bool readCell(const fs::path& file, CellResult& cell)
-{
+bool readCell(const fs::path& file, CellResult& cell) {
     std::ifstream in(file);
     if (!in)
         return false;
@@ -48,8 +46,7 @@ bool readCell(const fs::path& file, CellResult& cell)
     return cell.level > 0 && cell.n > 0;
 }
 
-bool mergeCell(const fs::path& store, const CellResult& cell)
-{
+bool mergeCell(const fs::path& store, const CellResult& cell) {
     const fs::path file = cellPath(store, cell.level, cell.n);
     CellResult old;
     if (readCell(file, old) && old.tickets.size() <= cell.tickets.size())
@@ -82,8 +79,7 @@ bool mergeCell(const fs::path& store, const CellResult& cell)
     return true;
 }
 
-void writeTemplateFile(const fs::path& file, const TemplateLists& lists)
-{
+void writeTemplateFile(const fs::path& file, const TemplateLists& lists) {
     std::string bytes;
     auto put = [&](std::uint32_t v, int size) {
         for (int i = 0; i < size; ++i)
@@ -112,8 +108,7 @@ void writeTemplateFile(const fs::path& file, const TemplateLists& lists)
     fs::rename(temp, file);
 }
 
-bool readTemplateFile(const fs::path& file, TemplateLists& lists, std::string& error)
-{
+bool readTemplateFile(const fs::path& file, TemplateLists& lists, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open " + file.string();
@@ -156,8 +151,7 @@ bool readTemplateFile(const fs::path& file, TemplateLists& lists, std::string& e
     return true;
 }
 
-std::vector<std::array<std::int32_t, 6>> toPatterns(const std::vector<std::uint32_t>& tickets)
-{
+std::vector<std::array<std::int32_t, 6>> toPatterns(const std::vector<std::uint32_t>& tickets) {
     std::vector<std::array<std::int32_t, 6>> patterns;
     for (std::uint32_t mask : tickets) {
         std::array<std::int32_t, 6> p{};
@@ -172,8 +166,7 @@ std::vector<std::array<std::int32_t, 6>> toPatterns(const std::vector<std::uint3
 }
 
 bool toTickets(const std::vector<std::array<std::int32_t, 6>>& patterns, int n,
-               std::vector<std::uint32_t>& tickets, std::string& error)
-{
+               std::vector<std::uint32_t>& tickets, std::string& error) {
     tickets.clear();
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         std::uint32_t mask = 0;
@@ -193,8 +186,7 @@ bool toTickets(const std::vector<std::array<std::int32_t, 6>>& patterns, int n,
     return true;
 }
 
-std::map<std::pair<int, int>, int> readBestKnown(const fs::path& tsv)
-{
+std::map<std::pair<int, int>, int> readBestKnown(const fs::path& tsv) {
     std::map<std::pair<int, int>, int> best;
     std::ifstream in(tsv);
     if (!in)
@@ -204,9 +196,9 @@ std::map<std::pair<int, int>, int> readBestKnown(const fs::path& tsv)
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string v, t, guarantee, level, blocks;
-        if (!std::getline(fields, v, '\t') || !std::getline(fields, t, '\t')
-            || !std::getline(fields, guarantee, '\t') || !std::getline(fields, level, '\t')
-            || !std::getline(fields, blocks, '\t'))
+        if (!std::getline(fields, v, '\t') || !std::getline(fields, t, '\t') ||
+            !std::getline(fields, guarantee, '\t') || !std::getline(fields, level, '\t') ||
+            !std::getline(fields, blocks, '\t'))
             continue;
         best[{std::stoi(level), std::stoi(v)}] = std::stoi(blocks);
     }

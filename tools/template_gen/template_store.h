@@ -19,7 +19,9 @@ struct CellResult {
 constexpr int kTemplateLists = 45;
 constexpr int kPlaceholderBase = 100;
 
-inline int listIndex(int level, int n) { return (level - 1) * 15 + (n - 6); }
+inline int listIndex(int level, int n) {
+    return (level - 1) * 15 + (n - 6);
+}
 
 std::filesystem::path cellPath(const std::filesystem::path& store, int level, int n);
 bool readCell(const std::filesystem::path& file, CellResult& cell);
