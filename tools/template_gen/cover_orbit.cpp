@@ -1,6 +1,7 @@
 #include "cover_orbit.h"
 
 #include "cover_space.h"
+#include "index_set.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,11 +89,9 @@ public:
     explicit OrbitCover(const OrbitSpace& orbits)
         : m_orbits(orbits), m_count(orbits.members.size()), m_inSolution(m_count, 0), m_allowed(m_count, 1),
           m_covers(m_count, 0), m_weight(m_count, 1), m_score(m_count, 0), m_stamp(m_count, 0),
-          m_xor(m_count, 0), m_uncoveredPos(m_count, 0), m_solutionPos(m_count, 0) {
+          m_xor(m_count, 0), m_uncovered(m_count), m_solutionPos(m_count, 0) {
         for (std::uint32_t o = 0; o < m_count; ++o) {
             m_score[o] = static_cast<std::int64_t>(m_orbits.start[o + 1] - m_orbits.start[o]);
-            m_uncoveredPos[o] = o;
-            m_uncovered.push_back(o);
         }
     }
 
@@ -117,7 +116,7 @@ public:
                     m_allowed[m_orbits.near[k]] = 1;
                 }
                 m_score[c] -= w; // c now covers r alone
-                removeUncovered(r);
+                m_uncovered.erase(r);
             } else if (m_covers[r] == 1) {
                 m_score[m_xor[r]] += w; // the former sole cover is no longer alone
             }
@@ -147,7 +146,7 @@ public:
                         m_allowed[m_orbits.near[k]] = 1;
                 }
                 m_score[c] += w;
-                addUncovered(r);
+                m_uncovered.insert(r);
             } else if (m_covers[r] == 1) {
                 m_score[m_xor[r]] -= w;
             }
@@ -194,17 +193,6 @@ private:
         const std::int64_t rhs = m_score[b] * size(a);
         return lhs > rhs || (lhs == rhs && m_stamp[a] < m_stamp[b]);
     }
-    void removeUncovered(std::uint32_t r) {
-        const std::uint32_t pos = m_uncoveredPos[r];
-        const std::uint32_t last = m_uncovered.back();
-        m_uncovered[pos] = last;
-        m_uncoveredPos[last] = pos;
-        m_uncovered.pop_back();
-    }
-    void addUncovered(std::uint32_t r) {
-        m_uncoveredPos[r] = static_cast<std::uint32_t>(m_uncovered.size());
-        m_uncovered.push_back(r);
-    }
 
     const OrbitSpace& m_orbits;
     std::uint32_t m_count;
@@ -215,8 +203,7 @@ private:
     std::vector<std::int64_t> m_score;
     std::vector<std::uint64_t> m_stamp;
     std::vector<std::uint32_t> m_xor;
-    std::vector<std::uint32_t> m_uncovered;
-    std::vector<std::uint32_t> m_uncoveredPos;
+    IndexSet m_uncovered;
     std::vector<std::uint32_t> m_solution;
     std::vector<std::uint32_t> m_solutionPos;
     std::int64_t m_cost = 0;
@@ -235,7 +222,7 @@ public:
           m_tenure(static_cast<std::uint64_t>(tenure)), m_random(seed), m_inSolution(m_size, 0),
           m_covers(m_size, 0), m_xor(m_size, 0), m_weight(m_size, 1),
           m_score(m_size, static_cast<std::int64_t>(m_width)), m_tabuUntil(m_size, 0), m_common(m_size, 0),
-          m_uncoveredPos(m_size, 0), m_solutionPos(m_size, 0) {
+          m_uncovered(m_size), m_solutionPos(m_size, 0) {
         if (static_cast<double>(m_size) * static_cast<double>(m_width) > 2.0e8)
             throw std::invalid_argument("cell too large for the tabu polish");
         m_table.resize(static_cast<std::size_t>(m_size) * m_width);
@@ -243,8 +230,6 @@ public:
         for (std::uint32_t s = 0; s < m_size; ++s) {
             space.neighbourhood(space.mask(s), row);
             std::copy(row.begin(), row.end(), m_table.begin() + static_cast<std::ptrdiff_t>(s * m_width));
-            m_uncoveredPos[s] = s;
-            m_uncovered.push_back(s);
         }
     }
 
@@ -264,7 +249,7 @@ public:
                 for (std::size_t k = 0; k < m_width; ++k)
                     m_score[cols[k]] -= w;
                 m_score[c] -= w;
-                removeUncovered(r);
+                m_uncovered.erase(r);
             } else if (m_covers[r] == 1) {
                 m_score[m_xor[r]] += w;
             }
@@ -290,7 +275,7 @@ public:
                 for (std::size_t k = 0; k < m_width; ++k)
                     m_score[cols[k]] += w;
                 m_score[c] += w;
-                addUncovered(r);
+                m_uncovered.insert(r);
             } else if (m_covers[r] == 1) {
                 m_score[m_xor[r]] -= w;
             }
@@ -383,17 +368,6 @@ private:
     const std::uint32_t* near(std::uint32_t s) const {
         return m_table.data() + static_cast<std::size_t>(s) * m_width;
     }
-    void removeUncovered(std::uint32_t r) {
-        const std::uint32_t pos = m_uncoveredPos[r];
-        const std::uint32_t last = m_uncovered.back();
-        m_uncovered[pos] = last;
-        m_uncoveredPos[last] = pos;
-        m_uncovered.pop_back();
-    }
-    void addUncovered(std::uint32_t r) {
-        m_uncoveredPos[r] = static_cast<std::uint32_t>(m_uncovered.size());
-        m_uncovered.push_back(r);
-    }
 
     std::uint32_t m_size;
     std::size_t m_width;
@@ -408,8 +382,7 @@ private:
     std::vector<std::uint64_t> m_tabuUntil;
     std::vector<std::int64_t> m_common;
     std::vector<std::uint32_t> m_touched;
-    std::vector<std::uint32_t> m_uncovered;
-    std::vector<std::uint32_t> m_uncoveredPos;
+    IndexSet m_uncovered;
     std::vector<std::uint32_t> m_solution;
     std::vector<std::uint32_t> m_solutionPos;
 };

@@ -1,6 +1,7 @@
 #include "cover_search.h"
 
 #include "cover_space.h"
+#include "index_set.h"
 
 #include <chrono>
 #include <cmath>
@@ -23,13 +24,7 @@ private:
 class Annealer {
 public:
     Annealer(const CoverSpace& space, Random& random)
-        : m_space(space), m_random(random), m_count(space.size(), 0), m_uncoveredPos(space.size(), 0) {
-        m_uncovered.reserve(space.size());
-        for (std::uint32_t s = 0; s < space.size(); ++s) {
-            m_uncoveredPos[s] = s;
-            m_uncovered.push_back(s);
-        }
-    }
+        : m_space(space), m_random(random), m_count(space.size(), 0), m_uncovered(space.size()) {}
 
     std::size_t cost() const { return m_uncovered.size(); }
     const std::vector<std::uint32_t>& tickets() const { return m_tickets; }
@@ -120,20 +115,13 @@ private:
     }
 
     void increment(std::uint32_t s) {
-        if (m_count[s]++ == 0) {
-            const std::uint32_t pos = m_uncoveredPos[s];
-            const std::uint32_t last = m_uncovered.back();
-            m_uncovered[pos] = last;
-            m_uncoveredPos[last] = pos;
-            m_uncovered.pop_back();
-        }
+        if (m_count[s]++ == 0)
+            m_uncovered.erase(s);
     }
 
     void decrement(std::uint32_t s) {
-        if (--m_count[s] == 0) {
-            m_uncoveredPos[s] = static_cast<std::uint32_t>(m_uncovered.size());
-            m_uncovered.push_back(s);
-        }
+        if (--m_count[s] == 0)
+            m_uncovered.insert(s);
     }
 
     const CoverSpace& m_space;
@@ -141,8 +129,7 @@ private:
     std::vector<std::uint32_t> m_tickets;
     std::vector<std::vector<std::uint32_t>> m_cover;
     std::vector<std::uint32_t> m_count;
-    std::vector<std::uint32_t> m_uncovered;
-    std::vector<std::uint32_t> m_uncoveredPos;
+    IndexSet m_uncovered;
     std::vector<std::uint32_t> m_nearest;
     std::vector<std::uint32_t> m_nextCover;
 };

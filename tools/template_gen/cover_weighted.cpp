@@ -1,6 +1,7 @@
 #include "cover_weighted.h"
 
 #include "cover_space.h"
+#include "index_set.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,15 +16,13 @@ public:
         : m_space(space), m_size(space.size()), m_width(space.neighbourhoodSize()), m_inSolution(m_size, 0),
           m_allowed(m_size, 1), m_banned(m_size, 0), m_count(m_size, 0), m_weight(m_size, 1),
           m_score(m_size, static_cast<std::int64_t>(m_width)), m_stamp(m_size, 0), m_xor(m_size, 0),
-          m_uncoveredPos(m_size, 0) {
+          m_uncovered(m_size) {
         // Ticket c covers set s exactly when s covers c: one table serves both ways.
         m_table.resize(static_cast<std::size_t>(m_size) * m_width);
         std::vector<std::uint32_t> row;
         for (std::uint32_t s = 0; s < m_size; ++s) {
             space.neighbourhood(space.mask(s), row);
             std::copy(row.begin(), row.end(), m_table.begin() + static_cast<std::ptrdiff_t>(s * m_width));
-            m_uncoveredPos[s] = s;
-            m_uncovered.push_back(s);
         }
     }
 
@@ -54,7 +53,7 @@ public:
                     m_allowed[cols[k]] = 1;
                 }
                 m_score[c] -= w; // c now covers r alone
-                removeUncovered(r);
+                m_uncovered.erase(r);
             } else if (m_count[r] == 1) {
                 m_score[m_xor[r]] += w; // the former sole cover is no longer alone
             }
@@ -85,7 +84,7 @@ public:
                         m_allowed[cols[k]] = 1;
                 }
                 m_score[c] += w;
-                addUncovered(r);
+                m_uncovered.insert(r);
             } else if (m_count[r] == 1) {
                 m_score[m_xor[r]] -= w;
             }
@@ -139,18 +138,6 @@ public:
     }
 
 private:
-    void removeUncovered(std::uint32_t r) {
-        const std::uint32_t pos = m_uncoveredPos[r];
-        const std::uint32_t last = m_uncovered.back();
-        m_uncovered[pos] = last;
-        m_uncoveredPos[last] = pos;
-        m_uncovered.pop_back();
-    }
-    void addUncovered(std::uint32_t r) {
-        m_uncoveredPos[r] = static_cast<std::uint32_t>(m_uncovered.size());
-        m_uncovered.push_back(r);
-    }
-
     const CoverSpace& m_space;
     std::uint32_t m_size;
     std::size_t m_width;
@@ -163,8 +150,7 @@ private:
     std::vector<std::int64_t> m_score;
     std::vector<std::uint64_t> m_stamp;
     std::vector<std::uint32_t> m_xor;
-    std::vector<std::uint32_t> m_uncovered;
-    std::vector<std::uint32_t> m_uncoveredPos;
+    IndexSet m_uncovered;
     std::vector<std::uint32_t> m_solution;
     std::vector<std::uint32_t> m_solutionPos;
 };
