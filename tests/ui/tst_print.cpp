@@ -2,6 +2,7 @@
 // through the main frame's commands.
 #include "common/sjis.h"
 #include "output/marksheet.h"
+#include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -23,6 +24,7 @@
 using namespace Qt::Literals::StringLiterals;
 using tsumugi::PrintSettings;
 using tsumugi::test::CAppHarness;
+using tsumugi::test::child;
 using tsumugi::ui::CMarkSheetPreview;
 using tsumugi::ui::CPrintCommands;
 using tsumugi::ui::CPrintSettingDlg;
@@ -62,19 +64,12 @@ public:
     QList<QByteArray> printedBytes;
 };
 
-template <class T> T* control(QWidget& dialog, int id) {
-    T* widget = dialog.findChild<T*>(QStringLiteral("ctl%1").arg(id));
-    if (!widget)
-        qFatal("no control %d", id);
-    return widget;
-}
-
 QLineEdit* field(QWidget& dialog, int id) {
-    return control<QLineEdit>(dialog, id);
+    return child<QLineEdit>(dialog, id);
 }
 
 void press(QWidget& dialog, int id) {
-    QTest::mouseClick(control<QPushButton>(dialog, id), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, id), Qt::LeftButton);
 }
 
 QString utf8FromCp932(const QByteArray& bytes) {
@@ -177,15 +172,15 @@ void TestPrint::settingsOkReachesDocumentAndProfile() {
             if (dialog.isVisible())
                 dialog.reject();
         });
-        QTest::mouseClick(control<QRadioButton>(dialog, printSettings::Landscape), Qt::LeftButton, {},
+        QTest::mouseClick(child<QRadioButton>(dialog, printSettings::Landscape), Qt::LeftButton, {},
                           QPoint(7, 10));
         field(dialog, printSettings::OffsetXEdit)->setText(u"15"_s);
         field(dialog, printSettings::OffsetYEdit)->setText(u"-30"_s);
-        QTest::mouseClick(control<QCheckBox>(dialog, printSettings::UnitMarkCheck), Qt::LeftButton, {},
+        QTest::mouseClick(child<QCheckBox>(dialog, printSettings::UnitMarkCheck), Qt::LeftButton, {},
                           QPoint(7, 10));
         field(dialog, printSettings::UnitCountEdit)->setText(u"10"_s);
         field(dialog, printSettings::ContinuationCountEdit)->setText(u"5"_s);
-        QTest::mouseClick(control<QCheckBox>(dialog, printSettings::IndexCheck), Qt::LeftButton, {},
+        QTest::mouseClick(child<QCheckBox>(dialog, printSettings::IndexCheck), Qt::LeftButton, {},
                           QPoint(7, 10));
         press(dialog, button::Ok);
     });
@@ -228,15 +223,15 @@ void TestPrint::restoreDefaultsThenCancelOrOk() {
                     dialog.reject();
             });
             QCOMPARE(field(dialog, printSettings::OffsetXEdit)->text(), u"120"_s);
-            QVERIFY(control<QRadioButton>(dialog, printSettings::Landscape)->isChecked());
+            QVERIFY(child<QRadioButton>(dialog, printSettings::Landscape)->isChecked());
             press(dialog, printSettings::RestoreDefaults);
-            QVERIFY(control<QRadioButton>(dialog, printSettings::Portrait)->isChecked());
+            QVERIFY(child<QRadioButton>(dialog, printSettings::Portrait)->isChecked());
             QCOMPARE(field(dialog, printSettings::OffsetXEdit)->text(), u"0"_s);
             QCOMPARE(field(dialog, printSettings::OffsetYEdit)->text(), u"0"_s);
             QCOMPARE(field(dialog, printSettings::UnitCountEdit)->text(), u"2"_s);
             QCOMPARE(field(dialog, printSettings::ContinuationCountEdit)->text(), u"2"_s);
-            QVERIFY(!control<QCheckBox>(dialog, printSettings::ContinuationMarkCheck)->isChecked());
-            QVERIFY(control<QCheckBox>(dialog, printSettings::IndexCheck)->isChecked());
+            QVERIFY(!child<QCheckBox>(dialog, printSettings::ContinuationMarkCheck)->isChecked());
+            QVERIFY(child<QCheckBox>(dialog, printSettings::IndexCheck)->isChecked());
             press(dialog, closeWith);
         });
         app.trigger(cmd::PrintSettings);

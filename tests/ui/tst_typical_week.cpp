@@ -12,6 +12,7 @@
 #include "drawdb/download.h"
 #include "patterns/docfile.h"
 #include "patterns/templates.h"
+#include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/analysis_dialog.h"
 #include "ui/database_dialog.h"
@@ -48,6 +49,7 @@ using tsumugi::CLotoDataBase;
 using tsumugi::Pattern;
 using tsumugi::PatternList;
 using tsumugi::test::CAppHarness;
+using tsumugi::test::child;
 using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
 using tsumugi::test::paneLines;
@@ -115,19 +117,12 @@ public:
     QList<QByteArray> printedBytes;
 };
 
-template <class T> T* control(QWidget& parent, int id) {
-    T* widget = parent.findChild<T*>(QStringLiteral("ctl%1").arg(id));
-    if (!widget)
-        qFatal("no control %d", id);
-    return widget;
-}
-
 void press(QWidget& dialog, int id) {
-    QTest::mouseClick(control<QPushButton>(dialog, id), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, id), Qt::LeftButton);
 }
 
 void setField(QWidget& dialog, int id, const QString& text) {
-    control<QLineEdit>(dialog, id)->setText(text);
+    child<QLineEdit>(dialog, id)->setText(text);
 }
 
 // Runs handler on the next modal dialog; a failed check inside still closes the dialog,
@@ -347,7 +342,7 @@ void TestTypicalWeek::generateReduced() {
     bool asked = false;
     app.generate([&asked](QDialog& dialog) {
         asked = dialog.objectName() == u"dlg%1"_s.arg(tsumugi::ui::ids::dlg::ReductionOptions);
-        control<QCheckBox>(dialog, 1164)->setChecked(true);
+        child<QCheckBox>(dialog, 1164)->setChecked(true);
         setField(dialog, 1151, u"2"_s);
     });
     QVERIFY(asked);
@@ -493,7 +488,7 @@ void TestTypicalWeek::updateTheDatabase() {
     bool updated = false;
     onNextDialog(app, [&](QDialog& d) {
         auto& dialog = dynamic_cast<tsumugi::ui::CLotoDataBaseDlg&>(d);
-        auto* list = control<QTableView>(dialog, db::DrawList);
+        auto* list = child<QTableView>(dialog, db::DrawList);
         QCOMPARE(list->model()->rowCount(), static_cast<int>(StoredDraws));
         press(dialog, db::AutoUpdate);
         dialog.waitForDownload();
@@ -538,7 +533,7 @@ void TestTypicalWeek::analyse() {
     app.trigger(cmd::Analysis);
     Analysis* dialog = app.view().analysisDialog();
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(control<QTableView>(*dialog, analysis::DrawList)->model()->rowCount(), LastServedDraw);
+    QCOMPARE(child<QTableView>(*dialog, analysis::DrawList)->model()->rowCount(), LastServedDraw);
     setField(*dialog, analysis::StartDrawEdit, u"1"_s);
     press(*dialog, analysis::Analyze);
     dialog->jobs().waitForDone();
@@ -549,7 +544,7 @@ void TestTypicalWeek::analyse() {
     for (std::size_t r = 0; r < store.size(); ++r)
         for (const std::string& n : store.row(r).mainNumbers)
             ++counts[static_cast<std::size_t>(std::stoi(n) - 1)];
-    QAbstractItemModel* list = control<QTableView>(*dialog, analysis::AnalysisList)->model();
+    QAbstractItemModel* list = child<QTableView>(*dialog, analysis::AnalysisList)->model();
     QCOMPARE(list->rowCount(), 43);
     for (int row = 0; row < 43; ++row) {
         const int number = list->index(row, 0).data().toInt();
@@ -571,7 +566,7 @@ void TestTypicalWeek::predictNumbers() {
     QString offered;
     onNextDialog(app, [&](QDialog& d) {
         auto& dialog = dynamic_cast<tsumugi::ui::CLotoDBYosouDialog&>(d);
-        offered = control<QLineEdit>(dialog, predict::TargetDraw)->text();
+        offered = child<QLineEdit>(dialog, predict::TargetDraw)->text();
         setField(dialog, predict::TargetDraw, next);
         setField(dialog, predict::PredictCount, u"12"_s);
         press(dialog, predict::Run);
@@ -599,7 +594,7 @@ void TestTypicalWeek::predictNumbers() {
     QStringList axis;
     onNextDialog(app, [&](QDialog& dialog) {
         for (int id : tsumugi::ui::ids::axis::Boxes)
-            axis << control<QLineEdit>(dialog, id)->text();
+            axis << child<QLineEdit>(dialog, id)->text();
         press(dialog, button::Cancel);
     });
     app.click(form::AxisExtract);
@@ -616,7 +611,7 @@ void TestTypicalWeek::predictPatterns() {
     QString offered;
     onNextDialog(app, [&](QDialog& d) {
         auto& dialog = dynamic_cast<tsumugi::ui::CLotoDBPatternYosouDialog&>(d);
-        offered = control<QLineEdit>(dialog, predict::TargetDraw)->text();
+        offered = child<QLineEdit>(dialog, predict::TargetDraw)->text();
         setField(dialog, predict::PredictCount, u"10"_s);
         press(dialog, predict::Run);
         dialog.waitForRun();
