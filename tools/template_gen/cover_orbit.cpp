@@ -389,7 +389,7 @@ private:
 
 } // namespace
 
-std::vector<std::vector<int>> groupGenerators(int n, const GroupSpec& group) {
+std::vector<std::vector<int>> groupGenerators(int n, const GroupDescription& group) {
     std::vector<std::vector<int>> generators;
     auto identity = [n] {
         std::vector<int> image(static_cast<std::size_t>(n));

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The permutation group a cover must be invariant under, given by generators.
-struct GroupSpec {
+struct GroupDescription {
     // One permutation made of cycles of these lengths on consecutive items
     // (0..c1-1, c1..c1+c2-1, ...); the items left over stay fixed.
     std::vector<int> cycles;
@@ -18,7 +18,7 @@ struct GroupSpec {
 };
 
 struct OrbitOptions {
-    GroupSpec group;
+    GroupDescription group;
     // The orbit search ends after this many moves (or `orbitSeconds`) and the tabu
     // polish on the single tickets starts from its best cover. 0 and 0 = no polish.
     std::uint64_t orbitMoves = 0;
@@ -28,8 +28,8 @@ struct OrbitOptions {
     std::function<void(std::uint64_t orbitMoves)> polishStarts;
 };
 
-// Images of every item under each generator; throws on a spec that does not fit n items.
-std::vector<std::vector<int>> groupGenerators(int n, const GroupSpec& group);
+// Images of every item under each generator; throws on a group description that does not fit n items.
+std::vector<std::vector<int>> groupGenerators(int n, const GroupDescription& group);
 
 struct OrbitSummary {
     SearchSummary search;
