@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace tsumugi {
@@ -52,6 +53,10 @@ IniProfileStore::IniProfileStore(std::filesystem::path path) : m_path(std::move(
     } catch (const FileError&) {
         return; // no settings yet: every entry takes its default
     }
+    // An editor may have saved the file with a UTF-8 byte-order mark; QSettings skips it.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(ByteOrderMark))
+        bytes.erase(0, ByteOrderMark.size());
     std::istringstream in(bytes);
     std::string line;
     std::string section = GeneralSection;

@@ -6,30 +6,37 @@ namespace {
 
 constexpr const char* Section = "PS";
 
-// The profile entries of the print settings: key, the setting it holds, its default. The
-// two pitch adjustments are never stored.
+constexpr SettingRange Switch{0, 1};
+
+// The profile entries of the print settings: key, the setting it holds, its default and
+// the range the dialog accepts. The two pitch adjustments are never stored.
 struct Entry {
     const char* key;
     std::int32_t PrintSettings::*member;
     int defaultValue;
+    SettingRange range;
 };
 constexpr Entry Entries[] = {
-    {"PPX", &PrintSettings::offsetX, 0},
-    {"PPY", &PrintSettings::offsetY, 0},
-    {"PTY", &PrintSettings::sheetOrientation, 0},
-    {"BKU", &PrintSettings::printUnitMark, 0},
-    {"BKE", &PrintSettings::printContinuationMark, 0},
-    {"NKU", &PrintSettings::unitCount, 2},
-    {"NKE", &PrintSettings::continuationCount, 2},
-    {"BIN", &PrintSettings::printIndex, 1},
+    {"PPX", &PrintSettings::offsetX, 0, OffsetXRange},
+    {"PPY", &PrintSettings::offsetY, 0, OffsetYRange},
+    {"PTY", &PrintSettings::sheetOrientation, 0, Switch},
+    {"BKU", &PrintSettings::printUnitMark, 0, Switch},
+    {"BKE", &PrintSettings::printContinuationMark, 0, Switch},
+    {"NKU", &PrintSettings::unitCount, 2, UnitCountRange},
+    {"NKE", &PrintSettings::continuationCount, 2, ContinuationCountRange},
+    {"BIN", &PrintSettings::printIndex, 1, Switch},
 };
 
 } // namespace
 
 PrintSettings loadPrintSettingsDefaults(const ProfileStore& profile) {
     PrintSettings s;
-    for (const Entry& e : Entries)
-        s.*e.member = profile.readInt(Section, e.key, e.defaultValue);
+    for (const Entry& e : Entries) {
+        // A value the dialog would have refused (an edited file) counts as no entry: it
+        // would put marks outside the grid or off the page.
+        const int value = profile.readInt(Section, e.key, e.defaultValue);
+        s.*e.member = value < e.range.low || value > e.range.high ? e.defaultValue : value;
+    }
     return s;
 }
 

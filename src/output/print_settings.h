@@ -6,7 +6,8 @@
 namespace tsumugi {
 
 // The eight print settings a new document takes from the profile section "PS"; the two
-// pitch adjustments start at 0.
+// pitch adjustments start at 0. An entry outside the range the dialog accepts takes its
+// default.
 PrintSettings loadPrintSettingsDefaults(const ProfileStore& profile);
 
 // Writes those eight settings back to section "PS" (all of them, changed or not).

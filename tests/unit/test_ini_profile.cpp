@@ -106,3 +106,58 @@ TEST(IniProfile, PrintSettingsSavedUnderTheirEntries) {
     EXPECT_EQ(loadPrintSettingsDefaults(reread), expected);
     fs::remove_all(dir);
 }
+
+// A file an editor saved with a UTF-8 byte-order mark keeps its first section, whether
+// that is a named one or the entries before any header.
+TEST(IniProfile, AByteOrderMarkDoesNotHideTheFirstSection) {
+    const fs::path dir = freshFolder("bom");
+    std::ofstream(dir / "named.ini")
+        << "\xEF\xBB\xBF[PS]\r\nPTY=1\r\nNKU=5\r\n[Download]\r\nhost=example.jp\r\n";
+    std::ofstream(dir / "general.ini") << "\xEF\xBB\xBFtop=4\n[PS]\nBIN=0\n";
+    IniProfileStore named(dir / "named.ini");
+    EXPECT_EQ(named.readInt("PS", "PTY", 0), 1);
+    EXPECT_EQ(named.readInt("PS", "NKU", 2), 5);
+    EXPECT_EQ(named.readString("Download", "host", ""), "example.jp");
+    IniProfileStore general(dir / "general.ini");
+    EXPECT_EQ(general.readInt("General", "top", 0), 4);
+    EXPECT_EQ(general.readInt("PS", "BIN", 1), 0);
+    fs::remove_all(dir);
+}
+
+// The dialog refuses a value outside its range; one that reached the file another way
+// (an edit by hand) takes the entry's default rather than putting marks off the grid.
+TEST(IniProfile, PrintSettingsOutsideTheDialogsRangesTakeTheirDefaults) {
+    const fs::path dir = freshFolder("ranges");
+    struct Case {
+        const char* entry;
+        const char* value;
+        std::int32_t PrintSettings::*member;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"PPX", "99999", &PrintSettings::offsetX, 0},
+        {"PPX", "-2001", &PrintSettings::offsetX, 0},
+        {"PPX", "-2000", &PrintSettings::offsetX, -2000},
+        {"PPY", "3001", &PrintSettings::offsetY, 0},
+        {"PPY", "3000", &PrintSettings::offsetY, 3000},
+        {"PTY", "2", &PrintSettings::sheetOrientation, 0},
+        {"PTY", "-1", &PrintSettings::sheetOrientation, 0},
+        {"PTY", "1", &PrintSettings::sheetOrientation, 1},
+        {"BKU", "2", &PrintSettings::printUnitMark, 0},
+        {"BKE", "-7", &PrintSettings::printContinuationMark, 0},
+        {"NKU", "0", &PrintSettings::unitCount, 2},
+        {"NKU", "11", &PrintSettings::unitCount, 2},
+        {"NKU", "10", &PrintSettings::unitCount, 10},
+        {"NKE", "-3", &PrintSettings::continuationCount, 2},
+        {"NKE", "6", &PrintSettings::continuationCount, 2},
+        {"NKE", "5", &PrintSettings::continuationCount, 5},
+        {"BIN", "5", &PrintSettings::printIndex, 1},
+        {"BIN", "0", &PrintSettings::printIndex, 0},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "p.ini") << "[PS]\n" << c.entry << "=" << c.value << "\n";
+        const PrintSettings s = loadPrintSettingsDefaults(IniProfileStore(dir / "p.ini"));
+        EXPECT_EQ(s.*c.member, c.expected) << c.entry << "=" << c.value;
+    }
+    fs::remove_all(dir);
+}
