@@ -18,10 +18,15 @@ std::string withoutCommas(std::string_view text) {
 } // namespace
 
 std::string groupThousands(std::string_view digits) {
-    if (digits.size() <= 3)
-        return std::string(digits);
+    // A sign stays in front of the groups: "-100000" -> "-100,000".
     std::string out;
-    out.reserve(digits.size() + digits.size() / 3);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        out += digits.front();
+        digits.remove_prefix(1);
+    }
+    if (digits.size() <= 3)
+        return out.append(digits);
+    out.reserve(out.size() + digits.size() + digits.size() / 3);
     const std::size_t lead = digits.size() % 3;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i != 0 && (i - lead) % 3 == 0 && i >= lead)

@@ -13,7 +13,8 @@ namespace tsumugi {
 // reached 600,000,000 since 2013.
 inline constexpr std::array<std::int64_t, 5> PrizeLimit = {600000000, 150000000, 10000000, 1000000, 10000};
 
-// "1234567" -> "1,234,567"; three characters or fewer come back unchanged.
+// "1234567" -> "1,234,567", "-1234567" -> "-1,234,567"; three digits or fewer come back
+// unchanged.
 std::string groupThousands(std::string_view digits);
 
 // A prize as typed: digits and "," only (empty is 0), at most the rank's limit.

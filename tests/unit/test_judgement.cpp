@@ -262,3 +262,22 @@ TEST(WinAmounts, APrizeAboveItsLimitCountsAsNone) {
     EXPECT_EQ(refuseOversizedPrizes(page), 2);
     EXPECT_EQ(page, (std::array<std::string, 5>{"該当なし", "", "431,500", "6,700", ""}));
 }
+
+TEST(WinAmounts, GroupThousandsKeepsTheSignBeforeTheGroups) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"0", "0"},
+        {"999", "999"},
+        {"1000", "1,000"},
+        {"123456", "123,456"},
+        {"1234567", "1,234,567"},
+        {"-5", "-5"},
+        {"-100", "-100"},
+        {"-1000", "-1,000"},
+        {"-100000", "-100,000"},
+        {"-1234567", "-1,234,567"},
+        {"-9223372036854775808", "-9,223,372,036,854,775,808"},
+    };
+    for (auto [digits, grouped] : cases)
+        EXPECT_EQ(groupThousands(digits), grouped) << digits;
+}
