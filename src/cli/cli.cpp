@@ -5,6 +5,7 @@
 #include "common/ini_profile.h"
 
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace tsumugi::cli {
@@ -68,19 +69,24 @@ std::optional<std::string> Args::value(const std::string& name) const {
     return it->second;
 }
 
+// An optional sign and decimal digits. A value beyond 64 bits saturates, so that the
+// command's own range check refuses it instead of a wrapped value passing.
 static long long parseInteger(const std::string& name, const std::string& text) {
-    if (text.empty())
-        throw UsageError("--" + name + " needs an integer");
-    std::size_t used = 0;
-    long long v = 0;
-    try {
-        v = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        throw UsageError("--" + name + " needs an integer: " + text);
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    if (i == text.size() || text.find_first_not_of("0123456789", i) != std::string::npos)
+        throw UsageError("--" + name + " needs an integer" + (text.empty() ? "" : ": " + text));
+    constexpr long long highest = std::numeric_limits<long long>::max();
+    long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = text[i] - '0';
+        if (magnitude > (highest - digit) / 10)
+            return negative ? std::numeric_limits<long long>::min() : highest;
+        magnitude = magnitude * 10 + digit;
     }
-    if (used != text.size())
-        throw UsageError("--" + name + " needs an integer: " + text);
-    return v;
+    return negative ? -magnitude : magnitude;
 }
 
 std::optional<long long> Args::integer(const std::string& name) const {
@@ -90,41 +96,71 @@ std::optional<long long> Args::integer(const std::string& name) const {
     return parseInteger(name, *v);
 }
 
-std::optional<std::vector<int>> Args::numberList(const std::string& name) const {
+std::optional<std::vector<long long>> Args::numberList(const std::string& name) const {
     auto v = value(name);
     if (!v)
         return std::nullopt;
-    std::vector<int> numbers;
+    std::vector<long long> numbers;
     if (v->empty())
         return numbers;
     std::stringstream in(*v);
     std::string item;
     while (std::getline(in, item, ','))
-        numbers.push_back(static_cast<int>(parseInteger(name, item)));
+        numbers.push_back(parseInteger(name, item));
     return numbers;
 }
 
+std::string terminalText(std::string_view message) {
+    std::string text;
+    text.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i)
+        if (message[i] != '\r' || i + 1 >= message.size() || message[i + 1] != '\n')
+            text += message[i];
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+namespace {
+
+// A path option given as "" names no file; it is wrong usage, not a file to open.
+std::filesystem::path pathOption(const Args& args, const std::string& name, const char* what) {
+    const std::optional<std::string> text = args.value(name);
+    if (text->empty())
+        throw UsageError("--" + name + " needs " + what);
+    return std::filesystem::absolute(*text);
+}
+
+} // namespace
+
 std::filesystem::path Context::databasePath() const {
-    if (auto db = args.value("db"))
-        return std::filesystem::absolute(*db);
+    if (args.value("db"))
+        return pathOption(args, "db", "a file name");
     return databaseFile(dataFolders);
 }
 
 std::filesystem::path Context::templateFolder() const {
-    if (auto dir = args.value("templates"))
-        return std::filesystem::absolute(*dir);
+    if (args.value("templates"))
+        return pathOption(args, "templates", "a folder name");
     return tsumugi::templateFolder(dataFolders);
 }
 
 std::filesystem::path Context::profilePath() const {
-    if (auto p = args.value("profile"))
-        return std::filesystem::absolute(*p);
+    if (args.value("profile"))
+        return pathOption(args, "profile", "a file name");
     return defaultSettingsPath(startFolder);
 }
 
+std::optional<std::uint32_t> Context::seed() const {
+    const std::optional<long long> seed = args.integer("seed");
+    if (seed && (*seed < 0 || *seed > std::numeric_limits<std::uint32_t>::max()))
+        throw UsageError("--seed takes 0 to " + std::to_string(std::numeric_limits<std::uint32_t>::max()));
+    return seed ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*seed)) : std::nullopt;
+}
+
 RandomSource Context::random() const {
-    if (auto seed = args.integer("seed"))
-        return RandomSource(static_cast<std::uint32_t>(*seed));
+    if (auto s = seed())
+        return RandomSource(*s);
     return RandomSource::fromClock();
 }
 
@@ -173,10 +209,15 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         err << "tsumugi-cli: " << e.what() << "\n" << usageLine(*command) << "\n";
         return 2;
     } catch (const CommandFailed& e) {
-        err << e.what() << "\n";
+        err << terminalText(e.what()) << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
         err << common_text::OutOfMemory << "\n";
+        return 1;
+    } catch (const std::exception&) {
+        // Whatever else went wrong (a file system call that failed) ends the command
+        // with the program's general message rather than an abort.
+        err << common_text::ErrorOccurred << "\n";
         return 1;
     }
 }

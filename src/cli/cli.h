@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tsumugi::cli {
@@ -36,8 +37,9 @@ struct Args {
     std::optional<std::string> value(const std::string& name) const;
     // The option as an integer; UsageError when it is not one.
     std::optional<long long> integer(const std::string& name) const;
-    // "1,5,12" -> {1, 5, 12}; UsageError when an item is not an integer.
-    std::optional<std::vector<int>> numberList(const std::string& name) const;
+    // "1,5,12" -> {1, 5, 12}; UsageError when an item is not an integer. Values beyond
+    // 64 bits saturate, here and in integer(), for the command's range check to refuse.
+    std::optional<std::vector<long long>> numberList(const std::string& name) const;
 };
 
 struct Context {
@@ -50,6 +52,7 @@ struct Context {
     std::filesystem::path databasePath() const;   // --db or the database the data folders give
     std::filesystem::path templateFolder() const; // --templates or the folder the data folders give
     std::filesystem::path profilePath() const;    // --profile or the program's own settings file
+    std::optional<std::uint32_t> seed() const;    // --seed, 0 to 2^32 - 1
     RandomSource random() const;                  // --seed or the clock
 };
 
@@ -60,6 +63,10 @@ struct Command {
     std::set<std::string> flagOptions;  // options that stand alone
     int (*run)(Context&);
 };
+
+// A message for the terminal: LF line ends (the message boxes' texts have CR LF) and no
+// line end of its own.
+std::string terminalText(std::string_view message);
 
 // Every command of tsumugi-cli, in the order the help lists them.
 const std::vector<Command>& commands();

@@ -29,8 +29,8 @@ int cmdPredictBacktest(Context& c) {
     request.options = predictionOptionsOf(c);
     request.patterns = c.args.flags.count("patterns") > 0;
     request.patternCount = intOptionOf(c, "count", 1);
-    if (auto seed = c.args.integer("seed"))
-        request.seed = static_cast<std::uint32_t>(*seed);
+    if (auto seed = c.seed())
+        request.seed = *seed;
     else
         request.seed = RandomSource::fromClock().next();
 

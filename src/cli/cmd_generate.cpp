@@ -32,7 +32,7 @@ void takeRule(const Context& c, const char* option, int low, int high, bool& on,
 // reduction carries on from the document's. DOC is created when it does not exist.
 int cmdGenerate(Context& c) {
     const std::filesystem::path path = documentArgument(c);
-    const std::optional<std::vector<int>> numbers = c.args.numberList("numbers");
+    const std::optional<std::vector<long long>> numbers = c.args.numberList("numbers");
     if (!numbers)
         throw UsageError("--numbers is required");
     CTsumugiDoc doc;
@@ -46,7 +46,7 @@ int cmdGenerate(Context& c) {
 
     // A number can only be ticked once, and only the boxes 1..HighestNumber exist.
     FormValues form;
-    for (int n : *numbers) {
+    for (const long long n : *numbers) {
         if (n < 1 || n > HighestNumber || form.numberChecked[static_cast<std::size_t>(n - 1)])
             throw CommandFailed(common_text::InvalidValues);
         form.numberChecked[static_cast<std::size_t>(n - 1)] = 1;

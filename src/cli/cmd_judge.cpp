@@ -21,6 +21,26 @@ std::vector<std::string> splitList(const std::string& value) {
     return items;
 }
 
+// The five amounts of --prizes: separated by "," or, so that an amount can hold thousands
+// separators ("200,000,000;10,000,000;..."), by ";" or "/", one kind in one list.
+std::vector<std::string> prizeList(const std::string& value) {
+    const bool semicolons = value.find(';') != std::string::npos;
+    const bool slashes = value.find('/') != std::string::npos;
+    if (semicolons && slashes)
+        throw UsageError("--prizes takes one kind of separator: " + value);
+    if (!semicolons && !slashes)
+        return splitList(value);
+    const char separator = semicolons ? ';' : '/';
+    std::vector<std::string> items;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = value.find(separator, start);
+        items.push_back(value.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return items;
+        start = end + 1;
+    }
+}
+
 std::vector<std::string> textList(const std::string& option, const std::string& value) {
     std::vector<std::string> items = splitList(value);
     for (const std::string& text : items)
@@ -53,7 +73,7 @@ int cmdJudge(Context& c) {
         doc.m_drawNumberText = *drawOption;
     if (auto prizes = c.args.value("prizes")) {
         // Any text reaches the prize fields, as typing does; the fields judge it.
-        const std::vector<std::string> items = splitList(*prizes);
+        const std::vector<std::string> items = prizeList(*prizes);
         if (items.size() != PrizeRanks)
             throw UsageError("--prizes takes five amounts");
         for (std::size_t k = 0; k < items.size(); ++k)

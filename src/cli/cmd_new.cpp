@@ -1,3 +1,4 @@
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "common/ini_profile.h"
@@ -5,9 +6,14 @@
 
 namespace tsumugi::cli {
 
-// 新規作成 then 上書き保存: a new document with the print settings of the profile.
+// 新規作成 then 上書き保存: a new document with the print settings of the profile. A file
+// that is already there is replaced only with --force.
 int cmdNew(Context& c) {
     const std::filesystem::path path = documentArgument(c);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
+        !c.args.flags.count("force"))
+        throw CommandFailed(cli_text::documentExistsText(c.args.positional[0]));
 
     CTsumugiDoc doc;
     doc.clearContents();

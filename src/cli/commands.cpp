@@ -4,7 +4,7 @@ namespace tsumugi::cli {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
-        {"new", "DOC", {}, {}, cmdNew},
+        {"new", "DOC [--force]", {}, {"force"}, cmdNew},
         {"show", "DOC [--result]", {}, {"result"}, cmdShow},
         {"generate",
          "DOC --numbers LIST [--level L] [--x6 --sets S] [--add] [--tens N] [--consecutive N] [--min N] "
@@ -15,7 +15,8 @@ const std::vector<Command>& commands() {
         {"extract", "DOC --count N [--axis LIST]", {"count", "axis"}, {}, cmdExtract},
         {"delete", "DOC --number N", {"number"}, {}, cmdDelete},
         {"judge",
-         "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]",
+         "DOC (--main LIST --bonus N | --draw N) [--draw N] [--prizes P1,P2,P3,P4,P5]  (amounts with "
+         "thousands separators: --prizes \"P1;P2;P3;P4;P5\" or P1/P2/P3/P4/P5)",
          {"main", "bonus", "draw", "prizes"},
          {},
          cmdJudge},

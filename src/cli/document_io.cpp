@@ -7,6 +7,8 @@ namespace tsumugi::cli {
 std::filesystem::path documentArgument(const Context& c) {
     if (c.args.positional.size() != 1)
         throw UsageError("one document file expected");
+    if (c.args.positional[0].empty())
+        throw UsageError("the document file needs a name");
     return c.startFolder / c.args.positional[0];
 }
 

@@ -62,10 +62,23 @@ TEST_F(CliDocument, NewWritesTheNewDocument) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readFileBytes(m_dir / "a.tsg"), fixture("new.tsg"));
 
-    // An existing document is replaced.
+    // An existing document is replaced only with --force.
     put("b.tsg", fixture("filled.tsg"));
-    EXPECT_EQ(run({"new", "b.tsg"}).status, 0);
+    const CliRun refused = run({"new", "b.tsg"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "b.tsg は既に存在します。置き換えるには --force を付けてください。\n");
+    EXPECT_EQ(readFileBytes(m_dir / "b.tsg"), fixture("filled.tsg"));
+    EXPECT_EQ(run({"new", "b.tsg", "--force"}).status, 0);
     EXPECT_EQ(readFileBytes(m_dir / "b.tsg"), fixture("new.tsg"));
+}
+
+// Settings an edited file holds outside the print settings dialog's ranges would put
+// marks outside the grid or off the page: a new document takes the defaults instead.
+TEST_F(CliDocument, NewTakesProfileValuesOutsideTheDialogsRangesAsTheDefaults) {
+    put("p.ini", "[PS]\nPPX=99999\nPPY=-3001\nPTY=2\nBKU=-1\nBKE=7\nNKU=0\nNKE=-3\nBIN=2\n");
+    const CliRun r = run({"new", "a.tsg", "--profile", (m_dir / "p.ini").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(m_dir / "a.tsg"), fixture("new.tsg"));
 }
 
 TEST_F(CliDocument, NewTakesThePrintSettingsFromTheProfile) {
@@ -127,6 +140,31 @@ TEST_F(CliDocument, FailuresExitOneWithTheMessage) {
     EXPECT_EQ(run({"new", "a.tsg", "b.tsg"}).status, 2);
 }
 
+// An empty name is wrong usage, never a file system error escaping the command.
+TEST_F(CliDocument, EmptyFileNamesAreWrongUsage) {
+    put("f.tsg", fixture("filled.tsg"));
+    const std::vector<std::vector<std::string>> cases = {
+        {"new", "n.tsg", "--profile", ""},
+        {"new", "n.tsg", "--profile="},
+        {"new", ""},
+        {"show", ""},
+        {"generate", "n.tsg", "--numbers", "1,2,3,4,5,6", "--level", "1", "--templates", ""},
+        {"db", "list", "--db", ""},
+        {"db", "list", "--db="},
+        {"analyze", "--from", "1", "--db", ""},
+        {"predict", "numbers", "--from", "1", "--db", ""},
+    };
+    for (const std::vector<std::string>& words : cases) {
+        std::ostringstream out, err;
+        int status = -1;
+        EXPECT_NO_THROW(status = cli::runCli(words, out, err, m_dir)) << words[0] << " " << words[1];
+        EXPECT_EQ(status, 2) << words[0] << " " << words[1] << ": " << err.str();
+        EXPECT_NE(err.str().find("usage: tsumugi-cli"), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "n.tsg"));
+    EXPECT_EQ(readFileBytes(m_dir / "f.tsg"), fixture("filled.tsg"));
+}
+
 // The real program, run from the document's folder as a script would.
 TEST_F(CliDocument, BuiltProgramRoundTrip) {
     const std::string command = "cd '" + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +
@@ -138,4 +176,12 @@ TEST_F(CliDocument, BuiltProgramRoundTrip) {
     EXPECT_EQ(readFileBytes(m_dir / "x.tsg"), fixture("new.tsg"));
     EXPECT_EQ(readFileBytes(m_dir / "err.txt"),
               (m_dir / "missing.tsg").string() + " が見つかりませんでした。\n");
+
+    // An empty path ends with a usage line, not an abort.
+    const std::string empty =
+        "cd '" + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH + "' db list --db '' 2> err.txt";
+    const int emptyStatus = std::system(empty.c_str());
+    ASSERT_TRUE(WIFEXITED(emptyStatus));
+    EXPECT_EQ(WEXITSTATUS(emptyStatus), 2);
+    EXPECT_EQ(readFileBytes(m_dir / "err.txt").rfind("tsumugi-cli: --db needs a file name\n", 0), 0u);
 }

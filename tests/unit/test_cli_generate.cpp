@@ -213,6 +213,15 @@ TEST_F(CliGenerate, RefusedInputsLeaveNoDocument) {
         {{"--numbers", "1,2,3,4,5,6", "--max", "0"}, "1 から 43 までの整数を入力してください。\n"},
         // The count is checked before the options dialog would open.
         {{"--numbers", "1,2,3", "--max", "0"}, invalid},
+        // Numbers beyond 32 or 64 bits are out of range too, not wrapped (2^32 + 1 is no 1).
+        {{"--numbers", "4294967297,2,3,4,5,6"}, invalid},
+        {{"--numbers", "1,2,3,4,5,-4294967295"}, invalid},
+        {{"--numbers", "1,2,3,4,5,18446744073709551622"}, invalid},
+        {{"--numbers", "1,2,3,4,5,6", "--level", "4294967296"}, invalid},
+        {{"--numbers", "1,2,3,4,5,6", "--x6", "--sets", "18446744073709551617"}, invalid},
+        {{"--numbers", "1,2,3,4,5,6", "--min", "4294967297"}, "1 から 43 までの整数を入力してください。\n"},
+        {{"--numbers", "1,2,3,4,5,6", "--max", "-99999999999999999999"},
+         "1 から 43 までの整数を入力してください。\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = {"generate", "f.tsg"};
@@ -223,6 +232,12 @@ TEST_F(CliGenerate, RefusedInputsLeaveNoDocument) {
     }
     EXPECT_EQ(run({"generate", "f.tsg"}), 2) << "--numbers is required";
     EXPECT_EQ(run({"generate", "f.tsg", "--numbers", "1,2,x"}), 2);
+    EXPECT_EQ(run({"generate", "f.tsg", "--numbers", "1,2,3,4,5,6", "--tens", "1.5"}), 2);
+    // A seed is a 32-bit value: one beyond is refused, not wrapped onto another seed.
+    for (const char* seed : {"4294967296", "4294967297", "-1", "99999999999999999999"})
+        EXPECT_EQ(run({"generate", "f.tsg", "--numbers", "1,2,3,4,5,6", "--seed", seed}), 2) << seed;
+    EXPECT_FALSE(fs::exists(m_dir / "f.tsg"));
+    EXPECT_EQ(run({"generate", "f.tsg", "--numbers", "1,2,3,4,5,6", "--seed", "4294967295"}), 0) << m_err;
 }
 
 TEST_F(CliGenerate, ThroughTheProgram) {

@@ -161,6 +161,45 @@ TEST_F(CliJudge, PrizesTheFieldWouldRefuseAreEmptiedNotUsageErrors) {
     EXPECT_EQ(readDocument().m_prizeAmountText, (std::array<std::string, 5>{"1", "1", "1", "", ""}));
 }
 
+// Amounts written as the prize fields take them, with thousands separators: the five are
+// then separated by ";" or "/".
+TEST_F(CliJudge, PrizesWithThousandsSeparators) {
+    const std::array<std::string, 5> grouped = {"200,000,000", "10,000,000", "500,000", "9,000", "1,000"};
+    const struct {
+        const char* prizes;
+        std::array<std::string, 5> stored;
+    } cases[] = {
+        {"200,000,000;10,000,000;500,000;9,000;1,000", grouped},
+        {"200,000,000/10,000,000/500,000/9,000/1,000", grouped},
+        {"200000000;10,000,000;500000;9,000;1000", {"200000000", "10,000,000", "500000", "9,000", "1000"}},
+        {"200000000,10000000,500000,9000,1000", {"200000000", "10000000", "500000", "9000", "1000"}},
+    };
+    for (const auto& c : cases) {
+        writeDocument(m_patterns);
+        const CliResult r =
+            run({"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes", c.prizes});
+        ASSERT_EQ(r.status, 0) << c.prizes << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.prizes;
+        EXPECT_NE(r.out.find("amount1=200,000,000\n"), std::string::npos) << c.prizes;
+        EXPECT_NE(r.out.find("total=210,510,000\n"), std::string::npos) << c.prizes;
+        EXPECT_EQ(readDocument().m_prizeAmountText, c.stored) << c.prizes;
+    }
+
+    // Not five amounts, or two kinds of separator: wrong usage, the document untouched.
+    writeDocument(m_patterns);
+    for (const char* prizes :
+         {"200,000,000,10,000,000,500,000,9,000,1,000", "1;2;3;4", "1;2;3;4;5;6", "1;2/3;4;5"}) {
+        const CliResult r =
+            run({"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes", prizes});
+        EXPECT_EQ(r.status, 2) << prizes;
+        EXPECT_NE(r.err.find("[--prizes P1,P2,P3,P4,P5]  (amounts with thousands separators: --prizes "
+                             "\"P1;P2;P3;P4;P5\" or P1/P2/P3/P4/P5)"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_TRUE(readDocument().m_prizeRanks.empty());
+}
+
 TEST_F(CliJudge, APagePrizeAboveTheLimitIsRefused) {
     writeDocument(m_patterns);
     // 第155回's page with a 5等 prize no ticket can win; 1,000 yen is its real value.

@@ -121,8 +121,8 @@ TEST_F(CliPredict, RefusalsAndUsage) {
         {{"predict", "numbers", "--from", "99999"}, 1, "指定した開催回のデータが見つかりませんでした。\n"},
         {{"predict", "numbers", "--from", "1", "--target", "2099"},
          1,
-         "すでに結果が出ています。\r\n現時点でのデータを元に予想しますので\r\n過去の予想は意味がありません。"
-         "\n"},
+         // The terminal gets the message box's lines with LF.
+         "すでに結果が出ています。\n現時点でのデータを元に予想しますので\n過去の予想は意味がありません。\n"},
         {{"predict", "numbers", "--from", "1", "--target", ""}, 1, "今回の開催回を入力してください。\n"},
         {{"predict", "numbers", "--from", "1", "--count", "0"}, 1, "予想数字数を決めてください。\n"},
         {{"predict", "numbers", "--from", "1", "--count", "21"}, 1, "入力されたデータは正しくありません。\n"},
@@ -214,7 +214,7 @@ TEST_F(CliPredict, ExtractNarrowsTheDocumentTwice) {
     // The document's own draw number is the form's draw text, and so the default target.
     writeDoc("judged.tsg", randomPatterns(20), "2099");
     EXPECT_EQ(run({"predict", "extract", "judged.tsg", "--from", "1", "--count", "5"}), 1);
-    EXPECT_EQ(m_err, "今回の開催回を入力してください。\r\n\n");
+    EXPECT_EQ(m_err, "今回の開催回を入力してください。\n");
     EXPECT_EQ(run({"predict", "extract", "judged.tsg", "--from", "1", "--count", "5", "--target", "2100"}),
               0);
 }
