@@ -13,7 +13,7 @@ int cmdNew(Context& c) {
     std::error_code ec;
     if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
         !c.args.flags.count("force"))
-        throw CommandFailed(cli_text::documentExistsText(c.args.positional[0]));
+        throw CommandFailed(cli_text::documentExistsText(path.string()));
 
     CTsumugiDoc doc;
     doc.clearContents();

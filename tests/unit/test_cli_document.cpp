@@ -66,7 +66,8 @@ TEST_F(CliDocument, NewWritesTheNewDocument) {
     put("b.tsg", fixture("filled.tsg"));
     const CliRun refused = run({"new", "b.tsg"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "b.tsg は既に存在します。置き換えるには --force を付けてください。\n");
+    EXPECT_EQ(refused.err,
+              (m_dir / "b.tsg").string() + " は既に存在します。置き換えるには --force を付けてください。\n");
     EXPECT_EQ(readFileBytes(m_dir / "b.tsg"), fixture("filled.tsg"));
     EXPECT_EQ(run({"new", "b.tsg", "--force"}).status, 0);
     EXPECT_EQ(readFileBytes(m_dir / "b.tsg"), fixture("new.tsg"));
