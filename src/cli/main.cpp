@@ -1,11 +1,14 @@
 #include "cli/cli.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails and is reported rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> words(argv + 1, argv + argc);
     std::error_code ec;
     auto start = std::filesystem::current_path(ec);
