@@ -251,11 +251,12 @@ void writeFileAtomically(const fs::path& path, const std::function<void(std::ost
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 || writeProtected(old))
             fail(FileError::Kind::Access, common_text::FileNoAccess, path);
         exists = true;
-    } else if (errno == ENOTDIR) {
+    } else if (const int cause = errno; cause == ENOTDIR) {
         fail(FileError::Kind::NotFound, common_text::FileBadPath, path);
-    } else if (errno != ENOENT) {
-        fail(errno == EACCES ? FileError::Kind::Access : FileError::Kind::Other,
-             errno == EACCES ? common_text::FileNoAccess : common_text::FileWriteFailed, path);
+    } else if (cause == EACCES) {
+        fail(FileError::Kind::Access, common_text::FileNoAccess, path);
+    } else if (cause != ENOENT) {
+        fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
     }
     // The new file is made in the folder: a folder that may not be written is named.
     struct stat folderInfo {};
