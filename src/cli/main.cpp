@@ -1,12 +1,15 @@
 #include "cli/cli.h"
 #include "common/common_texts.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails and is reported rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         std::vector<std::string> words(argv + 1, argv + argc);
         std::error_code ec;

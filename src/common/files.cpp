@@ -1,11 +1,18 @@
 #include "common/files.h"
 
+#include "common/common_texts.h"
+
 #include <atomic>
 #include <cerrno>
-#include <fstream>
+#include <charconv>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <new>
-#include <sstream>
-#include <system_error>
+#include <signal.h>
+#include <streambuf>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tsumugi {
@@ -14,104 +21,337 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string withPath(const char* format, const fs::path& path) {
-    std::string text(format);
-    text.replace(text.find("%1"), 2, path.string());
+// A name of the folder as the user would read it: "d" rather than "d/." or "".
+std::string folderName(const fs::path& folder) {
+    std::error_code ec;
+    fs::path shown = fs::absolute(folder.empty() ? fs::path(".") : folder, ec).lexically_normal();
+    if (ec)
+        shown = folder;
+    std::string text = shown.string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
     return text;
 }
 
-// A name no other writer in this folder picks: process id plus a counter.
-fs::path temporaryBeside(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    std::ostringstream name;
-    name << "." << target.filename().string() << ".tmp" << ::getpid() << "-" << counter++;
-    return target.parent_path() / name.str();
+[[noreturn]] void fail(FileError::Kind kind, const char* format, const std::string& name) {
+    std::string text(format);
+    text.replace(text.find("%1"), 2, name);
+    throw FileError(kind, text);
+}
+
+[[noreturn]] void fail(FileError::Kind kind, const char* format, const fs::path& path) {
+    fail(kind, format, path.string());
+}
+
+// A file descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+    int get() const { return m_fd; }
+    void reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    // Closes now and tells whether the close went well (a late write error shows here).
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// An output stream buffer over a file descriptor that keeps the first write error: a
+// full disk or a file-size limit sets the stream bad and is never lost in a buffer.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + sizeof m_buffer); }
+    int error() const { return m_error; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        if (m_error != 0)
+            return false;
+        const char* from = pbase();
+        const char* const end = pptr();
+        while (from < end) {
+            const ssize_t n = ::write(m_fd, from, static_cast<std::size_t>(end - from));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                m_error = errno;
+                return false;
+            }
+            if (n == 0) {
+                m_error = EIO;
+                return false;
+            }
+            from += n;
+        }
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+        return true;
+    }
+
+    int m_fd;
+    int m_error = 0;
+    char m_buffer[65536];
+};
+
+// Where a save really writes: the file a chain of symlinks ends at (the links stay).
+fs::path followLinks(const fs::path& target, const fs::path& given) {
+    fs::path current = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec)
+            fail(FileError::Kind::Other, common_text::FileWriteFailed, given);
+        current = next.is_absolute() ? next : current.parent_path() / next;
+        if (!current.has_parent_path())
+            current = fs::path(".") / current;
+    }
+    fail(FileError::Kind::Other, common_text::FileWriteFailed, given);
+}
+
+// Root passes every permission check; a file or folder with no write permission for
+// anyone was made read-only on purpose and stays so for root as well.
+bool writeProtected(const struct stat& info) {
+    return ::geteuid() == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A temporary file a save left behind when it was killed: ".NAME.tmp<PID>-<N>". It is
+// removed when its process is gone, or, as a process id comes back in time, when it has
+// not been touched for a day (no save takes that long).
+constexpr std::time_t LeftoverAge = 24 * 60 * 60;
+
+void removeLeftovers(const fs::path& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".tmp";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName(entry->d_name);
+        if (!entryName.starts_with(prefix))
+            continue;
+        const std::string_view rest = entryName.substr(prefix.size());
+        const char* const end = rest.data() + rest.size();
+        long pid = 0;
+        unsigned long counter = 0;
+        auto [afterPid, pidError] = std::from_chars(rest.data(), end, pid);
+        if (pidError != std::errc() || pid <= 0 || afterPid == end || *afterPid != '-')
+            continue;
+        auto [afterCounter, counterError] = std::from_chars(afterPid + 1, end, counter);
+        if (counterError != std::errc() || afterCounter != end)
+            continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const bool gone = static_cast<pid_t>(pid) != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+                          errno == ESRCH;
+        const bool old = now - info.st_mtime > LeftoverAge;
+        if (gone || old)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
 
-std::string readFileBytes(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found)
-        throw FileError(FileError::Kind::NotFound, withPath("%1 が見つかりませんでした。", path));
-    // A folder given as the file cannot be opened as one, as on the systems this file
-    // format comes from.
-    if (status.type() == fs::file_type::directory)
-        throw FileError(FileError::Kind::Access, withPath("%1 にアクセスできません。", path));
-    if (ec)
-        throw FileError(FileError::Kind::Other, withPath("%1 を読み込めませんでした。", path));
+std::string readFileBytes(const fs::path& path, std::uintmax_t maxBytes) {
+    const auto refuseByType = [&](const struct stat& info) {
+        // A folder given as the file cannot be opened as one, as on the systems this
+        // file format comes from.
+        if (S_ISDIR(info.st_mode))
+            fail(FileError::Kind::Access, common_text::FileNoAccess, path);
+        if (!S_ISREG(info.st_mode))
+            fail(FileError::Kind::Unsuitable, common_text::FileNotRegular, path);
+        if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+            fail(FileError::Kind::Unsuitable, common_text::FileTooLarge, path);
+    };
+    const auto failOpen = [&](int cause) {
+        if (cause == ENOENT || cause == ENOTDIR)
+            fail(FileError::Kind::NotFound, common_text::FileNotFound, path);
+        if (cause == EACCES || cause == EPERM)
+            fail(FileError::Kind::Access, common_text::FileNoAccess, path);
+        fail(FileError::Kind::Other, common_text::FileReadFailed, path);
+    };
 
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (errno == EACCES)
-            throw FileError(FileError::Kind::Access, withPath("%1 にアクセスできません。", path));
-        throw FileError(FileError::Kind::Other, withPath("%1 を読み込めませんでした。", path));
-    }
+    // A FIFO or a device is refused before it is opened; the check after opening covers
+    // a file swapped in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        failOpen(errno);
+    refuseByType(info);
+    // Without a writer a FIFO would hold open() forever; no wait is wanted for a file.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        failOpen(errno);
+    if (::fstat(fd.get(), &info) != 0)
+        fail(FileError::Kind::Other, common_text::FileReadFailed, path);
+    refuseByType(info);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        fail(FileError::Kind::Other, common_text::FileReadFailed, path);
+
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        throw FileError(FileError::Kind::Other, withPath("%1 を読み込めませんでした。", path));
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(FileError::Kind::Other, common_text::FileReadFailed, path);
+        }
+        if (n == 0)
+            break;
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            fail(FileError::Kind::Unsuitable, common_text::FileTooLarge, path);
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
     return bytes;
 }
 
 void writeFileAtomically(const fs::path& path, const std::function<void(std::ostream&)>& write) {
-    const fs::path target = path.has_parent_path() ? path : fs::path(".") / path;
-    const fs::path temporary = temporaryBeside(target);
-    const auto fail = [&](FileError::Kind kind) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        // The cause, where the file system tells it; otherwise the plain failure.
-        switch (kind) {
-        case FileError::Kind::NotFound:
-            throw FileError(kind, withPath("%1 のパスが正しくありません。", path));
-        case FileError::Kind::Access:
-            throw FileError(kind, withPath("%1 にアクセスできません。", path));
-        case FileError::Kind::Other:
+    const fs::path given = path.has_parent_path() ? path : fs::path(".") / path;
+    const fs::path target = followLinks(given, path);
+    const fs::path folder = target.parent_path();
+    const std::string name = target.filename().string();
+
+    // What writing in place would meet: a folder or a device is not replaced, and a
+    // file the user may not write is refused.
+    struct stat old {};
+    bool exists = false;
+    if (::stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode))
+            fail(FileError::Kind::Access, common_text::FileNoAccess, path);
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 || writeProtected(old))
+            fail(FileError::Kind::Access, common_text::FileNoAccess, path);
+        exists = true;
+    } else if (const int cause = errno; cause == ENOTDIR) {
+        fail(FileError::Kind::NotFound, common_text::FileBadPath, path);
+    } else if (cause == EACCES) {
+        fail(FileError::Kind::Access, common_text::FileNoAccess, path);
+    } else if (cause != ENOENT) {
+        fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
+    }
+    // The new file is made in the folder: a folder that may not be written is named.
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode) && writeProtected(folderInfo))
+        fail(FileError::Kind::Access, common_text::FolderNotWritable, folderName(folder));
+
+    removeLeftovers(folder, name);
+
+    // Created exclusively under a name of this process's own: never through a name that
+    // is already there (a planted symlink is passed over, not followed).
+    static std::atomic<unsigned> counter{0};
+    fs::path temporary;
+    Descriptor fd;
+    for (int attempt = 0;; ++attempt) {
+        temporary =
+            folder / ("." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // An existing file's mode is put on once the file is there; until then only the
+        // user reads it. A new file gets the usual mode for new files.
+        fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        exists ? 0600 : 0666));
+        if (fd.get() >= 0)
             break;
+        const int cause = errno;
+        if (cause == EEXIST && attempt < 10000)
+            continue;
+        if (cause == ENOENT || cause == ENOTDIR)
+            fail(FileError::Kind::NotFound, common_text::FileBadPath, path);
+        if (cause == EACCES || cause == EPERM || cause == EROFS)
+            fail(FileError::Kind::Access, common_text::FolderNotWritable, folderName(folder));
+        fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
+    }
+    // From here every way out but the rename removes the temporary file.
+    struct Remover {
+        const fs::path& file;
+        bool armed = true;
+        ~Remover() {
+            if (armed)
+                ::unlink(file.c_str());
         }
-        throw FileError(kind, withPath("%1 に書き込めませんでした。", path));
+    } remover{temporary};
+    const auto writeFailed = [&] {
+        fd.reset();
+        fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
     };
 
-    std::error_code statusError;
-    if (fs::is_directory(target, statusError))
-        fail(FileError::Kind::Access);
-
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        const int cause = errno;
-        if (cause == ENOENT || cause == ENOTDIR)
-            fail(FileError::Kind::NotFound);
-        fail(cause == EACCES || cause == EPERM || cause == EROFS ? FileError::Kind::Access
-                                                                 : FileError::Kind::Other);
+    if (exists) {
+        // The owner and group only where the process may set them; a change of owner
+        // clears set-id bits, so the mode comes after.
+        struct stat made {};
+        if (::fstat(fd.get(), &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 &&
+                ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+                // Neither is allowed: the file keeps this process's owner and group.
+            }
+        }
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            writeFailed();
     }
+
+    DescriptorBuffer buffer(fd.get());
+    std::ostream out(&buffer);
     try {
         write(out);
     } catch (const std::bad_alloc&) {
-        out.close();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
         throw;
     } catch (const std::exception&) {
-        out.close();
-        fail(FileError::Kind::Other);
+        writeFailed();
     }
     out.flush();
-    if (!out)
-        fail(FileError::Kind::Other);
-    out.close();
-    if (out.fail())
-        fail(FileError::Kind::Other);
+    if (!out || buffer.error() != 0)
+        writeFailed();
+    // On the disk before it takes the old file's place.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        writeFailed();
+    if (!fd.close())
+        fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
 
     // rename replaces the old file in one step, so a reader sees either the old or the new.
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec)
-        fail(ec == std::errc::permission_denied ? FileError::Kind::Access : FileError::Kind::Other);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            fail(FileError::Kind::Access, common_text::FileNoAccess, path);
+        fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
+    }
+    remover.armed = false;
+    // The folder's new entry on the disk too. The file is in place whatever this
+    // answers, so a failure here is not reported.
+    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0)
+        ::fsync(folderFd.get());
+}
+
+void writeFileAtomically(const fs::path& path, std::string_view bytes) {
+    writeFileAtomically(path, [bytes](std::ostream& out) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
 }
 
 } // namespace tsumugi

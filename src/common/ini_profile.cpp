@@ -49,7 +49,7 @@ std::string unquote(const std::string& value) {
 IniProfileStore::IniProfileStore(std::filesystem::path path) : m_path(std::move(path)) {
     std::string bytes;
     try {
-        bytes = readFileBytes(m_path);
+        bytes = readFileBytes(m_path, 1u << 20); // a settings file is a few hundred bytes
     } catch (const FileError&) {
         return; // no settings yet: every entry takes its default
     }

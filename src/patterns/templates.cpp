@@ -36,7 +36,7 @@ TemplateLoad loadPatternTemplates(const std::filesystem::path& path, PatternTemp
 
     std::string bytes;
     try {
-        bytes = readFileBytes(path);
+        bytes = readFileBytes(path, 16u << 20); // the shipped lists take under 100 KB
     } catch (const FileError&) {
         return TemplateLoad::Missing;
     }

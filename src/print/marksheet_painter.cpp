@@ -1,6 +1,9 @@
 #include "print/marksheet_painter.h"
 
-#include <QFile>
+#include "common/common_texts.h"
+#include "common/files.h"
+
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -11,6 +14,8 @@
 #include <QPdfWriter>
 #include <QScopeGuard>
 #include <memory>
+#include <new>
+#include <string_view>
 
 namespace tsumugi::print {
 
@@ -122,26 +127,29 @@ std::optional<std::string> writeMarkSheetPdf(const std::filesystem::path& path, 
             qInstallMessageHandler(previousHandler); // nullptr brings back Qt's own
     });
 
-    const QString fileName = QString::fromStdString(path.string());
-    const QString partName = fileName + QStringLiteral(".part");
+    // The PDF is made in memory, where nothing fails unseen, and saved as every file is:
+    // a failed write leaves the old file whole and is reported.
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly))
+        return std::string(common_text::ErrorOccurred);
     {
-        QPdfWriter writer(partName);
+        QPdfWriter writer(&pdf);
         writer.setCreator(QStringLiteral("Tsumugi"));
         writer.setResolution(1200);
         writer.setPageLayout(markSheetPdfLayout(settings));
         paintMarkSheets(writer, patterns, settings, first, last);
     }
-    // The PDF is written beside the target and renamed into place, so a failure leaves
-    // no half-written file under the name asked for.
-    QFile part(partName);
-    if (!part.exists() || part.size() == 0) {
-        part.remove();
-        return path.string() + " に書き込めませんでした。";
-    }
-    QFile::remove(fileName);
-    if (!part.rename(fileName)) {
-        part.remove();
-        return path.string() + " に書き込めませんでした。";
+    pdf.close();
+    const QByteArray& bytes = pdf.data();
+    if (bytes.isEmpty())
+        return std::string(common_text::ErrorOccurred);
+    try {
+        writeFileAtomically(path,
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const FileError&) {
+        return std::string(common_text::ErrorOccurred);
+    } catch (const std::bad_alloc&) {
+        return std::string(common_text::ErrorOccurred);
     }
     return std::nullopt;
 }

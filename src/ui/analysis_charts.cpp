@@ -1,6 +1,7 @@
 #include "ui/analysis_charts.h"
 
 #include "analysis/analysis_texts.h"
+#include "common/files.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
@@ -9,11 +10,11 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -216,9 +217,19 @@ void CAnalysisChartsDialog::buildCurrentGapChart() {
 }
 
 bool CAnalysisChartsDialog::saveChart(int chart, const QString& path) {
+    // Made in memory, then saved as every file is (the old file stays whole on a failure).
     const QPixmap picture = m_views[chart]->grab();
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    QBuffer png;
+    bool ok = png.open(QIODevice::WriteOnly) && picture.save(&png, "PNG");
+    if (ok) {
+        try {
+            const QByteArray& bytes = png.data();
+            writeFileAtomically(std::filesystem::path(path.toStdU16String()),
+                                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        } catch (const FileError&) {
+            ok = false;
+        }
+    }
     if (!ok)
         warningBox(this, QString::fromUtf8(analysis_text::ExportFailed));
     return ok;

@@ -5,6 +5,7 @@
 #include "ui/settings_store.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 
 namespace tsumugi::ui {
@@ -25,8 +26,12 @@ bool CTsumugiApp::initInstance(const QStringList& arguments) {
     m_frame = std::make_unique<CMainFrame>(m_doc, *m_settings);
 
     CDocumentController* documents = m_frame->documents();
-    const bool started =
-        arguments.size() > 1 ? documents->openPath(arguments.at(1)) : documents->newDocument();
+    bool started = arguments.size() > 1 ? documents->openPath(arguments.at(1)) : documents->newDocument();
+    // A file that is there but cannot be read as a document (a FIFO, a device, a damaged
+    // or huge file) has been reported; the program goes on with a new document. Only a
+    // file that is not there ends start-up.
+    if (!started && arguments.size() > 1 && QFileInfo::exists(arguments.at(1)))
+        started = documents->newDocument();
     if (!started)
         return false;
     m_frame->show();

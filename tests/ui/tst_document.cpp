@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <fstream>
+#include <sys/stat.h>
 
 using tsumugi::test::CAppHarness;
 using tsumugi::test::paneLines;
@@ -52,6 +53,7 @@ private slots:
     void yesAtThePromptSavesFirst();
     void commandLinePathIsOpened();
     void missingCommandLineFileEndsStartUp();
+    void unreadableCommandLineFileShowsTheWindow();
     void sameFileIsReadAgainFromDisk();
     void damagedFileLeavesANewDocument();
     void recentFilesKeepFourMostRecentFirst();
@@ -192,6 +194,23 @@ void TestDocument::missingCommandLineFileEndsStartUp() {
     QVERIFY(!app.started());
     QCOMPARE(app.messages.texts().size(), 1);
     QVERIFY(app.messages.texts().first().contains(QStringLiteral("none.tsg")));
+}
+
+// A FIFO or a device named at start is reported at once, and the window comes up with
+// a new document: nothing waits for a writer or reads without end.
+void TestDocument::unreadableCommandLineFileShowsTheWindow() {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.tsg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        CAppHarness app({path});
+        QVERIFY(app.started());
+        QCOMPARE(app.messages.texts(),
+                 QStringList{path + QStringLiteral(" は通常のファイルではないため読み込めません。")});
+        QVERIFY(app.frame().isVisible());
+        QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
+        QCOMPARE(app.doc().m_patterns.size(), 0u);
+    }
 }
 
 void TestDocument::sameFileIsReadAgainFromDisk() {

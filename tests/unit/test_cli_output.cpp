@@ -310,4 +310,48 @@ TEST_F(CliOutput, PdfPageRangeAndIndex) {
     EXPECT_EQ(text.find("1 Page"), std::string::npos) << text;
 }
 
+// A PDF that cannot be written whole (the file-size limit, a folder that may not be
+// written) is reported, and the PDF already there stays as it was.
+TEST_F(CliOutput, PdfWriteFailureKeepsTheOldPdf) {
+    writeDocument(documentWith(sevenPatterns()));
+    fs::create_directories(m_dir / "out");
+    const std::string cli =
+        "cd '" + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH + "' marksheet week.tsg --pdf ";
+    ASSERT_EQ(std::system((cli + "out/sheets.pdf --profile none.ini").c_str()), 0);
+    const std::string good = readFileBytes(m_dir / "out" / "sheets.pdf");
+    ASSERT_GT(good.size(), 1000u);
+
+    const struct {
+        const char* name;
+        std::string before; // run in the same shell first
+        mode_t folderMode;
+    } cases[] = {
+        {"file-size limit", "ulimit -f 1; ", 0755},
+        {"read-only folder", "", 0555},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(m_dir / "out", static_cast<fs::perms>(c.folderMode));
+        const std::string command =
+            "(" + c.before + cli + "out/sheets.pdf --profile none.ini 2>stderr.txt); echo $? >status.txt";
+        std::system(("cd '" + m_dir.string() + "' && " + command).c_str());
+        fs::permissions(m_dir / "out", static_cast<fs::perms>(0755));
+        EXPECT_EQ(readFileBytes(m_dir / "status.txt"), "1\n");
+        EXPECT_EQ(readFileBytes(m_dir / "stderr.txt"), "エラーが発生しました。\n");
+        EXPECT_TRUE(readFileBytes(m_dir / "out" / "sheets.pdf") == good) << "the old PDF changed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "out"), fs::directory_iterator()), 1);
+    }
+}
+
+// A symlink planted where a temporary file might go is never written through.
+TEST_F(CliOutput, PdfIgnoresAPlantedSymlink) {
+    writeDocument(documentWith(sevenPatterns()));
+    std::ofstream(m_dir / "victim", std::ios::binary) << "victim";
+    fs::create_symlink(m_dir / "victim", m_dir / "out.pdf.part");
+    const CliResult r = run({"marksheet", "week.tsg", "--pdf", "out.pdf"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(m_dir / "victim"), "victim");
+    EXPECT_EQ(readFileBytes(m_dir / "out.pdf").substr(0, 5), "%PDF-");
+}
+
 #endif
