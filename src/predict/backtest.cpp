@@ -333,7 +333,8 @@ public:
             for (int i = 0; i < 6; ++i)
                 for (int j = 0; j < 6; ++j)
                     if (i != j)
-                        m_pairReach[static_cast<std::size_t>(t[i])][static_cast<std::size_t>(t[j])] |= t.mask();
+                        m_pairReach[static_cast<std::size_t>(t[i])][static_cast<std::size_t>(t[j])] |=
+                            t.mask();
     }
 
     std::uint64_t count() { return walk(0, 1, 0); }

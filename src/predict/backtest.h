@@ -78,8 +78,8 @@ struct BacktestSummary {
     // Pattern back-test.
     BacktestTest tickets3;
     int drawsWithPrize = 0;
-    double prizeDrawBaseline = 0; // expected draws with a prize for the tickets proposed
-    BacktestTest prizeDraws;      // the same per draw (mean and baseline are fractions of draws)
+    double prizeDrawBaseline = 0;           // expected draws with a prize for the tickets proposed
+    BacktestTest prizeDraws;                // their test; mean and baseline as fractions of the draws
     std::array<double, 5> winnerBaseline{}; // expected tickets per rank in all draws
     std::array<int, 5> winners{};
 };

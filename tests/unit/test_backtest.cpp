@@ -209,9 +209,9 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
 // outside 1..43).
 TEST(BacktestChance, TicketFiguresAgainstEveryDraw) {
     const PatternList tickets = {
-        {1, 2, 3, 4, 5, 6},       {10, 11, 12, 13, 14, 15}, {1, 20, 21, 22, 23, 24}, {1, 2, 30, 31, 32, 33},
-        {4, 3, 2, 40, 41, 42},    {1, 2, 3, 4, 34, 35},     {6, 5, 1, 2, 3, 43},     {6, 1, 2, 3, 4, 5},
-        {2, 2, 20, 21, 36, 37},   {0, 44, 3, 10, 20, 30},
+        {1, 2, 3, 4, 5, 6},     {10, 11, 12, 13, 14, 15}, {1, 20, 21, 22, 23, 24}, {1, 2, 30, 31, 32, 33},
+        {4, 3, 2, 40, 41, 42},  {1, 2, 3, 4, 34, 35},     {6, 5, 1, 2, 3, 43},     {6, 1, 2, 3, 4, 5},
+        {2, 2, 20, 21, 36, 37}, {0, 44, 3, 10, 20, 30},
     };
     constexpr std::size_t Plain = 8;
     const auto all = static_cast<double>(6096454);
@@ -620,7 +620,8 @@ CLotoDataBase randomStore(std::uint32_t seed, int count) {
     for (int i = 1; i <= count; ++i) {
         for (std::size_t k = 0; k < 7; ++k)
             std::swap(numbers[k], numbers[k + std::uniform_int_distribution<std::size_t>(0, 42 - k)(random)]);
-        db.append(draw(i, {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}, numbers[6]));
+        db.append(
+            draw(i, {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}, numbers[6]));
     }
     return db;
 }
@@ -632,7 +633,7 @@ CLotoDataBase randomStore(std::uint32_t seed, int count) {
 // standard normal one about 0. (The tickets of one draw share most of their numbers, so
 // their wins come in clusters: taken as independent tickets, z spread about 2.)
 TEST(BacktestChance, TestsHoldOnRandomDraws) {
-#ifdef __SANITIZE_ADDRESS__ // set by the compiler under AddressSanitizer
+#ifdef __SANITIZE_ADDRESS__           // set by the compiler under AddressSanitizer
     const int runs = 12, allowed = 2; // P(3 or more of 12 at 5 %) = 2 %
 #else
     const int runs = 40, allowed = 5; // P(6 or more of 40 at 5 %) = 1.4 %
