@@ -215,35 +215,55 @@ TEST(BacktestChance, TicketFiguresAgainstEveryDraw) {
     };
     constexpr std::size_t Plain = 8;
     const auto all = static_cast<double>(6096454);
+    // A draw acts only through the numbers it shares with the tickets: each set of at most
+    // six of those stands for the C(outside, 6 - k) draws completing it from the others.
+    NumberList held, outside;
+    for (int n = 1; n <= 43; ++n) {
+        const bool inSome = std::any_of(tickets.begin(), tickets.end(), [n](const Pattern& t) {
+            return std::find(t.numbers().begin(), t.numbers().end(), n) != t.numbers().end();
+        });
+        (inSome ? held : outside).push_back(n);
+    }
+    auto choose = [](std::size_t n, std::size_t k) {
+        double v = 1;
+        for (std::size_t i = 1; i <= k; ++i)
+            v = v * static_cast<double>(n - k + i) / static_cast<double>(i);
+        return k > n ? 0.0 : v;
+    };
     std::array<double, 7> both{}; // first ticket and the one sharing s numbers
-    double sum = 0, squares = 0, anyPlain = 0, anyTicket = 0;
-    WinningNumbers drawn;
-    NumberList ranks;
+    double draws = 0, sum = 0, squares = 0, anyPlain = 0, anyTicket = 0;
+    NumberList chosen, ranks;
     std::atomic<int> progress{0};
-    std::int64_t draws = 0;
-    for (int a = 1; a <= 38; ++a)
-        for (int b = a + 1; b <= 39; ++b)
-            for (int c = b + 1; c <= 40; ++c)
-                for (int d = c + 1; d <= 41; ++d)
-                    for (int e = d + 1; e <= 42; ++e)
-                        for (int f = e + 1; f <= 43; ++f) {
-                            ++draws;
-                            drawn.main = {a, b, c, d, e, f};
-                            judgePatterns(tickets, drawn, ranks, progress);
-                            int winners = 0, plainWinners = 0;
-                            for (std::size_t t = 0; t < tickets.size(); ++t) {
-                                winners += ranks[t] != 0 ? 1 : 0;
-                                plainWinners += t < Plain && ranks[t] != 0 ? 1 : 0;
-                            }
-                            sum += winners;
-                            squares += winners * winners;
-                            anyTicket += winners > 0 ? 1 : 0;
-                            anyPlain += plainWinners > 0 ? 1 : 0;
-                            if (ranks[0] != 0)
-                                for (std::size_t s = 0; s <= 6; ++s)
-                                    both[s] += ranks[s + 1] != 0 ? 1 : 0;
-                        }
-    ASSERT_EQ(draws, 6096454);
+    auto visit = [&](auto& self, std::size_t from) -> void {
+        const std::size_t k = chosen.size();
+        const double weight = choose(outside.size(), 6 - k);
+        WinningNumbers drawn;
+        for (std::size_t i = 0; i < 6; ++i)
+            drawn.main[i] = i < k ? chosen[i] : outside[i - k];
+        judgePatterns(tickets, drawn, ranks, progress);
+        int winners = 0, plainWinners = 0;
+        for (std::size_t t = 0; t < tickets.size(); ++t) {
+            winners += ranks[t] != 0 ? 1 : 0;
+            plainWinners += t < Plain && ranks[t] != 0 ? 1 : 0;
+        }
+        draws += weight;
+        sum += weight * winners;
+        squares += weight * winners * winners;
+        anyTicket += winners > 0 ? weight : 0;
+        anyPlain += plainWinners > 0 ? weight : 0;
+        if (ranks[0] != 0)
+            for (std::size_t s = 0; s <= 6; ++s)
+                both[s] += ranks[s + 1] != 0 ? weight : 0;
+        if (k == 6)
+            return;
+        for (std::size_t i = from; i < held.size(); ++i) {
+            chosen.push_back(held[i]);
+            self(self, i + 1);
+            chosen.pop_back();
+        }
+    };
+    visit(visit, 0);
+    ASSERT_EQ(draws, all);
     for (std::size_t s = 0; s <= 6; ++s)
         EXPECT_NEAR(ticketPairPrizeProbability(static_cast<int>(s)) * all, both[s], 1e-6) << s;
     // One ticket: 1 + 6 x 37 + 15 x 666 + 20 x 7770 draws give it 3 or more.
