@@ -8,6 +8,7 @@
 #include "predict/prediction_jobs.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -216,12 +217,19 @@ void scoreBacktestDraw(BacktestDraw& draw, const RankedNumbers& ranking, int top
     draw.bestRank = 0;
     draw.tickets3 = 0;
     draw.winners = {};
+    draw.tickets3Mean = 0;
+    draw.tickets3Variance = 0;
+    draw.prizeChance = 0;
     if (!patterns)
         return;
     WinningNumbers winning;
     winning.main = draw.mainNumbers;
     winning.bonus = draw.bonusNumber;
     draw.tickets = static_cast<int>(tickets.size());
+    const TicketsChance chance = ticketsPrizeChance(tickets);
+    draw.tickets3Mean = chance.mean;
+    draw.tickets3Variance = chance.variance;
+    draw.prizeChance = anyTicketPrizeProbability(tickets);
     for (const Pattern& ticket : tickets) {
         const std::int32_t rank = rankOfPattern(ticket, winning);
         if (rank < 1 || rank > 5)
@@ -265,6 +273,193 @@ double ticketPrizeProbability() {
     return p;
 }
 
+namespace {
+
+constexpr int Numbers = PredictionNumbers; // 43
+constexpr std::uint64_t AllNumbers = ((std::uint64_t{1} << (Numbers + 1)) - 1) & ~std::uint64_t{1};
+
+double allDraws() {
+    return binomial(Numbers, 6);
+}
+
+// Six different numbers in 1..43: the ticket is its mask.
+bool plainTicket(const Pattern& p) {
+    return p.isRegular() && (p.mask() & ~AllNumbers) == 0;
+}
+
+// How often a ticket holds each number 1..43 (index 0 unused).
+using NumberWeights = std::array<int, Numbers + 1>;
+
+NumberWeights weightsOf(const Pattern& p) {
+    NumberWeights w{};
+    for (std::int32_t n : p.numbers())
+        if (n >= 1 && n <= Numbers)
+            ++w[static_cast<std::size_t>(n)];
+    return w;
+}
+
+// The draws (of C(43, 6)) in which both tickets count 3 or more: a walk over the numbers,
+// each drawn or not, keeping how many are drawn and each ticket's count (capped at 3).
+double bothThreeOrMoreDraws(const NumberWeights& a, const NumberWeights& b) {
+    using Table = std::array<std::array<std::array<double, 4>, 4>, 7>;
+    Table ways{};
+    ways[0][0][0] = 1;
+    for (int n = 1; n <= Numbers; ++n) {
+        const int wa = a[static_cast<std::size_t>(n)];
+        const int wb = b[static_cast<std::size_t>(n)];
+        for (int k = 5; k >= 0; --k)
+            for (int ca = 3; ca >= 0; --ca)
+                for (int cb = 3; cb >= 0; --cb) {
+                    const double w = ways[static_cast<std::size_t>(k)][static_cast<std::size_t>(ca)]
+                                         [static_cast<std::size_t>(cb)];
+                    if (w == 0)
+                        continue;
+                    ways[static_cast<std::size_t>(k + 1)][static_cast<std::size_t>(std::min(3, ca + wa))]
+                        [static_cast<std::size_t>(std::min(3, cb + wb))] += w;
+                }
+    }
+    return ways[6][3][3];
+}
+
+// The draws that leave every plain ticket below 3: the six numbers are chosen in rising
+// order, and a number that would give some ticket its third is never taken. Those
+// numbers, `reach`, are the numbers of every ticket holding two of the numbers chosen:
+// per pair of numbers the union of the tickets holding both. The sixth number is then
+// counted with one popcount.
+class LosingDraws {
+public:
+    explicit LosingDraws(const PatternList& tickets) {
+        for (const Pattern& t : tickets)
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j)
+                    if (i != j)
+                        m_pairReach[static_cast<std::size_t>(t[i])][static_cast<std::size_t>(t[j])] |=
+                            t.mask();
+    }
+
+    std::uint64_t count() { return walk(0, 1, 0); }
+
+private:
+    std::uint64_t walk(int depth, int from, std::uint64_t reach) {
+        std::uint64_t open = AllNumbers & ~((std::uint64_t{1} << from) - 1) & ~reach;
+        if (depth == 5)
+            return static_cast<std::uint64_t>(std::popcount(open));
+        // Room for the numbers still to come after this one.
+        open &= (std::uint64_t{1} << (Numbers - (5 - depth) + 1)) - 1;
+        std::uint64_t total = 0;
+        for (; open != 0; open &= open - 1) {
+            const int n = std::countr_zero(open);
+            std::uint64_t nextReach = reach;
+            for (int i = 0; i < depth; ++i)
+                nextReach |= m_pairReach[static_cast<std::size_t>(m_chosen[static_cast<std::size_t>(i)])]
+                                        [static_cast<std::size_t>(n)];
+            m_chosen[static_cast<std::size_t>(depth)] = n;
+            total += walk(depth + 1, n + 1, nextReach);
+        }
+        return total;
+    }
+
+    std::array<std::array<std::uint64_t, Numbers + 1>, Numbers + 1> m_pairReach{};
+    std::array<int, 6> m_chosen{};
+};
+
+// The same for tickets of any entries: each ticket's count is kept as the judgement
+// counts it (slower; templates are meant to give plain tickets).
+class LosingDrawsByCount {
+public:
+    explicit LosingDrawsByCount(const PatternList& tickets)
+        : m_holders(static_cast<std::size_t>(Numbers + 1)), m_counts(tickets.size(), 0) {
+        for (std::size_t t = 0; t < tickets.size(); ++t) {
+            const NumberWeights w = weightsOf(tickets[t]);
+            for (int n = 1; n <= Numbers; ++n)
+                if (w[static_cast<std::size_t>(n)] > 0)
+                    m_holders[static_cast<std::size_t>(n)].emplace_back(t, w[static_cast<std::size_t>(n)]);
+        }
+    }
+
+    std::uint64_t count() { return walk(0, 1); }
+
+private:
+    std::uint64_t walk(int depth, int from) {
+        if (depth == 6)
+            return 1;
+        std::uint64_t total = 0;
+        for (int n = from; n <= Numbers - (5 - depth); ++n) {
+            const auto& holders = m_holders[static_cast<std::size_t>(n)];
+            bool prize = false;
+            for (const auto& [t, w] : holders)
+                prize = prize || m_counts[t] + w >= 3;
+            if (prize)
+                continue;
+            for (const auto& [t, w] : holders)
+                m_counts[t] += w;
+            total += walk(depth + 1, n + 1);
+            for (const auto& [t, w] : holders)
+                m_counts[t] -= w;
+        }
+        return total;
+    }
+
+    std::vector<std::vector<std::pair<std::size_t, int>>> m_holders;
+    std::vector<int> m_counts;
+};
+
+} // namespace
+
+double ticketPairPrizeProbability(int shared) {
+    if (shared < 0 || shared > 6)
+        return 0;
+    // i of the shared numbers drawn, j of the first ticket's own, k of the second's own,
+    // the rest from the 31 + shared numbers on neither ticket.
+    const int own = 6 - shared;
+    double ways = 0;
+    for (int i = 0; i <= shared; ++i)
+        for (int j = 0; j <= own; ++j)
+            for (int k = 0; k <= own; ++k)
+                if (i + j >= 3 && i + k >= 3 && i + j + k <= 6)
+                    ways += binomial(shared, i) * binomial(own, j) * binomial(own, k) *
+                            binomial(Numbers - 12 + shared, 6 - i - j - k);
+    return ways / allDraws();
+}
+
+TicketsChance ticketsPrizeChance(const PatternList& tickets) {
+    std::array<double, 7> pair{};
+    for (int s = 0; s <= 6; ++s)
+        pair[static_cast<std::size_t>(s)] = ticketPairPrizeProbability(s);
+    const std::size_t count = tickets.size();
+    std::vector<char> plain(count);
+    std::vector<NumberWeights> weights(count);
+    std::vector<double> single(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        plain[i] = plainTicket(tickets[i]) ? 1 : 0;
+        weights[i] = weightsOf(tickets[i]);
+        single[i] = plain[i] ? pair[6] : bothThreeOrMoreDraws(weights[i], weights[i]) / allDraws();
+    }
+    // Var = sum p_i (1 - p_i) + 2 sum over i < j of (P(both) - p_i p_j).
+    TicketsChance chance;
+    for (std::size_t i = 0; i < count; ++i) {
+        chance.mean += single[i];
+        chance.variance += single[i] * (1 - single[i]);
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const double both =
+                plain[i] && plain[j]
+                    ? pair[static_cast<std::size_t>(std::popcount(tickets[i].mask() & tickets[j].mask()))]
+                    : bothThreeOrMoreDraws(weights[i], weights[j]) / allDraws();
+            chance.variance += 2 * (both - single[i] * single[j]);
+        }
+    }
+    chance.variance = std::max(chance.variance, 0.0);
+    return chance;
+}
+
+double anyTicketPrizeProbability(const PatternList& tickets) {
+    if (tickets.empty())
+        return 0;
+    const bool plain = std::all_of(tickets.begin(), tickets.end(), plainTicket);
+    const std::uint64_t losing = plain ? LosingDraws(tickets).count() : LosingDrawsByCount(tickets).count();
+    return 1 - static_cast<double>(losing) / allDraws();
+}
+
 double expectedHits(int t) {
     return t * 6.0 / PredictionNumbers;
 }
@@ -278,7 +473,7 @@ BacktestSummary summarizeBacktest(const std::vector<BacktestDraw>& draws, bool p
     BacktestSummary s;
     double hits = 0, hitsExpected = 0, hitsVar = 0;
     double tickets3 = 0, ticketsExpected = 0, ticketsVar = 0;
-    const double p3 = ticketPrizeProbability();
+    double prizeVar = 0;
     for (const BacktestDraw& d : draws) {
         if (!d.skipped.empty())
             continue;
@@ -291,18 +486,23 @@ BacktestSummary summarizeBacktest(const std::vector<BacktestDraw>& draws, bool p
         if (!patterns)
             continue;
         tickets3 += d.tickets3;
-        ticketsExpected += d.tickets * p3;
-        ticketsVar += d.tickets * p3 * (1 - p3);
+        // Each draw is random and independent of the tickets proposed before it: the
+        // chance figures of the actual tickets add up over the draws.
+        ticketsExpected += d.tickets3Mean;
+        ticketsVar += d.tickets3Variance;
         s.drawsWithPrize += d.bestRank != 0 ? 1 : 0;
-        s.prizeDrawBaseline += 1 - std::pow(1 - p3, d.tickets);
+        s.prizeDrawBaseline += d.prizeChance;
+        prizeVar += d.prizeChance * (1 - d.prizeChance);
         for (std::size_t r = 0; r < 5; ++r) {
             s.winners[r] += d.winners[r];
             s.winnerBaseline[r] += d.tickets * ticketRankProbability(static_cast<int>(r) + 1);
         }
     }
     s.hits = zTest(hits, hitsExpected, hitsVar, s.draws);
-    if (patterns)
+    if (patterns) {
         s.tickets3 = zTest(tickets3, ticketsExpected, ticketsVar, s.draws);
+        s.prizeDraws = zTest(s.drawsWithPrize, s.prizeDrawBaseline, prizeVar, s.draws);
+    }
     return s;
 }
 
@@ -403,7 +603,9 @@ std::string verdict(const char* test, const BacktestTest& t) {
     if (!t.tested)
         return line + backtest_text::NoVariance;
     line += "z=" + formatDecimal(t.z, 2) + " p=" + formatDecimal(t.p, 3) + " ";
-    return line + (t.significant ? backtest_text::BeyondChance : backtest_text::WithinChance);
+    if (!t.significant)
+        return line + backtest_text::WithinChance;
+    return line + (t.z > 0 ? backtest_text::BetterThanChance : backtest_text::WorseThanChance);
 }
 
 } // namespace
@@ -424,6 +626,7 @@ std::vector<std::string> backtestSummaryLines(const BacktestSummary& s, bool pat
                  formatDecimal(s.winnerBaseline[r], 3);
     lines.push_back(ranks);
     lines.push_back(verdict(backtest_text::TicketsTest, s.tickets3));
+    lines.push_back(verdict(backtest_text::PrizeDrawsTest, s.prizeDraws));
     return lines;
 }
 

@@ -53,6 +53,11 @@ struct BacktestDraw {
     int bestRank = 0;             // best prize rank among them, 1..5, 0 for none
     int tickets3 = 0;             // tickets with 3 or more main numbers (every prize rank)
     std::array<int, 5> winners{}; // tickets per prize rank
+    // Chance for these very tickets against a random draw: the mean and variance of the
+    // tickets with 3 or more main numbers, and the probability of at least one prize.
+    double tickets3Mean = 0;
+    double tickets3Variance = 0;
+    double prizeChance = 0;
 };
 
 // The chance figures and the two-sided z-test at 5 % on the mean per draw.
@@ -73,7 +78,8 @@ struct BacktestSummary {
     // Pattern back-test.
     BacktestTest tickets3;
     int drawsWithPrize = 0;
-    double prizeDrawBaseline = 0;           // expected draws with a prize for as many random tickets
+    double prizeDrawBaseline = 0;           // expected draws with a prize for the tickets proposed
+    BacktestTest prizeDraws;                // their test; mean and baseline as fractions of the draws
     std::array<double, 5> winnerBaseline{}; // expected tickets per rank in all draws
     std::array<int, 5> winners{};
 };
@@ -115,6 +121,24 @@ double ticketPrizeProbability();
 double expectedHits(int t);
 double hitsVariance(int t);
 
+// Chance for a given set of tickets against one random draw (six of the 43 numbers, all
+// C(43, 6) equally likely). A ticket's main numbers are counted as the judgement counts
+// them: a number that a ticket holds twice counts twice, entries outside 1..43 never match.
+//
+// The probability that two tickets of six different numbers in 1..43 which share
+// `shared` numbers both have 3 or more main numbers; shared = 6 is one ticket's chance.
+double ticketPairPrizeProbability(int shared);
+struct TicketsChance {
+    double mean = 0;     // expected tickets with 3 or more main numbers
+    double variance = 0; // their variance: the tickets share numbers, so their wins come together
+};
+// Exact from the tickets' pairwise overlaps, O(C^2).
+TicketsChance ticketsPrizeChance(const PatternList& tickets);
+// The probability that at least one ticket has 3 or more main numbers (wins a prize; the
+// bonus number only decides between 2等 and 3等): exact, by counting the draws that leave
+// every ticket below 3.
+double anyTicketPrizeProbability(const PatternList& tickets);
+
 BacktestSummary summarizeBacktest(const std::vector<BacktestDraw>& draws, bool patterns);
 
 // Texts shared by the window, the CSV and tsumugi-cli.
@@ -123,7 +147,9 @@ std::string joinNumbers(const NumberList& numbers, char separator);
 // "DRAW hits=H numbers=a,b,…" and, for patterns, " best=RANK tickets3=N".
 std::string backtestDrawLine(const BacktestDraw& draw, bool patterns);
 // "mean=M baseline=B" and the verdict; for patterns then the tickets with 3 or more main
-// numbers, the draws with a prize and the winners per rank beside chance, and their verdict.
+// numbers, the draws with a prize and the winners per rank beside chance, and the verdicts
+// on the tickets and on the draws with a prize. A significant verdict says whether the
+// result is better or worse than chance.
 std::vector<std::string> backtestSummaryLines(const BacktestSummary& summary, bool patterns);
 // The draws counted and the bonus numbers among the predicted ones beside chance.
 std::string backtestBonusLine(const BacktestSummary& summary);

@@ -82,6 +82,30 @@ private:
     PatternList m_irregular;
 };
 
+// Keeps the first of candidates holding the same numbers (in any order): regular ones
+// by mask, the others by their sorted entries.
+void removeRepeatedTickets(PatternList& candidates) {
+    MaskSet masks(candidates.size());
+    std::vector<std::array<std::int32_t, 6>> irregular;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Pattern& p = candidates[i];
+        if (p.isRegular()) {
+            if (masks.contains(p.mask()))
+                continue;
+            masks.insert(p.mask());
+        } else {
+            std::array<std::int32_t, 6> sorted = p.numbers();
+            std::sort(sorted.begin(), sorted.end());
+            if (std::find(irregular.begin(), irregular.end(), sorted) != irregular.end())
+                continue;
+            irregular.push_back(sorted);
+        }
+        candidates[out++] = p;
+    }
+    candidates.resize(out);
+}
+
 } // namespace
 
 NumberPredictionResult runNumberPrediction(const CLotoDataBase& db, const NumberPredictionRequest& request,
@@ -209,6 +233,12 @@ PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const Patt
 
     progress = 60;
     PruneByHistory(candidates, db, keepRunning);
+    // A ticket proposed twice is paid twice for one chance: the first of identical
+    // candidates stays (it scores the same, and ties go in list order), and the next
+    // candidates fill the list. Without the reduction templates the 11 best numbers'
+    // combinations come in both stages.
+    if (running(keepRunning))
+        removeRepeatedTickets(candidates);
 
     progress = 70;
     std::vector<std::int32_t> patternScores;

@@ -67,6 +67,8 @@ std::vector<NumberList> numberGroups(const RankedNumbers& ranking);
 PatternList buildPatternCandidates(const RankedNumbers& ranking, const PatternPredictionRequest& request,
                                    const std::atomic<bool>& keepRunning);
 
+// パターン予想: the candidates, cut by shape and by the history, each ticket kept once (the
+// first of candidates holding the same numbers), then the best by pattern score.
 PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const PatternPredictionRequest& request,
                                              RandomSource& random, std::atomic<int>& progress,
                                              const std::atomic<bool>& keepRunning);

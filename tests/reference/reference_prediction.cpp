@@ -3,6 +3,7 @@
 #include "common/textnum.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tsumugi::reference {
 
@@ -230,6 +231,13 @@ PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const Patt
     filterByShape(candidates, keepRunning);
     progress = 60;
     reference::PruneByHistory(candidates, db, keepRunning);
+    // The first of candidates holding the same numbers stays.
+    std::set<std::array<std::int32_t, 6>> seen;
+    std::erase_if(candidates, [&seen](const Pattern& p) {
+        std::array<std::int32_t, 6> numbers = p.numbers();
+        std::sort(numbers.begin(), numbers.end());
+        return !seen.insert(numbers).second;
+    });
     progress = 80;
     result.patterns =
         reference::SelectByScore(candidates, scores, request.reference, request.count, keepRunning);

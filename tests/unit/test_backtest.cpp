@@ -1,5 +1,6 @@
 #include "analysis/statistics.h"
 #include "common/textnum.h"
+#include "judge/judgement.h"
 #include "predict/backtest.h"
 #include "predict/backtest_texts.h"
 #include "predict/predict_texts.h"
@@ -145,6 +146,9 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
         d.hits = 3;
         d.tickets = 5;
         d.tickets3 = 0;
+        d.tickets3Mean = 0.08;
+        d.tickets3Variance = 0.05;
+        d.prizeChance = 0.04;
     }
     draws[0].bestRank = 5;
     draws[0].tickets3 = 1;
@@ -158,12 +162,24 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
     EXPECT_NEAR(s.hits.z, (3.0 - 60.0 / 43) * 99 / std::sqrt(99 * hitsVariance(10)), 1e-9);
     EXPECT_TRUE(s.hits.significant);
     EXPECT_NEAR(s.bonusBaseline, 99 * 10.0 / 43, 1e-9);
-    const double p3 = ticketPrizeProbability();
-    EXPECT_NEAR(s.tickets3.baseline, 5 * p3, 1e-12);
-    EXPECT_NEAR(s.prizeDrawBaseline, 99 * (1 - std::pow(1 - p3, 5)), 1e-9);
+    // The ticket figures from each draw's own chance figures.
+    EXPECT_NEAR(s.tickets3.baseline, 0.08, 1e-12);
+    EXPECT_NEAR(s.tickets3.z, (1 - 99 * 0.08) / std::sqrt(99 * 0.05), 1e-9);
+    EXPECT_NEAR(s.prizeDrawBaseline, 99 * 0.04, 1e-9);
+    EXPECT_NEAR(s.prizeDraws.mean, 1.0 / 99, 1e-12);
+    EXPECT_NEAR(s.prizeDraws.z, (1 - 99 * 0.04) / std::sqrt(99 * 0.04 * 0.96), 1e-9);
     EXPECT_EQ(s.drawsWithPrize, 1);
     EXPECT_EQ(s.winners[4], 1);
     EXPECT_NEAR(s.winnerBaseline[4], 99 * 5 * ticketRankProbability(5), 1e-9);
+    // A significant verdict names its direction: hits above chance, tickets below it.
+    std::vector<std::string> lines = backtestSummaryLines(s, true);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[1].find(backtest_text::BetterThanChance), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "tickets3-mean=0.010 baseline=0.080 prize-draws=1 baseline=3.960");
+    EXPECT_NE(lines[4].find(backtest_text::WorseThanChance), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[4].rfind(backtest_text::TicketsTest, 0), 0u);
+    EXPECT_NE(lines[5].find(backtest_text::WithinChance), std::string::npos) << lines[5];
+    EXPECT_EQ(lines[5].rfind(backtest_text::PrizeDrawsTest, 0), 0u);
 
     // Hits at chance on average: within chance; z and p as a normal table gives them.
     for (std::size_t i = 0; i < draws.size(); ++i)
@@ -173,7 +189,7 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
     EXPECT_DOUBLE_EQ(s.hits.mean, 1.4);
     EXPECT_FALSE(s.hits.significant);
     EXPECT_NEAR(s.hits.p, std::erfc(std::fabs(s.hits.z) / std::sqrt(2.0)), 1e-12);
-    const std::vector<std::string> lines = backtestSummaryLines(s, false);
+    lines = backtestSummaryLines(s, false);
     EXPECT_EQ(lines[0], "mean=1.400 baseline=1.395");
     EXPECT_NE(lines[1].find(backtest_text::WithinChance), std::string::npos);
 
@@ -185,6 +201,108 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
     s = summarizeBacktest(draws, false);
     EXPECT_FALSE(s.hits.tested);
     EXPECT_NE(backtestSummaryLines(s, false)[1].find(backtest_text::NoVariance), std::string::npos);
+}
+
+// The chance figures of given tickets against every one of the C(43, 6) draws, judged by
+// the judgement itself: tickets sharing 0..6 numbers with the first (6: the same ticket
+// twice), and two the judgement counts entry by entry (a number held twice, entries
+// outside 1..43).
+TEST(BacktestChance, TicketFiguresAgainstEveryDraw) {
+    const PatternList tickets = {
+        {1, 2, 3, 4, 5, 6},     {10, 11, 12, 13, 14, 15}, {1, 20, 21, 22, 23, 24}, {1, 2, 30, 31, 32, 33},
+        {4, 3, 2, 40, 41, 42},  {1, 2, 3, 4, 34, 35},     {6, 5, 1, 2, 3, 43},     {6, 1, 2, 3, 4, 5},
+        {2, 2, 20, 21, 36, 37}, {0, 44, 3, 10, 20, 30},
+    };
+    constexpr std::size_t Plain = 8;
+    const auto all = static_cast<double>(6096454);
+    // A draw acts only through the numbers it shares with the tickets: each set of at most
+    // six of those stands for the C(outside, 6 - k) draws completing it from the others.
+    NumberList held, outside;
+    for (int n = 1; n <= 43; ++n) {
+        const bool inSome = std::any_of(tickets.begin(), tickets.end(), [n](const Pattern& t) {
+            return std::find(t.numbers().begin(), t.numbers().end(), n) != t.numbers().end();
+        });
+        (inSome ? held : outside).push_back(n);
+    }
+    auto choose = [](std::size_t n, std::size_t k) {
+        double v = 1;
+        for (std::size_t i = 1; i <= k; ++i)
+            v = v * static_cast<double>(n - k + i) / static_cast<double>(i);
+        return k > n ? 0.0 : v;
+    };
+    std::array<double, 7> both{}; // first ticket and the one sharing s numbers
+    double draws = 0, sum = 0, squares = 0, anyPlain = 0, anyTicket = 0;
+    NumberList chosen, ranks;
+    std::atomic<int> progress{0};
+    auto visit = [&](auto& self, std::size_t from) -> void {
+        const std::size_t k = chosen.size();
+        const double weight = choose(outside.size(), 6 - k);
+        WinningNumbers drawn;
+        for (std::size_t i = 0; i < 6; ++i)
+            drawn.main[i] = i < k ? chosen[i] : outside[i - k];
+        judgePatterns(tickets, drawn, ranks, progress);
+        int winners = 0, plainWinners = 0;
+        for (std::size_t t = 0; t < tickets.size(); ++t) {
+            winners += ranks[t] != 0 ? 1 : 0;
+            plainWinners += t < Plain && ranks[t] != 0 ? 1 : 0;
+        }
+        draws += weight;
+        sum += weight * winners;
+        squares += weight * winners * winners;
+        anyTicket += winners > 0 ? weight : 0;
+        anyPlain += plainWinners > 0 ? weight : 0;
+        if (ranks[0] != 0)
+            for (std::size_t s = 0; s <= 6; ++s)
+                both[s] += ranks[s + 1] != 0 ? weight : 0;
+        if (k == 6)
+            return;
+        for (std::size_t i = from; i < held.size(); ++i) {
+            chosen.push_back(held[i]);
+            self(self, i + 1);
+            chosen.pop_back();
+        }
+    };
+    visit(visit, 0);
+    ASSERT_EQ(draws, all);
+    for (std::size_t s = 0; s <= 6; ++s)
+        EXPECT_NEAR(ticketPairPrizeProbability(static_cast<int>(s)) * all, both[s], 1e-6) << s;
+    // One ticket: 1 + 6 x 37 + 15 x 666 + 20 x 7770 draws give it 3 or more.
+    EXPECT_NEAR(ticketPairPrizeProbability(6) * all, 165613, 1e-6);
+    EXPECT_NEAR(anyTicketPrizeProbability({tickets[0]}) * all, 165613, 1e-6);
+    EXPECT_EQ(anyTicketPrizeProbability({}), 0);
+    // Two tickets by inclusion and exclusion.
+    for (std::size_t s = 0; s <= 6; ++s)
+        EXPECT_NEAR(anyTicketPrizeProbability({tickets[0], tickets[s + 1]}) * all, 2 * 165613 - both[s], 1e-6)
+            << s;
+
+    const PatternList plain(tickets.begin(), tickets.begin() + Plain);
+    EXPECT_NEAR(anyTicketPrizeProbability(plain) * all, anyPlain, 1e-6);
+    EXPECT_NEAR(anyTicketPrizeProbability(tickets) * all, anyTicket, 1e-6);
+    const TicketsChance chance = ticketsPrizeChance(tickets);
+    EXPECT_NEAR(chance.mean, sum / all, 1e-12);
+    EXPECT_NEAR(chance.variance, squares / all - (sum / all) * (sum / all), 1e-12);
+}
+
+// A hundred overlapping tickets, as the prediction proposes them: the count by masks
+// against the count ticket by ticket, which a ticket that can never win (numbers above
+// 43) brings about.
+TEST(BacktestChance, AnyPrizeForManyTickets) {
+    std::mt19937 random(17);
+    std::array<int, 43> numbers{};
+    for (int n = 0; n < 43; ++n)
+        numbers[static_cast<std::size_t>(n)] = n + 1;
+    PatternList tickets;
+    for (int i = 0; i < 100; ++i) {
+        // Drawn from the first 16 numbers: much overlap, as the prediction's tickets have.
+        std::shuffle(numbers.begin(), numbers.begin() + 16, random);
+        tickets.emplace_back(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    }
+    PatternList withNoWinner = tickets;
+    withNoWinner.emplace_back(44, 45, 46, 47, 48, 49);
+    const double p = anyTicketPrizeProbability(tickets);
+    EXPECT_EQ(p, anyTicketPrizeProbability(withNoWinner));
+    EXPECT_GT(p, anyTicketPrizeProbability(PatternList(tickets.begin(), tickets.begin() + 64)));
+    EXPECT_LT(p, 1 - std::pow(1 - ticketPrizeProbability(), 100)); // overlapping tickets win together
 }
 
 // Hits, ranks, bonus and the judgement of tickets from a given ranking.
@@ -508,4 +626,76 @@ TEST(Backtest, StartDrawProposedFromTheStatistics) {
         EXPECT_EQ(analysedStartDraw(db), from);
     }
     EXPECT_EQ(analysedStartDraw(CLotoDataBase()), 0);
+}
+
+namespace {
+
+// A store of draws 1..count, each six main numbers and a bonus drawn uniformly at random.
+CLotoDataBase randomStore(std::uint32_t seed, int count) {
+    std::mt19937 random(seed);
+    std::array<int, 43> numbers{};
+    for (int n = 0; n < 43; ++n)
+        numbers[static_cast<std::size_t>(n)] = n + 1;
+    CLotoDataBase db;
+    for (int i = 1; i <= count; ++i) {
+        for (std::size_t k = 0; k < 7; ++k)
+            std::swap(numbers[k], numbers[k + std::uniform_int_distribution<std::size_t>(0, 42 - k)(random)]);
+        db.append(
+            draw(i, {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}, numbers[6]));
+    }
+    return db;
+}
+
+} // namespace
+
+// On random draws there is nothing to predict: the ticket test at 5 % raises a false alarm
+// in about one run in twenty, and its z, like the z of the draws with a prize, spreads as a
+// standard normal one about 0. (The tickets of one draw share most of their numbers, so
+// their wins come in clusters: taken as independent tickets, z spread about 2.)
+TEST(BacktestChance, TestsHoldOnRandomDraws) {
+#ifdef __SANITIZE_ADDRESS__           // set by the compiler under AddressSanitizer
+    const int runs = 12, allowed = 2; // P(3 or more of 12 at 5 %) = 2 %
+#else
+    const int runs = 40, allowed = 5; // P(6 or more of 40 at 5 %) = 1.4 %
+#endif
+    BacktestRequest request = numbersRequest(20, 10);
+    request.patterns = true;
+    request.patternCount = 100;
+    loadPredictionTemplates(SourceDir / "data", request.reductionTemplates, request.reductionRead,
+                            request.predictionTemplates, request.predictionRead);
+    ASSERT_TRUE(request.reductionRead && request.predictionRead);
+    int flagged = 0;
+    std::vector<double> tickets, prizes;
+    for (int k = 0; k < runs; ++k) {
+        const CLotoDataBase db = randomStore(static_cast<std::uint32_t>(1000 + k), 80);
+        request.seed = static_cast<std::uint32_t>(k);
+        const BacktestSummary s = run(db, request).summary;
+        ASSERT_EQ(s.draws, 20);
+        ASSERT_TRUE(s.tickets3.tested && s.prizeDraws.tested);
+        flagged += s.tickets3.significant ? 1 : 0;
+        tickets.push_back(s.tickets3.z);
+        prizes.push_back(s.prizeDraws.z);
+    }
+    auto meanAndSpread = [](const std::vector<double>& z) {
+        double sum = 0, squares = 0;
+        for (double v : z) {
+            sum += v;
+            squares += v * v;
+        }
+        const double mean = sum / static_cast<double>(z.size());
+        return std::pair(mean, std::sqrt(squares / static_cast<double>(z.size()) - mean * mean));
+    };
+    const auto [ticketMean, ticketSpread] = meanAndSpread(tickets);
+    const auto [prizeMean, prizeSpread] = meanAndSpread(prizes);
+    std::printf("ticket test: %d of %d runs flagged, z mean %.3f spread %.3f; prize draws: z mean %.3f "
+                "spread %.3f\n",
+                flagged, runs, ticketMean, ticketSpread, prizeMean, prizeSpread);
+    EXPECT_LE(flagged, allowed);
+    // The mean of n standard normal values has the spread 1 / sqrt(n); their spread is
+    // within about 1 +- 0.3 for n = 12 and closer for 40.
+    const double meanBound = 3 / std::sqrt(static_cast<double>(runs));
+    EXPECT_LT(std::fabs(ticketMean), meanBound);
+    EXPECT_LT(std::fabs(prizeMean), meanBound);
+    EXPECT_NEAR(ticketSpread, 1, 0.4);
+    EXPECT_NEAR(prizeSpread, 1, 0.4);
 }

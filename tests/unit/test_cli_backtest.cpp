@@ -67,7 +67,14 @@ TEST_F(CliBacktest, PatternsWithTheirJudgementAndCsv) {
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(std::regex_match(out[i], drawLine)) << out[i];
     EXPECT_EQ(out[3].rfind("mean=", 0), 0u);
-    EXPECT_NE(m_out.find("tickets3-mean="), std::string::npos);
+    // Then the hits' verdict, the ticket figures beside chance, and the verdicts on the
+    // tickets and on the draws with a prize.
+    ASSERT_EQ(out.size(), 9u);
+    EXPECT_TRUE(std::regex_match(out[5], std::regex(R"(tickets3-mean=\d+\.\d{3} baseline=\d+\.\d{3} )"
+                                                    R"(prize-draws=\d+ baseline=\d+\.\d{3})")))
+        << out[5];
+    EXPECT_EQ(out[7].rfind("検定：1回あたりの3個以上一致の口数の平均のz検定", 0), 0u) << out[7];
+    EXPECT_EQ(out[8].rfind("検定：当せんのあった回数のz検定", 0), 0u) << out[8];
 
     const std::string bytes = readFileBytes(m_dir / "bt.csv");
     const std::string header =

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +187,32 @@ TEST_F(CliPredict, PatternsWithoutTemplateFilesReportBothAndGoOn) {
               0);
     EXPECT_EQ(m_err, "ファイルオープン失敗\nファイルオープン失敗\n");
     EXPECT_EQ(lines(m_out).size(), 100u);
+}
+
+// Without the template files the same ticket could come twice (15 times among 100 with
+// these options): each is proposed once.
+TEST_F(CliPredict, PatternsProposeNoTicketTwice) {
+    ASSERT_EQ(run({"predict", "patterns", "--from", "500", "--count", "100", "--exclude-previous",
+                   "--exclude-frequent", "6", "--exclude-rare", "6", "--templates", (m_dir / "none").string(),
+                   "--seed", "1"}),
+              0)
+        << m_err;
+    const std::vector<std::string> printed = lines(m_out);
+    ASSERT_EQ(printed.size(), 100u);
+    std::set<std::string> tickets;
+    for (const std::string& line : printed) {
+        // "00001:  [nn] [nn] ... ": the six numbers in any order
+        std::vector<std::string> numbers;
+        for (std::size_t at = line.find('['); at != std::string::npos; at = line.find('[', at + 1))
+            numbers.push_back(line.substr(at + 1, 2));
+        ASSERT_EQ(numbers.size(), 6u) << line;
+        std::sort(numbers.begin(), numbers.end());
+        std::string key;
+        for (const std::string& n : numbers)
+            key += n;
+        tickets.insert(key);
+    }
+    EXPECT_EQ(tickets.size(), 100u);
 }
 
 TEST_F(CliPredict, ExtractNarrowsTheDocumentTwice) {

@@ -260,6 +260,53 @@ TEST(PredictPatterns, SameResultAsTheStepByStepJob) {
     }
 }
 
+// Without the template files the 11 best numbers' combinations come in both stages;
+// a ticket is proposed once: the first of identical candidates stays and the next ones
+// fill the list, so the tickets are the first distinct ones of the longer selection.
+TEST(PredictPatterns, NoTicketTwice) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the full-size runs take minutes under the sanitizers; the plain builds run them";
+#endif
+    const CLotoDataBase& db = sampleStore();
+    PredictionOptions options;
+    options.m_excludePrevious = true;
+    options.m_excludeFrequent = true;
+    options.m_frequentCount = 6;
+    options.m_excludeRare = true;
+    options.m_rareCount = 6;
+    const PatternPredictionRequest request = patternRequest(db, options, 100, false, false);
+    const std::atomic<bool> keep{true};
+    std::atomic<int> progress{0};
+    RandomSource random(5);
+    const PatternList tickets = runPatternPrediction(db, request, random, progress, keep).patterns;
+
+    // The selection as it was, before repeated tickets were dropped.
+    const PredictionInput input{db, request.target, request.reference, options};
+    const NumberScores scores = ScoreNumbers(input);
+    RandomSource again(5);
+    RankedNumbers ranking = RankNumbers(scores, again);
+    ApplyExclusions(ranking, input);
+    PatternList candidates = buildPatternCandidates(ranking, request, keep);
+    std::erase_if(candidates, [](const Pattern& p) { return !PassesShapeRules(p); });
+    PruneByHistory(candidates, db, keep);
+    const PatternList longer = SelectByScore(candidates, scores, request.reference, 300, keep);
+    PatternList expected;
+    std::set<std::uint64_t> seen;
+    int repeated = 0;
+    for (const Pattern& p : longer) {
+        if (!seen.insert(p.mask()).second)
+            repeated += expected.size() < 100 ? 1 : 0;
+        else if (expected.size() < 100)
+            expected.push_back(p);
+    }
+    EXPECT_GT(repeated, 0) << "the case shows no repeated ticket";
+    EXPECT_TRUE(tickets == expected); // (the lists print as bytes)
+    std::set<std::uint64_t> distinct;
+    for (const Pattern& p : tickets)
+        distinct.insert(p.mask());
+    EXPECT_EQ(distinct.size(), 100u);
+}
+
 // The full-size runs: the 134 596 combinations of the 24 best, followed by the 5005 of
 // the 11 best and 4 worst or by the reduction templates' expansions, cut by the history.
 TEST(PredictPatterns, SameResultAsTheStepByStepJobOverAllCombinations) {
