@@ -170,7 +170,8 @@ int dbUpdate(Context& c) {
     std::atomic<int> progress{0};
     g_updateRunning.store(true);
     auto* previous = std::signal(SIGINT, stopUpdate);
-    const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, settings, today, progress, &g_updateRunning);
+    const AutoUpdateResult result =
+        runAutoUpdate(db.m_drawNumbers, settings, today, progress, &g_updateRunning);
     std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
     // A network failure ends the walk like a draw not found: what was fetched is kept. With
     // nothing fetched at all, the update failed.

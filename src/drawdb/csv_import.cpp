@@ -214,8 +214,8 @@ void insertAllInOrder(CLotoDataBase& db, std::vector<DrawRecord> added) {
     // numbers never go to an earlier place.
     std::vector<std::size_t> place(order.size());
     for (std::size_t k = 0; k < order.size(); ++k)
-        place[k] = static_cast<std::size_t>(std::upper_bound(runningMax.begin(), runningMax.end(), order[k].first) -
-                                            runningMax.begin());
+        place[k] = static_cast<std::size_t>(
+            std::upper_bound(runningMax.begin(), runningMax.end(), order[k].first) - runningMax.begin());
     std::size_t next = 0;
     for (std::size_t i = 0; i <= n; ++i) {
         while (next < order.size() && place[next] <= i)

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <tuple>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 namespace tsumugi {
 

@@ -50,7 +50,8 @@ bool isAcceptablePrizeText(int rank, std::string_view text) {
 bool exceedsPrizeLimit(int rank, std::string_view text) {
     std::string plain = withoutCommas(text);
     // A negative amount ("-150,000,000") is no prize, as a typed one is refused.
-    if (plain.size() > 1 && plain.front() == '-' && plain.find_first_not_of("0123456789", 1) == std::string::npos)
+    if (plain.size() > 1 && plain.front() == '-' &&
+        plain.find_first_not_of("0123456789", 1) == std::string::npos)
         return true;
     if (plain.empty() || plain.find_first_not_of("0123456789") != std::string::npos)
         return false;

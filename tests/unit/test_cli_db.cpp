@@ -7,9 +7,9 @@
 #include "support/http_test_server.h"
 #include "support/loto6_pages.h"
 
-#include <filesystem>
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -316,8 +316,8 @@ TEST_F(CliDb, FilesNotReadCleanlyAreNotWrittenOver) {
     const std::string whole = dbBytes();
     const std::string damaged = whole.substr(0, whole.size() - 1);
     std::ofstream(m_dir / DrawDatabaseFileName, std::ios::binary | std::ios::trunc) << damaged;
-    const std::string refusal =
-        "データベースファイルを正しく読み込めませんでした（ファイルが途中で終わっています）。上書きしないよう保存しません。\n";
+    const std::string refusal = "データベースファイルを正しく読み込めませんでした（ファイルが途中で終わってい"
+                                "ます）。上書きしないよう保存しません。\n";
 
     // The list shows what was read and says what is wrong.
     CliRun r = run({"db", "list"});
@@ -338,8 +338,9 @@ TEST_F(CliDb, FilesNotReadCleanlyAreNotWrittenOver) {
     }
 
     // Files that are no database at all: refused on open, left whole.
-    for (const fs::path& other : {fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6PA.dat",
-                                  fs::path(TSUMUGI_SOURCE_DIR) / "tests" / "fixtures" / "docfile" / "filled.tsg"}) {
+    for (const fs::path& other :
+         {fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6PA.dat",
+          fs::path(TSUMUGI_SOURCE_DIR) / "tests" / "fixtures" / "docfile" / "filled.tsg"}) {
         const fs::path copy = m_dir / other.filename();
         fs::copy_file(other, copy);
         for (const char* command : {"list", "add"}) {
@@ -412,11 +413,14 @@ TEST_F(CliDb, UpdateSaysWhenItReachedItsLimit) {
         draws.push_back(p);
     }
     const std::string page = tsumugi::test::monthPage(draws, 2003, 10);
-    HttpTestServer server([&page](const std::string&) { return HttpReply{200, page, HttpReply::Mode::Complete, {}}; });
+    HttpTestServer server([&page](const std::string&) {
+        return HttpReply{200, page, HttpReply::Mode::Complete, {}};
+    });
     writeDraws(1, 120);
     const CliRun r = run({"db", "update", "--host", server.hostSetting(), "--today", "2003-10-20"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "一度の自動更新で取り込むのは 300 回までです。続きはもう一度 自動更新 を実行してください。\n");
+    EXPECT_EQ(r.err,
+              "一度の自動更新で取り込むのは 300 回までです。続きはもう一度 自動更新 を実行してください。\n");
     EXPECT_EQ(store().size(), 420u);
     EXPECT_NE(r.out.find("420 01 02 03 04 05 06 07\n更新完了。\n"), std::string::npos);
 }

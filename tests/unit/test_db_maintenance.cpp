@@ -8,8 +8,8 @@
 
 #include <atomic>
 #include <filesystem>
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 #include <unistd.h>
 
 using namespace tsumugi;
@@ -388,7 +388,8 @@ TEST(CsvImport, LineEndsBlankFirstLinesAndQuotedCommas) {
         return text;
     };
     // The same file with CR LF, with CR alone, and with a blank line before its header.
-    for (const std::string& text : {lf, replaced("\r\n"), replaced("\r"), "\r\n" + lf, "\r" + replaced("\r")}) {
+    for (const std::string& text :
+         {lf, replaced("\r\n"), replaced("\r"), "\r\n" + lf, "\r" + replaced("\r")}) {
         CLotoDataBase db;
         const CsvImportResult result = importDrawsCsv(db, text);
         const std::size_t shift = text.front() == '\r' ? 1 : 0;
@@ -397,8 +398,9 @@ TEST(CsvImport, LineEndsBlankFirstLinesAndQuotedCommas) {
         for (const CsvRefusedLine& r : result.refused)
             refusals.emplace_back(r.line, r.reason);
         // The quoted draw number holds a comma: it is no draw number; the quoted date may.
-        EXPECT_EQ(refusals, (std::vector<std::pair<std::size_t, std::string>>{
-                                {3 + shift, drawdb_text::CsvBadDrawNumber}, {5 + shift, drawdb_text::CsvOpenQuote}}));
+        EXPECT_EQ(refusals,
+                  (std::vector<std::pair<std::size_t, std::string>>{
+                      {3 + shift, drawdb_text::CsvBadDrawNumber}, {5 + shift, drawdb_text::CsvOpenQuote}}));
     }
 }
 

@@ -250,8 +250,9 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
         {"bytes left over", whole + "x", true, "データの後に余分なバイトがあります"},
         {"templates", readFileBytes(fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6PA.dat"), false,
          "データベースの形式ではありません"},
-        {"document", readFileBytes(fs::path(TSUMUGI_SOURCE_DIR) / "tests" / "fixtures" / "docfile" / "filled.tsg"),
-         false, "データベースの形式ではありません"},
+        {"document",
+         readFileBytes(fs::path(TSUMUGI_SOURCE_DIR) / "tests" / "fixtures" / "docfile" / "filled.tsg"), false,
+         "データベースの形式ではありません"},
         {"hostile count", std::string(6, '\xFF') + std::string(100000, '\0'), false,
          "データベースの形式ではありません"},
     };
@@ -261,8 +262,8 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
         CLotoDataBase db;
         const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, path);
-        const std::string refusal = std::string("データベースファイルを正しく読み込めませんでした（") + c.reason +
-                                    "）。上書きしないよう保存しません。";
+        const std::string refusal = std::string("データベースファイルを正しく読み込めませんでした（") +
+                                    c.reason + "）。上書きしないよう保存しません。";
         EXPECT_EQ(loaded.ok, c.opens);
         EXPECT_EQ(loaded.saveRefusal, refusal);
         if (c.opens) {
@@ -284,7 +285,8 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
     CLotoDataBase db;
     const DrawDatabaseFileResult folder = loadDrawDatabaseFile(db, m_dir / "folder.dat");
     EXPECT_FALSE(folder.ok);
-    EXPECT_EQ(folder.saveRefusal, "データベースファイルを読み込めなかったため、上書きしないよう保存しません。");
+    EXPECT_EQ(folder.saveRefusal,
+              "データベースファイルを読み込めなかったため、上書きしないよう保存しません。");
     EXPECT_EQ(refusalToOverwrite(m_dir / "folder.dat"), folder.saveRefusal);
 
     // A clean database, an empty file and no file at all may be written.
