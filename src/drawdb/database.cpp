@@ -173,10 +173,11 @@ DrawFileCondition readDrawDatabaseChecked(CLotoDataBase& db, std::string_view by
             break;
         }
         // Every string takes at least its one-byte prefix, so a count beyond the bytes left
-        // is damage, not a length to allocate. A cut file may still announce the draws' own
-        // number for a later array: that much is believed, and padded.
+        // is damage, not a length to allocate: the draw numbers must leave room for seven
+        // more arrays as long. A cut file may still announce the draws' own number for a
+        // later array: that much is believed, and padded.
         const std::size_t bound =
-            arraysRead == 0 ? r.remaining() : std::max(r.remaining(), db.m_drawNumbers.size());
+            arraysRead == 0 ? r.remaining() / 8 : std::max(r.remaining(), db.m_drawNumbers.size());
         if (count > bound) {
             cut = true;
             break;

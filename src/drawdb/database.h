@@ -117,9 +117,9 @@ enum class DrawFileCondition {
 // Replaces the eight text arrays by what bytes hold and says how that went. Reading stops
 // quietly at the first failure: arrays read before it keep what was read, the array being
 // read keeps the length its count announced (empty texts where nothing was read), later
-// arrays are left empty. A count is believed only when the bytes left could hold it (or,
-// after the draw numbers, when it is no more than their number: a cut file). The
-// statistics are not touched.
+// arrays are left empty. A count is believed only when the bytes left could hold it (the
+// draw numbers' count eight times over, for the eight arrays; a later count may also be
+// no more than the draws' number: a cut file). The statistics are not touched.
 DrawFileCondition readDrawDatabaseChecked(CLotoDataBase& db, std::string_view bytes);
 // The same; false when it stopped early.
 bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes);

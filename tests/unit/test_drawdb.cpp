@@ -298,25 +298,35 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
 }
 
 TEST_F(DrawDbFiles, DamagedFileCostsLittleMoreThanItsSize) {
-    // A count of 400,000 backed by as many empty strings, and nothing after them: read
-    // whole, the draw numbers would need seven more arrays of padding.
-    const std::uint32_t count = 400000;
-    std::string bytes("\xFF\xFF", 2);
-    for (int k = 0; k < 4; ++k)
-        bytes += static_cast<char>((count >> (8 * k)) & 0xFF);
-    bytes += std::string(count, '\0');
+    auto countOf = [](std::uint32_t count) {
+        std::string bytes("\xFF\xFF", 2);
+        for (int k = 0; k < 4; ++k)
+            bytes += static_cast<char>((count >> (8 * k)) & 0xFF);
+        return bytes;
+    };
     const fs::path path = m_dir / DrawDatabaseFileName;
-    std::ofstream(path, std::ios::binary) << bytes;
-
+    const std::uint32_t n = 400000;
+    {
+        // n empty draw numbers and nothing else: no room for the other seven arrays, so the
+        // count is not believed and nothing is held.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(n, '\0');
+        CLotoDataBase db;
+        EXPECT_FALSE(loadDrawDatabaseFile(db, path).ok);
+        EXPECT_EQ(db.m_drawNumbers.capacity(), 0u);
+    }
+    // n empty draw numbers, seven empty arrays, then 7n bytes left over: read whole, the
+    // draw numbers would need 7n empty texts of padding.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(8 * n, '\0');
     CLotoDataBase db;
     const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, path);
+    EXPECT_TRUE(loaded.ok);
     EXPECT_NE(loaded.saveRefusal, "");
     std::size_t elements = 0;
     for (const auto* array : db.textArrays()) {
         EXPECT_EQ(array->size(), db.size());
         elements += array->capacity();
     }
-    // Never more texts than the file has bytes, plus a fixed allowance.
-    EXPECT_LE(elements, bytes.size() + 65536);
+    // The padding never adds more texts than were read, beyond a fixed allowance.
+    EXPECT_LE(elements, n + 65536);
     EXPECT_GT(db.size(), 0u);
 }
