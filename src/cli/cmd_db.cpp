@@ -169,10 +169,16 @@ int dbUpdate(Context& c) {
     CLotoDataBase db = loadStoreToChange(c);
     std::atomic<int> progress{0};
     g_updateRunning.store(true);
-    auto* previous = std::signal(SIGINT, stopUpdate);
-    const AutoUpdateResult result =
-        runAutoUpdate(db.m_drawNumbers, settings, today, progress, &g_updateRunning);
-    std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+    // Ctrl-C stops the walk only while it runs; the old handler is back however it ends.
+    struct CtrlCHandler {
+        void (*previous)(int) = std::signal(SIGINT, stopUpdate);
+        ~CtrlCHandler() { std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous); }
+    };
+    AutoUpdateResult result;
+    {
+        const CtrlCHandler stopOnCtrlC;
+        result = runAutoUpdate(db.m_drawNumbers, settings, today, progress, &g_updateRunning);
+    }
     // A network failure ends the walk like a draw not found: what was fetched is kept. With
     // nothing fetched at all, the update failed.
     if (!result.errorText.empty())
