@@ -1,12 +1,15 @@
 // The shipped 2099-draw database: loading and saving the file, importing the history from
-// CSV, and (with the desktop program built) opening データベースの管理 with its list filled.
-// Target: the dialog shows its list in well under 100 ms.
+// CSV (also 100,000 lines in any order), and (with the desktop program built) opening
+// データベースの管理 with its list filled. Target: the dialog shows its list in well under
+// 100 ms.
 
 #include "drawdb/csv_import.h"
 #include "drawdb/database.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -74,6 +77,53 @@ void BM_ImportHistoryCsv(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportHistoryCsv)->Unit(benchmark::kMicrosecond);
+
+// 100,000 draws from CSV lines in descending order (each goes before every stored one),
+// in random order, and again into a store that already holds them all. Target: under 2 s
+// each.
+std::string largeCsv(bool shuffled) {
+    constexpr int Lines = 100000;
+    std::vector<int> order(Lines);
+    for (int i = 0; i < Lines; ++i)
+        order[static_cast<std::size_t>(i)] = Lines - i;
+    if (shuffled)
+        std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::string csv = "draw,date,n1,n2,n3,n4,n5,n6,bonus\n";
+    for (int d : order) {
+        const int b = d % 37;
+        csv += std::to_string(d) + ",2000-01-01," + std::to_string(b + 1) + "," + std::to_string(b + 2) +
+               "," + std::to_string(b + 3) + "," + std::to_string(b + 4) + "," + std::to_string(b + 5) + "," +
+               std::to_string(b + 6) + "," + std::to_string(b + 7) + "\n";
+    }
+    return csv;
+}
+
+void BM_ImportLargeCsv(benchmark::State& state) {
+    const std::string csv = largeCsv(state.range(0) == 1);
+    for (auto _ : state) {
+        CLotoDataBase db;
+        const CsvImportResult result = importDrawsCsv(db, csv);
+        if (result.added != 100000)
+            state.SkipWithError("not every line was added");
+    }
+}
+// 0: descending, 1: random order.
+BENCHMARK(BM_ImportLargeCsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReimportLargeCsv(benchmark::State& state) {
+    const std::string csv = largeCsv(false);
+    CLotoDataBase stored;
+    importDrawsCsv(stored, csv);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CLotoDataBase db = stored;
+        state.ResumeTiming();
+        const CsvImportResult result = importDrawsCsv(db, csv);
+        if (result.alreadyStored != 100000)
+            state.SkipWithError("stored draws were not recognised");
+    }
+}
+BENCHMARK(BM_ReimportLargeCsv)->Unit(benchmark::kMillisecond);
 
 #ifdef TSUMUGI_BENCH_GUI
 // From construction (the file loaded, the list filled) until the list has been laid out

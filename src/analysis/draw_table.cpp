@@ -16,7 +16,7 @@ std::vector<DrawTableRow> drawTableRows(const CLotoDataBase& db) {
     for (std::size_t i = 0; i < db.size(); ++i) {
         const DrawRecord draw = db.row(i);
         DrawTableRow row;
-        row.drawNumber = draw.drawNumber;
+        row.drawNumber = shownText(draw.drawNumber);
         for (const std::string& text : draw.mainNumbers)
             if (const int v = inRange(atoiRule(text)))
                 row.mainMask |= std::uint64_t{1} << (v - 1);

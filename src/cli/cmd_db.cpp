@@ -5,18 +5,30 @@
 #include "drawdb/maintenance.h"
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 
 namespace tsumugi::cli {
 
 namespace {
 
-// The store as データベースの管理 loads it; a file that cannot be opened ends the command
-// rather than going on with an empty store that a save would then write over it.
-CLotoDataBase loadStore(const Context& c) {
+// The store as データベースの管理 loads it; a file that cannot be opened, or is no
+// database, ends the command rather than going on with an empty store that a save would
+// then write over it.
+CLotoDataBase loadStore(const Context& c, DrawDatabaseFileResult& loaded) {
     CLotoDataBase db;
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, c.databasePath());
+    loaded = loadDrawDatabaseFile(db, c.databasePath());
     if (!loaded.ok)
         throw CommandFailed(loaded.message);
+    return db;
+}
+
+// For a command that will save: a file that did not read cleanly is never written over.
+CLotoDataBase loadStoreToChange(const Context& c) {
+    DrawDatabaseFileResult loaded;
+    CLotoDataBase db = loadStore(c, loaded);
+    if (!loaded.saveRefusal.empty())
+        throw CommandFailed(loaded.saveRefusal);
     return db;
 }
 
@@ -26,12 +38,36 @@ void saveStore(const Context& c, const CLotoDataBase& db) {
         throw CommandFailed(saved.message);
 }
 
+// A stored text for the terminal: control characters and the backslash escaped, so that
+// a draw stays on one line whatever its texts hold.
+std::string visibleText(const std::string& stored) {
+    std::string out;
+    for (char ch : shownText(stored)) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '\\')
+            out += "\\\\";
+        else if (ch == '\r')
+            out += "\\r";
+        else if (ch == '\n')
+            out += "\\n";
+        else if (ch == '\t')
+            out += "\\t";
+        else if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else
+            out += ch;
+    }
+    return out;
+}
+
 // "draw n1 n2 n3 n4 n5 n6 bonus", the texts as stored.
 std::string drawLine(const DrawRecord& d) {
-    std::string line = d.drawNumber;
+    std::string line = visibleText(d.drawNumber);
     for (const std::string& n : d.mainNumbers)
-        line += " " + n;
-    return line + " " + d.bonusNumber;
+        line += " " + visibleText(n);
+    return line + " " + visibleText(d.bonusNumber);
 }
 
 void expectWords(const Context& c, std::size_t count) {
@@ -51,12 +87,16 @@ DrawRecord entryFrom(const std::vector<std::string>& words, std::size_t first) {
     for (std::size_t i = 0; i < 6; ++i)
         entry.mainNumbers[i] = words[first + 1 + i];
     entry.bonusNumber = words[first + 7];
-    return entry;
+    return storedDraw(entry);
 }
 
 int dbList(Context& c) {
     expectWords(c, 1);
-    const CLotoDataBase db = loadStore(c);
+    DrawDatabaseFileResult loaded;
+    const CLotoDataBase db = loadStore(c, loaded);
+    // Damage is shown, as the dialog shows it, and the list goes on with what was read.
+    if (!loaded.saveRefusal.empty())
+        c.err << loaded.saveRefusal << "\n";
     for (std::size_t i = 0; i < db.size(); ++i)
         c.out << drawLine(db.row(i)) << "\n";
     return 0;
@@ -65,7 +105,7 @@ int dbList(Context& c) {
 int dbAdd(Context& c) {
     expectWords(c, 9);
     const DrawRecord entry = entryFrom(c.args.positional, 1);
-    CLotoDataBase db = loadStore(c);
+    CLotoDataBase db = loadStoreToChange(c);
     if (auto refusal = addDrawEntry(db, entry))
         throw CommandFailed(*refusal);
     saveStore(c, db);
@@ -78,7 +118,7 @@ int dbChange(Context& c) {
     if (rowText.empty() || rowText.find_first_not_of("0123456789") != std::string::npos || rowText.size() > 9)
         throw UsageError("ROW is a row number from 1: " + rowText);
     const DrawRecord entry = entryFrom(c.args.positional, 2);
-    CLotoDataBase db = loadStore(c);
+    CLotoDataBase db = loadStoreToChange(c);
     // A row the list does not have is no selection at all.
     const long row = std::stol(rowText);
     std::optional<std::size_t> selected;
@@ -112,35 +152,65 @@ int dbDownload(Context& c) {
     return 0;
 }
 
+// Ctrl-C during db update: the walk stops and what was fetched is saved.
+std::atomic<bool> g_updateRunning{true};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void stopUpdate(int) {
+    g_updateRunning.store(false);
+}
+
 int dbUpdate(Context& c) {
     expectWords(c, 1);
     const YearMonth today = todayFor(c);
     const DownloadSettings settings = downloadSettingsFor(c);
     if (auto refusal = checkDownloadHost(settings))
         throw CommandFailed(*refusal);
-    CLotoDataBase db = loadStore(c);
+    CLotoDataBase db = loadStoreToChange(c);
     std::atomic<int> progress{0};
-    const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, settings, today, progress);
-    // A network failure ends the walk like a draw not found: what was fetched is kept.
+    g_updateRunning.store(true);
+    // Ctrl-C stops the walk only while it runs; the old handler is back however it ends.
+    struct CtrlCHandler {
+        void (*previous)(int) = std::signal(SIGINT, stopUpdate);
+        ~CtrlCHandler() { std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous); }
+    };
+    AutoUpdateResult result;
+    {
+        const CtrlCHandler stopOnCtrlC;
+        result = runAutoUpdate(db.m_drawNumbers, settings, today, progress, &g_updateRunning);
+    }
+    // A network failure ends the walk like a draw not found: what was fetched is kept. With
+    // nothing fetched at all, the update failed.
     if (!result.errorText.empty())
         c.err << result.errorText << "\n";
+    if (result.fetched.empty() && !result.errorText.empty())
+        throw CommandFailed(drawdb_text::DownloadFailed);
     applyAutoUpdate(db, result);
     saveStore(c, db);
     for (const DrawRecord& d : result.fetched)
         c.out << drawLine(d) << "\n";
+    if (result.stopped)
+        throw CommandFailed(drawdb_text::UpdateStopped);
+    if (result.limitReached)
+        c.err << drawdb_text::updateLimitText() << "\n";
     c.out << drawdb_text::UpdateDone << "\n";
     return 0;
 }
 
 int dbImport(Context& c) {
     expectWords(c, 2);
-    CLotoDataBase db = loadStore(c);
+    CLotoDataBase db = loadStoreToChange(c);
     const CsvImportResult result = importDrawsCsvFile(db, c.startFolder / c.args.positional[1]);
     if (!result.ok)
         throw CommandFailed(result.message);
     if (result.added)
         saveStore(c, db);
     c.out << csvImportReport(result);
+    // Nothing added, and lines were refused: the import failed.
+    if (result.added == 0 && !result.refused.empty()) {
+        c.err << drawdb_text::CsvNothingAdded << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace tsumugi {
 
@@ -59,22 +61,47 @@ std::string_view trimmed(std::string_view s) {
     if (first == std::string_view::npos)
         return {};
     const std::size_t last = s.find_last_not_of(" \t");
-    s = s.substr(first, last - first + 1);
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
-        s = s.substr(1, s.size() - 2);
-    return s;
+    return s.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(
-            trimmed(line.substr(start, comma == std::string_view::npos ? comma : comma - start)));
-        if (comma == std::string_view::npos)
+// The fields of one line. A field may be quoted ("…", with "" for a quote inside), and
+// then holds commas as text; nullopt when a quote is not closed on the line.
+std::optional<std::vector<std::string>> splitFields(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        std::string field;
+        if (i < line.size() && line[i] == '"') {
+            bool closed = false;
+            for (++i; i < line.size(); ++i) {
+                if (line[i] != '"') {
+                    field += line[i];
+                } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+            }
+            if (!closed)
+                return std::nullopt;
+            // Anything between the closing quote and the comma stays part of the field.
+            const std::size_t comma = std::min(line.find(',', i), line.size());
+            field += trimmed(line.substr(i, comma - i));
+            i = comma;
+        } else {
+            const std::size_t comma = std::min(line.find(',', i), line.size());
+            field = trimmed(line.substr(i, comma - i));
+            i = comma;
+        }
+        fields.push_back(std::move(field));
+        if (i >= line.size())
             break;
-        start = comma + 1;
+        ++i; // the comma
     }
     return fields;
 }
@@ -118,7 +145,7 @@ struct ParsedLine {
     const char* refusal = nullptr;
 };
 
-ParsedLine parseLine(const std::vector<std::string_view>& fields) {
+ParsedLine parseLine(const std::vector<std::string>& fields) {
     ParsedLine parsed;
     if (fields.size() < 9) {
         parsed.refusal = drawdb_text::CsvFieldCount;
@@ -151,6 +178,71 @@ ParsedLine parseLine(const std::vector<std::string_view>& fields) {
     return parsed;
 }
 
+// Puts the new draws into the store as inserting each in order would, in one pass: each
+// goes before the first stored draw whose number is greater (the store need not be in
+// order after a 変更), new draws that meet at one place in ascending order. Their numbers
+// differ from each other and from every stored one.
+void insertAllInOrder(CLotoDataBase& db, std::vector<DrawRecord> added) {
+    if (added.empty())
+        return;
+    std::vector<std::pair<std::int32_t, std::size_t>> order;
+    order.reserve(added.size());
+    for (std::size_t k = 0; k < added.size(); ++k)
+        order.emplace_back(atoiRule(added[k].drawNumber), k);
+    std::sort(order.begin(), order.end());
+
+    // The first stored draw greater than x is the first place where the running maximum
+    // of the stored numbers exceeds x.
+    const std::size_t n = db.size();
+    std::vector<std::int32_t> runningMax(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t v = atoiRule(db.m_drawNumbers[i]);
+        runningMax[i] = i == 0 ? v : std::max(runningMax[i - 1], v);
+    }
+
+    auto arrays = db.textArrays();
+    std::array<std::vector<std::string>, 8> merged;
+    for (auto& m : merged)
+        m.reserve(n + added.size());
+    auto emitNew = [&](const DrawRecord& d) {
+        merged[0].push_back(d.drawNumber);
+        for (std::size_t c = 0; c < 6; ++c)
+            merged[1 + c].push_back(d.mainNumbers[c]);
+        merged[7].push_back(d.bonusNumber);
+    };
+    // Where each new draw goes: before stored row place[k] (n: at the end). Ascending
+    // numbers never go to an earlier place.
+    std::vector<std::size_t> place(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        place[k] = static_cast<std::size_t>(
+            std::upper_bound(runningMax.begin(), runningMax.end(), order[k].first) - runningMax.begin());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        while (next < order.size() && place[next] <= i)
+            emitNew(added[order[next++].second]);
+        if (i < n)
+            for (std::size_t c = 0; c < 8; ++c)
+                merged[c].push_back(std::move((*arrays[c])[i]));
+    }
+    for (std::size_t c = 0; c < 8; ++c)
+        *arrays[c] = std::move(merged[c]);
+}
+
+// The lines of the text: each ends at LF, CR LF or a lone CR.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+        if (start < text.size()) {
+            start += text[start] == '\r' && start + 1 < text.size() && text[start + 1] == '\n' ? 2 : 1;
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes) {
@@ -158,52 +250,58 @@ CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     const std::string text = isUtf8(bytes) ? std::string(bytes) : cp932ToUtf8(bytes);
+    equalizeDrawArrays(db);
 
-    std::int32_t highest = 0;
-    for (const std::string& stored : db.m_drawNumbers)
-        highest = std::max(highest, atoiRule(stored));
+    // Each stored draw number's value with the first row that holds it, and the draws
+    // this import adds: a line is looked up in these rather than in a walk over the store.
+    std::unordered_map<std::int32_t, std::size_t> storedAt;
+    storedAt.reserve(db.size());
+    for (std::size_t i = 0; i < db.size(); ++i)
+        storedAt.emplace(atoiRule(db.m_drawNumbers[i]), i);
+    std::unordered_map<std::int32_t, DrawValues> addedValues;
+    std::vector<DrawRecord> added;
 
+    bool firstLine = true;
     std::size_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    for (const std::string_view line : linesOf(text)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (trimmed(line).empty())
             continue;
-        const std::vector<std::string_view> fields = splitFields(line);
-        // The first line may name the columns instead.
-        if (lineNumber == 1 && !plainInteger(fields[0]))
+        const std::optional<std::vector<std::string>> fields = splitFields(line);
+        // The first line that holds anything may name the columns instead.
+        const bool header = firstLine && fields && !plainInteger((*fields)[0]);
+        firstLine = false;
+        if (header)
             continue;
+        if (!fields) {
+            result.refused.push_back({lineNumber, drawdb_text::CsvOpenQuote});
+            continue;
+        }
 
-        const ParsedLine parsed = parseLine(fields);
+        ParsedLine parsed = parseLine(*fields);
         if (parsed.refusal) {
             result.refused.push_back({lineNumber, parsed.refusal});
             continue;
         }
-        // A history in order goes past every stored draw: appended without the walks.
         const std::int32_t value = atoiRule(parsed.draw.drawNumber);
-        if (value > highest) {
-            db.append(parsed.draw);
-            highest = value;
-            ++result.added;
-            continue;
-        }
-        if (auto at = db.findDrawNumberValue(value)) {
-            if (valuesOf(db.row(*at)) == valuesOf(parsed.draw))
+        const DrawValues values = valuesOf(parsed.draw);
+        std::optional<DrawValues> known;
+        if (auto at = storedAt.find(value); at != storedAt.end())
+            known = valuesOf(db.row(at->second));
+        else if (auto got = addedValues.find(value); got != addedValues.end())
+            known = got->second;
+        if (known) {
+            if (*known == values)
                 ++result.alreadyStored;
             else
                 result.refused.push_back({lineNumber, drawdb_text::CsvStoredWithOtherNumbers});
             continue;
         }
-        db.insertInOrder(parsed.draw);
-        ++result.added;
+        addedValues.emplace(value, values);
+        added.push_back(std::move(parsed.draw));
     }
+    result.added = added.size();
+    insertAllInOrder(db, std::move(added));
     return result;
 }
 

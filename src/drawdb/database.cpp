@@ -2,10 +2,12 @@
 
 #include "common/archive.h"
 #include "common/files.h"
+#include "common/sjis.h"
 #include "common/textnum.h"
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 namespace tsumugi {
@@ -110,40 +112,112 @@ std::string CLotoDataBase::nextDrawNumberText() const {
     return std::to_string(static_cast<std::int64_t>(atoiRule(m_drawNumbers.back())) + 1);
 }
 
+std::string shownText(std::string_view stored) {
+    return cp932ToUtf8(stored);
+}
+
+std::string storedText(std::string_view utf8) {
+    return utf8ToCp932(utf8);
+}
+
+DrawRecord shownDraw(const DrawRecord& stored) {
+    DrawRecord d;
+    d.drawNumber = shownText(stored.drawNumber);
+    for (std::size_t i = 0; i < 6; ++i)
+        d.mainNumbers[i] = shownText(stored.mainNumbers[i]);
+    d.bonusNumber = shownText(stored.bonusNumber);
+    return d;
+}
+
+DrawRecord storedDraw(const DrawRecord& shown) {
+    DrawRecord d;
+    d.drawNumber = storedText(shown.drawNumber);
+    for (std::size_t i = 0; i < 6; ++i)
+        d.mainNumbers[i] = storedText(shown.mainNumbers[i]);
+    d.bonusNumber = storedText(shown.bonusNumber);
+    return d;
+}
+
 void writeDrawDatabase(const CLotoDataBase& db, std::ostream& out) {
     ArchiveWriter w(out);
     for (const std::vector<std::string>* array : db.textArrays()) {
         w.writeCount(static_cast<std::uint32_t>(array->size()));
         for (const std::string& text : *array)
-            w.writeString(text);
+            w.writeRawString(text);
     }
 }
 
-bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes) {
+namespace {
+
+// A draw number as this program writes one: decimal digits, a few of them.
+bool looksLikeDrawNumber(std::string_view text) {
+    return text.size() <= 10 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
+DrawFileCondition readDrawDatabaseChecked(CLotoDataBase& db, std::string_view bytes) {
     for (std::vector<std::string>* array : db.textArrays())
         array->clear();
+    if (bytes.empty())
+        return DrawFileCondition::Clean; // the file made for a missing database
     ArchiveReader r(bytes);
+    bool cut = false;
+    std::size_t arraysRead = 0;
     for (std::vector<std::string>* array : db.textArrays()) {
         std::uint32_t count = 0;
         try {
             count = r.readCount(0);
         } catch (const ArchiveFormatError&) {
-            return false;
+            cut = true;
+            break;
         }
-        // A cut file keeps the announced length of the array it ends in, but a count no
-        // file of this size could back (every string takes at least a one-byte prefix) is
-        // bounded rather than allocated: by the bytes left, or by the draws already read.
-        const std::size_t bound = std::max(r.remaining(), db.m_drawNumbers.size());
-        array->resize(count > bound ? bound : count);
+        // Every string takes at least its one-byte prefix, so a count beyond the bytes left
+        // is damage, not a length to allocate: the draw numbers must leave room for seven
+        // more arrays as long. A cut file may still announce the draws' own number for a
+        // later array: that much is believed, and padded.
+        const std::size_t bound =
+            arraysRead == 0 ? r.remaining() / 8 : std::max(r.remaining(), db.m_drawNumbers.size());
+        if (count > bound) {
+            cut = true;
+            break;
+        }
+        array->resize(count);
         for (std::string& text : *array) {
             try {
-                text = r.readString();
+                text = r.readRawString();
             } catch (const ArchiveFormatError&) {
-                return false;
+                cut = true;
+                break;
             }
         }
+        if (cut)
+            break;
+        ++arraysRead;
     }
-    return true;
+
+    DrawFileCondition condition = DrawFileCondition::Clean;
+    if (cut)
+        condition = DrawFileCondition::Cut;
+    else if (!r.atEnd())
+        condition = DrawFileCondition::BytesLeftOver;
+    else
+        for (const std::vector<std::string>* array : db.textArrays())
+            if (array->size() != db.m_drawNumbers.size())
+                condition = DrawFileCondition::UnequalArrays;
+    if (condition == DrawFileCondition::Clean)
+        return condition;
+    // A file that does not even give a list of draw numbers is no database that was damaged.
+    if (arraysRead == 0 || db.m_drawNumbers.empty() ||
+        !std::all_of(db.m_drawNumbers.begin(), db.m_drawNumbers.end(),
+                     [](const std::string& t) { return looksLikeDrawNumber(t); }))
+        return DrawFileCondition::NotDatabase;
+    return condition;
+}
+
+bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes) {
+    const DrawFileCondition c = readDrawDatabaseChecked(db, bytes);
+    return c != DrawFileCondition::Cut && c != DrawFileCondition::NotDatabase;
 }
 
 void equalizeDrawArrays(CLotoDataBase& db) {
@@ -151,6 +225,57 @@ void equalizeDrawArrays(CLotoDataBase& db) {
     for (std::vector<std::string>* array : db.textArrays())
         array->resize(n);
 }
+
+namespace {
+
+// Pads a damaged store to equal arrays, but never with more empty texts than it read
+// (plus a little): a damaged file must not cost much more memory than its own size.
+void equalizeWithinBound(CLotoDataBase& db) {
+    std::size_t elementsRead = 0;
+    for (const std::vector<std::string>* array : db.textArrays())
+        elementsRead += array->size();
+    constexpr std::size_t Allowance = 65536;
+    const std::size_t rows = std::min(db.m_drawNumbers.size(), (elementsRead + Allowance) / 8);
+    for (std::vector<std::string>* array : db.textArrays()) {
+        const bool shrinks = array->size() > rows;
+        array->resize(rows);
+        if (shrinks)
+            array->shrink_to_fit();
+    }
+}
+
+std::string damageReason(DrawFileCondition condition) {
+    switch (condition) {
+    case DrawFileCondition::Cut:
+        return drawdb_text::DamagedCut;
+    case DrawFileCondition::UnequalArrays:
+        return drawdb_text::DamagedUnequal;
+    case DrawFileCondition::BytesLeftOver:
+        return drawdb_text::DamagedLeftOver;
+    case DrawFileCondition::NotDatabase:
+        return drawdb_text::DamagedNotDatabase;
+    case DrawFileCondition::Clean:
+        break;
+    }
+    return {};
+}
+
+std::string damageRefusal(DrawFileCondition condition) {
+    return drawdb_text::DamagedPrefix + damageReason(condition) + drawdb_text::DamagedSuffix;
+}
+
+// The file's bytes, or nullopt when it cannot be read.
+std::optional<std::string> bytesOfFile(const std::filesystem::path& path) {
+    try {
+        return readFileBytes(path);
+    } catch (const FileError&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path) {
     for (std::vector<std::string>* array : db.textArrays())
@@ -160,29 +285,49 @@ DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesy
         // A missing database is created empty, never truncated when it exists.
         std::ofstream create(path, std::ios::binary | std::ios::app);
         if (!create)
-            return {false, drawdb_text::FileOpenFailed};
+            return {false, drawdb_text::FileOpenFailed, {}};
         return {};
     }
-    std::string bytes;
-    try {
-        bytes = readFileBytes(path);
-    } catch (const FileError&) {
-        return {false, drawdb_text::FileOpenFailed};
+    const std::optional<std::string> bytes = bytesOfFile(path);
+    if (!bytes)
+        return {false, drawdb_text::FileOpenFailed, drawdb_text::NotReadRefusal};
+    const DrawFileCondition condition = readDrawDatabaseChecked(db, *bytes);
+    if (condition == DrawFileCondition::Clean)
+        return {};
+    if (condition == DrawFileCondition::NotDatabase) {
+        for (std::vector<std::string>* array : db.textArrays()) {
+            array->clear();
+            array->shrink_to_fit();
+        }
+        return {false, path.filename().string() + drawdb_text::NotDatabaseSuffix, damageRefusal(condition)};
     }
     // A cut file, and equally a whole one whose arrays announce different counts, leaves
     // arrays of different lengths: every walk goes by the draw numbers, so the rest follow them.
-    readDrawDatabase(db, bytes);
-    equalizeDrawArrays(db);
-    return {};
+    equalizeWithinBound(db);
+    return {true, {}, damageRefusal(condition)};
+}
+
+std::string refusalToOverwrite(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec)
+        return {};
+    const std::optional<std::string> bytes = bytesOfFile(path);
+    if (!bytes)
+        return drawdb_text::NotReadRefusal;
+    CLotoDataBase check;
+    const DrawFileCondition condition = readDrawDatabaseChecked(check, *bytes);
+    return condition == DrawFileCondition::Clean ? std::string() : damageRefusal(condition);
 }
 
 DrawDatabaseFileResult saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path) {
+    if (std::string refusal = refusalToOverwrite(path); !refusal.empty())
+        return {false, refusal, refusal};
     try {
         writeFileAtomically(path, [&db](std::ostream& out) { writeDrawDatabase(db, out); });
     } catch (const FileError&) {
-        return {false, drawdb_text::FileOpenFailed};
+        return {false, drawdb_text::FileOpenFailed, {}};
     } catch (const ArchiveWriteError&) {
-        return {false, drawdb_text::FileOpenFailed};
+        return {false, drawdb_text::FileOpenFailed, {}};
     }
     return {};
 }

@@ -17,8 +17,9 @@
 
 namespace tsumugi {
 
-// One draw as stored: every value is the text that was typed or downloaded (UTF-8 here,
-// Shift_JIS in the file); numbers are in drawn order, not sorted.
+// One draw as stored: every value is the text that was typed or downloaded, kept as the
+// file's own Shift_JIS bytes so that a save writes back exactly what was read (decode with
+// shownText to show it); numbers are in drawn order, not sorted.
 struct DrawRecord {
     std::string drawNumber;
     std::array<std::string, 6> mainNumbers;
@@ -94,26 +95,56 @@ public:
     std::array<const std::vector<std::string>*, 8> textArrays() const;
 };
 
-// The file: the eight text arrays, each an element count and its strings.
+// A stored text as UTF-8 for the screen; a typed or downloaded UTF-8 text as stored.
+std::string shownText(std::string_view stored);
+std::string storedText(std::string_view utf8);
+DrawRecord shownDraw(const DrawRecord& stored);
+DrawRecord storedDraw(const DrawRecord& shown);
+
+// The file: the eight text arrays, each an element count and its strings, written byte for
+// byte as stored.
 void writeDrawDatabase(const CLotoDataBase& db, std::ostream& out);
-// Replaces the eight text arrays by what bytes hold. Reading stops quietly at the first
-// failure: arrays read before it keep what was read, the array being read keeps the length
-// its count announced (empty texts where nothing was read), later arrays are left empty.
-// Returns false when it stopped early. The statistics are not touched.
+
+// How a file read as a database.
+enum class DrawFileCondition {
+    Clean,         // eight arrays of one length, nothing after them (an empty file too)
+    Cut,           // it ends inside an array, or announces more than it holds
+    UnequalArrays, // read whole, but the arrays have different lengths
+    BytesLeftOver, // bytes follow the eighth array
+    NotDatabase,   // plainly something else: its draw numbers cannot be read as such
+};
+
+// Replaces the eight text arrays by what bytes hold and says how that went. Reading stops
+// quietly at the first failure: arrays read before it keep what was read, the array being
+// read keeps the length its count announced (empty texts where nothing was read), later
+// arrays are left empty. A count is believed only when the bytes left could hold it (the
+// draw numbers' count eight times over, for the eight arrays; a later count may also be
+// no more than the draws' number: a cut file). The statistics are not touched.
+DrawFileCondition readDrawDatabaseChecked(CLotoDataBase& db, std::string_view bytes);
+// The same; false when it stopped early.
 bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes);
 // After a load that stopped early, gives the other seven arrays the length of the
 // draw-number array (empty texts pad, extra entries go).
 void equalizeDrawArrays(CLotoDataBase& db);
 
 struct DrawDatabaseFileResult {
-    bool ok = true;
-    std::string message;
+    bool ok = true;      // false: nothing was loaded, the store is empty
+    std::string message; // why, when not ok
+    // Set when the file was not read cleanly (or not at all): saving over it is refused,
+    // and this says why. A damaged database still loads what could be read.
+    std::string saveRefusal;
 };
 
 // Loads the file, creating it empty when it is missing. A file that cannot be opened gives
-// "ファイルオープン失敗" and an empty store; damage is not reported.
+// "ファイルオープン失敗" and an empty store; a file that is plainly not a database is
+// refused the same way with its own message. Damage is reported in saveRefusal.
 DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path);
-// Saves through a temporary file and a rename, so a failure leaves the old file whole.
+// Saves through a temporary file and a rename, so a failure leaves the old file whole. An
+// existing file that does not read cleanly as a database is never written over: the save
+// is refused with the reason.
 DrawDatabaseFileResult saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path);
+// Why saving over the file at path is refused, or empty when it may be written (it is
+// missing, empty or a clean database).
+std::string refusalToOverwrite(const std::filesystem::path& path);
 
 } // namespace tsumugi

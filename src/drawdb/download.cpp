@@ -11,12 +11,22 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 namespace tsumugi {
 
 namespace {
 
 constexpr const char* UserAgent = "DidevoRA";
+
+// A draw whose page date lies after today (only the month compared when the day is not
+// known): no such draw has been drawn, whatever a page says.
+bool datedAfter(const ScannedDraw& draw, YearMonth today) {
+    if (draw.year == 0)
+        return false;
+    const int day = today.day == 0 ? 31 : today.day;
+    return std::make_tuple(draw.year, draw.month, draw.day) > std::make_tuple(today.year, today.month, day);
+}
 
 bool endsTheDownload(long status) {
     // Redirects and an authentication demand mean the page is not where it should be.
@@ -88,7 +98,7 @@ YearMonth currentLocalYearMonth() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 std::optional<YearMonth> yearMonthOfDate(std::string_view isoDate) {
@@ -105,6 +115,7 @@ std::optional<YearMonth> yearMonthOfDate(std::string_view isoDate) {
         return std::nullopt;
     if (ym.month < 1 || ym.month > 12 || day < 1 || day > 31)
         return std::nullopt;
+    ym.day = day;
     return ym;
 }
 
@@ -188,6 +199,8 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
         const std::optional<ScannedDraw> draw = scanPage(response.body, drawNumber, readPrizes);
         if (!draw)
             continue;
+        if (datedAfter(*draw, today))
+            break;
         for (std::size_t k = 0; k < 6; ++k)
             exchange.mainNumbers[k] = cp932ToUtf8(draw->mainNumbers[k]);
         exchange.bonus = cp932ToUtf8(draw->bonus);

@@ -63,9 +63,10 @@ std::optional<HostAndPort> parseHostSetting(std::string_view setting);
 struct YearMonth {
     int year = 0;  // Gregorian
     int month = 0; // 1..12
+    int day = 0;   // 1..31; 0 when only the month is known
 };
 YearMonth currentLocalYearMonth();
-// The year and month of a "YYYY-MM-DD" date; nullopt when it is not one.
+// The date of a "YYYY-MM-DD" text; nullopt when it is not one.
 std::optional<YearMonth> yearMonthOfDate(std::string_view isoDate);
 
 // The month pages searched, newest first: the given month down to January of the year
@@ -77,7 +78,8 @@ std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumbe
 
 // The download job. Walks the month pages until the draw is found; the scan takes the
 // prize amounts too when readPrizes is set. Leaves found 0 and, where the network
-// failed, errorText set. progress goes from 0 to 100. Clearing keepRunning stops the
+// failed, errorText set. A draw the page dates after today is not taken: it has not been
+// drawn. progress goes from 0 to 100. Clearing keepRunning stops the
 // search early, without a result and without an error text.
 void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
                  bool readPrizes, std::atomic<int>& progress, const std::atomic<bool>* keepRunning = nullptr);

@@ -2,6 +2,8 @@
 
 #include "common/common_texts.h"
 
+#include <string>
+
 // The user texts of the draw database: its file, the management dialog's commands and
 // the CSV import. Shared by the dialog and tsumugi-cli.
 
@@ -9,6 +11,18 @@ namespace tsumugi::drawdb_text {
 
 inline constexpr const char* FileOpenFailed = common_text::FileOpenFailed;
 inline constexpr const char* OutOfMemory = common_text::OutOfMemory;
+
+// A database file that did not read cleanly. The refusal to save over it: prefix, reason,
+// suffix.
+inline constexpr const char* NotDatabaseSuffix = " はデータベースファイルとして読み込めません。";
+inline constexpr const char* NotReadRefusal =
+    "データベースファイルを読み込めなかったため、上書きしないよう保存しません。";
+inline constexpr const char* DamagedPrefix = "データベースファイルを正しく読み込めませんでした（";
+inline constexpr const char* DamagedSuffix = "）。上書きしないよう保存しません。";
+inline constexpr const char* DamagedCut = "ファイルが途中で終わっています";
+inline constexpr const char* DamagedUnequal = "開催回と数字の件数がそろっていません";
+inline constexpr const char* DamagedLeftOver = "データの後に余分なバイトがあります";
+inline constexpr const char* DamagedNotDatabase = "データベースの形式ではありません";
 
 // 追加 and 変更.
 inline constexpr const char* BadNumbers = "数字が正しく入力されていません。";
@@ -21,6 +35,13 @@ inline constexpr const char* EnterDrawNumber = "開催回を入力してくだ�
 inline constexpr const char* DownloadDone = "ダウンロード完了。";
 inline constexpr const char* DownloadFailed = "ダウンロードに失敗しました。";
 inline constexpr const char* UpdateDone = "更新完了。";
+inline constexpr const char* UpdateStopped = "自動更新を中断しました。取得した回は保存しました。";
+// One 自動更新 takes at most this many draws.
+inline constexpr int AutoUpdateMaxDraws = 300;
+inline std::string updateLimitText() {
+    return "一度の自動更新で取り込むのは " + std::to_string(AutoUpdateMaxDraws) +
+           " 回までです。続きはもう一度 自動更新 を実行してください。";
+}
 
 // The results-server setting.
 inline constexpr const char* HostDialogTitle = "結果ページの取得先";
@@ -40,6 +61,8 @@ inline constexpr const char* CsvBadDrawNumber = "開催回が正しくありま�
 inline constexpr const char* CsvNumberOutOfRange = "1 から 43 の範囲にない数字があります";
 inline constexpr const char* CsvDuplicateNumber = "数字に重複があります";
 inline constexpr const char* CsvStoredWithOtherNumbers = "同じ開催回が別の数字で登録済みです";
+inline constexpr const char* CsvNothingAdded = "追加できた回がありません。";
+inline constexpr const char* CsvOpenQuote = "引用符が閉じていません";
 inline constexpr const char* CsvFilter = "CSV ファイル (*.csv);;すべてのファイル (*)";
 
 } // namespace tsumugi::drawdb_text

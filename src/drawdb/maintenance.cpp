@@ -71,10 +71,11 @@ DrawDownloadResult downloadDraw(const std::string& drawNumberText, const Downloa
     DrawDownloadResult result;
     result.found = exchange.found != 0;
     result.errorText = exchange.errorText;
-    result.draw.drawNumber = drawNumberText;
+    result.draw.drawNumber = storedText(drawNumberText);
     if (result.found) {
-        result.draw.mainNumbers = exchange.mainNumbers;
-        result.draw.bonusNumber = exchange.bonus;
+        for (std::size_t k = 0; k < 6; ++k)
+            result.draw.mainNumbers[k] = storedText(exchange.mainNumbers[k]);
+        result.draw.bonusNumber = storedText(exchange.bonus);
     }
     return result;
 }
@@ -110,6 +111,10 @@ AutoUpdateResult runAutoUpdate(const std::vector<std::string>& storedDrawNumbers
             break;
         }
         result.fetched.push_back(std::move(one.draw));
+        if (result.fetched.size() >= static_cast<std::size_t>(drawdb_text::AutoUpdateMaxDraws)) {
+            result.limitReached = true;
+            break;
+        }
         next = nextMissing(stored, next + 1);
     }
     result.stopped = stopped();

@@ -56,10 +56,12 @@ struct AutoUpdateResult {
     std::vector<DrawRecord> fetched; // in the order they were fetched
     std::string errorText;           // set when the network failed and ended the walk
     bool stopped = false;            // the owner asked the walk to stop
+    bool limitReached = false;       // the walk took the most one update may take
 };
 
 // The 自動更新 job: fetches the missing draws after the stored ones, one after another,
-// until one is not found, the network fails or keepRunning is cleared. The caller hands
+// until one is not found (a draw dated after today counts as not found), the network
+// fails, keepRunning is cleared or AutoUpdateMaxDraws were fetched. The caller hands
 // it its own copy of the stored draw numbers; it touches no store. progress follows each draw's search.
 AutoUpdateResult runAutoUpdate(const std::vector<std::string>& storedDrawNumbers,
                                const DownloadSettings& settings, YearMonth today, std::atomic<int>& progress,

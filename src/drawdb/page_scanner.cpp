@@ -3,6 +3,7 @@
 #include "common/sjis.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tsumugi {
 
@@ -14,6 +15,35 @@ constexpr std::string_view KeyEnd = "\x89\xf1<";                          // "�
 constexpr std::string_view Box = "\x8c\xfb";                              // "口"
 constexpr std::string_view Yen = "\x89\x7e";                              // "円"
 constexpr std::string_view NoWinner = "\x8a\x59\x93\x96\x82\xc8\x82\xb5"; // "該当なし"
+
+// "H15.10.2" (Heisei), "R7.5.1" (Reiwa) or "2025/5/1" as a Gregorian date.
+bool readDate(std::string_view text, int& year, int& month, int& day) {
+    int offset = 0;
+    char separator = '/';
+    if (!text.empty() && (text.front() == 'H' || text.front() == 'R')) {
+        offset = text.front() == 'H' ? 1988 : 2018;
+        separator = '.';
+        text.remove_prefix(1);
+    }
+    int values[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), values[k]);
+        if (ec != std::errc() || end == text.data())
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (k < 2) {
+            if (text.empty() || text.front() != separator)
+                return false;
+            text.remove_prefix(1);
+        }
+    }
+    if (!text.empty() || values[1] < 1 || values[1] > 12 || values[2] < 1 || values[2] > 31)
+        return false;
+    year = values[0] + offset;
+    month = values[1];
+    day = values[2];
+    return true;
+}
 
 bool contains(std::string_view line, std::string_view what) {
     return findCp932(line, what) != std::string_view::npos;
@@ -62,11 +92,14 @@ public:
         return true;
     }
 
-    // Passes over dates ("H15.10.2"), counts ("口") and anything that is not two bytes.
-    bool advanceToNumber() {
+    // Passes over dates ("H15.10.2"), counts ("口") and anything that is not two bytes;
+    // the first date passed over is kept in date when one is asked for.
+    bool advanceToNumber(ScannedDraw* date = nullptr) {
         do {
             if (!advance())
                 return false;
+            if (date && date->year == 0)
+                readDate(m_current, date->year, date->month, date->day);
         } while (contains(m_current, "H") || contains(m_current, Box) || m_current.size() != 2);
         return true;
     }
@@ -154,7 +187,7 @@ std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view draw
     ScannedDraw draw;
     if (!scan.findKey(searchKey(drawNumberSjis)))
         return std::nullopt;
-    if (!scan.advanceToNumber() || !scan.takeNumbers(draw.mainNumbers.begin(), 3, true))
+    if (!scan.advanceToNumber(&draw) || !scan.takeNumbers(draw.mainNumbers.begin(), 3, true))
         return std::nullopt;
     // The line right after the bonus is read and passed over unexamined.
     if (!scan.takeNumbers(&draw.bonus, 1, true) || !scan.advanceToNumber())

@@ -15,6 +15,9 @@ struct ScannedDraw {
     std::array<std::string, 6> mainNumbers;
     std::string bonus;
     std::array<std::string, 5> prizeAmounts; // only when asked for
+    // The draw's date when the page gives one before its numbers ("H15.10.2",
+    // "R7.5.1" or "2025/5/1"); 0 when it does not.
+    int year = 0, month = 0, day = 0;
 };
 
 // ">第" + draw number + "回<", in Shift_JIS.

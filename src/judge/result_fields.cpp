@@ -53,7 +53,11 @@ bool isAcceptablePrizeText(int rank, std::string_view text) {
 }
 
 bool exceedsPrizeLimit(int rank, std::string_view text) {
-    const std::string plain = withoutCommas(text);
+    std::string plain = withoutCommas(text);
+    // A negative amount ("-150,000,000") is no prize, as a typed one is refused.
+    if (plain.size() > 1 && plain.front() == '-' &&
+        plain.find_first_not_of("0123456789", 1) == std::string::npos)
+        return true;
     if (plain.empty() || plain.find_first_not_of("0123456789") != std::string::npos)
         return false;
     return !isAcceptablePrizeText(rank, plain);
@@ -76,7 +80,7 @@ std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& p
     std::int64_t total = 0;
     for (std::size_t k = 0; k < 5; ++k) {
         std::int64_t prize = atoi64Rule(withoutCommas(prizeTexts[k]));
-        if (prize > PrizeLimit[k])
+        if (prize < 0 || prize > PrizeLimit[k])
             prize = 0;
         // Within the limits the largest total, every rank's limit times 2^31 winners, is
         // about 1.6e18: it fits in 64 bits.

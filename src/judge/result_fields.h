@@ -21,15 +21,17 @@ std::string groupThousands(std::string_view digits);
 bool isAcceptablePrizeText(int rank, std::string_view text);
 
 // A prize that reached the fields from outside the keyboard (a results page): a run of
-// digits and commas worth more than the rank's limit. Other texts ("該当なし") pass.
+// digits and commas worth more than the rank's limit, or a negative one. Other texts
+// ("該当なし") pass.
 bool exceedsPrizeLimit(int rank, std::string_view text);
-// Empties every prize that exceeds its rank's limit, as the field does with a typed one;
+// Empties every prize that exceeds its rank's limit or is negative, as the field does with
+// a typed one;
 // returns how many were emptied.
 int refuseOversizedPrizes(std::array<std::string, 5>& prizeTexts);
 
 // Won amount per rank and the total, grouped by thousands, from the prize texts as
-// typed and the winner counts. A prize above its rank's limit (only a damaged or crafted
-// document can hold one) counts as no prize, so the 64-bit sums cannot overflow.
+// typed and the winner counts. A prize above its rank's limit or below 0 (only a damaged
+// or crafted document can hold one) counts as no prize, so the 64-bit sums cannot overflow.
 std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& prizeTexts,
                                              const std::array<std::int32_t, 5>& winnerCounts);
 

@@ -202,7 +202,7 @@ void CLotoDBAnalysisDlg::fillDrawList() {
     std::vector<QStringList> rows;
     rows.reserve(m_store.size());
     for (std::size_t i = 0; i < m_store.size(); ++i) {
-        const DrawRecord d = m_store.row(i);
+        const DrawRecord d = shownDraw(m_store.row(i));
         QStringList row{qtext(d.drawNumber)};
         for (const std::string& n : d.mainNumbers)
             row << qtext(n);

@@ -53,7 +53,7 @@ QVariant CDrawListModel::data(const QModelIndex& index, int role) const {
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     const std::vector<std::string>& column = *m_store.textArrays()[static_cast<std::size_t>(index.column())];
-    return row < column.size() ? qtext(column[row]) : QString();
+    return row < column.size() ? qtext(shownText(column[row])) : QString();
 }
 
 QVariant CDrawListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -87,10 +87,19 @@ CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, co
     const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(m_store, m_path);
     if (!loaded.ok)
         plainBox(this, qtext(loaded.message));
+    // A file that was not read cleanly is never written over: the commands that save stay
+    // off, and the state says why.
+    if (!loaded.saveRefusal.empty()) {
+        m_saveRefusal = qtext(loaded.saveRefusal);
+        if (loaded.ok)
+            warningBox(this, m_saveRefusal);
+        m_state->setText(m_saveRefusal);
+        setCommandsEnabled(true);
+    }
     m_model->refill();
     // An empty store proposes draw 1.
     if (m_drawNumberText.isEmpty())
-        m_drawNumberText = qtext(m_store.nextDrawNumberText());
+        m_drawNumberText = qtext(shownText(m_store.nextDrawNumberText()));
     showValues();
 }
 
@@ -164,6 +173,12 @@ void CLotoDataBaseDlg::createControls() {
         b->setAutoDefault(false);
     addDialogButton(this, ids::db::Close, qtext(ui_text::common::Close), QRect(378, 396, 96, 26));
 
+    m_state = new QLabel(this);
+    m_state->setObjectName(controlName(ids::db::State));
+    m_state->setGeometry(378, 200, 100, 186);
+    m_state->setWordWrap(true);
+    m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     setFixedSize(488, 436);
 }
 
@@ -187,7 +202,7 @@ DrawRecord CLotoDataBaseDlg::entry() const {
     for (std::size_t i = 0; i < 6; ++i)
         d.mainNumbers[i] = m_mainNumberText[i].toStdString();
     d.bonusNumber = m_bonusNumberText.toStdString();
-    return d;
+    return storedDraw(d);
 }
 
 void CLotoDataBaseDlg::setEntry(const DrawRecord& draw) {
@@ -209,13 +224,15 @@ void CLotoDataBaseDlg::onSelectionChanged() {
             m_selectedRow = index.row();
     if (m_selectedRow < 0)
         return;
-    setEntry(m_store.row(static_cast<std::size_t>(m_selectedRow)));
+    setEntry(shownDraw(m_store.row(static_cast<std::size_t>(m_selectedRow))));
     showValues();
 }
 
 void CLotoDataBaseDlg::refillAndSave() {
     m_model->refill();
     m_selectedRow = -1;
+    if (refuseSaving())
+        return;
     const DrawDatabaseFileResult saved = saveDrawDatabaseFile(m_store, m_path);
     // A failed save keeps the change in memory; the file keeps its old content.
     if (!saved.ok)
@@ -223,6 +240,8 @@ void CLotoDataBaseDlg::refillAndSave() {
 }
 
 void CLotoDataBaseDlg::onAdd() {
+    if (refuseSaving())
+        return;
     takeValues();
     if (const auto refusal = addDrawEntry(m_store, entry())) {
         warningBox(this, qtext(*refusal));
@@ -235,6 +254,8 @@ void CLotoDataBaseDlg::onAdd() {
 }
 
 void CLotoDataBaseDlg::onChange() {
+    if (refuseSaving())
+        return;
     std::optional<std::size_t> row;
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     m_selectedRow = -1;
@@ -264,8 +285,18 @@ void CLotoDataBaseDlg::waitForDownload() {
 }
 
 void CLotoDataBaseDlg::setCommandsEnabled(bool enabled) {
-    for (QPushButton* b : m_commands)
-        b->setEnabled(enabled);
+    for (std::size_t i = 0; i < m_commands.size(); ++i) {
+        // DL only fills the fields; the others save.
+        const bool saves = i != 2;
+        m_commands[i]->setEnabled(enabled && !(saves && !m_saveRefusal.isEmpty()));
+    }
+}
+
+bool CLotoDataBaseDlg::refuseSaving() {
+    if (m_saveRefusal.isEmpty())
+        return false;
+    warningBox(this, m_saveRefusal);
+    return true;
 }
 
 void CLotoDataBaseDlg::onDownload() {
@@ -301,7 +332,7 @@ void CLotoDataBaseDlg::onDrawDownloaded(const DrawDownloadResult& result) {
     if (m_closing)
         return;
     if (result.found) {
-        setEntry(result.draw);
+        setEntry(shownDraw(result.draw));
         showValues();
         informationBox(this, qtext(drawdb_text::DownloadDone));
         return;
@@ -312,6 +343,8 @@ void CLotoDataBaseDlg::onDrawDownloaded(const DrawDownloadResult& result) {
 }
 
 void CLotoDataBaseDlg::onAutoUpdate() {
+    if (refuseSaving())
+        return;
     const DownloadSettings settings = currentDownloadSettings(m_settings);
     if (const auto refusal = checkDownloadHost(settings)) {
         warningBox(this, qtext(*refusal));
@@ -346,11 +379,21 @@ void CLotoDataBaseDlg::onAutoUpdateFinished(const AutoUpdateResult& result) {
         refillAndSave();
     clearEntry();
     showValues();
-    if (!m_closing)
+    if (m_closing)
+        return;
+    // Nothing could be fetched because the network failed: the update failed.
+    if (result.fetched.empty() && !result.errorText.empty())
+        warningBox(this, qtext(drawdb_text::DownloadFailed));
+    else if (result.limitReached)
+        informationBox(this,
+                       qtext(std::string(drawdb_text::UpdateDone) + "\n" + drawdb_text::updateLimitText()));
+    else
         informationBox(this, qtext(drawdb_text::UpdateDone));
 }
 
 void CLotoDataBaseDlg::onCsvImport() {
+    if (refuseSaving())
+        return;
     const CsvChooser& chooser = csvChooser();
     const QString file = chooser ? chooser(this)
                                  : QFileDialog::getOpenFileName(this, qtext(ui_text::database::CsvCaption),

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -75,8 +76,9 @@ private:
     void createControls();
     void takeValues();
     void showValues();
+    // The entry fields as a draw to store, and shown from a draw in UTF-8.
     DrawRecord entry() const;
-    void setEntry(const DrawRecord& draw);
+    void setEntry(const DrawRecord& shown);
     void clearEntry();
     void onSelectionChanged();
     void onAdd();
@@ -85,6 +87,8 @@ private:
     void onAutoUpdate();
     void onCsvImport();
     void setCommandsEnabled(bool enabled);
+    // The commands that would save stay refused after a load that was not clean.
+    bool refuseSaving();
     void refillAndSave();
     void onDrawDownloaded(const DrawDownloadResult& result);
     void onAutoUpdateFinished(const AutoUpdateResult& result);
@@ -97,12 +101,15 @@ private:
     int m_selectedRow = -1;
     bool m_modified = false;
     bool m_closing = false;
+    // Set when the file could not be read cleanly: why nothing may be saved over it.
+    QString m_saveRefusal;
 
     CDrawListModel* m_model = nullptr;
     QTableView* m_list = nullptr;
     QLineEdit* m_drawNumberEdit = nullptr;
     std::array<QLineEdit*, 6> m_mainEdits{};
     QLineEdit* m_bonusEdit = nullptr;
+    QLabel* m_state = nullptr;
     std::array<QPushButton*, 5> m_commands{}; // 追加, 変更, DL, 自動更新, CSV取込
 
     // Shared with the download job; the runner is declared last so it is joined first.

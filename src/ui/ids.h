@@ -162,6 +162,7 @@ inline constexpr int Change = 1142;
 inline constexpr int Download = 1145;
 inline constexpr int AutoUpdate = 1160;
 inline constexpr int CsvImport = 1200;
+inline constexpr int State = 1202; // ours: why the commands that save are refused
 inline constexpr int Close = 1;
 } // namespace db
 

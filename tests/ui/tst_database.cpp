@@ -8,13 +8,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTableView>
 #include <atomic>
+#include <fstream>
 
 #define TSUMUGI_FIXTURES_DIR TSUMUGI_SOURCE_DIR "/tests/fixtures"
 #include "../unit/support/http_test_server.h"
 #include "../unit/support/loto6_pages.h"
+#include "common/files.h"
 #include "drawdb/download.h"
 #include "drawdb/drawdb_texts.h"
 #include "ui/database_dialog.h"
@@ -176,6 +179,8 @@ private slots:
     void downloadFillsTheFieldsOnly();
     void autoUpdateAddsTheMissingDraws();
     void autoUpdateAfterANetworkFailureKeepsWhatWasFetched();
+    void autoUpdateThatFetchedNothingForAFailureFails();
+    void refusesToSaveOverAFileItCouldNotReadCleanly();
     void noHostRefusesBeforeAnyRequest();
     void closingDuringAutoUpdateStopsAndKeepsTheDraws();
     void csvImportAddsAndReports();
@@ -411,6 +416,76 @@ void TestDatabase::autoUpdateAfterANetworkFailureKeepsWhatWasFetched() {
     QCOMPARE(app.messages.shown[1].text, t(tsumugi::drawdb_text::UpdateDone));
     QCOMPARE(storeOnDisk(app).m_drawNumbers.back(), "121");
     QCOMPARE(listRows(dialog), 31);
+}
+
+void TestDatabase::autoUpdateThatFetchedNothingForAFailureFails() {
+    std::string host;
+    {
+        HttpTestServer gone(anyMonth);
+        host = gone.hostSetting();
+    }
+    CAppHarness app;
+    setResultsHost(app, host);
+    writeDraws(app, 91, 120);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    press(dialog, db::AutoUpdate);
+    dialog.waitForDownload();
+    QCOMPARE(app.messages.shown.size(), std::size_t{2});
+    QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Plain); // the network's words
+    QCOMPARE(app.messages.shown[1].icon, CMessageRecorder::Icon::Warning);
+    QCOMPARE(app.messages.shown[1].text, t(tsumugi::drawdb_text::DownloadFailed));
+    QVERIFY(!dialog.modified());
+    QVERIFY(commandsEnabled(dialog));
+}
+
+void TestDatabase::refusesToSaveOverAFileItCouldNotReadCleanly() {
+    CAppHarness app;
+    const std::filesystem::path path = databaseIn(app);
+    auto savingCommandsOff = [](QDialog& d) {
+        for (int id : {db::Add, db::Change, db::AutoUpdate, db::CsvImport})
+            if (control<QPushButton>(d, id)->isEnabled())
+                return false;
+        return control<QPushButton>(d, db::Download)->isEnabled();
+    };
+    {
+        // A cut file: what was read is listed, the state says why nothing is saved.
+        writeStore(app, {"101", "102"});
+        const std::string whole = tsumugi::readFileBytes(path);
+        const std::string cut = whole.substr(0, whole.size() - 3);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
+        CLotoDataBaseDlg dialog(path, {});
+        const QString refusal =
+            t("データベースファイルを正しく読み込めませんでした（ファイルが途中で終わっています）。"
+              "上書きしないよう保存しません。");
+        QCOMPARE(app.messages.texts(), QStringList{refusal});
+        QCOMPARE(control<QLabel>(dialog, db::State)->text(), refusal);
+        QCOMPARE(listRows(dialog), 2);
+        QVERIFY(savingCommandsOff(dialog));
+        fill(dialog, {u"103"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
+        press(dialog, db::Add);
+        dialog.accept();
+        QVERIFY(!dialog.modified());
+        QCOMPARE(tsumugi::readFileBytes(path), cut);
+    }
+    {
+        // A file that cannot be read at all (a folder stands at its path); it becomes a
+        // readable database while the dialog is open, and still nothing is saved over it.
+        app.messages.clear();
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        CLotoDataBaseDlg dialog(path, {});
+        QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::FileOpenFailed)});
+        QCOMPARE(control<QLabel>(dialog, db::State)->text(), t(tsumugi::drawdb_text::NotReadRefusal));
+        QCOMPARE(listRows(dialog), 0);
+        QVERIFY(savingCommandsOff(dialog));
+        std::filesystem::remove(path);
+        writeDraws(app, 1, 50);
+        const std::string stored = tsumugi::readFileBytes(path);
+        fill(dialog, {u"51"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
+        for (int id : {db::Add, db::Change, db::AutoUpdate, db::CsvImport})
+            press(dialog, id);
+        QCOMPARE(tsumugi::readFileBytes(path), stored);
+    }
 }
 
 void TestDatabase::noHostRefusesBeforeAnyRequest() {

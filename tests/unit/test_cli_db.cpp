@@ -7,6 +7,8 @@
 #include "support/http_test_server.h"
 #include "support/loto6_pages.h"
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -296,4 +298,145 @@ TEST_F(CliDb, BuiltProgramImportsTheHistory) {
     EXPECT_EQ(readFileBytes(m_dir / "second.txt"),
               "0 件追加しました。\n登録済みのため追加しなかった回: 2099 件\n");
     EXPECT_EQ(dbBytes(), readFileBytes(fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName));
+}
+
+TEST_F(CliDb, ListShowsControlCharactersEscapedOneDrawALine) {
+    CLotoDataBase db;
+    db.append({"1\r\n", {"01", "0\n2", "03", "04", "05", "06"}, "a\\b\t"});
+    db.append({"2", {"01", "02", "03", "04", "05", "06"}, "\x82\xA0"}); // あ
+    ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+    const CliRun r = run({"db", "list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "1\\r\\n 01 0\\n2 03 04 05 06 a\\\\b\\t\n"
+                     "2 01 02 03 04 05 06 あ\n");
+}
+
+TEST_F(CliDb, FilesNotReadCleanlyAreNotWrittenOver) {
+    writeStore({"101", "102"});
+    const std::string whole = dbBytes();
+    const std::string damaged = whole.substr(0, whole.size() - 1);
+    std::ofstream(m_dir / DrawDatabaseFileName, std::ios::binary | std::ios::trunc) << damaged;
+    const std::string refusal = "データベースファイルを正しく読み込めませんでした（ファイルが途中で終わってい"
+                                "ます）。上書きしないよう保存しません。\n";
+
+    // The list shows what was read and says what is wrong.
+    CliRun r = run({"db", "list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "101 01 02 03 04 05 06 07\n102 01 02 03 04 05 06 \n");
+    EXPECT_EQ(r.err, refusal);
+    std::ofstream(m_dir / "d.csv") << "103,d,1,2,3,4,5,6,7\n";
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"db", "add", "103", "1", "2", "3", "4", "5", "6", "7"},
+             {"db", "change", "1", "101", "1", "2", "3", "4", "5", "6", "8"},
+             {"db", "import", "d.csv"},
+             {"db", "update", "--host", "127.0.0.1:1", "--today", "2003-10-20"},
+         }) {
+        r = run(words);
+        EXPECT_EQ(r.status, 1) << words[1];
+        EXPECT_EQ(r.err, refusal);
+        EXPECT_EQ(dbBytes(), damaged);
+    }
+
+    // Files that are no database at all: refused on open, left whole.
+    for (const fs::path& other :
+         {fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6PA.dat",
+          fs::path(TSUMUGI_SOURCE_DIR) / "tests" / "fixtures" / "docfile" / "filled.tsg"}) {
+        const fs::path copy = m_dir / other.filename();
+        fs::copy_file(other, copy);
+        for (const char* command : {"list", "add"}) {
+            std::vector<std::string> words = {"db", command};
+            if (words[1] == "add")
+                words.insert(words.end(), {"103", "1", "2", "3", "4", "5", "6", "7"});
+            words.insert(words.end(), {"--db", copy.string()});
+            r = run(words);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, other.filename().string() + " はデータベースファイルとして読み込めません。\n");
+            EXPECT_EQ(readFileBytes(copy), readFileBytes(other));
+        }
+    }
+
+    // A database that cannot be read (a folder at its path) stops every command.
+    fs::remove(m_dir / DrawDatabaseFileName);
+    fs::create_directory(m_dir / DrawDatabaseFileName);
+    r = run({"db", "add", "103", "1", "2", "3", "4", "5", "6", "7"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ファイルオープン失敗\n");
+    EXPECT_TRUE(fs::is_directory(m_dir / DrawDatabaseFileName));
+}
+
+TEST_F(CliDb, UpdateThatFetchedNothingForAFailureFails) {
+    std::string host;
+    {
+        HttpTestServer gone(octoberPage);
+        host = gone.hostSetting();
+    }
+    writeDraws(1, 120);
+    const std::string before = dbBytes();
+    const CliRun r = run({"db", "update", "--host", host, "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("ダウンロードに失敗しました。\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("更新完了"), std::string::npos);
+    EXPECT_EQ(dbBytes(), before);
+}
+
+TEST_F(CliDb, UpdateStoppedByCtrlCSavesWhatWasFetched) {
+    int requests = 0;
+    HttpTestServer server([&requests](const std::string& path) {
+        if (++requests == 2)
+            std::raise(SIGINT); // the user's Ctrl-C while draw 122 is fetched
+        return octoberPage(path);
+    });
+    writeDraws(1, 120);
+    const CliRun r = run({"db", "update", "--host", server.hostSetting(), "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "自動更新を中断しました。取得した回は保存しました。\n");
+    // Draw 122 is kept or dropped as its transfer was ended or not; no draw after it is asked.
+    const std::string first = "121 01 02 03 04 05 21 43\n";
+    EXPECT_TRUE(r.out == first || r.out == first + "122 01 02 03 04 05 22 43\n") << r.out;
+    EXPECT_EQ(store().size(), 120u + static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')));
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(CliDb, UpdateSaysWhenItReachedItsLimit) {
+    // Every page holds every draw up to 1000, all dated before today.
+    std::vector<tsumugi::test::PublishedDraw> draws;
+    for (int d = 121; d <= 1000; ++d) {
+        tsumugi::test::PublishedDraw p;
+        p.draw = d;
+        p.year = 2003;
+        p.month = 10;
+        p.day = 1;
+        p.main = {1, 2, 3, 4, 5, 6};
+        p.bonus = 7;
+        draws.push_back(p);
+    }
+    const std::string page = tsumugi::test::monthPage(draws, 2003, 10);
+    HttpTestServer server([&page](const std::string&) {
+        return HttpReply{200, page, HttpReply::Mode::Complete, {}};
+    });
+    writeDraws(1, 120);
+    const CliRun r = run({"db", "update", "--host", server.hostSetting(), "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "一度の自動更新で取り込むのは 300 回までです。続きはもう一度 自動更新 を実行してください。\n");
+    EXPECT_EQ(store().size(), 420u);
+    EXPECT_NE(r.out.find("420 01 02 03 04 05 06 07\n更新完了。\n"), std::string::npos);
+}
+
+TEST_F(CliDb, ImportWhoseEveryLineIsRefusedFails) {
+    writeStore({"1"});
+    const std::string before = dbBytes();
+    std::ofstream(m_dir / "bad.csv") << "draw,date,n1,n2,n3,n4,n5,n6,bonus\n"
+                                        "2,d,1,2,3,4,5,6,44\n"
+                                        "\"3,0\",d,1,2,3,4,5,6,7\n";
+    const CliRun r = run({"db", "import", "bad.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "0 件追加しました。\n"
+                     "取り込めなかった行: 2 件\n"
+                     "2 行目: 1 から 43 の範囲にない数字があります\n"
+                     "3 行目: 開催回が正しくありません\n");
+    EXPECT_EQ(r.err, "追加できた回がありません。\n");
+    EXPECT_EQ(dbBytes(), before);
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <unistd.h>
 
 using namespace tsumugi;
@@ -254,6 +255,49 @@ TEST(AutoUpdate, ClearedKeepRunningStopsWithoutAnError) {
     EXPECT_TRUE(pages.server.paths().empty());
 }
 
+TEST(AutoUpdate, EndsAtADrawDatedAfterTodayAndAfterItsLimit) {
+    // Every page holds every draw from 121 to 430, dated the 1st or the 25th of October
+    // 2003 by draw: the key is found for whatever is asked.
+    const auto pageWith = [](int lateFrom) {
+        std::vector<tsumugi::test::PublishedDraw> published;
+        for (int d = 121; d <= 430; ++d) {
+            tsumugi::test::PublishedDraw p = AutoUpdateServer::publishedDraw(d);
+            p.day = d >= lateFrom ? 25 : 1;
+            published.push_back(p);
+        }
+        return [page = tsumugi::test::monthPage(published, 2003, 10)](const std::string& path) {
+            if (path != "/miniloto/lt6-h1510.html")
+                return HttpReply::notFound();
+            return HttpReply{200, page, HttpReply::Mode::Complete, {}};
+        };
+    };
+    const CLotoDataBase db = drawsUpTo(120);
+    std::atomic<int> progress{0};
+    {
+        HttpTestServer server(pageWith(124));
+        DownloadSettings settings;
+        settings.host = server.hostSetting();
+        // Draw 124 is dated 2003-10-25, after the 20th: not drawn yet.
+        const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, settings, {2003, 10, 20}, progress);
+        ASSERT_EQ(result.fetched.size(), 3u) << result.errorText;
+        EXPECT_EQ(result.fetched.back().drawNumber, "123");
+        EXPECT_FALSE(result.limitReached);
+        // Without a day only the month counts: the 25th is within October.
+        EXPECT_EQ(downloadDraw("124", settings, {2003, 10}, progress).found, true);
+        EXPECT_EQ(downloadDraw("124", settings, {2003, 10, 24}, progress).found, false);
+    }
+    {
+        HttpTestServer server(pageWith(100000));
+        DownloadSettings settings;
+        settings.host = server.hostSetting();
+        const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, settings, {2003, 10, 20}, progress);
+        EXPECT_TRUE(result.limitReached);
+        ASSERT_EQ(result.fetched.size(), static_cast<std::size_t>(drawdb_text::AutoUpdateMaxDraws));
+        EXPECT_EQ(result.fetched.back().drawNumber, std::to_string(120 + drawdb_text::AutoUpdateMaxDraws));
+        EXPECT_EQ(server.paths().size(), static_cast<std::size_t>(drawdb_text::AutoUpdateMaxDraws));
+    }
+}
+
 TEST(DrawDownload, FoundDrawBecomesARecordAndNothingElse) {
     AutoUpdateServer pages({121});
     std::atomic<int> progress{0};
@@ -329,6 +373,62 @@ TEST(CsvImport, EncodingsAndHeaders) {
     const CsvImportResult result = importDrawsCsv(db, "12,2000-12-21,1,2,3,4,5,6,7\ndraw,date\n");
     ASSERT_EQ(result.refused.size(), 1u);
     EXPECT_EQ(result.refused[0].line, 2u);
+}
+
+TEST(CsvImport, LineEndsBlankFirstLinesAndQuotedCommas) {
+    const std::string lf = "draw,date,n1,n2,n3,n4,n5,n6,bonus\n"
+                           "1,2000-10-05,2,8,10,13,27,30,39\n"
+                           "\"2,000\",\"2000/10/12, Thu\",1,9,16,20,21,43,5\n"
+                           "3,\"2000/10/19, Thu\",1,2,3,4,5,6,7\n"
+                           "4,\"2000/10/26,1,2,3,4,5,6,7\n";
+    auto replaced = [&lf](const std::string& by) {
+        std::string text;
+        for (char c : lf)
+            text += c == '\n' ? by : std::string(1, c);
+        return text;
+    };
+    // The same file with CR LF, with CR alone, and with a blank line before its header.
+    for (const std::string& text :
+         {lf, replaced("\r\n"), replaced("\r"), "\r\n" + lf, "\r" + replaced("\r")}) {
+        CLotoDataBase db;
+        const CsvImportResult result = importDrawsCsv(db, text);
+        const std::size_t shift = text.front() == '\r' ? 1 : 0;
+        EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"1", "3"}));
+        std::vector<std::pair<std::size_t, std::string>> refusals;
+        for (const CsvRefusedLine& r : result.refused)
+            refusals.emplace_back(r.line, r.reason);
+        // The quoted draw number holds a comma: it is no draw number; the quoted date may.
+        EXPECT_EQ(refusals,
+                  (std::vector<std::pair<std::size_t, std::string>>{
+                      {3 + shift, drawdb_text::CsvBadDrawNumber}, {5 + shift, drawdb_text::CsvOpenQuote}}));
+    }
+}
+
+TEST(CsvImport, PlacesDrawsAsInsertingEachInOrderWould) {
+    // Stores out of order (after 変更), numbers that repeat, and CSVs in every order: the
+    // import's one merge gives what inserting line by line gives.
+    std::mt19937 random(20);
+    for (int round = 0; round < 200; ++round) {
+        CLotoDataBase db;
+        const int stored = static_cast<int>(random() % 12);
+        for (int i = 0; i < stored; ++i)
+            db.append(entry(std::to_string(1 + random() % 30)));
+        std::string csv;
+        std::vector<int> lines;
+        const int count = static_cast<int>(random() % 15);
+        for (int i = 0; i < count; ++i) {
+            const int n = 1 + static_cast<int>(random() % 30);
+            lines.push_back(n);
+            csv += std::to_string(n) + ",d,1,2,3,4,5,6,7\n";
+        }
+        CLotoDataBase expected = db;
+        for (int n : lines)
+            if (!expected.findDrawNumberValue(n))
+                expected.insertInOrder(entry(std::to_string(n)));
+        importDrawsCsv(db, csv);
+        ASSERT_EQ(db.m_drawNumbers, expected.m_drawNumbers) << csv;
+        ASSERT_EQ(db.m_bonusNumbers, expected.m_bonusNumbers);
+    }
 }
 
 TEST(CsvImport, DrawsGoInOrderAmongStoredOnes) {

@@ -213,3 +213,120 @@ TEST(DrawDbShipped, SampleDatabaseMatchesTheHistory) {
     EXPECT_EQ(db.row(0), draw("1", {"02", "08", "10", "13", "27", "30", "39"}));
     EXPECT_EQ(db.row(2098), draw("2099", {"19", "21", "34", "36", "39", "42", "43"}));
 }
+
+TEST_F(DrawDbFiles, TextsKeepTheirBytesThroughASave) {
+    // A draw whose texts no Shift_JIS round trip keeps: ED 40 (an NEC-selected IBM
+    // character, which converts back as FA 5C) and a lone lead byte.
+    CLotoDataBase old;
+    old.append(draw("1", {"\xED\x40", "02", "03", "04", "05", "06", "\x81"}));
+    const fs::path path = m_dir / DrawDatabaseFileName;
+    std::ofstream(path, std::ios::binary) << bytesOf(old);
+
+    CLotoDataBase db;
+    ASSERT_TRUE(loadDrawDatabaseFile(db, path).ok);
+    EXPECT_EQ(shownText(db.m_mainNumbers1[0]), "\xE7\xBA\x8A"); // 纊, for the screen
+    db.append(draw("2"));
+    ASSERT_TRUE(saveDrawDatabaseFile(db, path).ok);
+    old.append(draw("2"));
+    EXPECT_EQ(readFileBytes(path), bytesOf(old));
+}
+
+TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
+    CLotoDataBase good;
+    for (const char* n : {"1", "2", "3"})
+        good.append(draw(n));
+    const std::string whole = bytesOf(good);
+    CLotoDataBase uneven = good;
+    uneven.m_bonusNumbers.pop_back();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool opens; // what was read is shown; otherwise the file is refused on open
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"cut", whole.substr(0, whole.size() - 4), true, "ファイルが途中で終わっています"},
+        {"unequal arrays", bytesOf(uneven), true, "開催回と数字の件数がそろっていません"},
+        {"bytes left over", whole + "x", true, "データの後に余分なバイトがあります"},
+        {"templates", readFileBytes(fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6PA.dat"), false,
+         "データベースの形式ではありません"},
+        {"document",
+         readFileBytes(fs::path(TSUMUGI_SOURCE_DIR) / "tests" / "fixtures" / "docfile" / "filled.tsg"), false,
+         "データベースの形式ではありません"},
+        {"hostile count", std::string(6, '\xFF') + std::string(100000, '\0'), false,
+         "データベースの形式ではありません"},
+    };
+    const fs::path path = m_dir / "file.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        CLotoDataBase db;
+        const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, path);
+        const std::string refusal = std::string("データベースファイルを正しく読み込めませんでした（") +
+                                    c.reason + "）。上書きしないよう保存しません。";
+        EXPECT_EQ(loaded.ok, c.opens);
+        EXPECT_EQ(loaded.saveRefusal, refusal);
+        if (c.opens) {
+            EXPECT_EQ(db.size(), 3u);
+        } else {
+            EXPECT_EQ(loaded.message, "file.dat はデータベースファイルとして読み込めません。");
+            EXPECT_TRUE(db.empty());
+        }
+        // Whatever store a caller then saves, the file stays as it was.
+        db.append(draw("4"));
+        const DrawDatabaseFileResult saved = saveDrawDatabaseFile(db, path);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.message, refusal);
+        EXPECT_EQ(readFileBytes(path), c.bytes);
+    }
+
+    // A file that cannot be read at all (a folder stands at its path).
+    fs::create_directory(m_dir / "folder.dat");
+    CLotoDataBase db;
+    const DrawDatabaseFileResult folder = loadDrawDatabaseFile(db, m_dir / "folder.dat");
+    EXPECT_FALSE(folder.ok);
+    EXPECT_EQ(folder.saveRefusal,
+              "データベースファイルを読み込めなかったため、上書きしないよう保存しません。");
+    EXPECT_EQ(refusalToOverwrite(m_dir / "folder.dat"), folder.saveRefusal);
+
+    // A clean database, an empty file and no file at all may be written.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+    EXPECT_EQ(refusalToOverwrite(path), "");
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+    EXPECT_EQ(refusalToOverwrite(path), "");
+    EXPECT_EQ(refusalToOverwrite(m_dir / "none.dat"), "");
+}
+
+TEST_F(DrawDbFiles, DamagedFileCostsLittleMoreThanItsSize) {
+    auto countOf = [](std::uint32_t count) {
+        std::string bytes("\xFF\xFF", 2);
+        for (int k = 0; k < 4; ++k)
+            bytes += static_cast<char>((count >> (8 * k)) & 0xFF);
+        return bytes;
+    };
+    const fs::path path = m_dir / DrawDatabaseFileName;
+    const std::uint32_t n = 400000;
+    {
+        // n empty draw numbers and nothing else: no room for the other seven arrays, so the
+        // count is not believed and nothing is held.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(n, '\0');
+        CLotoDataBase db;
+        EXPECT_FALSE(loadDrawDatabaseFile(db, path).ok);
+        EXPECT_EQ(db.m_drawNumbers.capacity(), 0u);
+    }
+    // n empty draw numbers, seven empty arrays, then 7n bytes left over: read whole, the
+    // draw numbers would need 7n empty texts of padding.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(8 * n, '\0');
+    CLotoDataBase db;
+    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, path);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_NE(loaded.saveRefusal, "");
+    std::size_t elements = 0;
+    for (const auto* array : db.textArrays()) {
+        EXPECT_EQ(array->size(), db.size());
+        elements += array->capacity();
+    }
+    // The padding never adds more texts than were read, beyond a fixed allowance.
+    EXPECT_LE(elements, n + 65536);
+    EXPECT_GT(db.size(), 0u);
+}

@@ -281,3 +281,16 @@ TEST(WinAmounts, GroupThousandsKeepsTheSignBeforeTheGroups) {
     for (auto [digits, grouped] : cases)
         EXPECT_EQ(groupThousands(digits), grouped) << digits;
 }
+
+TEST(WinAmounts, ANegativePrizeIsNoPrize) {
+    // From a page as typed: a negative amount is refused.
+    std::array<std::string, 5> page = {"-150,000,000", "-1", "431,500", "-", "-6,700"};
+    EXPECT_EQ(refuseOversizedPrizes(page), 3);
+    EXPECT_EQ(page, (std::array<std::string, 5>{"", "", "431,500", "-", ""}));
+    EXPECT_FALSE(isAcceptablePrizeText(1, "-150,000,000"));
+    // A document that holds one anyway never gives a negative amount or total.
+    const std::array<std::string, 6> amounts =
+        computeWinAmounts({"-150,000,000", "0", "0", "0", "5,000"}, {1, 0, 0, 0, 2});
+    EXPECT_EQ(amounts[0], "0");
+    EXPECT_EQ(amounts[5], "10,000");
+}

@@ -2,6 +2,7 @@
 #include "drawdb/page_scanner.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tsumugi;
 
@@ -141,4 +142,28 @@ TEST(ScanPage, ValuesAreTakenAsTheyStand) {
     ASSERT_TRUE(draw);
     EXPECT_EQ(draw->mainNumbers, (std::array<std::string, 6>{"ab", "cd", "ef", "kl", "mn", "op"}));
     EXPECT_EQ(draw->bonus, "gh");
+}
+
+TEST(ScanPage, KeepsTheDateBeforeTheNumbers) {
+    const struct {
+        std::string line;
+        int year, month, day;
+    } cases[] = {
+        {"<td> H15.10.2 </td>", 2003, 10, 2},
+        {"R7.5.1", 2025, 5, 1},
+        {"2026/12/17", 2026, 12, 17},
+        {"H15.13.2", 0, 0, 0},
+        {"第H15.10.2", 0, 0, 0},
+        {"本数字", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = Example;
+        lines[0] = c.line;
+        const auto draw = scanPage(page(lines), "155", false);
+        ASSERT_TRUE(draw) << c.line;
+        EXPECT_EQ(draw->mainNumbers[0], "01") << c.line;
+        EXPECT_EQ(std::make_tuple(draw->year, draw->month, draw->day),
+                  std::make_tuple(c.year, c.month, c.day))
+            << c.line;
+    }
 }
