@@ -8,6 +8,7 @@
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
+#include "ui/job_runner.h"
 #include "ui/loto_db_pattern_yosou_dialog.h"
 #include "ui/loto_db_yosou_dialog.h"
 #include "ui/yosou_sel_num_dialog.h"
@@ -80,6 +81,8 @@ private slots:
     void patternDialogStopsAtOnce();
     void patternDialogClosedUnderARunStopsIt();
     void patternPredictionAppliedToTheDocument();
+    void applyingOverAJudgedListAsksFirst_data();
+    void applyingOverAJudgedListAsksFirst();
     void extractionNarrowsTwiceAndApplies();
     void extractionChecks();
 };
@@ -285,6 +288,8 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     app.tick({7, 8});
     PatternList shown;
     QString pane;
+    // The form holds patterns: applying asks first.
+    app.messages.answers = {QMessageBox::Yes, QMessageBox::Yes};
     app.onNextDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
         setText(dialog, predict::PredictCount, QStringLiteral("5"));
@@ -318,6 +323,65 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     });
     app.trigger(cmd::PatternPrediction);
     QVERIFY(app.doc().m_patterns.empty());
+}
+
+void TestPredict::applyingOverAJudgedListAsksFirst_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("数字予想") << cmd::NumberPrediction;
+    QTest::newRow("パターン予想") << cmd::PatternPrediction;
+}
+
+// A judged list would go with the reset: いいえ keeps the dialog open and キャンセル then
+// leaves the document as it was; はい applies.
+void TestPredict::applyingOverAJudgedListAsksFirst() {
+    QFETCH(int, command);
+    CAppHarness app;
+    makeAnalysisAvailable(app);
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    for (int i = 0; i < 6; ++i)
+        app.put(form::FirstWinning + i, QString::number(i + 1));
+    app.put(form::Bonus, QStringLiteral("7"));
+    app.click(form::Judge);
+    app.view().jobs().waitForDone();
+    const PatternList patterns = app.doc().m_patterns;
+    const std::string resultText = app.doc().m_resultText;
+    const NumberList ranks = app.doc().m_prizeRanks;
+    const QStringList pane = test::paneLines(app.view());
+    QVERIFY(!resultText.empty() && !ranks.empty());
+    app.messages.clear();
+
+    const QString question = QStringLiteral("現在のパターンと判定結果は消去されます。よろしいですか？");
+    bool stayedOpen = false;
+    app.onNextDialog([&](QDialog& dialog) {
+        click(dialog, button::Ok); // answered いいえ
+        stayedOpen = dialog.isVisible();
+        click(dialog, button::Cancel);
+    });
+    app.trigger(command);
+    QVERIFY(stayedOpen);
+    QCOMPARE(app.messages.questions, QStringList{question});
+    QCOMPARE(app.doc().m_patterns, patterns);
+    QCOMPARE(app.doc().m_resultText, resultText);
+    QCOMPARE(app.doc().m_prizeRanks, ranks);
+    QCOMPARE(test::paneLines(app.view()), pane);
+    QCOMPARE(app.text(form::FirstWinning), QStringLiteral("1"));
+
+    app.messages.clear();
+    app.messages.answers = {QMessageBox::Yes};
+    app.onNextDialog([&](QDialog& dialog) { click(dialog, button::Ok); });
+    app.trigger(command);
+    QCOMPARE(app.messages.questions, QStringList{question});
+    QVERIFY(app.doc().m_resultText.empty());
+    QVERIFY(app.doc().m_prizeRanks.empty());
+    QCOMPARE(app.text(form::FirstWinning), QString());
+
+    // Nothing left to lose: nothing asked.
+    QVERIFY(app.doc().m_patterns.empty());
+    app.messages.clear();
+    app.onNextDialog([&](QDialog& dialog) { click(dialog, button::Ok); });
+    app.trigger(command);
+    QVERIFY(app.messages.questions.isEmpty());
 }
 
 void TestPredict::extractionNarrowsTwiceAndApplies() {
