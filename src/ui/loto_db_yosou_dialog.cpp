@@ -27,7 +27,7 @@ namespace tsumugi::ui {
 namespace {
 
 // The tallest the result list grows, in pixels.
-constexpr int MaxListHeight = 700;
+constexpr int MaxListHeight = 640;
 
 } // namespace
 
@@ -58,9 +58,10 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_list->setShowGrid(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows one line of text high, and the list as tall as its 43 rows (or as many as
-    // fit a dialog of usual height): the whole prediction at a glance.
-    const int rowHeight = m_list->fontMetrics().height() + 2;
+    // Rows as tight as the text allows (the Japanese face's line height leaves room above
+    // its glyphs), and the list as tall as its 43 rows or as many as a dialog that fits a
+    // 768-pixel screen holds: the whole prediction at a glance.
+    const int rowHeight = std::max(14, m_list->fontMetrics().height() - 2);
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setMinimumSectionSize(rowHeight);
     m_list->verticalHeader()->setDefaultSectionSize(rowHeight);

@@ -78,6 +78,7 @@ private slots:
     void numberDialogChecksInOrder();
     void numberDialogMarksAndRemembersThem();
     void numberPredictionAppliedToTheForm();
+    void numberListShowsItsRows();
     void patternDialogStopsAtOnce();
     void patternDialogClosedUnderARunStopsIt();
     void patternPredictionAppliedToTheDocument();
@@ -224,6 +225,23 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     app.trigger(cmd::NumberPrediction);
     QCOMPARE(app.ticked(), (std::vector<int>{5}));
     QCOMPARE(app.view().lastPrediction(), predicted);
+}
+
+// In the program's font the list shows most of the 43 numbers, in a dialog that still fits
+// a 768-pixel screen.
+void TestPredict::numberListShowsItsRows() {
+    CAppHarness app;
+    ui::CLotoDBYosouDialog dialog(analysedStore(), &app.frame());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = child<QTableWidget>(dialog, predict::ResultList);
+    int shown = 0;
+    for (int row = 0; row < list->rowCount(); ++row)
+        shown += list->viewport()->rect().contains(list->visualItemRect(list->item(row, 0)));
+    QVERIFY2(shown >= 36, qPrintable(QString::number(shown)));
+    QVERIFY2(dialog.height() <= 720, qPrintable(QString::number(dialog.height())));
+    // The buttons below the list.
+    QVERIFY(child<QPushButton>(dialog, button::Ok)->y() > list->geometry().bottom());
 }
 
 void TestPredict::patternDialogStopsAtOnce() {
