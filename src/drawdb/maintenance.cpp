@@ -24,6 +24,25 @@ std::optional<std::string> checkDrawEntry(const DrawRecord& entry) {
     return std::nullopt;
 }
 
+namespace {
+
+// The numbers as CSV import and the downloads store them, "05" for 5: the analysis
+// matches two-digit texts, so a number typed as "5" would count for nothing. Called only
+// after the checks, so every value is 1..43.
+DrawRecord withTwoDigitNumbers(const DrawRecord& entry) {
+    auto twoDigits = [](const std::string& text) {
+        const std::int32_t value = atoiRule(text);
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    DrawRecord stored = entry;
+    for (std::string& number : stored.mainNumbers)
+        number = twoDigits(number);
+    stored.bonusNumber = twoDigits(stored.bonusNumber);
+    return stored;
+}
+
+} // namespace
+
 std::optional<std::string> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry) {
     if (auto refusal = checkDrawEntry(entry))
         return refusal;
@@ -31,7 +50,7 @@ std::optional<std::string> addDrawEntry(CLotoDataBase& db, const DrawRecord& ent
     // 変更 the store need not be in order, and a draw-number text stays unique.
     if (db.findDrawNumberText(entry.drawNumber))
         return std::string(drawdb_text::DuplicateDraw);
-    db.insertInOrder(entry);
+    db.insertInOrder(withTwoDigitNumbers(entry));
     return std::nullopt;
 }
 
@@ -44,7 +63,7 @@ std::optional<std::string> changeDrawEntry(CLotoDataBase& db, std::optional<std:
     for (std::size_t i = 0; i < db.size(); ++i)
         if (i != *row && db.m_drawNumbers[i] == entry.drawNumber)
             return std::string(drawdb_text::DuplicateDraw);
-    db.setRow(*row, entry);
+    db.setRow(*row, withTwoDigitNumbers(entry));
     return std::nullopt;
 }
 

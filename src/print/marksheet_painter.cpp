@@ -40,8 +40,11 @@ void paintIndexText(QPainter& painter, const IndexText& text, bool portrait) {
     painter.save();
     painter.translate(text.x, text.y);
     painter.scale(1, -1); // text runs with y downwards again
+    // A 縦 sheet is the 横 layout turned a quarter turn clockwise, and so is its index:
+    // it runs down the page from its point, below the top margin. Turned the other way
+    // it would run up from 8 mm below the top edge and off the sheet.
     if (portrait)
-        painter.rotate(-90); // a quarter turn anticlockwise
+        painter.rotate(90);
     painter.scale(scale, scale);
     painter.setFont(font);
     painter.setPen(Qt::black);

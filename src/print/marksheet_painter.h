@@ -21,7 +21,7 @@ namespace tsumugi::print {
 void setMarkSheetMapping(QPainter& painter, const QPaintDevice& device);
 
 // One page: solid black rectangles and, when present, the index texts in Arial 4.0 mm
-// high, turned a quarter turn anticlockwise on a portrait (縦) sheet.
+// high, turned a quarter turn clockwise on a portrait (縦) sheet, as the marks are.
 void paintMarkSheetPage(QPainter& painter, const MarkSheetPage& page, const PrintSettings& settings);
 
 // The sheet's mark boxes as faint outlines, for the preview only.

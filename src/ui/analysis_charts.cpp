@@ -236,8 +236,8 @@ bool CAnalysisChartsDialog::saveChart(int chart, const QString& path) {
 }
 
 void CAnalysisChartsDialog::onSave() {
-    const QString path = CFileDialogs::current().exportFileName(this, qtext(ui_text::charts::PngFilter),
-                                                                QStringLiteral("png"));
+    const QString path = CFileDialogs::current().exportFileName(
+        this, qtext(ui_text::charts::Save), qtext(ui_text::charts::PngFilter), QStringLiteral("png"));
     if (!path.isEmpty())
         saveChart(m_tabs->currentIndex(), path);
 }

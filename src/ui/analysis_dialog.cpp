@@ -320,8 +320,8 @@ void CLotoDBAnalysisDlg::onDrawTableClosed() {
 
 void CLotoDBAnalysisDlg::onCsvExport() {
     const std::vector<std::string> lines = analysisCsvLines(m_shownRows);
-    const QString path = CFileDialogs::current().exportFileName(this, qtext(ui_text::common::CsvFilter),
-                                                                QStringLiteral("csv"));
+    const QString path = CFileDialogs::current().exportFileName(
+        this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
@@ -333,8 +333,9 @@ void CLotoDBAnalysisDlg::onTextExport() {
     if (!takeValues())
         return;
     const std::vector<std::string> lines = analysisTextLines(m_shownRows, m_startDraw);
-    const QString path = CFileDialogs::current().exportFileName(this, qtext(output_texts::TextFileFilter),
-                                                                QStringLiteral("txt"));
+    const QString path =
+        CFileDialogs::current().exportFileName(this, qtext(ui_text::saving::TextCaption),
+                                               qtext(output_texts::TextFileFilter), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))

@@ -24,7 +24,9 @@
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -43,6 +45,34 @@ QString joinedLines(const std::vector<std::string>& lines) {
     QStringList out;
     for (const std::string& line : lines)
         out << qtext(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+QString decimal(double value) {
+    return qtext(formatDecimal(value, 3));
+}
+
+// The summary in words. The core's lines keep their order; its figure lines, written for
+// tsumugi-cli as "key=value", are shown with Japanese labels, and its verdicts as they are.
+QString summaryText(const BacktestSummary& s, bool patterns) {
+    namespace t = ui_text::backtest;
+    QStringList out;
+    for (const std::string& line : backtestSummaryLines(s, patterns)) {
+        if (line.rfind("mean=", 0) == 0) {
+            out << qtext(t::MeanLine).arg(decimal(s.hits.mean), decimal(s.hits.baseline));
+        } else if (line.rfind("tickets3-mean=", 0) == 0) {
+            out << qtext(t::Tickets3Line).arg(decimal(s.tickets3.mean), decimal(s.tickets3.baseline));
+            out << qtext(t::PrizeDrawsLine).arg(s.drawsWithPrize).arg(decimal(s.prizeDrawBaseline));
+        } else if (line.rfind("winners", 0) == 0) {
+            QStringList ranks;
+            for (std::size_t r = 0; r < 5; ++r)
+                ranks << qtext(t::WinnersRank).arg(r + 1).arg(s.winners[r]).arg(decimal(s.winnerBaseline[r]));
+            out << qtext(t::WinnersLine) + ranks.join(QStringLiteral("　"));
+        } else {
+            out << qtext(line);
+        }
+    }
+    out << qtext(t::BonusLine).arg(s.draws).arg(s.bonusHits).arg(decimal(s.bonusBaseline));
     return out.join(QLatin1Char('\n'));
 }
 
@@ -103,12 +133,24 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    m_summaryLabel = new QLabel(this);
+    // The summary wraps its long verdicts and scrolls when the pattern figures make it
+    // taller than its place.
+    auto* summaryArea = new QScrollArea(this);
+    summaryArea->setGeometry(324, 44, 560, 150);
+    summaryArea->setWidgetResizable(true);
+    summaryArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    summaryArea->setFrameShape(QFrame::NoFrame);
+    auto* summaryPage = new QWidget;
+    auto* summaryLayout = new QVBoxLayout(summaryPage);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    m_summaryLabel = new QLabel(summaryPage);
     m_summaryLabel->setObjectName(controlName(Summary));
-    m_summaryLabel->setGeometry(324, 44, 560, 120);
     m_summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summaryLayout->addWidget(m_summaryLabel);
+    summaryLayout->addStretch();
+    summaryArea->setWidget(summaryPage);
 
     auto* chart = new QChart();
     chart->setTitle(qtext(ui_text::backtest::ChartTitle));
@@ -133,7 +175,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_chart = new QChartView(chart, this);
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
-    m_chart->setGeometry(324, 170, 560, 462);
+    m_chart->setGeometry(324, 200, 560, 432);
 
     m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
     m_csvButton->setObjectName(controlName(CsvExport));
@@ -274,9 +316,7 @@ void CBacktestWindow::showResult() {
 
     QString summary;
     if (!m_result.draws.empty() || m_result.stopped) {
-        std::vector<std::string> lines = backtestSummaryLines(m_result.summary, patterns);
-        lines.push_back(backtestBonusLine(m_result.summary));
-        summary = joinedLines(lines);
+        summary = summaryText(m_result.summary, patterns);
         if (m_result.stopped)
             summary += QLatin1Char('\n') + qtext(backtest_text::Stopped);
     }
@@ -314,7 +354,8 @@ void CBacktestWindow::onCsvExport() {
     if (csvChooser())
         path = csvChooser()(this);
     else
-        path = QFileDialog::getSaveFileName(this, QString(), QString(), qtext(ui_text::common::CsvFilter));
+        path = QFileDialog::getSaveFileName(this, qtext(ui_text::saving::CsvCaption), QString(),
+                                            qtext(ui_text::common::CsvFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

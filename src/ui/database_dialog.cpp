@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace tsumugi::ui {
@@ -27,6 +28,22 @@ constexpr std::array<int, 8> ColumnWidths = {55, 55, 30, 30, 30, 30, 30, 55};
 CLotoDataBaseDlg::CsvChooser& csvChooser() {
     static CLotoDataBaseDlg::CsvChooser chooser;
     return chooser;
+}
+
+// Selects the row and scrolls it into view without copying it into the entry fields: after
+// 追加 and 変更 the fields stay empty for the next draw.
+void selectRowQuietly(QTableView* list, int row) {
+    if (row < 0 || row >= list->model()->rowCount())
+        return;
+    const QModelIndex index = list->model()->index(row, 0);
+    {
+        const QSignalBlocker quiet(list->selectionModel());
+        list->selectionModel()->select(index,
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    list->scrollTo(index);
+    list->viewport()->update();
 }
 
 } // namespace
@@ -97,6 +114,8 @@ CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, co
         setCommandsEnabled(true);
     }
     m_model->refill();
+    // The latest draws are the ones looked at.
+    m_list->scrollToBottom();
     // An empty store proposes draw 1.
     if (m_drawNumberText.isEmpty())
         m_drawNumberText = qtext(shownText(m_store.nextDrawNumberText()));
@@ -135,6 +154,8 @@ void CLotoDataBaseDlg::createControls() {
         m_list->setColumnWidth(c, ColumnWidths[static_cast<std::size_t>(c)]);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CLotoDataBaseDlg::onSelectionChanged);
+    // A row left selected after 追加 or 変更 is taken into the fields when pressed again.
+    connect(m_list, &QAbstractItemView::pressed, this, &CLotoDataBaseDlg::onSelectionChanged);
 
     auto* dai = new QLabel(qtext(ui_text::common::DrawPrefix), this);
     dai->setGeometry(12, 342, 16, 22);
@@ -243,7 +264,8 @@ void CLotoDataBaseDlg::onAdd() {
     if (refuseSaving())
         return;
     takeValues();
-    if (const auto refusal = addDrawEntry(m_store, entry())) {
+    const DrawRecord added = entry();
+    if (const auto refusal = addDrawEntry(m_store, added)) {
         warningBox(this, qtext(*refusal));
         return;
     }
@@ -251,6 +273,10 @@ void CLotoDataBaseDlg::onAdd() {
     showValues();
     refillAndSave();
     m_modified = true;
+    if (const auto row = m_store.findDrawNumberText(added.drawNumber)) {
+        selectRowQuietly(m_list, static_cast<int>(*row));
+        m_selectedRow = static_cast<int>(*row);
+    }
 }
 
 void CLotoDataBaseDlg::onChange() {
@@ -274,6 +300,8 @@ void CLotoDataBaseDlg::onChange() {
     showValues();
     refillAndSave();
     m_modified = true;
+    selectRowQuietly(m_list, static_cast<int>(*row));
+    m_selectedRow = static_cast<int>(*row);
 }
 
 bool CLotoDataBaseDlg::isDownloading() const {

@@ -64,6 +64,8 @@ CLotoDemehyouDialog::CLotoDemehyouDialog(const CLotoDataBase& draws) : QDialog(n
     setUpReportList(m_list, widths);
     m_list->setGeometry(8, 8, 55 + 43 * 28 + 20, 560);
     resize(m_list->width() + 16, m_list->height() + 16);
+    // The latest draws are the ones looked at.
+    m_list->scrollToBottom();
 }
 
 CLotoDemehyouDialog::~CLotoDemehyouDialog() = default;

@@ -32,8 +32,9 @@ CFileDialogs* g_current = &g_real;
 
 } // namespace
 
-QString CFileDialogs::exportFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+QString CFileDialogs::exportFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                     const QString& defaultSuffix) {
+    QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

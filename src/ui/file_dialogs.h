@@ -13,9 +13,10 @@ public:
     virtual ~CFileDialogs() = default;
     virtual QString openFileName(QWidget* parent) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& suggested) = 0;
-    // The save dialog of an export: filter as "テキストファイル(*.txt)", the extension
-    // added when none is typed, confirmation before overwriting.
-    virtual QString exportFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix);
+    // The save dialog of an export: its caption, filter as "テキストファイル(*.txt)", the
+    // extension added when none is typed, confirmation before overwriting.
+    virtual QString exportFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                   const QString& defaultSuffix);
 
     static CFileDialogs& current();
     // Not owned; nullptr restores the real dialogs.

@@ -31,6 +31,10 @@ inline constexpr int PrintResult = 164;
 inline constexpr int ExportPatternList = 166;
 inline constexpr int ExportResult = 167;
 inline constexpr int ResultsHost = 171;
+// Ours: the pages of マークシート印刷, 購入パターンリスト印刷 and 結果印刷 saved as a PDF.
+inline constexpr int MarkSheetPdf = 173;
+inline constexpr int PatternListPdf = 174;
+inline constexpr int ResultPdf = 175;
 // The form's context menu.
 inline constexpr int Copy = 143;
 inline constexpr int SelectAll = 144;

@@ -215,7 +215,7 @@ void CLotoDBPatternYosouDialog::stopAndWait() {
 // 予想を適用して終了 and キャンセル are disabled during a run; the close box and Escape stop
 // the run, wait for it, and close without applying.
 void CLotoDBPatternYosouDialog::accept() {
-    if (isRunning())
+    if (isRunning() || !confirmApply(this, m_applyQuestion))
         return;
     QDialog::accept();
 }

@@ -34,6 +34,8 @@ public:
 
     void setTargetDrawText(const QString& text);
     const QString& targetDrawText() const { return m_targetDrawText; }
+    // Asked before 予想を適用して終了 closes the dialog; empty: nothing is asked.
+    void setApplyQuestion(const QString& question) { m_applyQuestion = question; }
     const PatternList& result() const { return m_result; }
     bool isRunning() const;
     int animationFrame() const { return m_animFrame; }
@@ -67,6 +69,7 @@ private:
     PatternList m_result;
     int m_predictCount = 1;
     QString m_targetDrawText;
+    QString m_applyQuestion;
     int m_animFrame = 0;
 
     std::unique_ptr<CPredictOptionsGroup> m_optionsGroup;

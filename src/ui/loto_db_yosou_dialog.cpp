@@ -20,8 +20,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace tsumugi::ui {
+
+namespace {
+
+// The tallest the result list grows, in pixels.
+constexpr int MaxListHeight = 640;
+
+} // namespace
 
 using namespace ids::predict;
 
@@ -50,6 +58,17 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_list->setShowGrid(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows as tight as the text allows (the Japanese face's line height leaves room above
+    // its glyphs), and the list as tall as its 43 rows or as many as a dialog that fits a
+    // 768-pixel screen holds: the whole prediction at a glance.
+    const int rowHeight = std::max(14, m_list->fontMetrics().height() - 2);
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setMinimumSectionSize(rowHeight);
+    m_list->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int chrome = m_list->horizontalHeader()->sizeHint().height() + 2 * m_list->frameWidth();
+    const int rowsShown = std::min(PredictionNumbers, (MaxListHeight - chrome) / rowHeight);
+    m_list->resize(m_list->width(), chrome + rowsShown * rowHeight);
+    const int buttonsTop = std::max(372, m_list->geometry().bottom() + 12);
 
     auto* progress = new QGroupBox(qtext(ui_text::common::Progress), this);
     progress->setGeometry(12, 290, 330, 56);
@@ -57,20 +76,20 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
 
     m_runButton = new QPushButton(qtext(ui_text::predict::Predict), this);
     m_runButton->setObjectName(controlName(Run));
-    m_runButton->setGeometry(12, 372, 110, 28);
+    m_runButton->setGeometry(12, buttonsTop, 110, 28);
     m_okButton = addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::ApplyAndClose),
-                                 QRect(250, 372, 150, 28));
-    m_cancelButton =
-        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(410, 372, 106, 28));
+                                 QRect(250, buttonsTop, 150, 28));
+    m_cancelButton = addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel),
+                                     QRect(410, buttonsTop, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBYosouDialog::onPredict);
-    auto* backtest = addBacktestButton(this, QRect(128, 372, 110, 28));
+    auto* backtest = addBacktestButton(this, QRect(128, buttonsTop, 110, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBYosouDialog::onBacktest);
 
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this,
             [this] { m_progressBar->setValue(m_progress->load()); });
 
-    setFixedSize(528, 412);
+    setFixedSize(528, buttonsTop + 40);
     fillList();
     showValues();
 }

@@ -47,6 +47,9 @@ const CommandText kCommands[] = {
     {ids::cmd::MarkSheetPreview, output_texts::MarkSheetPreview, ui_text::frame::MarkSheetPreviewPrompt},
     {ids::cmd::PrintPatternList, ui_text::frame::PrintPatternList, ui_text::frame::PrintPatternListPrompt},
     {ids::cmd::PrintResult, ui_text::frame::PrintResult, ui_text::frame::PrintResultPrompt},
+    {ids::cmd::MarkSheetPdf, ui_text::frame::MarkSheetPdf, ui_text::frame::MarkSheetPdfPrompt},
+    {ids::cmd::PatternListPdf, ui_text::frame::PatternListPdf, ui_text::frame::PatternListPdfPrompt},
+    {ids::cmd::ResultPdf, ui_text::frame::ResultPdf, ui_text::frame::ResultPdfPrompt},
     {ids::cmd::ExportPatternList, ui_text::frame::ExportPatternList, ui_text::frame::ExportPrompt},
     {ids::cmd::ExportResult, ui_text::frame::ExportResult, ui_text::frame::ExportPrompt},
     {ids::cmd::AppExit, ui_text::frame::AppExit, ui_text::frame::AppExitPrompt},
@@ -73,7 +76,8 @@ bool replacesDocument(int command) {
 bool readsPatternLists(int command) {
     using namespace ids::cmd;
     return command == MarkSheetPrint || command == MarkSheetPreview || command == PrintPatternList ||
-           command == PrintResult || command == ExportPatternList || command == ExportResult;
+           command == PrintResult || command == ExportPatternList || command == ExportResult ||
+           command == MarkSheetPdf || command == PatternListPdf || command == ResultPdf;
 }
 
 } // namespace
@@ -193,10 +197,16 @@ void CMainFrame::createMenus() {
     file->addAction(action(ids::cmd::FileSaveAs));
     file->addSeparator();
     QMenu* print = file->addMenu(qtext(ui_text::frame::PrintMenu));
+    // Each print command with its PDF beside it, for a machine without a printer.
     print->addAction(action(ids::cmd::MarkSheetPrint));
+    print->addAction(action(ids::cmd::MarkSheetPdf));
     print->addAction(action(ids::cmd::MarkSheetPreview));
+    print->addSeparator();
     print->addAction(action(ids::cmd::PrintPatternList));
+    print->addAction(action(ids::cmd::PatternListPdf));
+    print->addSeparator();
     print->addAction(action(ids::cmd::PrintResult));
+    print->addAction(action(ids::cmd::ResultPdf));
     QMenu* textOutput = file->addMenu(qtext(ui_text::frame::TextOutputMenu));
     textOutput->addAction(action(ids::cmd::ExportPatternList));
     textOutput->addAction(action(ids::cmd::ExportResult));
@@ -286,12 +296,15 @@ bool CMainFrame::commandEnabled(int command) const {
     case ids::cmd::FileSave:
         return m_doc.isModified();
     case ids::cmd::MarkSheetPrint:
+    case ids::cmd::MarkSheetPdf:
     case ids::cmd::MarkSheetPreview:
         return !m_doc.m_patterns.empty();
     case ids::cmd::PrintPatternList:
+    case ids::cmd::PatternListPdf:
     case ids::cmd::ExportPatternList:
         return !m_doc.m_patternText.empty();
     case ids::cmd::PrintResult:
+    case ids::cmd::ResultPdf:
     case ids::cmd::ExportResult:
         return !m_doc.m_resultText.empty();
     case ids::cmd::NumberPrediction:

@@ -45,6 +45,20 @@ public:
         box.exec();
         return box.standardButton(box.clickedButton());
     }
+
+    QMessageBox::StandardButton askYesNo(QWidget* parent, const QString& text) override {
+        QMessageBox box(parent);
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setIcon(QMessageBox::Question);
+        box.setText(text);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(qtext(ui_text::question::Yes));
+        box.button(QMessageBox::No)->setText(qtext(ui_text::question::No));
+        box.exec();
+        // Escape and the close box answer No.
+        return box.clickedButton() == box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::No;
+    }
 };
 
 CRealMessageBoxes g_real;

@@ -17,6 +17,8 @@ public:
     virtual void show(QWidget* parent, Icon icon, const QString& text) = 0;
     // Yes, No or Cancel.
     virtual QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // Yes or No; No is the default.
+    virtual QMessageBox::StandardButton askYesNo(QWidget* parent, const QString& text) = 0;
 
     // The adapter in use; the real boxes unless a test installed another one.
     static CMessageBoxes& current();

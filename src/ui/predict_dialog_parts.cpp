@@ -3,6 +3,7 @@
 #include "predict/backtest_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
+#include "ui/message_boxes.h"
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
@@ -16,8 +17,12 @@
 
 namespace tsumugi::ui {
 
+bool confirmApply(QWidget* dialog, const QString& question) {
+    return question.isEmpty() || CMessageBoxes::current().askYesNo(dialog, question) == QMessageBox::Yes;
+}
+
 void CJobGuardedDialog::accept() {
-    if (!isRunning())
+    if (!isRunning() && confirmApply(this, m_applyQuestion))
         QDialog::accept();
 }
 

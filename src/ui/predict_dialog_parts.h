@@ -28,12 +28,21 @@ class CJobGuardedDialog : public QDialog {
 public:
     using QDialog::QDialog;
     virtual bool isRunning() const = 0;
+    // Asked before OK closes the dialog; empty: nothing is asked.
+    void setApplyQuestion(const QString& question) { m_applyQuestion = question; }
     void accept() override;
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString m_applyQuestion;
 };
+
+// The question before a dialog's apply button: true when there is none or the user
+// answers Yes; otherwise the dialog stays open.
+bool confirmApply(QWidget* dialog, const QString& question);
 
 // 予想オプション of 数字予想 and パターン予想: the group box with the three exclusions, their
 // counts and the two methods, at the same place in both dialogs.

@@ -6,6 +6,7 @@
 #include "output/output_texts.h"
 #include "output/print_settings.h"
 #include "print/marksheet_painter.h"
+#include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/ids.h"
 #include "ui/main_frame.h"
@@ -13,9 +14,12 @@
 #include "ui/print_setting_dialog.h"
 #include "ui/settings_store.h"
 #include "ui/tsumugi_view.h"
+#include "ui/ui_texts.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPaintEngine>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -32,6 +36,10 @@ QString text(const char* utf8) {
 
 QString pathText(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
+}
+
+QString decodedReport(const QByteArray& bytes) {
+    return QString::fromStdString(cp932ToUtf8(std::string_view(bytes.constData(), bytes.size())));
 }
 
 class CRealPrinting : public CPrinting {
@@ -52,19 +60,19 @@ public:
     }
 
     void printTextFile(const QString& path) override {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty())
+            info = QPrinterInfo::availablePrinters().constFirst();
         if (info.isNull())
             return;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        const QByteArray bytes = file.readAll();
-        QTextDocument document;
-        document.setPlainText(
-            QString::fromStdString(cp932ToUtf8(std::string_view(bytes.constData(), bytes.size()))));
         QPrinter printer(info);
-        document.print(&printer);
+        paintTextReport(printer, decodedReport(file.readAll()));
     }
+
+    bool hasPrinter() override { return !QPrinterInfo::availablePrinters().isEmpty(); }
 };
 
 CRealPrinting g_real;
@@ -78,6 +86,12 @@ CPrinting& CPrinting::current() {
 
 void CPrinting::install(CPrinting* printing) {
     g_current = printing ? printing : &g_real;
+}
+
+void paintTextReport(QPagedPaintDevice& device, const QString& text) {
+    QTextDocument document;
+    document.setPlainText(text);
+    document.print(&device);
 }
 
 void configureMarkSheetPrintDialog(QPrintDialog& dialog, QPrinter& printer, int pageCount) {
@@ -114,10 +128,15 @@ CPrintCommands::CPrintCommands(CMainFrame& frame, CTsumugiDoc& doc, CSettingsSto
     frame.setCommandHandler(ids::cmd::MarkSheetPrint, [this] { printMarkSheets(); });
     frame.setCommandHandler(ids::cmd::MarkSheetPreview, [this] { previewMarkSheets(m_doc.m_printSettings); });
     frame.setCommandHandler(ids::cmd::PrintPatternList, [this] {
-        printTextReport(patternListReport(), output_texts::PatternListFileName);
+        printTextReport(patternListReport(), output_texts::PatternListFileName,
+                        ui_text::frame::PatternListPdf);
     });
-    frame.setCommandHandler(ids::cmd::PrintResult,
-                            [this] { printTextReport(resultReport(), output_texts::ResultFileName); });
+    frame.setCommandHandler(ids::cmd::PrintResult, [this] {
+        printTextReport(resultReport(), output_texts::ResultFileName, ui_text::frame::ResultPdf);
+    });
+    frame.setCommandHandler(ids::cmd::MarkSheetPdf, [this] { saveMarkSheetPdf(); });
+    frame.setCommandHandler(ids::cmd::PatternListPdf, [this] { saveTextReportPdf(patternListReport()); });
+    frame.setCommandHandler(ids::cmd::ResultPdf, [this] { saveTextReportPdf(resultReport()); });
     frame.setCommandHandler(ids::cmd::ExportPatternList, [this] { exportTextReport(patternListReport()); });
     frame.setCommandHandler(ids::cmd::ExportResult, [this] { exportTextReport(resultReport()); });
 }
@@ -144,9 +163,16 @@ void CPrintCommands::printSettings() {
     m_frame.updateActions();
 }
 
+bool CPrintCommands::printerThere(const char* pdfCommand) {
+    if (CPrinting::current().hasPrinter())
+        return true;
+    warningBox(&m_frame, qtext(ui_text::frame::NoPrinter).arg(qtext(pdfCommand)));
+    return false;
+}
+
 void CPrintCommands::printMarkSheets() {
     const int pageCount = markSheetPageCount(m_doc.m_patterns.size());
-    if (pageCount == 0)
+    if (pageCount == 0 || !printerThere(ui_text::frame::MarkSheetPdf))
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString());
@@ -161,7 +187,9 @@ void CPrintCommands::previewMarkSheets(const PrintSettings& settings) {
     preview.exec();
 }
 
-void CPrintCommands::printTextReport(const TextReport& report, const char* fileName) {
+void CPrintCommands::printTextReport(const TextReport& report, const char* fileName, const char* pdfCommand) {
+    if (!printerThere(pdfCommand))
+        return;
     // The start folder the form opens its data files from.
     const std::filesystem::path path = m_frame.view()->startFolder() / fileName;
     // Replaces the file of an earlier run that is still there.
@@ -176,12 +204,52 @@ void CPrintCommands::printTextReport(const TextReport& report, const char* fileN
 }
 
 void CPrintCommands::exportTextReport(const TextReport& report) {
-    const QString name = CFileDialogs::current().exportFileName(&m_frame, text(output_texts::TextFileFilter),
-                                                                QStringLiteral("txt"));
+    const QString name =
+        CFileDialogs::current().exportFileName(&m_frame, qtext(ui_text::saving::TextCaption),
+                                               text(output_texts::TextFileFilter), QStringLiteral("txt"));
     if (name.isEmpty())
         return;
     if (auto error = writeTextReport(name.toStdString(), report))
         warningBox(&m_frame, QString::fromStdString(*error));
+}
+
+QString CPrintCommands::pdfFileName() {
+    return CFileDialogs::current().exportFileName(&m_frame, qtext(ui_text::saving::PdfCaption),
+                                                  qtext(ui_text::saving::PdfFilter), QStringLiteral("pdf"));
+}
+
+void CPrintCommands::saveMarkSheetPdf() {
+    const int pageCount = markSheetPageCount(m_doc.m_patterns.size());
+    if (pageCount == 0)
+        return;
+    const QString name = pdfFileName();
+    if (name.isEmpty())
+        return;
+    if (auto error = print::writeMarkSheetPdf(std::filesystem::path(name.toStdU16String()), m_doc.m_patterns,
+                                              m_doc.m_printSettings, 1, pageCount))
+        warningBox(&m_frame, QString::fromStdString(*error));
+}
+
+void CPrintCommands::saveTextReportPdf(const TextReport& report) {
+    const QString name = pdfFileName();
+    if (name.isEmpty())
+        return;
+    // The text the print route hands the printer, read back from the same bytes.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Tsumugi"));
+        paintTextReport(writer, decodedReport(QByteArray::fromStdString(encodeTextReport(report))));
+    }
+    const QByteArray& bytes = buffer.data();
+    try {
+        writeFileAtomically(std::filesystem::path(name.toStdU16String()), [&bytes](std::ostream& out) {
+            out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+        });
+    } catch (const FileError& error) {
+        warningBox(&m_frame, QString::fromStdString(error.what()));
+    }
 }
 
 } // namespace tsumugi::ui

@@ -9,6 +9,7 @@
 #include <QString>
 #include <filesystem>
 
+class QPagedPaintDevice;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
@@ -29,11 +30,18 @@ public:
     // The system's print action on a text file: the file goes to the default printer,
     // without a dialog. No printer: nothing is printed and nothing is shown.
     virtual void printTextFile(const QString& path) = 0;
+    // Whether any printer is there to print on. The test printers print to files, so
+    // they have one unless a test says otherwise.
+    virtual bool hasPrinter() { return true; }
 
     static CPrinting& current();
     // Not owned; nullptr restores the real printers.
     static void install(CPrinting* printing);
 };
+
+// The pages of a text report as the print route prints them: the text in the default
+// font of a QTextDocument, paged by it.
+void paintTextReport(QPagedPaintDevice& device, const QString& text);
 
 // The print dialog as マークシート印刷 opens it: no print to file, no selection, the page
 // range 1..pageCount preselected.
@@ -70,11 +78,19 @@ public:
     void printMarkSheets();
     void previewMarkSheets(const PrintSettings& settings);
     // The print route: a temporary file in the start folder, printed, then deleted.
-    void printTextReport(const TextReport& report, const char* fileName);
+    // pdfCommand: the command to point to when there is no printer.
+    void printTextReport(const TextReport& report, const char* fileName, const char* pdfCommand);
     // The export route: the save dialog, then the file.
     void exportTextReport(const TextReport& report);
+    // The same pages as printing, into a PDF file the user names.
+    void saveMarkSheetPdf();
+    void saveTextReportPdf(const TextReport& report);
 
 private:
+    // No printer: says so, naming the command that saves the pages as a PDF instead.
+    bool printerThere(const char* pdfCommand);
+    // The PDF's file name from the save dialog; empty when cancelled.
+    QString pdfFileName();
     TextReport patternListReport();
     TextReport resultReport();
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace tsumugi::ui {
 
@@ -46,6 +47,18 @@ QLineEdit* addSpinEdit(QWidget* parent, int editId, int spinId, const QRect& geo
     spin->setGeometry(geometry.right() + 1, geometry.top(), 16, geometry.height());
     spin->setRange(range.low, range.high);
     return edit;
+}
+
+// The controls were placed for a title 20 pixels high; a taller title (the Japanese face)
+// moves them down, and the group grows by as much. Returns the group's bottom edge.
+int fitBelowTitle(QGroupBox* group) {
+    constexpr int placedTop = 20;
+    const int top = group->contentsRect().top() + 3;
+    const int shift = std::max(0, top - placedTop);
+    for (QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->move(control->x(), control->y() + shift);
+    group->resize(group->width(), group->height() + shift);
+    return group->geometry().bottom();
 }
 
 } // namespace
@@ -99,16 +112,24 @@ CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* paren
     m_index->setObjectName(controlName(ids::printSettings::IndexCheck));
     m_index->setGeometry(12, 76, 390, 22);
 
+    // The groups one below the other, 8 pixels apart, whatever their titles took.
+    int bottom = fitBelowTitle(orientation);
+    for (QGroupBox* group : {position, options}) {
+        group->move(group->x(), bottom + 9);
+        bottom = fitBelowTitle(group);
+    }
+    const int buttonsTop = std::max(328, bottom + 13);
+
     auto* restore = addDialogButton(this, ids::printSettings::RestoreDefaults, text(t::RestoreDefaults),
-                                    QRect(12, 328, 120, 26));
+                                    QRect(12, buttonsTop, 120, 26));
     connect(restore, &QPushButton::clicked, this, &CPrintSettingDlg::onRestoreDefaults);
     auto* preview =
-        addDialogButton(this, ids::printSettings::Preview, text(t::Preview), QRect(140, 328, 90, 26));
+        addDialogButton(this, ids::printSettings::Preview, text(t::Preview), QRect(140, buttonsTop, 90, 26));
     connect(preview, &QPushButton::clicked, this, &CPrintSettingDlg::onPreview);
-    addDialogButton(this, ids::button::Ok, text(t::Ok), QRect(244, 328, 90, 26));
-    addDialogButton(this, ids::button::Cancel, text(t::Cancel), QRect(338, 328, 90, 26));
+    addDialogButton(this, ids::button::Ok, text(t::Ok), QRect(244, buttonsTop, 90, 26));
+    addDialogButton(this, ids::button::Cancel, text(t::Cancel), QRect(338, buttonsTop, 90, 26));
 
-    setFixedSize(440, 366);
+    setFixedSize(440, buttonsTop + 38);
     showValues();
 }
 

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace tsumugi::ui {
 
@@ -21,6 +23,11 @@ bool CTsumugiApp::initInstance(const QStringList& arguments) {
     QFont font(QStringLiteral("Noto Sans CJK JP"));
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // The program speaks Japanese whatever the system's language; without Qt's
+    // translations installed the dialogs stay in English.
+    m_qtTranslator = std::make_unique<QTranslator>();
+    if (m_qtTranslator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(m_qtTranslator.get());
 
     m_settings = std::make_unique<CSettingsStore>(CSettingsStore::defaultPath());
     m_frame = std::make_unique<CMainFrame>(m_doc, *m_settings);

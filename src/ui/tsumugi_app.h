@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+class QTranslator;
+
 namespace tsumugi::ui {
 
 class CMainFrame;
@@ -26,6 +28,8 @@ public:
     CSettingsStore& settings() { return *m_settings; }
 
 private:
+    // Qt's own texts (file, print and preview dialogs, standard buttons) in Japanese.
+    std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<CSettingsStore> m_settings;
     CTsumugiDoc m_doc;
     std::unique_ptr<CMainFrame> m_frame;

@@ -54,6 +54,16 @@ inline constexpr const char* PrintPatternList = "購入パターンリスト印�
 inline constexpr const char* PrintPatternListPrompt = "購入パターンリスト印刷\n購入パターンリスト印刷";
 inline constexpr const char* PrintResult = "結果印刷(&R)";
 inline constexpr const char* PrintResultPrompt = "結果印刷\n結果印刷";
+inline constexpr const char* MarkSheetPdf = "マークシートをPDFに保存...";
+inline constexpr const char* MarkSheetPdfPrompt = "マークシートをPDFファイルに保存\nマークシートをPDFに保存";
+inline constexpr const char* PatternListPdf = "購入パターンリストをPDFに保存...";
+inline constexpr const char* PatternListPdfPrompt =
+    "購入パターンリストをPDFファイルに保存\n購入パターンリストをPDFに保存";
+inline constexpr const char* ResultPdf = "結果をPDFに保存...";
+inline constexpr const char* ResultPdfPrompt = "結果をPDFファイルに保存\n結果をPDFに保存";
+// %1: the command that saves the same pages as a PDF.
+inline constexpr const char* NoPrinter =
+    "使用できるプリンターがありません。\n「%1」でPDFファイルに保存できます。";
 inline constexpr const char* ExportPatternList = "購入パターンリスト(&B)";
 inline constexpr const char* ExportResult = "結果(&R)";
 inline constexpr const char* ExportPrompt = "テキストファイルに出力\nテキストファイルに出力";
@@ -96,6 +106,14 @@ inline constexpr const char* OpenCaption = "開く";
 inline constexpr const char* SaveAsCaption = "名前を付けて保存";
 inline constexpr const char* FileFilter = "Tsumugi Files (*.tsg);;すべてのファイル (*.*)";
 } // namespace document
+
+// The captions and filters of the save dialogs.
+namespace saving {
+inline constexpr const char* PdfCaption = "PDFに保存";
+inline constexpr const char* PdfFilter = "PDFファイル(*.pdf)";
+inline constexpr const char* TextCaption = "テキストファイルに出力";
+inline constexpr const char* CsvCaption = "CSVファイルに出力";
+} // namespace saving
 
 // The buttons of the yes/no/cancel question.
 namespace question {
@@ -185,6 +203,8 @@ inline constexpr const char* ApplyAndClose = "予想を適用して終了";
 inline constexpr const char* Apply = "適用して終了";
 inline constexpr const char* NumberColumn = "数字";
 inline constexpr const char* MarkColumn = "予想結果";
+// Asked before 予想を適用して終了 resets a form that holds patterns or a result.
+inline constexpr const char* ApplyOverWork = "現在のパターンと判定結果は消去されます。よろしいですか？";
 } // namespace predict
 
 // 検証 (the window's caption and its 検証 button are in backtest_texts.h).
@@ -205,6 +225,13 @@ inline constexpr const char* ChartTitle = "的中数の累積平均";
 inline constexpr const char* MeanSeries = "平均的中数";
 inline constexpr const char* ChanceSeries = "偶然の期待値";
 inline constexpr const char* RankCell = "%1等"; // the best prize rank of a draw
+// The summary: each figure beside what chance gives.
+inline constexpr const char* MeanLine = "平均的中数（1回あたり）：%1　偶然の期待値：%2";
+inline constexpr const char* Tickets3Line = "3個以上一致の口数（1回あたり）：%1　偶然の期待値：%2";
+inline constexpr const char* PrizeDrawsLine = "当選のあった回：%1回　偶然の期待値：%2回";
+inline constexpr const char* WinnersLine = "等級別の当選口数（偶然の期待値）：";
+inline constexpr const char* WinnersRank = "%1等 %2口（%3）";
+inline constexpr const char* BonusLine = "検証した回数：%1回　ボーナス数字の的中：%2回　偶然の期待値：%3回";
 } // namespace backtest
 
 } // namespace tsumugi::ui_text

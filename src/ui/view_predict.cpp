@@ -7,6 +7,7 @@
 #include "ui/loto_db_pattern_yosou_dialog.h"
 #include "ui/loto_db_yosou_dialog.h"
 #include "ui/tsumugi_view.h"
+#include "ui/ui_texts.h"
 #include "ui/view_texts.h"
 #include "ui/yosou_sel_num_dialog.h"
 
@@ -23,6 +24,14 @@ QString targetFor(const QString& formDrawText, const CLotoDataBase& store) {
     return QString::fromStdString(store.nextDrawNumberText());
 }
 
+// Applying a prediction resets the form: a list of patterns or a judged result would go
+// with it, so the dialog asks before it closes with its apply button.
+QString applyQuestion(const CTsumugiDoc& doc) {
+    const bool holdsWork = !doc.m_patterns.empty() || !doc.m_patternText.empty() ||
+                           !doc.m_resultText.empty() || !doc.m_prizeRanks.empty();
+    return holdsWork ? QString::fromUtf8(ui_text::predict::ApplyOverWork) : QString();
+}
+
 } // namespace
 
 void CTsumugiView::predictNumbers() {
@@ -33,6 +42,7 @@ void CTsumugiView::predictNumbers() {
     dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
     if (m_hasLastPrediction)
         dialog.setRememberedPrediction(m_lastPrediction, true);
+    dialog.setApplyQuestion(applyQuestion(m_doc));
     const int answer = dialog.exec();
     m_lastPrediction = dialog.predictedNumbers();
     m_hasLastPrediction = dialog.hasPrediction();
@@ -60,6 +70,7 @@ void CTsumugiView::predictPatterns() {
     takeValues();
     CLotoDBPatternYosouDialog dialog(*m_analysisStore, templateFolder(m_dataFolders), this);
     dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    dialog.setApplyQuestion(applyQuestion(m_doc));
     if (dialog.exec() != QDialog::Accepted)
         return;
 

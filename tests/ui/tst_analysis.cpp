@@ -264,6 +264,9 @@ void TestAnalysis::drawTableOpensAndCloses() {
         if (!m->index(0, c).data().toString().isEmpty())
             marked << QStringLiteral("%1%2").arg(c).arg(m->index(0, c).data().toString());
     QCOMPARE(marked.join(QLatin1Char(' ')), QStringLiteral("2● 8● 10● 13● 27● 30● 39B"));
+    // It opens at the latest draw.
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    QVERIFY(table->list()->viewport()->rect().contains(table->list()->visualRect(m->index(2098, 0))));
     // The list follows the window's size.
     table->resize(900, 500);
     QCOMPARE(table->list()->geometry().right(), 900 - 8 - 1);

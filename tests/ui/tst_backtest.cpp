@@ -86,10 +86,13 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
     }
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2000"));
     const QString summary = child<QLabel>(*window, backtest::Summary)->text();
-    QVERIFY2(summary.startsWith(QString::fromStdString(backtestSummaryLines(core.summary, false)[0])),
+    // In words, not the command line's "mean=… baseline=…".
+    QVERIFY2(summary.startsWith(QStringLiteral("平均的中数（1回あたり）：%1　偶然の期待値：1.395\n")
+                                    .arg(QString::fromStdString(formatDecimal(core.summary.hits.mean, 3)))),
              qPrintable(summary));
-    QVERIFY(summary.contains(QStringLiteral("baseline=1.395")));
+    QVERIFY(!summary.contains(QStringLiteral("mean=")) && !summary.contains(QStringLiteral("baseline")));
     QVERIFY(summary.contains(QString::fromUtf8(backtest_text::HitsTest)));
+    QVERIFY(summary.contains(QStringLiteral("検証した回数：100回　ボーナス数字の的中：")));
     const QString options = child<QLabel>(*window, backtest::Options)->text();
     QVERIFY(options.contains(QStringLiteral("分析開始回：第1500回")));
     QVERIFY(options.contains(QStringLiteral("前回の数字は除外する：あり")));
@@ -156,7 +159,7 @@ void TestBacktest::windowChecksItsFields() {
     QCOMPARE(child<QTableWidget>(window, backtest::Table)->item(4, 1)->text(), QStringLiteral("6"));
     QVERIFY(child<QLabel>(window, backtest::Summary)
                 ->text()
-                .startsWith(QStringLiteral("mean=6.000 baseline=6.000")));
+                .startsWith(QStringLiteral("平均的中数（1回あたり）：6.000　偶然の期待値：6.000")));
     ui::CMessageBoxes::install(nullptr);
 }
 

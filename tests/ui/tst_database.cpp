@@ -176,6 +176,7 @@ private slots:
     void proposesTheNextDrawNumber();
     void addInOrderWithItsChecks();
     void changeTheSelectedRow();
+    void addedAndChangedRowsStaySelectedInTwoDigits();
     void downloadFillsTheFieldsOnly();
     void autoUpdateAddsTheMissingDraws();
     void autoUpdateAfterANetworkFailureKeepsWhatWasFetched();
@@ -228,6 +229,8 @@ void TestDatabase::opensWithTheSampleDatabaseAndTheFormsDraw() {
         QCOMPARE(listRow(dialog, 2098).first(), u"2099"_s);
         // The form's draw fills the entry fields.
         QCOMPARE(fields(dialog), QStringList{u"2100"_s} + winning + QStringList{u"08"_s});
+        // It opens at the latest draw.
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(2098, 0))));
         // Selecting a row copies it into the fields.
         list->selectRow(2098);
         QCOMPARE(fields(dialog),
@@ -335,6 +338,47 @@ void TestDatabase::changeTheSelectedRow() {
     edit(dialog, db::DrawNumber)->setText(u"200"_s);
     press(dialog, db::Change);
     QCOMPARE(storeOnDisk(app).m_drawNumbers, (std::vector<std::string>{"200", "102", "110"}));
+}
+
+// One-digit numbers are stored as "05", as the analysis reads them; the row added or changed
+// is selected and scrolled into view, with the fields emptied for the next draw.
+void TestDatabase::addedAndChangedRowsStaySelectedInTwoDigits() {
+    CAppHarness app;
+    writeDraws(app, 1, 300);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = control<QTableView>(dialog, db::DrawList);
+    const auto shownAndSelected = [&](int row) {
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        return selected.size() == 1 && selected.front().row() == row &&
+               list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+    };
+
+    list->scrollToTop();
+    // 0150 goes after 150, in the middle of the list.
+    fill(dialog, {u"0150"_s, u"5"_s, u"1"_s, u"12"_s, u"3"_s, u"43"_s, u"9"_s, u"7"_s});
+    press(dialog, db::Add);
+    QVERIFY(app.messages.shown.empty());
+    QCOMPARE(listRow(dialog, 150),
+             (QStringList{u"0150"_s, u"05"_s, u"01"_s, u"12"_s, u"03"_s, u"43"_s, u"09"_s, u"07"_s}));
+    QCOMPARE(storeOnDisk(app).row(150).mainNumbers[0], "05");
+    QVERIFY(shownAndSelected(150));
+    QCOMPARE(fields(dialog), QStringList(8));
+
+    list->scrollToBottom();
+    list->selectRow(20);
+    edit(dialog, db::Bonus)->setText(u"8"_s);
+    list->scrollToBottom();
+    press(dialog, db::Change);
+    QVERIFY(app.messages.shown.empty());
+    QCOMPARE(listRow(dialog, 20).last(), u"08"_s);
+    QVERIFY(shownAndSelected(20));
+    QCOMPARE(fields(dialog), QStringList(8));
+    // Pressing the selected row again takes it into the fields.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(20, 0)).center());
+    QCOMPARE(fields(dialog).first(), u"21"_s);
 }
 
 void TestDatabase::downloadFillsTheFieldsOnly() {

@@ -6,6 +6,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using tsumugi::MarkRect;
@@ -60,6 +63,9 @@ private slots:
     void indexTextRunsFromItsPoint_data();
     void indexTextRunsFromItsPoint();
     void previewBoxesAreFaintAndBeneathTheMarks();
+    void indexLiesInTheTopMarginOfTheSheet_data();
+    void indexLiesInTheTopMarginOfTheSheet();
+    void portraitPdfShowsTheWholeIndex();
 };
 
 void TestMarkSheetPaint::blackExactlyInsideTheRectangles_data() {
@@ -136,10 +142,11 @@ void TestMarkSheetPaint::indexTextRunsFromItsPoint() {
         QVERIFY(ink.height() > 20);
         QVERIFY(ink.width() > 2 * ink.height());
     } else {
-        // A quarter turn anticlockwise: upwards from the point, the cell to its right.
-        QVERIFY(ink.left() >= point.x() && ink.right() < point.x() + 40);
-        QVERIFY2(ink.bottom() <= point.y() && ink.bottom() > point.y() - 15,
-                 qPrintable(QString::number(ink.bottom())));
+        // A quarter turn clockwise, as the marks are turned: down the page from the point,
+        // the cell to its left.
+        QVERIFY(ink.right() < point.x() && ink.left() >= point.x() - 40);
+        QVERIFY2(ink.top() >= point.y() && ink.top() < point.y() + 15,
+                 qPrintable(QString::number(ink.top())));
         QVERIFY(ink.width() > 20);
         QVERIFY(ink.height() > 2 * ink.width());
     }
@@ -165,6 +172,85 @@ void TestMarkSheetPaint::previewBoxesAreFaintAndBeneathTheMarks() {
     QVERIFY(inside != qRgb(255, 255, 255));
     // And moves with the offset: 1.2 mm right of where it would be without it.
     QCOMPARE(empty.left, 360 + 12 + 4 * 42);
+}
+
+void TestMarkSheetPaint::indexLiesInTheTopMarginOfTheSheet_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("page");
+    QTest::newRow("portrait page 1") << 0 << 1;
+    QTest::newRow("portrait page 20000") << 0 << 20000; // the longest texts
+    QTest::newRow("landscape page 20000") << 1 << 20000;
+}
+
+// The sheet drawn 100 mm inside a larger picture, so ink off the sheet is seen: all three
+// index texts lie on the sheet, in the margin before the first marks.
+void TestMarkSheetPaint::indexLiesInTheTopMarginOfTheSheet() {
+    QFETCH(int, orientation);
+    QFETCH(int, page);
+    PrintSettings s;
+    s.sheetOrientation = orientation;
+    MarkSheetPage index;
+    index.index = tsumugi::layoutMarkSheetPage(sevenPatterns(), s, page).index;
+    QCOMPARE(index.index.size(), std::size_t(3));
+    const int margin = 1000;
+    QImage image(2970 + 2 * margin, 2970 + 2 * margin, QImage::Format_RGB32);
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    tsumugi::print::setMarkSheetMapping(painter, image);
+    painter.translate(margin, -margin);
+    tsumugi::print::paintMarkSheetPage(painter, index, s);
+    painter.end();
+
+    const QRect sheet =
+        orientation == 0 ? QRect(margin, margin, 2100, 2970) : QRect(margin, margin, 2970, 2100);
+    QRect ink;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (black(image, x, y)) {
+                ink |= QRect(x, y, 1, 1);
+                outside += !sheet.contains(x, y);
+            }
+    QCOMPARE(outside, 0);
+    // Each text is over 10 mm long: none was cut short.
+    QVERIFY2(std::max(ink.width(), ink.height()) > 100, qPrintable(QString::number(ink.height())));
+    // Before the first marks: 横 left of x 36.0 mm, 縦 above y 37.5 mm.
+    if (orientation == 0)
+        QVERIFY2(ink.bottom() - margin < 375, qPrintable(QString::number(ink.bottom() - margin)));
+    else
+        QVERIFY2(ink.right() - margin < 360, qPrintable(QString::number(ink.right() - margin)));
+}
+
+// The PDF that マークシートをPDFに保存 writes, rendered: on a 縦 sheet the index ink keeps
+// off the top edge and is as long as the text, not the 8 mm that fit above its point.
+void TestMarkSheetPaint::portraitPdfShowsTheWholeIndex() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QTemporaryDir folder;
+    PrintSettings s; // 縦, index printed
+    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+    QCOMPARE(tsumugi::print::writeMarkSheetPdf(pdf.toStdString(), sevenPatterns(), s, 1, 1), std::nullopt);
+    QProcess render;
+    // 254 dots an inch: a pixel is 0.1 mm.
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                  QStringLiteral("-gray"), pdf, folder.filePath(QStringLiteral("p"))});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(folder.filePath(QStringLiteral("p-1.png")));
+    QVERIFY(!page.isNull());
+    QVERIFY(page.height() > page.width()); // 縦
+    // The index is all the ink above the first marks (37.5 mm down).
+    QRect ink;
+    for (int y = 0; y < 370; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (black(page, x, y))
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(ink.top() >= 40, qPrintable(QString::number(ink.top())));
+    // "No.00001" in 4.0 mm Arial is about 15 mm long.
+    QVERIFY2(ink.height() > 120, qPrintable(QString::number(ink.height())));
 }
 
 QTEST_MAIN(TestMarkSheetPaint)

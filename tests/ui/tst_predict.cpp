@@ -8,6 +8,7 @@
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
+#include "ui/job_runner.h"
 #include "ui/loto_db_pattern_yosou_dialog.h"
 #include "ui/loto_db_yosou_dialog.h"
 #include "ui/yosou_sel_num_dialog.h"
@@ -77,9 +78,12 @@ private slots:
     void numberDialogChecksInOrder();
     void numberDialogMarksAndRemembersThem();
     void numberPredictionAppliedToTheForm();
+    void numberListShowsItsRows();
     void patternDialogStopsAtOnce();
     void patternDialogClosedUnderARunStopsIt();
     void patternPredictionAppliedToTheDocument();
+    void applyingOverAJudgedListAsksFirst_data();
+    void applyingOverAJudgedListAsksFirst();
     void extractionNarrowsTwiceAndApplies();
     void extractionChecks();
 };
@@ -223,6 +227,23 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     QCOMPARE(app.view().lastPrediction(), predicted);
 }
 
+// In the program's font the list shows most of the 43 numbers, in a dialog that still fits
+// a 768-pixel screen.
+void TestPredict::numberListShowsItsRows() {
+    CAppHarness app;
+    ui::CLotoDBYosouDialog dialog(analysedStore(), &app.frame());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = child<QTableWidget>(dialog, predict::ResultList);
+    int shown = 0;
+    for (int row = 0; row < list->rowCount(); ++row)
+        shown += list->viewport()->rect().contains(list->visualItemRect(list->item(row, 0)));
+    QVERIFY2(shown >= 36, qPrintable(QString::number(shown)));
+    QVERIFY2(dialog.height() <= 720, qPrintable(QString::number(dialog.height())));
+    // The buttons below the list.
+    QVERIFY(child<QPushButton>(dialog, button::Ok)->y() > list->geometry().bottom());
+}
+
 void TestPredict::patternDialogStopsAtOnce() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
@@ -285,6 +306,8 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     app.tick({7, 8});
     PatternList shown;
     QString pane;
+    // The form holds patterns: applying asks first.
+    app.messages.answers = {QMessageBox::Yes, QMessageBox::Yes};
     app.onNextDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
         setText(dialog, predict::PredictCount, QStringLiteral("5"));
@@ -318,6 +341,65 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     });
     app.trigger(cmd::PatternPrediction);
     QVERIFY(app.doc().m_patterns.empty());
+}
+
+void TestPredict::applyingOverAJudgedListAsksFirst_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("数字予想") << cmd::NumberPrediction;
+    QTest::newRow("パターン予想") << cmd::PatternPrediction;
+}
+
+// A judged list would go with the reset: いいえ keeps the dialog open and キャンセル then
+// leaves the document as it was; はい applies.
+void TestPredict::applyingOverAJudgedListAsksFirst() {
+    QFETCH(int, command);
+    CAppHarness app;
+    makeAnalysisAvailable(app);
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    for (int i = 0; i < 6; ++i)
+        app.put(form::FirstWinning + i, QString::number(i + 1));
+    app.put(form::Bonus, QStringLiteral("7"));
+    app.click(form::Judge);
+    app.view().jobs().waitForDone();
+    const PatternList patterns = app.doc().m_patterns;
+    const std::string resultText = app.doc().m_resultText;
+    const NumberList ranks = app.doc().m_prizeRanks;
+    const QStringList pane = test::paneLines(app.view());
+    QVERIFY(!resultText.empty() && !ranks.empty());
+    app.messages.clear();
+
+    const QString question = QStringLiteral("現在のパターンと判定結果は消去されます。よろしいですか？");
+    bool stayedOpen = false;
+    app.onNextDialog([&](QDialog& dialog) {
+        click(dialog, button::Ok); // answered いいえ
+        stayedOpen = dialog.isVisible();
+        click(dialog, button::Cancel);
+    });
+    app.trigger(command);
+    QVERIFY(stayedOpen);
+    QCOMPARE(app.messages.questions, QStringList{question});
+    QCOMPARE(app.doc().m_patterns, patterns);
+    QCOMPARE(app.doc().m_resultText, resultText);
+    QCOMPARE(app.doc().m_prizeRanks, ranks);
+    QCOMPARE(test::paneLines(app.view()), pane);
+    QCOMPARE(app.text(form::FirstWinning), QStringLiteral("1"));
+
+    app.messages.clear();
+    app.messages.answers = {QMessageBox::Yes};
+    app.onNextDialog([&](QDialog& dialog) { click(dialog, button::Ok); });
+    app.trigger(command);
+    QCOMPARE(app.messages.questions, QStringList{question});
+    QVERIFY(app.doc().m_resultText.empty());
+    QVERIFY(app.doc().m_prizeRanks.empty());
+    QCOMPARE(app.text(form::FirstWinning), QString());
+
+    // Nothing left to lose: nothing asked.
+    QVERIFY(app.doc().m_patterns.empty());
+    app.messages.clear();
+    app.onNextDialog([&](QDialog& dialog) { click(dialog, button::Ok); });
+    app.trigger(command);
+    QVERIFY(app.messages.questions.isEmpty());
 }
 
 void TestPredict::extractionNarrowsTwiceAndApplies() {

@@ -13,13 +13,21 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyleOptionGroupBox>
 
 using namespace Qt::Literals::StringLiterals;
 using tsumugi::PrintSettings;
@@ -54,6 +62,9 @@ public:
             printedBytes << file.readAll();
     }
 
+    bool hasPrinter() override { return printerThere; }
+
+    bool printerThere = true;
     bool accept = true;
     int asked = 0;
     int pageCount = 0;
@@ -94,6 +105,12 @@ private slots:
     void printedReportIsATemporaryFile();
     void exportWritesTheChosenFile();
     void failingExportLeavesTheFormAsItWas();
+    void withoutAPrinterThePrintCommandsPointToThePdf_data();
+    void withoutAPrinterThePrintCommandsPointToThePdf();
+    void realPrintingWithoutAPrinterOpensNoDialog();
+    void pdfCommandsSaveThePrintedPages();
+    void qtDialogsSpeakJapanese();
+    void settingsGroupsKeepTheirContentsInside();
 
 private:
     CPrintingStub m_printing;
@@ -454,6 +471,230 @@ void TestPrint::failingExportLeavesTheFormAsItWas() {
     QCOMPARE(tsumugi::test::paneLines(app.view()), paneBefore);
     QCOMPARE(app.doc().isModified(), modifiedBefore);
     QCOMPARE(QDir(app.folder()).entryList(QDir::Files), QStringList{u"plain"_s});
+}
+
+namespace {
+
+// A judged list of seven tickets: every print command is enabled.
+void prepareJudgedList(CAppHarness& app) {
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    app.type(form::DrawNumber, u"1850"_s);
+    for (int i = 0; i < 6; ++i)
+        app.put(form::FirstWinning + i, QString::number(i + 1));
+    app.put(form::Bonus, u"7"_s);
+    app.click(form::Judge);
+    app.view().jobs().waitForDone();
+    app.messages.clear();
+}
+
+int pdfPageCount(const QByteArray& bytes) {
+    return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "));
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess process;
+    process.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestPrint::withoutAPrinterThePrintCommandsPointToThePdf_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("pdfCommand");
+    QTest::newRow("mark sheets") << cmd::MarkSheetPrint << u"マークシートをPDFに保存..."_s;
+    QTest::newRow("pattern list") << cmd::PrintPatternList << u"購入パターンリストをPDFに保存..."_s;
+    QTest::newRow("result") << cmd::PrintResult << u"結果をPDFに保存..."_s;
+}
+
+void TestPrint::withoutAPrinterThePrintCommandsPointToThePdf() {
+    QFETCH(int, command);
+    QFETCH(QString, pdfCommand);
+    CAppHarness app;
+    prepareJudgedList(app);
+    m_printing.printerThere = false;
+    app.trigger(command);
+    QCOMPARE(app.messages.texts(),
+             QStringList{u"使用できるプリンターがありません。\n「%1」でPDFファイルに保存できます。"_s.arg(
+                 pdfCommand)});
+    QCOMPARE(app.messages.shown.front().icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
+    // No print dialog, nothing handed to a printer, no temporary file left.
+    QCOMPARE(m_printing.asked, 0);
+    QVERIFY(m_printing.printedPaths.isEmpty());
+    QCOMPARE(QDir(app.folder()).entryList({u"*.txt"_s}), QStringList());
+    // The command named is one of the menu's.
+    bool named = false;
+    for (int pdf : {cmd::MarkSheetPdf, cmd::PatternListPdf, cmd::ResultPdf})
+        named = named || app.frame().action(pdf)->text() == pdfCommand;
+    QVERIFY(named);
+}
+
+// This machine's own printers: with none, マークシート印刷 says so instead of opening a print
+// dialog that cannot print.
+void TestPrint::realPrintingWithoutAPrinterOpensNoDialog() {
+    tsumugi::ui::CPrinting::install(nullptr);
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this machine has a printer");
+    CAppHarness app;
+    prepareJudgedList(app);
+    bool dialogOpened = false;
+    app.onNextDialog([&](QDialog& dialog) {
+        dialogOpened = true;
+        dialog.reject();
+    });
+    app.trigger(cmd::MarkSheetPrint);
+    QTest::qWait(10); // the guard above runs, and finds no dialog
+    QVERIFY(!dialogOpened);
+    QCOMPARE(app.messages.texts().size(), 1);
+    QVERIFY(app.messages.texts().front().contains(u"「マークシートをPDFに保存...」"_s));
+}
+
+void TestPrint::pdfCommandsSaveThePrintedPages() {
+    CAppHarness app;
+    for (int pdf : {cmd::MarkSheetPdf, cmd::PatternListPdf, cmd::ResultPdf})
+        QVERIFY(!app.enabled(pdf));
+    prepareJudgedList(app);
+    for (int pdf : {cmd::MarkSheetPdf, cmd::PatternListPdf, cmd::ResultPdf})
+        QVERIFY(app.enabled(pdf));
+
+    // Cancelled: nothing written.
+    app.trigger(cmd::MarkSheetPdf);
+    QCOMPARE(app.files.lastCaption, u"PDFに保存"_s);
+    QCOMPARE(app.files.lastFilter, u"PDFファイル(*.pdf)"_s);
+    QCOMPARE(app.files.lastSuffix, u"pdf"_s);
+    QCOMPARE(QDir(app.folder()).entryList({u"*.pdf"_s}), QStringList());
+
+    // Both sheets of the seven tickets.
+    const QString sheets = app.folder() + u"/sheets.pdf"_s;
+    app.files.names = {sheets};
+    app.trigger(cmd::MarkSheetPdf);
+    QFile sheetFile(sheets);
+    QVERIFY(sheetFile.open(QIODevice::ReadOnly));
+    const QByteArray sheetBytes = sheetFile.readAll();
+    QVERIFY(sheetBytes.startsWith("%PDF"));
+    QCOMPARE(pdfPageCount(sheetBytes), 2);
+
+    // The reports: the text the print route prints.
+    const QString list = app.folder() + u"/list.pdf"_s;
+    const QString result = app.folder() + u"/result.pdf"_s;
+    app.files.names = {list, result};
+    app.trigger(cmd::PatternListPdf);
+    app.trigger(cmd::ResultPdf);
+    for (const QString& path : {list, result}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF"));
+    }
+    QVERIFY(app.messages.shown.empty());
+    QCOMPARE(QDir(app.folder()).entryList({u"*.txt"_s}), QStringList()); // no temporary file
+    if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+        // Compared without blanks: the extraction spaces the text its own way (and reads
+        // some kanji back as radicals).
+        const QString listText = pdfText(list).remove(QRegularExpression(u"\\s"_s));
+        QVERIFY2(listText.contains(u"1850"_s) && listText.contains(u"1,400"_s), qPrintable(listText));
+        QVERIFY(listText.contains(u"00007:[02][03][04][05][06][07]"_s));
+        const QString resultText = pdfText(result).remove(QRegularExpression(u"\\s"_s));
+        QVERIFY2(resultText.contains(u"[1][2][3][4][5][6]"_s), qPrintable(resultText));
+        QVERIFY(resultText.contains(u"00001:[01][02][03][04][05][06]"_s));
+    }
+
+    // A folder that is a file: the message, and nothing under that name.
+    {
+        QFile plain(app.folder() + u"/plain"_s);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    app.files.names = {app.folder() + u"/plain/list.pdf"_s};
+    app.trigger(cmd::PatternListPdf);
+    QCOMPARE(app.messages.shown.size(), std::size_t(1));
+    QCOMPARE(app.messages.shown.front().icon, tsumugi::ui::CMessageBoxes::Icon::Warning);
+}
+
+// With Qt's Japanese translations installed, the program's start loads them: the file
+// dialog and the print dialog speak Japanese.
+void TestPrint::qtDialogsSpeakJapanese() {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_ja.qm"_s))
+        QSKIP("Qt's Japanese translations (qt6-translations-l10n) are not installed");
+    CAppHarness app;
+    QFileDialog files(&app.frame(), u"PDFに保存"_s);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList shown;
+    for (QLabel* label : files.findChildren<QLabel*>())
+        shown << label->text();
+    for (QPushButton* button : files.findChildren<QPushButton*>())
+        shown << button->text();
+    for (const QString& english : {u"Look in:"_s, u"File &name:"_s, u"&Save"_s, u"Cancel"_s})
+        QVERIFY2(!shown.contains(english), qPrintable(shown.join(u" | "_s)));
+    QVERIFY2(shown.join(QString()).contains(u"ファイル名"_s), qPrintable(shown.join(u" | "_s)));
+    const QString screenshot = qEnvironmentVariable("TSUMUGI_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        // The README's picture of a save dialog.
+        files.setDirectory(app.folder());
+        files.setNameFilter(u"PDFファイル(*.pdf)"_s);
+        files.selectFile(u"marksheet.pdf"_s);
+        files.resize(640, 400);
+        files.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&files));
+        QVERIFY(files.grab().save(QFileInfo(screenshot).absolutePath() + u"/save-pdf.png"_s));
+        files.hide();
+    }
+
+    QPrinter printer;
+    QPrintDialog print(&printer, &app.frame());
+    QStringList printTexts{print.windowTitle()};
+    for (QAbstractButton* button : print.findChildren<QAbstractButton*>())
+        printTexts << button->text();
+    QVERIFY2(!printTexts.contains(u"Print"_s) && !printTexts.contains(u"&Print"_s),
+             qPrintable(printTexts.join(u" | "_s)));
+    QVERIFY2(printTexts.join(QString()).contains(u"印刷"_s), qPrintable(printTexts.join(u" | "_s)));
+    if (!screenshot.isEmpty()) {
+        print.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&print));
+        QVERIFY(print.grab().save(QFileInfo(screenshot).absolutePath() + u"/print-dialog.png"_s));
+        print.hide();
+    }
+}
+
+// Every control of a group lies inside the group's frame, below its title.
+void TestPrint::settingsGroupsKeepTheirContentsInside() {
+    CAppHarness app; // the program's font
+    CPrintSettingDlg dialog(PrintSettings{});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
+    QCOMPARE(groups.size(), 3);
+    for (QGroupBox* group : groups) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.lineWidth = 1;
+        const QRect frame =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        // Two pixels clear of the frame's lines and of the title.
+        const QRect inside =
+            frame.adjusted(3, 3, -3, -3) & QRect(0, title.bottom() + 3, group->width(), group->height());
+        for (QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible())
+                continue;
+            QVERIFY2(inside.contains(control->geometry()),
+                     qPrintable(u"%1 %2: %3,%4 %5x%6 outside %7,%8 %9x%10"_s
+                                    .arg(group->title(), control->objectName())
+                                    .arg(control->x())
+                                    .arg(control->y())
+                                    .arg(control->width())
+                                    .arg(control->height())
+                                    .arg(inside.x())
+                                    .arg(inside.y())
+                                    .arg(inside.width())
+                                    .arg(inside.height())));
+        }
+    }
 }
 
 QTEST_MAIN(TestPrint)

@@ -574,7 +574,11 @@ void TestTypicalWeek::predictNumbers() {
         m_predicted = dialog.predictedNumbers();
         press(dialog, button::Ok);
     });
+    // The judged week is still on the form: applying asks before it resets it.
+    app.messages.answers = {QMessageBox::Yes};
     app.trigger(cmd::NumberPrediction);
+    QCOMPARE(app.messages.questions,
+             QStringList{u"現在のパターンと判定結果は消去されます。よろしいですか？"_s});
     QCOMPARE(offered, QString::number(DrawOfTheWeek)); // the form's draw
     QCOMPARE(app.messages.texts(), QStringList{u"予想完了。"_s});
     app.messages.clear();
@@ -619,7 +623,9 @@ void TestTypicalWeek::predictPatterns() {
         saveScreenshot(dialog, u"pattern-prediction.png"_s);
         press(dialog, button::Ok);
     });
+    app.messages.answers = {QMessageBox::Yes};
     app.trigger(cmd::PatternPrediction);
+    QCOMPARE(app.messages.questions.size(), 1);
     QCOMPARE(offered, QString::number(LastServedDraw + 1));
     QCOMPARE(app.messages.texts(), QStringList{u"予想完了。"_s});
     app.messages.clear();

@@ -89,18 +89,19 @@ TEST_F(CliDb, AddChangeAndListAsStored) {
     for (const char* draw : {"101", "110", "102"})
         ASSERT_EQ(run({"db", "add", draw, "5", "12", "17", "28", "33", "41", "09"}).status, 0);
     ASSERT_EQ(run({"db", "add", "105", "05", "12", "17", "28", "33", "41", "9"}).status, 0);
+    // One-digit numbers are stored with two digits, as the analysis matches them.
     r = run({"db", "list"});
-    EXPECT_EQ(r.out, "101 5 12 17 28 33 41 09\n"
-                     "102 5 12 17 28 33 41 09\n"
-                     "105 05 12 17 28 33 41 9\n"
-                     "110 5 12 17 28 33 41 09\n");
+    EXPECT_EQ(r.out, "101 05 12 17 28 33 41 09\n"
+                     "102 05 12 17 28 33 41 09\n"
+                     "105 05 12 17 28 33 41 09\n"
+                     "110 05 12 17 28 33 41 09\n");
 
     // 変更 of row 3 (1-based) in place: a new number is not sorted.
     r = run({"db", "change", "3", "200", "1", "2", "3", "4", "5", "6", "7"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(store().m_drawNumbers, (std::vector<std::string>{"101", "102", "200", "110"}));
     EXPECT_EQ(run({"db", "change", "3", "200", "1", "2", "3", "4", "5", "6", "8"}).status, 0);
-    EXPECT_EQ(store().row(2).bonusNumber, "8");
+    EXPECT_EQ(store().row(2), (DrawRecord{"200", {"01", "02", "03", "04", "05", "06"}, "08"}));
 }
 
 TEST_F(CliDb, RefusalsLeaveTheFileAsItWas) {
@@ -153,7 +154,8 @@ TEST_F(CliDb, DbOptionNamesTheFile) {
                   .status,
               0);
     EXPECT_FALSE(fs::exists(m_dir / DrawDatabaseFileName));
-    EXPECT_EQ(run({"db", "list", "--db", (m_dir / "other" / "x.dat").string()}).out, "7 1 2 3 4 5 6 7\n");
+    EXPECT_EQ(run({"db", "list", "--db", (m_dir / "other" / "x.dat").string()}).out,
+              "7 01 02 03 04 05 06 07\n");
 }
 
 TEST_F(CliDb, SaveThatFailsKeepsTheOldFile) {

@@ -198,7 +198,7 @@ TEST_F(CliDataFiles, EmptyStartFolderUsesTheShippedDatabaseThroughTheUserCopy) {
     const Run added = run({"db", "add", "99999", "1", "2", "3", "4", "5", "6", "7"}, executable());
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_NE(readFileBytes(m_user / DrawDatabaseFileName), readFileBytes(m_shipped / DrawDatabaseFileName));
-    EXPECT_NE(run({"db", "list"}, executable()).out.find("99999 1 2 3 4 5 6 7"), std::string::npos);
+    EXPECT_NE(run({"db", "list"}, executable()).out.find("99999 01 02 03 04 05 06 07"), std::string::npos);
     EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFileName));
 }
 

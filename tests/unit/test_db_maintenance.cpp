@@ -49,7 +49,6 @@ TEST(DrawEntry, ChecksOfAddInTheirOrder) {
         {entry("105", {"11", "12", "13", "14", "15", "16", "17"}), nullptr, {"101", "102", "105", "110"}},
         {entry("0102"), nullptr, {"101", "102", "0102", "110"}},
         {entry(""), nullptr, {"", "101", "102", "110"}}, // no draw number sorts as 0
-        {entry("111", {"1", "2", "3", "4", "5", "43", "7"}), nullptr, {"101", "102", "110", "111"}},
         {entry("102"), stored, {}},
         {entry("105", {"00", "02", "03", "04", "05", "06", "07"}), bad, {}},
         {entry("105", {"01", "02", "03", "04", "05", "06", "44"}), bad, {}},
@@ -75,6 +74,15 @@ TEST(DrawEntry, ChecksOfAddInTheirOrder) {
             EXPECT_EQ(db.row(at), c.entry);
         }
     }
+}
+
+TEST(DrawEntry, AddAndChangeStoreTwoDigitNumbers) {
+    // As typed, "5" would be ignored by the analysis, which matches the texts "01".."43".
+    CLotoDataBase db = storeOf({"101"});
+    ASSERT_EQ(addDrawEntry(db, entry("102", {"1", "2", "3", "4", "05", "43", "007"})), std::nullopt);
+    EXPECT_EQ(db.row(1), entry("102", {"01", "02", "03", "04", "05", "43", "07"}));
+    ASSERT_EQ(changeDrawEntry(db, 0, entry("101", {"9", "10", "11", "12", "13", "14", "8"})), std::nullopt);
+    EXPECT_EQ(db.row(0), entry("101", {"09", "10", "11", "12", "13", "14", "08"}));
 }
 
 TEST(DrawEntry, AddFindsADuplicateBeyondTheInsertionPointOfAStoreOutOfOrder) {

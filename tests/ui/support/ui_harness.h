@@ -28,8 +28,8 @@ inline QString dlgName(int id) {
     return QStringLiteral("dlg%1").arg(id);
 }
 
-// Records every message box instead of showing it, and answers the save prompt from a
-// queue (Cancel when nothing was queued).
+// Records every message box instead of showing it, and answers the questions from a
+// queue (Cancel, or No for a yes/no question, when nothing was queued).
 class CMessageRecorder : public ui::CMessageBoxes {
 public:
     struct Shown {
@@ -39,12 +39,11 @@ public:
 
     void show(QWidget*, Icon icon, const QString& text) override { shown.push_back({icon, text}); }
     QMessageBox::StandardButton askYesNoCancel(QWidget*, const QString& text) override {
-        questions.push_back(text);
-        if (answers.empty())
-            return QMessageBox::Cancel;
-        const auto answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return answer(text, QMessageBox::Cancel);
+    }
+    // No when nothing was queued.
+    QMessageBox::StandardButton askYesNo(QWidget*, const QString& text) override {
+        return answer(text, QMessageBox::No);
     }
 
     QStringList texts() const {
@@ -61,6 +60,16 @@ public:
     std::vector<Shown> shown;
     QStringList questions;
     std::deque<QMessageBox::StandardButton> answers;
+
+private:
+    QMessageBox::StandardButton answer(const QString& question, QMessageBox::StandardButton unanswered) {
+        questions.push_back(question);
+        if (answers.empty())
+            return unanswered;
+        const auto next = answers.front();
+        answers.pop_front();
+        return next;
+    }
 };
 
 // Hands the document commands prepared file names.
@@ -72,7 +81,9 @@ public:
         return take();
     }
 
-    QString exportFileName(QWidget*, const QString& filter, const QString& suffix) override {
+    QString exportFileName(QWidget*, const QString& caption, const QString& filter,
+                           const QString& suffix) override {
+        lastCaption = caption;
         lastFilter = filter;
         lastSuffix = suffix;
         return take();
@@ -80,6 +91,7 @@ public:
 
     std::deque<QString> names;
     QString lastSuggested;
+    QString lastCaption;
     QString lastFilter;
     QString lastSuffix;
 
