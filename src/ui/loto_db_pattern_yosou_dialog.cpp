@@ -70,6 +70,8 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     connect(m_stopButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onStop);
     auto* backtest = addBacktestButton(this, QRect(204, 372, 90, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onBacktest);
+    // In the Tab order where it stands: after 中止, before 予想を適用して終了.
+    setTabOrder(m_stopButton, backtest);
 
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this,

@@ -1,5 +1,6 @@
 #include "ui/tsumugi_app.h"
 
+#include "ui/accessibility.h"
 #include "ui/document_controller.h"
 #include "ui/main_frame.h"
 #include "ui/settings_store.h"
@@ -20,6 +21,12 @@ bool CTsumugiApp::initInstance(const QStringList& arguments) {
     QFont font(QStringLiteral("Noto Sans CJK JP"));
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // Fields are named after their labels for screen readers as their windows show.
+    static const bool naming = [] {
+        qApp->installEventFilter(new CAccessibleNaming(qApp));
+        return true;
+    }();
+    Q_UNUSED(naming);
 
     m_settings = std::make_unique<CSettingsStore>(CSettingsStore::defaultPath());
     m_frame = std::make_unique<CMainFrame>(m_doc, *m_settings);
