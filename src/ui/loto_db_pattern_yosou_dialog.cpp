@@ -53,6 +53,7 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_progressBar = addProgressBar(this, QRect(24, 320, 260, 18));
     m_picture = new QLabel(this);
     m_picture->setObjectName(controlName(Picture));
+    m_picture->setAccessibleName(qtext(ui_text::common::BusyPicture));
     m_picture->setGeometry(296, 312, 32, 32);
     showPicture(0);
 

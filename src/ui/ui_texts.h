@@ -22,6 +22,8 @@ inline constexpr const char* DrawColumn = "開催回";
 inline constexpr const char* MainColumn = "本数字";
 // The up-down arrows beside a number field, for screen readers.
 inline constexpr const char* UpDown = "増減";
+// The busy animation, for screen readers.
+inline constexpr const char* BusyPicture = "処理中の表示";
 // What a cell of 出目表 means, for screen readers: draw, number, mark.
 inline constexpr const char* DrawTableDraw = "第%1回";
 inline constexpr const char* DrawTableMain = "第%1回 %2 本数字";

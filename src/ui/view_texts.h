@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/form_texts.h"
+#include "ui/ui_texts.h"
 
 #include <QString>
 
@@ -57,7 +58,7 @@ struct ViewTexts {
     QString countAfterName = QStringLiteral("通り（削減後）");
     QString deleteNumberName = QStringLiteral("削除する番号");
     QString extractCountName = QStringLiteral("抽出する口数");
-    QString busyPictureName = QStringLiteral("処理中の表示");
+    QString busyPictureName = QString::fromUtf8(ui_text::common::BusyPicture);
     QString guarantee[3] = {QString::fromUtf8(form_text::Guarantee[0]),
                             QString::fromUtf8(form_text::Guarantee[1]),
                             QString::fromUtf8(form_text::Guarantee[2])};
