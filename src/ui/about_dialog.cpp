@@ -16,6 +16,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(applicationIcon().pixmap(32, 32));
     icon->setGeometry(14, 14, 32, 32);
+    icon->setAccessibleName(qtext(ui_text::about::Icon));
     auto* version = new QLabel(qtext(ui_text::about::Version).arg(QStringLiteral(TSUMUGI_VERSION)), this);
     version->setObjectName(controlName(ids::about::Version));
     version->setGeometry(60, 12, 260, 20);

@@ -89,12 +89,14 @@ CAnalysisChartsDialog::CAnalysisChartsDialog() : QDialog(nullptr) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     m_tabs = new QTabWidget(this);
+    m_tabs->setAccessibleName(qtext(ui_text::charts::Title));
     const QString names[3] = {qtext(ui_text::charts::Count), qtext(ui_text::charts::GapTab),
                               qtext(ui_text::charts::CurrentGap)};
     for (int c = 0; c < 3; ++c) {
         m_views[c] = new QChartView(m_tabs);
         m_views[c]->setObjectName(QStringLiteral("chart%1").arg(c));
         m_views[c]->setRenderHint(QPainter::Antialiasing);
+        m_views[c]->setAccessibleName(names[c]);
         m_tabs->addTab(m_views[c], names[c]);
     }
     m_saveButton = new QPushButton(qtext(ui_text::charts::Save), this);

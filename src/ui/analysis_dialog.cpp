@@ -72,6 +72,8 @@ void CLotoDBAnalysisDlg::createControls() {
     }
     m_analysisModel = new CTextTableModel(headers, Qt::AlignRight, this);
     m_analysisList = new QTableView(this);
+    // One Tab stop: the arrows move inside the list, Tab leaves it.
+    m_analysisList->setTabKeyNavigation(false);
     m_analysisList->setObjectName(controlName(ids::analysis::AnalysisList));
     m_analysisList->setModel(m_analysisModel);
     setUpReportList(m_analysisList, widths);
@@ -85,6 +87,8 @@ void CLotoDBAnalysisDlg::createControls() {
         drawHeaders << qtext(header);
     m_drawModel = new CTextTableModel(drawHeaders, Qt::AlignRight, this);
     m_drawList = new QTableView(this);
+    // One Tab stop: the arrows move inside the list, Tab leaves it.
+    m_drawList->setTabKeyNavigation(false);
     m_drawList->setObjectName(controlName(ids::analysis::DrawList));
     m_drawList->setModel(m_drawModel);
     setUpReportList(m_drawList, {55, 55, 30, 30, 30, 30, 30, 55});
@@ -259,8 +263,10 @@ void CLotoDBAnalysisDlg::onAnalyze() {
         plainBox(this, qtext(*start.error));
         return;
     }
+    m_focus.hold(this);
     m_analyzeButton->setEnabled(false);
     m_closeButton->setEnabled(false);
+    m_focus.noteMoved();
     m_progressTimer->start();
 
     auto result = std::make_shared<JobResult>();
@@ -286,6 +292,7 @@ void CLotoDBAnalysisDlg::onAnalysisFinished(const JobResult& result) {
     m_analyzeButton->setEnabled(true);
     m_closeButton->setEnabled(true);
     setExportsEnabled(true);
+    m_focus.giveBack();
     m_analysisDone = true;
     *m_progressValue = 0;
     m_progress->setValue(0);

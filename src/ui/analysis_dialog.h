@@ -3,6 +3,7 @@
 #include "analysis/analysis_list.h"
 #include "analysis/chart_data.h"
 #include "drawdb/database.h"
+#include "ui/busy_indicator.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -92,6 +93,7 @@ private:
 
     CJobRunner* m_jobs = nullptr;
     QTimer* m_progressTimer = nullptr;
+    CFocusKeeper m_focus;
     CTextTableModel* m_analysisModel = nullptr;
     CTextTableModel* m_drawModel = nullptr;
     QTableView* m_analysisList = nullptr;

@@ -125,7 +125,10 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
             : QStringList{qtext(ui_text::common::DrawColumn), qtext(ui_text::backtest::HitsColumn),
                           qtext(ui_text::backtest::NumbersColumn), qtext(ui_text::backtest::BonusColumn)};
     m_table = new QTableWidget(0, static_cast<int>(columns.size()), this);
+    // One Tab stop: the arrows move inside the list, Tab leaves it.
+    m_table->setTabKeyNavigation(false);
     m_table->setObjectName(controlName(Table));
+    m_table->setAccessibleName(qtext(ui_text::backtest::TableName));
     m_table->setGeometry(12, 302, 300, 330);
     m_table->setHorizontalHeaderLabels(columns);
     m_table->verticalHeader()->setVisible(false);
@@ -148,6 +151,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summaryLabel->setAccessibleName(qtext(ui_text::backtest::SummaryName));
     summaryLayout->addWidget(m_summaryLabel);
     summaryLayout->addStretch();
     summaryArea->setWidget(summaryPage);
@@ -175,6 +179,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_chart = new QChartView(chart, this);
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
+    m_chart->setAccessibleName(qtext(backtest_text::WindowCaption));
     m_chart->setGeometry(324, 200, 560, 432);
 
     m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
@@ -321,6 +326,7 @@ void CBacktestWindow::showResult() {
             summary += QLatin1Char('\n') + qtext(backtest_text::Stopped);
     }
     m_summaryLabel->setText(summary);
+    m_summaryLabel->setAccessibleDescription(summary);
     showChart();
 }
 

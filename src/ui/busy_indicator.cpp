@@ -8,6 +8,26 @@
 
 namespace tsumugi::ui {
 
+void CFocusKeeper::hold(QWidget* window) {
+    m_window = window ? window->window() : nullptr;
+    m_before = m_window ? m_window->focusWidget() : nullptr;
+    m_after = nullptr;
+}
+
+void CFocusKeeper::noteMoved() {
+    m_after = m_window ? m_window->focusWidget() : nullptr;
+}
+
+void CFocusKeeper::giveBack() {
+    if (!m_window || !m_before || m_before == m_after)
+        return;
+    // The user went elsewhere during the job: the focus stays where it was taken.
+    if (m_window->focusWidget() != m_after)
+        return;
+    if (m_before->isEnabled() && m_before->isVisible())
+        m_before->setFocus(Qt::OtherFocusReason);
+}
+
 CBusyIndicator::CBusyIndicator(std::vector<QWidget*> buttons, QProgressBar* progressBar, QLabel* picture,
                                QObject* parent)
     : QObject(parent), m_buttons(std::move(buttons)), m_progressBar(progressBar), m_picture(picture) {
@@ -21,8 +41,11 @@ CBusyIndicator::CBusyIndicator(std::vector<QWidget*> buttons, QProgressBar* prog
 }
 
 void CBusyIndicator::begin(int startProgress, bool withTimers) {
+    if (!m_busy)
+        m_focus.hold(m_buttons.empty() ? nullptr : m_buttons.front());
     for (QWidget* button : m_buttons)
         button->setEnabled(false);
+    m_focus.noteMoved();
     m_progress = startProgress;
     setProgressBar(startProgress);
     if (withTimers) {
@@ -36,6 +59,7 @@ void CBusyIndicator::begin(int startProgress, bool withTimers) {
 void CBusyIndicator::end() {
     for (QWidget* button : m_buttons)
         button->setEnabled(true);
+    m_focus.giveBack();
     setProgressBar(0);
     m_progressTimer.stop();
     m_animationTimer.stop();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <vector>
@@ -11,6 +12,24 @@ class QProgressBar;
 class QWidget;
 
 namespace tsumugi::ui {
+
+// Keeps the keyboard focus across a job: disabling the button that started it moves the
+// focus on, so the focused control is noted before (hold) and gets the focus back after
+// (giveBack), unless the user has moved the focus meanwhile.
+class CFocusKeeper {
+public:
+    // window: where the job's controls are; call before disabling them.
+    void hold(QWidget* window);
+    // Call after the controls were disabled.
+    void noteMoved();
+    // Call after the controls were enabled again.
+    void giveBack();
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_after;
+};
 
 // The form's busy state, shared by every job started from it: the buttons that could
 // start another job or change the lists are disabled, the progress bar follows the job's
@@ -49,6 +68,7 @@ private:
     std::atomic<int> m_progress{0};
     int m_animFrame = 0;
     bool m_busy = false;
+    CFocusKeeper m_focus;
 };
 
 } // namespace tsumugi::ui

@@ -133,6 +133,8 @@ void CLotoDataBaseDlg::createControls() {
 
     m_model = new CDrawListModel(m_store, this);
     m_list = new QTableView(this);
+    // One Tab stop: the arrows move inside the list, Tab leaves it.
+    m_list->setTabKeyNavigation(false);
     m_list->setObjectName(controlName(ids::db::DrawList));
     m_list->setGeometry(12, 28, 352, 300);
     m_list->setModel(m_model);
@@ -173,6 +175,12 @@ void CLotoDataBaseDlg::createControls() {
             addDigitsEdit(this, ids::db::FirstMainNumber + i, QRect(22 + i * 39, 392, 34, 22));
     for (QLineEdit* edit : m_mainEdits)
         edit->setAlignment(Qt::AlignRight);
+    // Named for screen readers: the draw, each main number by its place, the bonus.
+    m_drawNumberEdit->setAccessibleName(qtext(ui_text::common::DrawColumn));
+    for (std::size_t i = 0; i < m_mainEdits.size(); ++i)
+        m_mainEdits[i]->setAccessibleName(
+            QStringLiteral("%1 %2").arg(qtext(ui_text::common::MainColumn)).arg(i + 1));
+    bonusLabel->setBuddy(m_bonusEdit);
     m_drawNumberEdit->setAlignment(Qt::AlignRight);
     m_bonusEdit->setAlignment(Qt::AlignRight);
 

@@ -41,6 +41,8 @@ CLotoDeleteOptionDialog::Row CLotoDeleteOptionDialog::addRow(int checkId, const 
     row.check->setGeometry(16, y, 410, 22);
     row.edit = addDigitsEdit(this, editId, QRect(40, y + 26, 48, 22));
     row.edit->setAlignment(Qt::AlignRight);
+    // Named for screen readers after the rule it belongs to.
+    row.edit->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     row.spin = new CUpDown(row.edit, this);
     row.spin->setObjectName(controlName(spinId));
     row.spin->setGeometry(88, y + 26, 16, 22);

@@ -30,6 +30,8 @@ public:
                 drawTableCell(m_rows[static_cast<std::size_t>(index.row())], index.column()));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignCenter);
+        if (role == Qt::AccessibleTextRole)
+            return accessibleText(m_rows[static_cast<std::size_t>(index.row())], index.column());
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -44,6 +46,20 @@ public:
     }
 
 private:
+    // A screen reader reads the cell's meaning rather than its mark.
+    static QString accessibleText(const DrawTableRow& row, int column) {
+        const QString draw = QString::fromStdString(row.drawNumber);
+        if (column == 0)
+            return qtext(ui_text::common::DrawTableDraw).arg(draw);
+        const QString number = QStringLiteral("%1").arg(column, 2, 10, QLatin1Char('0'));
+        const char* meaning = ui_text::common::DrawTableNone;
+        if (row.bonus == column)
+            meaning = ui_text::common::DrawTableBonus;
+        else if (row.mainMask & (std::uint64_t{1} << (column - 1)))
+            meaning = ui_text::common::DrawTableMain;
+        return qtext(meaning).arg(draw, number);
+    }
+
     std::vector<DrawTableRow> m_rows;
 };
 
@@ -57,7 +73,10 @@ CLotoDemehyouDialog::CLotoDemehyouDialog(const CLotoDataBase& draws) : QDialog(n
 
     m_model = new CDrawTableModel(drawTableRows(m_draws), this);
     m_list = new QTableView(this);
+    // One Tab stop: the arrows move inside the list, Tab leaves it.
+    m_list->setTabKeyNavigation(false);
     m_list->setObjectName(controlName(ids::drawTable::List));
+    m_list->setAccessibleName(qtext(ui_text::common::DrawTable));
     m_list->setModel(m_model);
     std::vector<int> widths(DrawTableColumnCount, 28);
     widths[0] = 55;

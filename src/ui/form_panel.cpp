@@ -28,7 +28,8 @@ QLineEdit* CFormPanel::addEdit(int id, const QRect& rect, bool digitsOnly, bool 
     edit->setAcceptDrops(false);
     if (readOnly) {
         edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus);
+        // Reached by Tab as well, so the keyboard and a screen reader can read the result.
+        edit->setFocusPolicy(Qt::StrongFocus);
         QPalette pal = edit->palette();
         pal.setColor(QPalette::Base, QColor(240, 240, 240));
         edit->setPalette(pal);
@@ -52,7 +53,8 @@ QLabel* CFormPanel::addLabel(const QString& text, const QRect& rect, int id) {
 QPushButton* CFormPanel::addButton(int id, const QString& text, const QRect& rect) {
     auto* button = new QPushButton(text, this);
     place(button, id, rect);
-    button->setAutoDefault(false);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 

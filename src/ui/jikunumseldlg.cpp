@@ -24,6 +24,7 @@ CJikuNumSelDlg::CJikuNumSelDlg(const std::array<QString, 6>& axisNumberText, QWi
         auto* edit =
             addDigitsEdit(group, ids::axis::Boxes[i], QRect(14 + static_cast<int>(i) * 50, 18, 40, 24));
         edit->setAlignment(Qt::AlignRight);
+        edit->setAccessibleName(qtext(ui_text::axis::BoxName).arg(i + 1));
         m_edits[i] = edit;
     }
 

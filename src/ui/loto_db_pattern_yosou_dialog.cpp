@@ -53,6 +53,7 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_progressBar = addProgressBar(this, QRect(24, 320, 260, 18));
     m_picture = new QLabel(this);
     m_picture->setObjectName(controlName(Picture));
+    m_picture->setAccessibleName(qtext(ui_text::common::BusyPicture));
     m_picture->setGeometry(296, 312, 32, 32);
     showPicture(0);
 
@@ -70,6 +71,8 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     connect(m_stopButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onStop);
     auto* backtest = addBacktestButton(this, QRect(204, 372, 90, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onBacktest);
+    // In the Tab order where it stands: after 中止, before 予想を適用して終了.
+    setTabOrder(m_stopButton, backtest);
 
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this,

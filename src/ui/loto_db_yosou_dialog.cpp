@@ -47,6 +47,8 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
 
     addStatic(this, qtext(ui_text::predict::Result), QRect(356, 8, 120, 20));
     m_list = new QTableWidget(0, 2, this);
+    // One Tab stop: the arrows move inside the list, Tab leaves it.
+    m_list->setTabKeyNavigation(false);
     m_list->setObjectName(controlName(ResultList));
     m_list->setGeometry(356, 30, 160, 330);
     m_list->setHorizontalHeaderLabels(
@@ -84,6 +86,8 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBYosouDialog::onPredict);
     auto* backtest = addBacktestButton(this, QRect(128, buttonsTop, 110, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBYosouDialog::onBacktest);
+    // In the Tab order where it stands: between 予想 and 予想を適用して終了.
+    setTabOrder(m_runButton, backtest);
 
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this,

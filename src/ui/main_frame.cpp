@@ -11,6 +11,7 @@
 #include "ui/print_commands.h"
 #include "ui/results_host_dialog.h"
 #include "ui/settings_store.h"
+#include "ui/shortcuts.h"
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
 
@@ -44,7 +45,7 @@ const CommandText kCommands[] = {
     {ids::cmd::FileSave, ui_text::frame::FileSave, ui_text::frame::FileSavePrompt},
     {ids::cmd::FileSaveAs, ui_text::frame::FileSaveAs, ui_text::frame::FileSaveAsPrompt},
     {ids::cmd::MarkSheetPrint, ui_text::frame::MarkSheetPrint, ui_text::frame::MarkSheetPrintPrompt},
-    {ids::cmd::MarkSheetPreview, output_texts::MarkSheetPreview, ui_text::frame::MarkSheetPreviewPrompt},
+    {ids::cmd::MarkSheetPreview, ui_text::frame::MarkSheetPreview, ui_text::frame::MarkSheetPreviewPrompt},
     {ids::cmd::PrintPatternList, ui_text::frame::PrintPatternList, ui_text::frame::PrintPatternListPrompt},
     {ids::cmd::PrintResult, ui_text::frame::PrintResult, ui_text::frame::PrintResultPrompt},
     {ids::cmd::MarkSheetPdf, ui_text::frame::MarkSheetPdf, ui_text::frame::MarkSheetPdfPrompt},
@@ -163,6 +164,11 @@ void CMainFrame::createActions() {
     action(ids::cmd::FileNew)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     action(ids::cmd::FileOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     action(ids::cmd::FileSave)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (const Shortcut& s : commandShortcuts()) {
+        QAction* a = action(s.id);
+        a->setShortcut(QKeySequence(s.key));
+        a->setToolTip(tipWithShortcut(a->toolTip(), a->shortcut()));
+    }
 
     m_handlers[ids::cmd::FileNew] = [this] { m_documents->newDocument(); };
     m_handlers[ids::cmd::FileOpen] = [this] { m_documents->openWithDialog(); };

@@ -38,6 +38,9 @@ public:
     QProgressBar* progress = nullptr;
     QLabel* picture = nullptr;
 
+    // Each number button's name says whether it is ticked, for screen readers.
+    void showTickedState();
+
     // Xto6 enables its two counts and disables those of X/6; X/6 the other way round.
     void applyModeSwitch(bool xto6);
 };

@@ -30,6 +30,8 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     countBeforeEdit = addEdit(form::CountBefore, QRect(464, 52, 44, 20), true, true);
     addLabel(t.beforeArrow, QRect(510, 52, 110, 20));
     countAfterEdit = addEdit(form::CountAfter, QRect(620, 52, 44, 20), true, true);
+    countBeforeEdit->setAccessibleName(t.countBeforeName);
+    countAfterEdit->setAccessibleName(t.countAfterName);
     addLabel(t.ways, QRect(667, 52, 26, 20));
 
     // Beside the counts: what a reduction template guarantees, when one was used.
@@ -43,6 +45,7 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     pane = new QPlainTextEdit(this);
     place(pane, form::Pane, QRect(464, 92, 228, 148));
     pane->setReadOnly(true);
+    pane->setAccessibleName(t.patterns);
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setUndoRedoEnabled(false);
     pane->setAcceptDrops(false);
@@ -53,10 +56,12 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     deleteNumberEdit = addEdit(form::DeleteNumber, QRect(466, 246, 60, 22), true);
     addSpin(form::DeleteNumberSpin, deleteNumberEdit, QRect(526, 246, 16, 22), 1, 38760);
     addLabel(t.numberSuffix, QRect(548, 246, 20, 22));
+    deleteNumberEdit->setAccessibleName(t.deleteNumberName);
     deleteButton = addButton(form::Delete, t.remove, QRect(600, 245, 88, 24));
     extractCountEdit = addEdit(form::ExtractCount, QRect(466, 272, 60, 22), true);
     addSpin(form::ExtractCountSpin, extractCountEdit, QRect(526, 272, 16, 22), 1, 38760);
     addLabel(t.units, QRect(548, 272, 20, 22));
+    extractCountEdit->setAccessibleName(t.extractCountName);
     extractButton = addButton(form::Extract, t.extract, QRect(600, 271, 88, 24));
     axisButton = addButton(form::AxisExtract, t.axis, QRect(600, 297, 88, 24));
 }

@@ -130,6 +130,7 @@ QProgressBar* addProgressBar(QWidget* parent, const QRect& geometry) {
 QLineEdit* addTargetDrawRow(QWidget* parent, int x, int y) {
     addStatic(parent, qtext(ui_text::common::DrawPrefix), QRect(x, y, 20, 22));
     QLineEdit* edit = addDigitsEdit(parent, ids::predict::TargetDraw, QRect(x + 20, y, 70, 22));
+    edit->setAccessibleName(qtext(ui_text::common::DrawColumn));
     edit->setAlignment(Qt::AlignRight);
     addStatic(parent, qtext(ui_text::common::DrawSuffix), QRect(x + 94, y, 20, 22));
     return edit;

@@ -1,5 +1,6 @@
 #include "ui/tsumugi_app.h"
 
+#include "ui/accessibility.h"
 #include "ui/document_controller.h"
 #include "ui/main_frame.h"
 #include "ui/settings_store.h"
@@ -28,6 +29,13 @@ bool CTsumugiApp::initInstance(const QStringList& arguments) {
     m_qtTranslator = std::make_unique<QTranslator>();
     if (m_qtTranslator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(m_qtTranslator.get());
+
+    // Fields are named after their labels for screen readers as their windows show.
+    static const bool naming = [] {
+        qApp->installEventFilter(new CAccessibleNaming(qApp));
+        return true;
+    }();
+    Q_UNUSED(naming);
 
     m_settings = std::make_unique<CSettingsStore>(CSettingsStore::defaultPath());
     m_frame = std::make_unique<CMainFrame>(m_doc, *m_settings);

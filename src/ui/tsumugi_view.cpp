@@ -1,5 +1,6 @@
 #include "ui/tsumugi_view.h"
 
+#include "ui/accessibility.h"
 #include "ui/analysis_dialog.h"
 #include "ui/busy_indicator.h"
 #include "ui/dialog_chrome.h"
@@ -49,6 +50,8 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     m_jobs = new CJobRunner(this);
     connect(m_busy, &CBusyIndicator::busyChanged, this, &CTsumugiView::commandStateChanged);
     showValues();
+    // The focus starts on the first number, where the week starts.
+    m_numberPanel->numberButtons.front()->setFocus(Qt::OtherFocusReason);
 }
 
 CTsumugiView::~CTsumugiView() {
@@ -128,11 +131,15 @@ void CTsumugiView::showValues() {
         const QSignalBlocker blocker(m_numberPanel->numberButtons[i]);
         m_numberPanel->numberButtons[i]->setChecked(m_numberFlags[i] != 0);
     }
+    m_numberPanel->showTickedState();
     setEditText(m_patternPanel->countBeforeEdit, QString::number(m_countBefore));
     setEditText(m_patternPanel->countAfterEdit, QString::number(m_countAfter));
     setEditText(m_numberPanel->selectCountEdit, QString::number(m_selectCount));
     setEditText(m_numberPanel->reductionLevelEdit, QString::number(m_reductionLevel));
-    setEditText(m_numberPanel->stateEdit, m_stateText);
+    if (m_numberPanel->stateEdit->text() != m_stateText) {
+        setEditText(m_numberPanel->stateEdit, m_stateText);
+        announceText(m_numberPanel->stateEdit, m_stateText);
+    }
     showJudgementValues();
     {
         const QSignalBlocker b1(m_patternPanel->buyRadio);

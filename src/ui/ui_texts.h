@@ -20,6 +20,15 @@ inline constexpr const char* CsvFilter = "CSVファイル(*.csv)";
 // The columns of a list of draws: 開催回, the six numbers under one heading, B数字.
 inline constexpr const char* DrawColumn = "開催回";
 inline constexpr const char* MainColumn = "本数字";
+// The up-down arrows beside a number field, for screen readers.
+inline constexpr const char* UpDown = "増減";
+// The busy animation, for screen readers.
+inline constexpr const char* BusyPicture = "処理中の表示";
+// What a cell of 出目表 means, for screen readers: draw, number, mark.
+inline constexpr const char* DrawTableDraw = "第%1回";
+inline constexpr const char* DrawTableMain = "第%1回 %2 本数字";
+inline constexpr const char* DrawTableBonus = "第%1回 %2 ボーナス数字";
+inline constexpr const char* DrawTableNone = "第%1回 %2 なし";
 inline constexpr const char* BonusColumn = "B数字";
 inline constexpr std::array<const char*, 8> DrawColumns = {DrawColumn, MainColumn, "", "",
                                                            "",         "",         "", BonusColumn};
@@ -48,6 +57,8 @@ inline constexpr const char* FileSaveAs = "名前を付けて保存(&A)...";
 inline constexpr const char* FileSaveAsPrompt = "開いているドキュメントを別名で保存\n名前を付けて保存";
 inline constexpr const char* MarkSheetPrint = "マークシート印刷(&P)";
 inline constexpr const char* MarkSheetPrintPrompt = "マークシート印刷\nマークシート印刷";
+// The preview's menu item: the report's title with its mnemonic.
+inline constexpr const char* MarkSheetPreview = "マークシート印刷プレビュー(&V)";
 inline constexpr const char* MarkSheetPreviewPrompt =
     "マークシート印刷プレビュー\nマークシート印刷プレビュー";
 inline constexpr const char* PrintPatternList = "購入パターンリスト印刷(&B)";
@@ -94,6 +105,7 @@ inline constexpr const char* AppAboutPrompt =
 // バージョン情報.
 namespace about {
 inline constexpr const char* Title = "バージョン情報 Tsumugi";
+inline constexpr const char* Icon = "Tsumugi のアイコン";
 inline constexpr const char* Version = "Tsumugi バージョン %1";
 inline constexpr const char* Copyright = "ロト6 買い目作成・結果判定プログラム\nCopyright (C) 2026 Tsumugi";
 } // namespace about
@@ -177,6 +189,7 @@ namespace axis {
 inline constexpr const char* Title = "軸数字設定";
 inline constexpr const char* Prompt = "軸数字を入力してください。6個まで指定できます。";
 inline constexpr const char* Start = "抽出開始";
+inline constexpr const char* BoxName = "軸数字 %1"; // each box, for screen readers
 } // namespace axis
 
 // The three prediction dialogs (数字予想, パターン予想, 予想データによる抽出).
@@ -232,6 +245,10 @@ inline constexpr const char* PrizeDrawsLine = "当選のあった回：%1回　�
 inline constexpr const char* WinnersLine = "等級別の当選口数（偶然の期待値）：";
 inline constexpr const char* WinnersRank = "%1等 %2口（%3）";
 inline constexpr const char* BonusLine = "検証した回数：%1回　ボーナス数字の的中：%2回　偶然の期待値：%3回";
+
+// Names for screen readers: the list of draws and the summary beside it.
+inline constexpr const char* TableName = "回ごとの結果";
+inline constexpr const char* SummaryName = "検証のまとめ";
 } // namespace backtest
 
 } // namespace tsumugi::ui_text

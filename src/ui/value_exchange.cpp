@@ -3,6 +3,7 @@
 #include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/message_boxes.h"
+#include "ui/ui_texts.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ void CValueReader::fail(QLineEdit* edit, const QString& message) {
 
 CUpDown::CUpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_buddy(buddy) {
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(qtext(ui_text::common::UpDown));
     // The arrow keys in the edit step the value too.
     m_buddy->installEventFilter(this);
 }

@@ -1,7 +1,9 @@
 // The main form: its three panels, what their controls do, and the form's colours.
+#include "ui/dialog_chrome.h"
 #include "ui/judgement_panel.h"
 #include "ui/number_panel.h"
 #include "ui/pattern_panel.h"
+#include "ui/shortcuts.h"
 #include "ui/tsumugi_view.h"
 #include "ui/value_exchange.h"
 
@@ -25,6 +27,18 @@ const QRect kPanels[3] = {QRect(QPoint(12, 12), QPoint(454, 321)), QRect(QPoint(
                           QRect(QPoint(12, 340), QPoint(694, 489))};
 const QRect kTitleBands[3] = {QRect(QPoint(12, 7), QPoint(454, 23)), QRect(QPoint(460, 7), QPoint(694, 23)),
                               QRect(QPoint(12, 327), QPoint(694, 343))};
+
+// The form's buttons and the pane, plain at a glance (at least 3:1 against what is around
+// them): a ticked number is a dark fill with white text, the focus a 2 px black frame.
+const char* const kFormStyle = R"(
+QPushButton { background-color: #f4f4f4; color: #000000; border: 1px solid #6e6e6e; border-radius: 3px; }
+QPushButton:hover { background-color: #e4e4e4; }
+QPushButton:pressed { background-color: #c8c8c8; }
+QPushButton:checked { background-color: #1a3c8c; color: #ffffff; border-color: #1a3c8c; }
+QPushButton:disabled { color: #8a8a8a; border-color: #b0b0b0; }
+QPushButton:focus { border: 2px solid #000000; }
+QPlainTextEdit:focus { border: 2px solid #000000; }
+)";
 
 } // namespace
 
@@ -56,6 +70,12 @@ void CTsumugiView::createControls() {
     connect(patterns->deleteButton, &QPushButton::clicked, this, &CTsumugiView::onDelete);
     connect(patterns->extractButton, &QPushButton::clicked, this, &CTsumugiView::onExtract);
     connect(patterns->axisButton, &QPushButton::clicked, this, &CTsumugiView::onAxisExtract);
+
+    // The form's main buttons answer their keys; the tooltips name them.
+    for (const Shortcut& s : formButtonShortcuts())
+        if (auto* button = findChild<QPushButton*>(controlName(s.id)))
+            giveShortcut(button, QKeySequence(s.key));
+    setStyleSheet(QString::fromLatin1(kFormStyle));
 
     const CJudgementPanel* judgement = m_judgementPanel;
     for (int k = 0; k < PrizeRanks; ++k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/form_texts.h"
+#include "ui/ui_texts.h"
 
 #include <QString>
 
@@ -46,6 +47,18 @@ struct ViewTexts {
     QString creating = QString::fromUtf8(form_text::Creating);
     QString reducing = QString::fromUtf8(form_text::Reducing);
     QString done = QString::fromUtf8(form_text::PatternsCreated);
+    // Names for assistive technology, where the screen shows no label of its own.
+    QString ticked = QStringLiteral("%1 選択");
+    QString unticked = QStringLiteral("%1 未選択");
+    QString drawNumberName = QStringLiteral("開催回");
+    QString winningName = QStringLiteral("本数字 %1");
+    QString winnersName = QStringLiteral("%1 口数");
+    QString amountName = QStringLiteral("%1 金額");
+    QString countBeforeName = QStringLiteral("通り（削減前）");
+    QString countAfterName = QStringLiteral("通り（削減後）");
+    QString deleteNumberName = QStringLiteral("削除する番号");
+    QString extractCountName = QStringLiteral("抽出する口数");
+    QString busyPictureName = QString::fromUtf8(ui_text::common::BusyPicture);
     QString guarantee[3] = {QString::fromUtf8(form_text::Guarantee[0]),
                             QString::fromUtf8(form_text::Guarantee[1]),
                             QString::fromUtf8(form_text::Guarantee[2])};

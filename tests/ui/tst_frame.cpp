@@ -68,7 +68,8 @@ void TestFrame::toolbarAndPrompts() {
     QCOMPARE(bar->iconSize(), QSize(16, 15));
     QVERIFY(bar->isMovable());
     QCOMPARE(app.frame().action(cmd::Analysis)->statusTip(), QStringLiteral("データ分析"));
-    QCOMPARE(app.frame().action(cmd::Analysis)->toolTip(), QStringLiteral("データの分析"));
+    // The tooltip's text, then the command's key.
+    QCOMPARE(app.frame().action(cmd::Analysis)->toolTip(), QStringLiteral("データの分析 (F12)"));
     QCOMPARE(app.frame().action(cmd::AppAbout)->statusTip(),
              QStringLiteral("プログラム情報、バージョン、著作権を表示します。"));
     QCOMPARE(app.frame().action(cmd::AppAbout)->toolTip(), QStringLiteral("バージョン情報"));

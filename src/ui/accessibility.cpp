@@ -1,0 +1,129 @@
+#include "ui/accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+#include <limits>
+
+namespace tsumugi::ui {
+
+namespace {
+
+// The fields a label names: those with no text of their own.
+bool isField(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+// A label's text as a name: without the mnemonic marks and the closing colon.
+QString nameOf(const QString& labelText) {
+    QString name = labelText;
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    while (name.endsWith(QChar(0xFF1A)) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+QRect inWindow(const QWidget* w, const QWidget* window) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+QLabel* labelFor(QWidget* field, QWidget* window, const QList<QLabel*>& labels) {
+    const QRect f = inWindow(field, window);
+    QLabel* best = nullptr;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (QLabel* label : labels) {
+        if (label->buddy() || nameOf(label->text()).isEmpty() || label->window() != window)
+            continue;
+        const QRect l = inWindow(label, window);
+        int distance = std::numeric_limits<int>::max();
+        // On the same line, ending at most a few pixels past the field's left edge.
+        const bool sameLine = std::abs(l.center().y() - f.center().y()) <= std::max(f.height(), 12) / 2;
+        if (sameLine && l.right() <= f.left() + 4)
+            distance = f.left() - l.right();
+        // Right above it, over its left part.
+        else if (l.bottom() <= f.top() + 4 && f.top() - l.bottom() <= 24 &&
+                 l.left() < f.left() + f.width() / 2 && l.right() > f.left() - 8)
+            distance = f.top() - l.bottom() + 40;
+        if (distance < bestDistance && distance <= 120) {
+            best = label;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool hasBuddyLabel(const QWidget* field, const QList<QLabel*>& labels) {
+    for (const QLabel* label : labels)
+        if (label->buddy() == field)
+            return true;
+    return false;
+}
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+void nameFieldsAfterLabels(QWidget* window) {
+    if (!window || window->property("tsumugiNamed").toBool())
+        return;
+    window->setProperty("tsumugiNamed", true);
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!isField(w) || w->focusPolicy() == Qt::NoFocus || !w->accessibleName().isEmpty() ||
+            w->window() != window || hasBuddyLabel(w, labels))
+            continue;
+        // A spin box's or combo box's own line edit is named through its owner.
+        if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                                            qobject_cast<QComboBox*>(w->parentWidget())))
+            continue;
+        if (QLabel* label = labelFor(w, window, labels)) {
+            label->setBuddy(w);
+            if (accessibleName(w).isEmpty())
+                w->setAccessibleName(nameOf(label->text()));
+            continue;
+        }
+        // Inside a group box (as its child or placed over it): the group's title.
+        const QRect f = inWindow(w, window);
+        QGroupBox* around = nullptr;
+        for (QGroupBox* group : window->findChildren<QGroupBox*>()) {
+            const QRect g = inWindow(group, window);
+            if (!group->title().isEmpty() && g.contains(f) &&
+                (!around || inWindow(around, window).contains(g)))
+                around = group;
+        }
+        if (around)
+            w->setAccessibleName(nameOf(around->title()));
+    }
+}
+
+bool CAccessibleNaming::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow())
+            nameFieldsAfterLabels(w);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void announceText(QLineEdit* field, const QString& text) {
+    // The description carries the text too, for readers that speak description changes.
+    field->setAccessibleDescription(text);
+    QAccessibleValueChangeEvent event(field, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace tsumugi::ui

@@ -1,0 +1,475 @@
+// The program by keyboard alone and through a screen reader's eyes: a week done with
+// keys only (no mouse), the focus kept across jobs, the lists one Tab stop each, the
+// shortcuts, and every window's focusable controls named for assistive technology.
+#include "drawdb/database.h"
+#include "support/dialog_controls.h"
+#include "support/ui_harness.h"
+#include "ui/analysis_charts.h"
+#include "ui/analysis_dialog.h"
+#include "ui/demehyou_dialog.h"
+#include "ui/ids.h"
+#include "ui/job_runner.h"
+#include "ui/shortcuts.h"
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTableView>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+using tsumugi::CLotoDataBase;
+using tsumugi::test::CAppHarness;
+using tsumugi::test::child;
+namespace fs = std::filesystem;
+namespace cmd = tsumugi::ui::ids::cmd;
+namespace form = tsumugi::ui::ids::form;
+namespace db = tsumugi::ui::ids::db;
+namespace analysis = tsumugi::ui::ids::analysis;
+namespace reduction = tsumugi::ui::ids::reduction;
+
+namespace {
+
+const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
+constexpr std::size_t StoredDraws = 154;
+const std::vector<int> Twelve{2, 5, 6, 7, 13, 18, 22, 27, 30, 35, 41, 43};
+
+// The start folder: the shipped templates and the first 154 draws of the sample store.
+std::unique_ptr<CAppHarness> startApp() {
+    auto app = std::make_unique<CAppHarness>();
+    if (!app->started())
+        return app;
+    const fs::path folder = app->folder().toStdString();
+    fs::copy_file(SourceDir / "data" / "Zazo6PA.dat", folder / "Zazo6PA.dat");
+    CLotoDataBase shipped;
+    tsumugi::loadDrawDatabaseFile(shipped, SourceDir / "data" / tsumugi::DrawDatabaseFileName);
+    CLotoDataBase start;
+    for (std::size_t i = 0; i < StoredDraws; ++i)
+        start.append(shipped.row(i));
+    tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName);
+    app->frame().activateWindow();
+    return app;
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+QString describe(const QWidget* w) {
+    return w ? QStringLiteral("%1 (%2)").arg(w->objectName(),
+                                             QString::fromLatin1(w->metaObject()->className()))
+             : u"nothing"_s;
+}
+
+// Presses Tab until target has the focus; false when it is not reached within limit.
+bool tabTo(QWidget* target, int limit = 120) {
+    for (int i = 0; i < limit && focused() != target; ++i) {
+        if (!focused())
+            return false;
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    }
+    if (focused() != target)
+        qWarning("Tab did not reach %s; the focus is on %s", qPrintable(describe(target)),
+                 qPrintable(describe(focused())));
+    return focused() == target;
+}
+
+void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = focused();
+    if (!target)
+        target = QApplication::activeWindow();
+    QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
+}
+
+// Types into the focused field, replacing what it holds.
+void typeHere(const QString& text) {
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    QTest::keyClicks(focused(), text);
+}
+
+// Back in window after a dialog closed, as a window manager activates it again.
+bool backTo(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
+}
+
+// Runs handler on the next modal dialog once it has the focus; a failed check inside
+// still closes the dialog, so the test fails instead of hanging.
+void onNextDialog(CAppHarness& app, const std::function<void(QDialog&)>& handler) {
+    app.onNextDialog([handler](QDialog& dialog) {
+        const auto closeAnyway = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        // As a window manager does with a dialog it shows.
+        dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        handler(dialog);
+    });
+}
+
+// A scroll area's viewport is part of the area, which carries the name.
+bool isViewport(const QWidget* w) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
+// Every focusable control under iface must have a name; the lists' cells are left to
+// the lists (their names come from the model).
+void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, std::set<QObject*>& seen) {
+    if (!iface || !iface->isValid())
+        return;
+    const QAccessible::State state = iface->state();
+    QObject* object = iface->object();
+    if (object && !seen.insert(object).second)
+        return;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (state.focusable && !state.invisible && widget && widget->isVisible() && !isViewport(widget) &&
+        widget->focusPolicy() != Qt::NoFocus && iface->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed << describe(widget);
+    if (qobject_cast<QAbstractItemView*>(object))
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectUnnamed(iface->child(i), unnamed, seen);
+}
+
+QStringList unnamedControls(QWidget& window) {
+    QStringList unnamed;
+    std::set<QObject*> seen;
+    collectUnnamed(QAccessible::queryAccessibleInterface(&window), unnamed, seen);
+    // The widgets themselves too, in case the tree leaves one out.
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || seen.count(w) || w->window() != &window)
+            continue;
+        if (isViewport(w))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << describe(w);
+    }
+    return unnamed;
+}
+
+// Contrast ratio of two colours (WCAG 2.1).
+double luminance(QColor c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void aWeekByKeyboardAlone();
+    void everyWindowNamesItsControls();
+    void numberButtonsSayTheirStateAndStandOut();
+    void shortcutsAreNamedOnceAndClashWithNoStandardKey();
+};
+
+void TestAccessibility::aWeekByKeyboardAlone() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    QVERIFY(QTest::qWaitForWindowActive(&app.frame()));
+    const auto number = [&app](int n) { return app.ctl<QPushButton>(form::FirstNumber + n - 1); };
+
+    // The focus is on the form from the start, on number 1.
+    QCOMPARE(focused(), number(1));
+    for (int n : Twelve) {
+        QVERIFY2(tabTo(number(n)), qPrintable(describe(focused())));
+        key(Qt::Key_Space);
+    }
+    QCOMPARE(app.ticked(), Twelve);
+    QCOMPARE(app.text(form::SelectCount), u"12"_s);
+    QCOMPARE(number(5)->accessibleName(), u"5 選択"_s);
+    QCOMPARE(number(4)->accessibleName(), u"4 未選択"_s);
+
+    // パターン作成 with reduction level 1 and the rule against two consecutive pairs, all
+    // from the keyboard; the focus comes back to the button.
+    QVERIFY(tabTo(app.edit(form::ReductionLevel)));
+    typeHere(u"1"_s);
+    QPushButton* create = app.ctl<QPushButton>(form::Create);
+    QVERIFY(tabTo(create));
+    bool asked = false;
+    onNextDialog(app, [&asked](QDialog& dialog) {
+        QVERIFY(tabTo(child<QCheckBox>(dialog, reduction::ConsecutiveCheck)));
+        key(Qt::Key_Space);
+        QVERIFY(tabTo(child<QLineEdit>(dialog, reduction::ConsecutiveEdit)));
+        typeHere(u"2"_s);
+        asked = true;
+        key(Qt::Key_Return); // the default button, OK
+    });
+    key(Qt::Key_Space);
+    app.view().jobs().waitForDone();
+    QVERIFY(asked);
+    QVERIFY(backTo(app.frame()));
+    QCOMPARE(app.text(form::State), u"パターン作成終了"_s);
+    QVERIFY(app.doc().m_patterns.size() > 20);
+    QCOMPARE(focused(), create);
+
+    // 抽出 by its key from the count field: the focus stays in the field.
+    QLineEdit* extractCount = app.edit(form::ExtractCount);
+    QVERIFY(tabTo(extractCount));
+    typeHere(u"20"_s);
+    key(Qt::Key_F4);
+    app.view().jobs().waitForDone();
+    QCOMPARE(app.doc().m_patterns.size(), 20u);
+    QCOMPARE(app.text(form::State), u"20口抽出完了"_s);
+    QCOMPARE(focused(), extractCount);
+
+    // The draw and its numbers, in the order they stand: 第_回, 本数字 1 to 6, ボーナス.
+    QVERIFY(tabTo(app.edit(form::DrawNumber)));
+    typeHere(u"155"_s);
+    for (const char* text : {"05", "06", "07", "18", "22", "27"}) {
+        key(Qt::Key_Tab);
+        typeHere(QString::fromLatin1(text));
+    }
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), app.edit(form::Bonus));
+    typeHere(u"41"_s);
+    QCOMPARE(app.text(form::FirstWinning + 5), u"27"_s);
+
+    // 結果判定 by Enter (the focused button is the default one); the focus stays on it, so
+    // Space then judges again and ticks nothing.
+    QPushButton* judge = app.ctl<QPushButton>(form::Judge);
+    QVERIFY(tabTo(judge));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(app.text(form::State), u"結果判定終了"_s);
+    app.view().jobs().waitForDone();
+    QCOMPARE(focused(), judge);
+    key(Qt::Key_Space);
+    app.view().jobs().waitForDone();
+    QCOMPARE(app.ticked(), Twelve);
+    QCOMPARE(focused(), judge);
+    // The result fields are reached by Tab too.
+    QVERIFY(tabTo(app.edit(form::TotalAmount)));
+    QVERIFY(tabTo(app.edit(form::State)));
+
+    // データベースの管理: the fields come filled from the form; passing the list by Tab
+    // changes nothing; 追加 stores the draw; a row the user picks fills the fields.
+    bool added = false;
+    onNextDialog(app, [&](QDialog& dialog) {
+        auto* list = child<QTableView>(dialog, db::DrawList);
+        QLineEdit* draw = child<QLineEdit>(dialog, db::DrawNumber);
+        QCOMPARE(draw->text(), u"155"_s);
+        QVERIFY(tabTo(list));
+        key(Qt::Key_Tab);
+        QVERIFY(focused() != list);
+        QCOMPARE(draw->text(), u"155"_s);
+        QCOMPARE(child<QLineEdit>(dialog, db::FirstMainNumber)->text(), u"05"_s);
+        QCOMPARE(child<QLineEdit>(dialog, db::Bonus)->text(), u"41"_s);
+        QVERIFY(tabTo(child<QPushButton>(dialog, db::Add)));
+        key(Qt::Key_Space);
+        QCOMPARE(app.messages.texts(), QStringList());
+        QCOMPARE(list->model()->rowCount(), static_cast<int>(StoredDraws) + 1);
+        QVERIFY(tabTo(list));
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Space);
+        QCOMPARE(draw->text(), u"155"_s);
+        key(Qt::Key_Up);
+        QCOMPARE(draw->text(), u"154"_s);
+        added = true;
+        QVERIFY(tabTo(child<QPushButton>(dialog, db::Close)));
+        key(Qt::Key_Space);
+    });
+    key(Qt::Key_F9);
+    QVERIFY(added);
+    QVERIFY(backTo(app.frame()));
+    CLotoDataBase stored;
+    tsumugi::loadDrawDatabaseFile(stored,
+                                  fs::path(app.folder().toStdString()) / tsumugi::DrawDatabaseFileName);
+    QCOMPARE(stored.size(), StoredDraws + 1);
+    QCOMPARE(stored.row(StoredDraws).bonusNumber, std::string("41"));
+
+    // データ分析: its lists are passed by Tab to reach 分析; Escape closes it.
+    key(Qt::Key_F12);
+    tsumugi::ui::CLotoDBAnalysisDlg* dialog = app.view().analysisDialog();
+    QVERIFY(dialog);
+    QVERIFY(backTo(*dialog));
+    QVERIFY(tabTo(child<QLineEdit>(*dialog, analysis::StartDrawEdit)));
+    typeHere(u"1"_s);
+    QPushButton* analyze = child<QPushButton>(*dialog, analysis::Analyze);
+    QVERIFY(tabTo(analyze));
+    key(Qt::Key_Space);
+    dialog->jobs().waitForDone();
+    QCOMPARE(child<QTableView>(*dialog, analysis::AnalysisList)->model()->rowCount(), 43);
+    QCOMPARE(focused(), analyze);
+    QVERIFY(tabTo(child<QPushButton>(*dialog, analysis::CsvExport)));
+    key(Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(app.view().analysisAvailable());
+
+    // Saved with Ctrl+S.
+    QVERIFY(backTo(app.frame()));
+    app.files.names.push_back(app.folder() + u"/week.tsg"_s);
+    key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!app.doc().isModified());
+    QVERIFY(QFileInfo::exists(app.folder() + u"/week.tsg"_s));
+    QCOMPARE(app.messages.texts(), QStringList());
+}
+
+void TestAccessibility::everyWindowNamesItsControls() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    QCOMPARE(unnamedControls(app.frame()), QStringList());
+
+    // The analysis window, its draw table and then the prediction dialogs it opens up.
+    app.trigger(cmd::Analysis);
+    auto* analysisDialog = app.view().analysisDialog();
+    QVERIFY(analysisDialog);
+    tsumugi::test::setText(*analysisDialog, analysis::StartDrawEdit, u"1"_s);
+    tsumugi::test::click(*analysisDialog, analysis::Analyze);
+    analysisDialog->jobs().waitForDone();
+    QCOMPARE(unnamedControls(*analysisDialog), QStringList());
+    tsumugi::test::click(*analysisDialog, analysis::DrawTable);
+    QVERIFY(analysisDialog->drawTable());
+    QCOMPARE(unnamedControls(*analysisDialog->drawTable()), QStringList());
+    // A cell of the draw table says what it means.
+    auto* table = child<QTableView>(*analysisDialog->drawTable(), tsumugi::ui::ids::drawTable::List);
+    const QModelIndex first = table->model()->index(0, 0);
+    QCOMPARE(first.data(Qt::AccessibleTextRole).toString(), u"第1回"_s);
+    int mainColumn = 0;
+    for (int c = 1; c <= 43 && !mainColumn; ++c)
+        if (table->model()->index(0, c).data().toString() == u"●"_s)
+            mainColumn = c;
+    QVERIFY(mainColumn > 0);
+    QCOMPARE(table->model()->index(0, mainColumn).data(Qt::AccessibleTextRole).toString(),
+             u"第1回 %1 本数字"_s.arg(mainColumn, 2, 10, QLatin1Char('0')));
+    analysisDialog->drawTable()->close();
+    tsumugi::test::click(*analysisDialog, analysis::Charts);
+    QVERIFY(analysisDialog->charts());
+    QCOMPARE(unnamedControls(*analysisDialog->charts()).join(u", "_s), QString());
+    analysisDialog->charts()->close();
+    tsumugi::test::click(*analysisDialog, analysis::Close);
+
+    // The modal windows, each as its command opens it.
+    for (int command : {cmd::Database, cmd::NumberPrediction, cmd::PatternPrediction,
+                        cmd::PredictionExtraction, cmd::PrintSettings, cmd::ResultsHost, cmd::AppAbout}) {
+        QStringList unnamed{u"not opened"_s};
+        onNextDialog(app, [&unnamed, command](QDialog& dialog) {
+            unnamed = unnamedControls(dialog);
+            // 検証... opens the back-test window beside 数字予想.
+            if (command == cmd::NumberPrediction) {
+                tsumugi::test::click(dialog, tsumugi::ui::ids::backtest::OpenButton);
+                QWidget* backtest = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() &&
+                        w->objectName() == tsumugi::test::dlgName(tsumugi::ui::ids::dlg::Backtest))
+                        backtest = w;
+                if (!backtest)
+                    unnamed << u"no back-test window"_s;
+                else
+                    unnamed << unnamedControls(*backtest);
+            }
+            dialog.reject();
+        });
+        app.trigger(command);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(u"%1: %2"_s.arg(command).arg(unnamed.join(u", "_s))));
+    }
+    // 削減オプション before a reduced generation, 軸数字設定 before an axis extraction.
+    app.tick(Twelve);
+    app.put(form::ReductionLevel, u"1"_s);
+    QStringList unnamed{u"not opened"_s};
+    onNextDialog(app, [&unnamed](QDialog& dialog) {
+        unnamed = unnamedControls(dialog);
+        dialog.reject();
+    });
+    app.click(form::Create);
+    app.view().jobs().waitForDone();
+    QCOMPARE(unnamed.join(u", "_s), QString());
+    app.put(form::ReductionLevel, u"0"_s);
+    app.generate();
+    unnamed = QStringList{u"not opened"_s};
+    onNextDialog(app, [&unnamed](QDialog& dialog) {
+        unnamed = unnamedControls(dialog);
+        dialog.reject();
+    });
+    app.click(form::AxisExtract);
+    QCOMPARE(unnamed.join(u", "_s), QString());
+}
+
+void TestAccessibility::numberButtonsSayTheirStateAndStandOut() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    auto* seven = app.ctl<QPushButton>(form::FirstNumber + 6);
+    auto* eight = app.ctl<QPushButton>(form::FirstNumber + 7);
+    app.tick({7});
+    QCOMPARE(seven->accessibleName(), u"7 選択"_s);
+    QCOMPARE(eight->accessibleName(), u"8 未選択"_s);
+    // Ticked and unticked differ at a glance: their fills at least 3:1 apart.
+    const QImage ticked = seven->grab().toImage();
+    const QImage unticked = eight->grab().toImage();
+    const QPoint inside(5, seven->height() / 2);
+    QVERIFY2(
+        contrast(ticked.pixelColor(inside), unticked.pixelColor(inside)) >= 3.0,
+        qPrintable(u"%1 %2"_s.arg(ticked.pixelColor(inside).name(), unticked.pixelColor(inside).name())));
+    // A file opened or a reset shows the names too.
+    app.click(form::Reset);
+    QCOMPARE(seven->accessibleName(), u"7 未選択"_s);
+
+    // The state field's changes are announced: its description follows the text (the
+    // reader is told of that change and of the value's).
+    app.tick({1, 2, 3, 4, 5, 6, 7});
+    app.generate();
+    QAccessibleInterface* state = QAccessible::queryAccessibleInterface(app.edit(form::State));
+    QCOMPARE(state->text(QAccessible::Name), u"状態"_s);
+    QCOMPARE(state->text(QAccessible::Description), u"パターン作成終了"_s);
+}
+
+void TestAccessibility::shortcutsAreNamedOnceAndClashWithNoStandardKey() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    std::set<QKeySequence> standard;
+    for (int k = QKeySequence::HelpContents; k <= QKeySequence::Cancel; ++k)
+        for (const QKeySequence& s : QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(k)))
+            standard.insert(s);
+    std::set<QKeySequence> used;
+    for (auto table : {tsumugi::ui::commandShortcuts(), tsumugi::ui::formButtonShortcuts()})
+        for (const tsumugi::ui::Shortcut& s : table) {
+            const QKeySequence key(s.key);
+            // The standard print key serves the mark-sheet print, which is printing.
+            if (s.id != cmd::MarkSheetPrint)
+                QVERIFY2(!standard.count(key), qPrintable(key.toString()));
+            QVERIFY2(used.insert(key).second, qPrintable(key.toString()));
+        }
+    // Shown in the menus (the action's key) and in the tooltips.
+    for (const tsumugi::ui::Shortcut& s : tsumugi::ui::commandShortcuts()) {
+        QAction* action = app.frame().action(s.id);
+        QCOMPARE(action->shortcut(), QKeySequence(s.key));
+        QVERIFY2(action->toolTip().contains(QKeySequence(s.key).toString(QKeySequence::NativeText)),
+                 qPrintable(action->toolTip()));
+    }
+    for (const tsumugi::ui::Shortcut& s : tsumugi::ui::formButtonShortcuts()) {
+        auto* button = app.ctl<QPushButton>(s.id);
+        QVERIFY2(button->toolTip().contains(QKeySequence(s.key).toString(QKeySequence::NativeText)),
+                 qPrintable(button->toolTip()));
+    }
+    QCOMPARE(app.frame().action(cmd::MarkSheetPreview)->text(), u"マークシート印刷プレビュー(&V)"_s);
+    // The form's reset key resets: the ticks go.
+    app.tick({1, 2});
+    QVERIFY(QTest::qWaitForWindowActive(&app.frame()));
+    QTest::keyClick(&app.frame(), Qt::Key_F8);
+    QVERIFY(app.ticked().empty());
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
