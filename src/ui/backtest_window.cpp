@@ -143,6 +143,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     summaryArea->setWidgetResizable(true);
     summaryArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     summaryArea->setFrameShape(QFrame::NoFrame);
+    summaryArea->setAccessibleName(qtext(ui_text::backtest::SummaryName));
     auto* summaryPage = new QWidget;
     auto* summaryLayout = new QVBoxLayout(summaryPage);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
