@@ -5,6 +5,7 @@
 #include "patterns/pattern.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
+class QPdfWriter;
 
 namespace tsumugi::print {
 
@@ -34,6 +36,12 @@ void paintMarkSheets(QPagedPaintDevice& device, const PatternList& patterns, con
 
 // A4, portrait unless the settings say the sheet lies landscape (横), no margins.
 QPageLayout markSheetPdfLayout(const PrintSettings& settings);
+
+// Paints a PDF in memory and saves it through the one save routine, so a failed write
+// leaves the old file whole; the message on failure (the file's own message when the
+// save failed).
+std::optional<std::string> savePdf(const std::filesystem::path& path,
+                                   const std::function<void(QPdfWriter&)>& paint);
 
 // Pages first..last into a PDF file; the message on failure.
 std::optional<std::string> writeMarkSheetPdf(const std::filesystem::path& path, const PatternList& patterns,

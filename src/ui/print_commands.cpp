@@ -1,6 +1,5 @@
 #include "ui/print_commands.h"
 
-#include "common/files.h"
 #include "common/sjis.h"
 #include "output/marksheet.h"
 #include "output/output_texts.h"
@@ -16,7 +15,6 @@
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QPaintEngine>
 #include <QPdfWriter>
@@ -235,21 +233,10 @@ void CPrintCommands::saveTextReportPdf(const TextReport& report) {
     if (name.isEmpty())
         return;
     // The text the print route hands the printer, read back from the same bytes.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("Tsumugi"));
-        paintTextReport(writer, decodedReport(QByteArray::fromStdString(encodeTextReport(report))));
-    }
-    const QByteArray& bytes = buffer.data();
-    try {
-        writeFileAtomically(std::filesystem::path(name.toStdU16String()), [&bytes](std::ostream& out) {
-            out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
-        });
-    } catch (const FileError& error) {
-        warningBox(&m_frame, QString::fromStdString(error.what()));
-    }
+    const QString text = decodedReport(QByteArray::fromStdString(encodeTextReport(report)));
+    if (auto error = print::savePdf(std::filesystem::path(name.toStdU16String()),
+                                    [&text](QPdfWriter& writer) { paintTextReport(writer, text); }))
+        warningBox(&m_frame, QString::fromStdString(*error));
 }
 
 } // namespace tsumugi::ui
