@@ -7,9 +7,7 @@
 #include "patterns/extraction.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
-#include "predict/prediction_apply.h"
-#include "predict/prediction_jobs.h"
-#include "predict/start_checks.h"
+#include "predict/prediction_commands.h"
 
 #include <atomic>
 #include <limits>
@@ -91,18 +89,14 @@ int cmdPredictNumbers(Context& c) {
     const CLotoDataBase db = analysedStore(c);
     const PredictionOptions options = predictionOptions(c);
     const int count = intOption(c, "count", 6);
-    const PredictionStart start = checkNumberPredictionStart(db, targetText(c, db), count, options);
+    const Outcome<NumberPredictionRequest> start =
+        startNumberPrediction(db, targetText(c, db), count, options);
     if (!start.ok())
-        throw CommandFailed(start.message);
+        throw CommandFailed(start.message());
 
-    NumberPredictionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
-    request.options = options;
-    request.count = count;
     RandomSource random = c.random();
     std::atomic<int> progress{0};
-    const NumberPredictionResult result = runNumberPrediction(db, request, random, progress);
+    const NumberPredictionResult result = runNumberPrediction(db, *start, random, progress);
 
     std::array<int, PredictionNumbers> position{};
     for (std::size_t p = 0; p < result.predicted.size(); ++p)
@@ -139,25 +133,18 @@ int cmdPredictPatterns(Context& c) {
     const PredictionOptions options = predictionOptions(c);
     const int count = intOption(c, "count", 1);
     const std::string target = targetText(c, db, doc.m_drawNumberText);
-    const PredictionStart start = checkPatternPredictionStart(db, target, count, options);
+    const Outcome<PatternPredictionStart> start =
+        startPatternPrediction(db, target, count, options, c.templateFolder());
     if (!start.ok())
-        throw CommandFailed(start.message);
-
-    PatternPredictionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
-    request.options = options;
-    request.count = count;
-    const PredictionTemplateLoad load =
-        loadPredictionTemplates(c.templateFolder(), request.reductionTemplates, request.reductionRead,
-                                request.predictionTemplates, request.predictionRead);
-    for (const std::string& message : load.messages)
+        throw CommandFailed(start.message());
+    for (const std::string& message : start->templateMessages)
         c.err << message << "\n";
 
     RandomSource random = c.random();
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{true};
-    const PatternPredictionResult result = runPatternPrediction(db, request, random, progress, keepRunning);
+    const PatternPredictionResult result =
+        runPatternPrediction(db, start->request, random, progress, keepRunning);
 
     c.out << terminalLines(renderPatterns(result.patterns));
     if (out) {
@@ -177,18 +164,13 @@ int cmdPredictExtract(Context& c) {
     const int count = intOption(c, "count", 1);
     const int inputCount = static_cast<int>(doc.m_patterns.size());
     const std::string target = targetText(c, db, doc.m_drawNumberText);
-    const PredictionStart start = checkPredictionExtractionStart(db, target, count, inputCount);
+    const Outcome<PredictionExtractionRequest> start =
+        startPredictionExtraction(db, target, count, inputCount, c.args.flags.count("cycle") > 0,
+                                  c.args.flags.count("elimination") > 0);
     if (!start.ok())
-        throw CommandFailed(start.message);
-
-    PredictionExtractionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
-    request.cycleMethod = c.args.flags.count("cycle") > 0;
-    request.eliminationMethod = c.args.flags.count("elimination") > 0;
-    request.count = count;
+        throw CommandFailed(start.message());
     std::atomic<int> progress{0};
-    const PatternList result = runPredictionExtraction(db, doc.m_patterns, request, progress);
+    const PatternList result = runPredictionExtraction(db, doc.m_patterns, *start, progress);
 
     applyPredictionExtraction(doc, target, result);
     saveDocument(doc, path);

@@ -137,21 +137,6 @@ std::string deletePattern(CTsumugiDoc& doc, int number) {
     return {};
 }
 
-void resetForm(CTsumugiDoc& doc) {
-    doc.m_patterns.clear();
-    doc.m_patternText.clear();
-    doc.m_resultText.clear();
-    doc.m_numberChecked.fill(0);
-    doc.m_selectCount = 6;
-    doc.m_reductionLevel = 0;
-    doc.m_generationMode = Xto6;
-    doc.m_groupSelectCount = 6;
-    doc.m_setCount = 1;
-    doc.m_countBefore = 0;
-    doc.m_countAfter = 0;
-    resetResult(doc);
-}
-
 JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields) {
     JudgeStartCheck check = checkJudgeStart(!doc.m_patterns.empty(), fields.drawNumberText,
                                             fields.winningNumberText, fields.bonusNumberText);

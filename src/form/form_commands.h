@@ -9,6 +9,7 @@
 #include "drawdb/download.h"
 #include "judge/judge_input.h"
 #include "judge/judgement.h"
+#include "judge/result_fields.h"
 #include "patterns/document.h"
 #include "patterns/extraction.h"
 #include "patterns/generation.h"
@@ -100,9 +101,8 @@ std::string deletePattern(CTsumugiDoc& doc, int number);
 
 // --- リセット ---
 
-// The form's Reset on the document: lists and texts emptied, no number ticked, Xto6 with
-// six numbers, no reduction and one set, both counts 0, the result reset.
-void resetForm(CTsumugiDoc& doc);
+// resetForm, the form's Reset on the document, stands beside the result reset in
+// judge/result_fields.h: applying a pattern prediction starts with it too.
 
 // --- 結果判定 ---
 

@@ -109,4 +109,19 @@ void resetResult(CTsumugiDoc& doc) {
     recomputeWinAmounts(doc);
 }
 
+void resetForm(CTsumugiDoc& doc) {
+    doc.m_patterns.clear();
+    doc.m_patternText.clear();
+    doc.m_resultText.clear();
+    doc.m_numberChecked.fill(0);
+    doc.m_selectCount = 6;
+    doc.m_reductionLevel = 0;
+    doc.m_generationMode = Xto6;
+    doc.m_groupSelectCount = 6;
+    doc.m_setCount = 1;
+    doc.m_countBefore = 0;
+    doc.m_countAfter = 0;
+    resetResult(doc);
+}
+
 } // namespace tsumugi

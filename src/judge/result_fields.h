@@ -44,4 +44,8 @@ void recomputeWinAmounts(CTsumugiDoc& doc);
 // number stays.
 void resetResult(CTsumugiDoc& doc);
 
+// The form's Reset on the document: lists and texts emptied, no number ticked, Xto6 with
+// six numbers, no reduction and one set, both counts 0, the result reset.
+void resetForm(CTsumugiDoc& doc);
+
 } // namespace tsumugi

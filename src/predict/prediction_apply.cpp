@@ -1,6 +1,5 @@
 #include "predict/prediction_apply.h"
 
-#include "form/form_commands.h"
 #include "judge/result_fields.h"
 #include "patterns/render.h"
 

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
-#include <QTimer>
 
 namespace tsumugi::ui {
 
@@ -45,15 +44,11 @@ QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect) {
 
 } // namespace
 
-CLotoDBAnalysisDlg::CLotoDBAnalysisDlg(CTsumugiView* mainForm)
-    : QDialog(nullptr), m_mainForm(mainForm), m_progressValue(std::make_shared<std::atomic<int>>(0)) {
+CLotoDBAnalysisDlg::CLotoDBAnalysisDlg(CTsumugiView* mainForm) : QDialog(nullptr), m_mainForm(mainForm) {
     setUpDialog(this, ids::dlg::Analysis, qtext(ui_text::analysis::Title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_jobs = new CJobRunner(this);
-    m_progressTimer = new QTimer(this);
-    m_progressTimer->setInterval(100);
-    connect(m_progressTimer, &QTimer::timeout, this, &CLotoDBAnalysisDlg::onProgressTimer);
     createControls();
 }
 
@@ -107,11 +102,11 @@ void CLotoDBAnalysisDlg::createControls() {
 
     auto* progressGroup = new QGroupBox(qtext(ui_text::common::Progress), this);
     progressGroup->setGeometry(370, 452, 340, 60);
-    m_progress = new QProgressBar(progressGroup);
-    m_progress->setObjectName(controlName(ids::analysis::Progress));
-    m_progress->setGeometry(12, 26, 316, 20);
-    m_progress->setRange(0, 100);
-    m_progress->setTextVisible(false);
+    m_progressBar = new QProgressBar(progressGroup);
+    m_progressBar->setObjectName(controlName(ids::analysis::Progress));
+    m_progressBar->setGeometry(12, 26, 316, 20);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setTextVisible(false);
 
     auto* note = new QGroupBox(this);
     note->setGeometry(370, 524, 340, 64);
@@ -137,6 +132,8 @@ void CLotoDBAnalysisDlg::createControls() {
     connect(m_textButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onTextExport);
     connect(m_csvButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onCsvExport);
     connect(m_chartsButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onCharts);
+    m_jobs->setControls({m_analyzeButton, m_closeButton});
+    m_jobs->setProgressBar(m_progressBar);
     connect(m_analysisList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &CLotoDBAnalysisDlg::onSelectionChanged);
     connect(m_closeButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::reject);
@@ -177,8 +174,7 @@ void CLotoDBAnalysisDlg::openWindow(const std::filesystem::path& databasePath, b
 void CLotoDBAnalysisDlg::initialiseWindow() {
     setExportsEnabled(false);
     m_drawTableButton->setEnabled(true);
-    m_progress->setValue(0);
-    *m_progressValue = 0;
+    m_progressBar->setValue(0);
 
     const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(m_store, m_databasePath);
     if (!loaded.ok)
@@ -263,17 +259,11 @@ void CLotoDBAnalysisDlg::onAnalyze() {
         plainBox(this, qtext(*start.error));
         return;
     }
-    m_focus.hold(this);
-    m_analyzeButton->setEnabled(false);
-    m_closeButton->setEnabled(false);
-    m_focus.noteMoved();
-    m_progressTimer->start();
-
     auto result = std::make_shared<JobResult>();
     m_jobs->start(
         [draws = static_cast<const CLotoDataBase&>(m_store), index = *start.startIndex, result,
-         progress = m_progressValue] {
-            result->stats = computeNumberStats(draws, index, *progress, &result->gapHistograms);
+         &progress = m_jobs->progress()] {
+            result->stats = computeNumberStats(draws, index, progress, &result->gapHistograms);
         },
         [this, result, analysed = static_cast<std::int32_t>(m_store.size() - *start.startIndex)] {
             m_chartData.drawsInRange = analysed;
@@ -289,19 +279,9 @@ void CLotoDBAnalysisDlg::onAnalysisFinished(const JobResult& result) {
     if (m_charts)
         m_charts->showAnalysis(m_chartData);
     fillAnalysisList();
-    m_analyzeButton->setEnabled(true);
-    m_closeButton->setEnabled(true);
     setExportsEnabled(true);
-    m_focus.giveBack();
     m_analysisDone = true;
-    *m_progressValue = 0;
-    m_progress->setValue(0);
-    m_progressTimer->stop();
     emit analysisShown();
-}
-
-void CLotoDBAnalysisDlg::onProgressTimer() {
-    m_progress->setValue(*m_progressValue);
 }
 
 void CLotoDBAnalysisDlg::onColumnClicked(int column) {

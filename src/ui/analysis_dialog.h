@@ -3,11 +3,9 @@
 #include "analysis/analysis_list.h"
 #include "analysis/chart_data.h"
 #include "drawdb/database.h"
-#include "ui/busy_indicator.h"
 
 #include <QDialog>
 #include <QPointer>
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,7 +14,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QTimer;
 
 namespace tsumugi::ui {
 
@@ -72,7 +69,6 @@ private:
     void onAnalyze();
     struct JobResult;
     void onAnalysisFinished(const JobResult& result);
-    void onProgressTimer();
     void onColumnClicked(int column);
     void onDrawTable();
     void onDrawTableClosed();
@@ -88,19 +84,16 @@ private:
     bool m_analysisDone = false;
     int m_startDraw = 1;
     AnalysisSortDirection m_sortDirection;
-    std::shared_ptr<std::atomic<int>> m_progressValue;
     AnalysisChartData m_chartData; // what the list shows, for the charts
 
     CJobRunner* m_jobs = nullptr;
-    QTimer* m_progressTimer = nullptr;
-    CFocusKeeper m_focus;
     CTextTableModel* m_analysisModel = nullptr;
     CTextTableModel* m_drawModel = nullptr;
     QTableView* m_analysisList = nullptr;
     QTableView* m_drawList = nullptr;
     QLineEdit* m_startDrawEdit = nullptr;
     CUpDown* m_startDrawSpin = nullptr;
-    QProgressBar* m_progress = nullptr;
+    QProgressBar* m_progressBar = nullptr;
     QPushButton* m_analyzeButton = nullptr;
     QPushButton* m_drawTableButton = nullptr;
     QPushButton* m_textButton = nullptr;

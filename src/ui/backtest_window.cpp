@@ -189,11 +189,10 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     addDialogButton(this, ids::button::Cancel, qtext(ui_text::backtest::Close), QRect(778, 642, 106, 28));
 
     connect(m_runButton, &QPushButton::clicked, this, &CBacktestWindow::startRun);
-    connect(m_stopButton, &QPushButton::clicked, this, &CBacktestWindow::stop);
     connect(m_csvButton, &QPushButton::clicked, this, &CBacktestWindow::onCsvExport);
-    m_progressTimer.setInterval(100);
-    connect(&m_progressTimer, &QTimer::timeout, this,
-            [this] { m_progressBar->setValue(m_progress->load()); });
+    m_jobs->setControls({m_runButton, m_csvButton, m_startEdit, m_lastEdit, m_topEdit});
+    m_jobs->setProgressBar(m_progressBar);
+    m_jobs->setStopButton(m_stopButton, true);
 
     // The proposal: the analysis's start draw, the last 100 draws (or all that can be
     // tested from it) and the 10 best-ranked numbers.
@@ -207,15 +206,12 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_lastEdit->setText(QString::number(proposal.lastDraws));
     m_topEdit->setText(QString::number(proposal.top));
     m_csvButton->setEnabled(false);
-    m_stopButton->setEnabled(false);
 
     setFixedSize(896, 682);
 }
 
-CBacktestWindow::~CBacktestWindow() {
-    // The runner joins its thread when it goes; the stop makes that at once.
-    m_keepRunning->store(false);
-}
+// The runner stops the run and joins its thread when it goes.
+CBacktestWindow::~CBacktestWindow() = default;
 
 bool CBacktestWindow::isRunning() const {
     return m_jobs->isRunning();
@@ -223,14 +219,6 @@ bool CBacktestWindow::isRunning() const {
 
 void CBacktestWindow::waitForRun() {
     m_jobs->waitForDone();
-}
-
-void CBacktestWindow::setRunning(bool running) {
-    m_runButton->setEnabled(!running);
-    m_stopButton->setEnabled(running);
-    m_csvButton->setEnabled(!running && !m_result.draws.empty());
-    for (QLineEdit* edit : {m_startEdit, m_lastEdit, m_topEdit})
-        edit->setEnabled(!running);
 }
 
 void CBacktestWindow::startRun() {
@@ -265,27 +253,20 @@ void CBacktestWindow::startRun() {
     m_result = BacktestResult();
     showResult();
 
-    m_progress->store(0);
-    m_progressBar->setValue(0);
-    m_keepRunning = std::make_shared<std::atomic<bool>>(true);
-    m_progressTimer.start();
-    setRunning(true);
     auto result = std::make_shared<BacktestResult>();
     m_jobs->start(
-        [store = m_store, request, result, progress = m_progress, keepRunning = m_keepRunning] {
-            *result = runBacktest(*store, *request, *progress, *keepRunning);
+        [store = m_store, request, result, &progress = m_jobs->progress(),
+         &keepRunning = m_jobs->keepRunning()] {
+            *result = runBacktest(*store, *request, progress, keepRunning);
         },
         [this, result] { onFinished(result); });
 }
 
 void CBacktestWindow::stop() {
-    m_keepRunning->store(false);
+    m_jobs->requestStop();
 }
 
 void CBacktestWindow::onFinished(const std::shared_ptr<BacktestResult>& result) {
-    m_progressTimer.stop();
-    m_progress->store(0);
-    m_progressBar->setValue(0);
     if (!result->error.empty()) {
         m_result = BacktestResult();
         plainBox(this, qtext(result->error));
@@ -293,7 +274,8 @@ void CBacktestWindow::onFinished(const std::shared_ptr<BacktestResult>& result) 
         m_result = std::move(*result);
     }
     showResult();
-    setRunning(false);
+    // Off while it ran; on again only with something to export.
+    m_csvButton->setEnabled(!m_result.draws.empty());
 }
 
 void CBacktestWindow::showResult() {

@@ -4,8 +4,6 @@
 #include "predict/backtest.h"
 
 #include <QDialog>
-#include <QTimer>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -65,7 +63,6 @@ private:
     void onCsvExport();
     void showResult();
     void showChart();
-    void setRunning(bool running);
 
     std::shared_ptr<const CLotoDataBase> m_store;
     Setup m_setup;
@@ -87,9 +84,6 @@ private:
     QPushButton* m_runButton = nullptr;
     QPushButton* m_stopButton = nullptr;
     QPushButton* m_csvButton = nullptr;
-    QTimer m_progressTimer;
-    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<std::atomic<bool>> m_keepRunning = std::make_shared<std::atomic<bool>>(false);
     CJobRunner* m_jobs = nullptr;
 };
 

@@ -122,10 +122,8 @@ CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, co
     showValues();
 }
 
-CLotoDataBaseDlg::~CLotoDataBaseDlg() {
-    // The runner joins the job when it goes; stop the search so that is quick.
-    m_keepRunning = false;
-}
+// The runner stops the search and joins the job when it goes.
+CLotoDataBaseDlg::~CLotoDataBaseDlg() = default;
 
 void CLotoDataBaseDlg::createControls() {
     auto* listLabel = new QLabel(qtext(ui_text::common::WinningNumbers), this);
@@ -198,6 +196,7 @@ void CLotoDataBaseDlg::createControls() {
     connect(m_commands[2], &QPushButton::clicked, this, &CLotoDataBaseDlg::onDownload);
     connect(m_commands[3], &QPushButton::clicked, this, &CLotoDataBaseDlg::onAutoUpdate);
     connect(m_commands[4], &QPushButton::clicked, this, &CLotoDataBaseDlg::onCsvImport);
+    m_jobs->setControls({m_commands.begin(), m_commands.end()});
     for (QPushButton* b : m_commands)
         b->setAutoDefault(false);
     addDialogButton(this, ids::db::Close, qtext(ui_text::common::Close), QRect(378, 396, 96, 26));
@@ -350,12 +349,11 @@ void CLotoDataBaseDlg::onDownload() {
     }
     m_mainNumberText = {};
     m_bonusNumberText.clear();
-    setCommandsEnabled(false);
-    m_keepRunning = true;
     auto result = std::make_shared<DrawDownloadResult>();
     const YearMonth today = currentLocalYearMonth();
     m_jobs->start(
-        [result, drawNumber, settings, today, &progress = m_progress, &keepRunning = m_keepRunning] {
+        [result, drawNumber, settings, today, &progress = m_jobs->progress(),
+         &keepRunning = m_jobs->keepRunning()] {
             *result = downloadDraw(drawNumber, settings, today, progress, &keepRunning);
         },
         [this, result] { onDrawDownloaded(*result); });
@@ -389,13 +387,11 @@ void CLotoDataBaseDlg::onAutoUpdate() {
     m_drawNumberText = QString::number(nextMissingDrawNumber(m_store.m_drawNumbers, AutoUpdateFirstDraw));
     m_mainNumberText = {};
     m_bonusNumberText.clear();
-    setCommandsEnabled(false);
-    m_keepRunning = true;
     auto result = std::make_shared<AutoUpdateResult>();
     const YearMonth today = currentLocalYearMonth();
     m_jobs->start(
-        [result, stored = m_store.m_drawNumbers, settings, today, &progress = m_progress,
-         &keepRunning = m_keepRunning] {
+        [result, stored = m_store.m_drawNumbers, settings, today, &progress = m_jobs->progress(),
+         &keepRunning = m_jobs->keepRunning()] {
             *result = runAutoUpdate(stored, settings, today, progress, &keepRunning);
         },
         [this, result] { onAutoUpdateFinished(*result); });
@@ -451,7 +447,7 @@ void CLotoDataBaseDlg::onCsvImport() {
 void CLotoDataBaseDlg::done(int result) {
     if (m_jobs->isRunning()) {
         m_closing = true;
-        m_keepRunning = false;
+        m_jobs->requestStop();
         m_jobs->waitForDone();
     }
     QDialog::done(result);

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -112,9 +111,7 @@ private:
     QLabel* m_state = nullptr;
     std::array<QPushButton*, 5> m_commands{}; // 追加, 変更, DL, 自動更新, CSV取込
 
-    // Shared with the download job; the runner is declared last so it is joined first.
-    std::atomic<int> m_progress{0};
-    std::atomic<bool> m_keepRunning{true};
+    // Declared last, so the download job is stopped and joined first.
     std::unique_ptr<CJobRunner> m_jobs;
     CSettingsStore* m_settings = nullptr;
 };

@@ -3,13 +3,12 @@
 #include "output/output_texts.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
-#include "predict/start_checks.h"
+#include "predict/prediction_commands.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
-#include "ui/pictures.h"
 #include "ui/predict_dialog_parts.h"
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
@@ -55,7 +54,6 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_picture->setObjectName(controlName(Picture));
     m_picture->setAccessibleName(qtext(ui_text::common::BusyPicture));
     m_picture->setGeometry(296, 312, 32, 32);
-    showPicture(0);
 
     m_runButton = new QPushButton(qtext(ui_text::predict::Predict), this);
     m_runButton->setObjectName(controlName(Run));
@@ -68,30 +66,24 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_cancelButton =
         addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(550, 372, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onPredict);
-    connect(m_stopButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onStop);
     auto* backtest = addBacktestButton(this, QRect(204, 372, 90, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onBacktest);
     // In the Tab order where it stands: after 中止, before 予想を適用して終了.
     setTabOrder(m_stopButton, backtest);
 
-    m_progressTimer.setInterval(100);
-    connect(&m_progressTimer, &QTimer::timeout, this,
-            [this] { m_progressBar->setValue(m_progress->load()); });
-    m_animationTimer.setInterval(1000);
-    connect(&m_animationTimer, &QTimer::timeout, this, [this] {
-        ++m_animFrame;
-        showPicture(m_animFrame % 4);
-    });
+    // 予想停止 stays on: pressed with no run, it only stills the picture.
+    m_jobs->setControls({m_runButton, m_okButton, m_cancelButton});
+    m_jobs->setProgressBar(m_progressBar);
+    m_jobs->setPicture(m_picture);
+    m_jobs->setStopButton(m_stopButton, false);
 
     setFixedSize(668, 412);
     showValues();
 }
 
-CLotoDBPatternYosouDialog::~CLotoDBPatternYosouDialog() {
-    // A run is stopped with its dialog; the runner joins it and the job holds only
-    // shared inputs.
-    m_keepRunning->store(false);
-}
+// A run is stopped with its dialog: the runner stops and joins it, and the job holds
+// only shared inputs.
+CLotoDBPatternYosouDialog::~CLotoDBPatternYosouDialog() = default;
 
 void CLotoDBPatternYosouDialog::setTargetDrawText(const QString& text) {
     m_targetDrawText = text;
@@ -102,12 +94,12 @@ bool CLotoDBPatternYosouDialog::isRunning() const {
     return m_jobs->isRunning();
 }
 
-void CLotoDBPatternYosouDialog::waitForRun() {
-    m_jobs->waitForDone();
+int CLotoDBPatternYosouDialog::animationFrame() const {
+    return m_jobs->animationFrame();
 }
 
-void CLotoDBPatternYosouDialog::showPicture(int index) {
-    m_picture->setPixmap(animationPicture(index));
+void CLotoDBPatternYosouDialog::waitForRun() {
+    m_jobs->waitForDone();
 }
 
 void CLotoDBPatternYosouDialog::showValues() {
@@ -125,47 +117,28 @@ bool CLotoDBPatternYosouDialog::takeValues() {
     return reader.ok();
 }
 
-void CLotoDBPatternYosouDialog::setButtonsEnabled(bool enabled) {
-    m_runButton->setEnabled(enabled);
-    m_okButton->setEnabled(enabled);
-    m_cancelButton->setEnabled(enabled);
-}
-
 void CLotoDBPatternYosouDialog::onPredict() {
     if (isRunning() || !takeValues())
         return;
-    PatternPredictionRequest request;
-    request.options = m_options;
-    const PredictionStart start = checkPatternPredictionStart(*m_store, m_targetDrawText.toStdString(),
-                                                              m_predictCount, request.options);
+    // Both template files are read again for every run; one that cannot be used is
+    // reported and the run goes on without it.
+    Outcome<PatternPredictionStart> start = startPatternPrediction(*m_store, m_targetDrawText.toStdString(),
+                                                                   m_predictCount, m_options, m_startFolder);
     if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+        warningBox(this, qtext(start.message()));
         return;
     }
-    request.target = start.target;
-    request.reference = start.reference;
-    request.count = m_predictCount;
     m_result.clear();
-    setButtonsEnabled(false);
-
-    // Both files are read again for every run; one that cannot be used is reported and
-    // the run goes on without it.
-    const PredictionTemplateLoad load =
-        loadPredictionTemplates(m_startFolder, request.reductionTemplates, request.reductionRead,
-                                request.predictionTemplates, request.predictionRead);
-    for (const std::string& message : load.messages)
+    for (const std::string& message : start->templateMessages)
         plainBox(this, qtext(message));
 
-    m_progress->store(0);
-    m_keepRunning = std::make_shared<std::atomic<bool>>(true);
-    m_progressTimer.start();
-    m_animationTimer.start();
     auto result = std::make_shared<PatternPredictionResult>();
-    auto input = std::make_shared<const PatternPredictionRequest>(std::move(request));
+    auto input = std::make_shared<const PatternPredictionRequest>(std::move(start->request));
     m_jobs->start(
-        [store = m_store, input, result, keepRunning = m_keepRunning, progress = m_progress] {
+        [store = m_store, input, result, &keepRunning = m_jobs->keepRunning(),
+         &progress = m_jobs->progress()] {
             RandomSource random = RandomSource::fromClock();
-            *result = runPatternPrediction(*store, *input, random, *progress, *keepRunning);
+            *result = runPatternPrediction(*store, *input, random, progress, keepRunning);
         },
         [this, result] { onFinished(*result); });
 }
@@ -185,33 +158,18 @@ void CLotoDBPatternYosouDialog::onBacktest() {
     m_backtestWindow = openBacktestWindow(this, m_store, setup);
 }
 
-void CLotoDBPatternYosouDialog::onStop() {
-    m_keepRunning->store(false);
-    m_progressTimer.stop();
-    m_animationTimer.stop();
-    m_animFrame = 0;
-    showPicture(0);
-}
-
 void CLotoDBPatternYosouDialog::onFinished(const PatternPredictionResult& result) {
-    m_progress->store(90);
     m_result = result.patterns;
     m_pane->setPlainText(paneText(renderPatterns(m_result)));
-    setButtonsEnabled(true);
-    m_progress->store(0);
-    m_progressBar->setValue(0);
-    m_progressTimer.stop();
-    m_animationTimer.stop();
-    m_animFrame = 0;
-    showPicture(0);
-    if (m_keepRunning->load())
+    // A stopped run says nothing.
+    if (m_jobs->keepRunning())
         informationBox(this, qtext(predict_text::PredictionDone));
 }
 
 void CLotoDBPatternYosouDialog::stopAndWait() {
     if (!isRunning())
         return;
-    onStop();
+    m_jobs->requestStop();
     m_jobs->waitForDone();
 }
 

@@ -7,8 +7,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -38,7 +36,7 @@ public:
     void setApplyQuestion(const QString& question) { m_applyQuestion = question; }
     const PatternList& result() const { return m_result; }
     bool isRunning() const;
-    int animationFrame() const { return m_animFrame; }
+    int animationFrame() const;
     // Blocks until a running prediction has ended (tests).
     void waitForRun();
     // The 検証 window opened last, while it is open.
@@ -54,11 +52,8 @@ private:
     bool takeValues();
     void showValues();
     void onPredict();
-    void onStop();
     void onBacktest();
     void onFinished(const PatternPredictionResult& result);
-    void setButtonsEnabled(bool enabled);
-    void showPicture(int index);
     // Closing under a run stops it and waits for it.
     void stopAndWait();
 
@@ -70,7 +65,6 @@ private:
     int m_predictCount = 1;
     QString m_targetDrawText;
     QString m_applyQuestion;
-    int m_animFrame = 0;
 
     std::unique_ptr<CPredictOptionsGroup> m_optionsGroup;
     QLineEdit* m_countEdit = nullptr;
@@ -82,11 +76,6 @@ private:
     QPushButton* m_stopButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    QTimer m_progressTimer;
-    QTimer m_animationTimer;
-    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
-    // The run's KeepRunning; shared with the job so that it outlives neither side.
-    std::shared_ptr<std::atomic<bool>> m_keepRunning = std::make_shared<std::atomic<bool>>(false);
     CJobRunner* m_jobs = nullptr;
     QPointer<CBacktestWindow> m_backtestWindow;
 };

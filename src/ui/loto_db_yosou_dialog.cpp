@@ -2,7 +2,7 @@
 
 #include "output/output_texts.h"
 #include "predict/predict_texts.h"
-#include "predict/start_checks.h"
+#include "predict/prediction_commands.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
@@ -89,9 +89,8 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     // In the Tab order where it stands: between 予想 and 予想を適用して終了.
     setTabOrder(m_runButton, backtest);
 
-    m_progressTimer.setInterval(100);
-    connect(&m_progressTimer, &QTimer::timeout, this,
-            [this] { m_progressBar->setValue(m_progress->load()); });
+    m_jobs->setControls({m_runButton, m_okButton, m_cancelButton});
+    m_jobs->setProgressBar(m_progressBar);
 
     setFixedSize(528, buttonsTop + 40);
     fillList();
@@ -156,51 +155,28 @@ void CLotoDBYosouDialog::fillList() {
     }
 }
 
-void CLotoDBYosouDialog::setButtonsEnabled(bool enabled) {
-    m_runButton->setEnabled(enabled);
-    m_okButton->setEnabled(enabled);
-    m_cancelButton->setEnabled(enabled);
-}
-
 void CLotoDBYosouDialog::onPredict() {
     if (isRunning() || !takeValues())
         return;
-    const PredictionOptions options = m_options;
-    const PredictionStart start =
-        checkNumberPredictionStart(*m_store, m_targetDrawText.toStdString(), m_predictCount, options);
+    const Outcome<NumberPredictionRequest> start =
+        startNumberPrediction(*m_store, m_targetDrawText.toStdString(), m_predictCount, m_options);
     if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+        warningBox(this, qtext(start.message()));
         return;
     }
-    NumberPredictionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
-    request.options = options;
-    request.count = m_predictCount;
-
-    setButtonsEnabled(false);
-    m_progress->store(0);
-    m_progressTimer.start();
     auto result = std::make_shared<NumberPredictionResult>();
     m_jobs->start(
-        [store = m_store, request, result, progress = m_progress] {
+        [store = m_store, request = *start, result, &progress = m_jobs->progress()] {
             RandomSource random = RandomSource::fromClock();
-            *result = runNumberPrediction(*store, request, random, *progress);
+            *result = runNumberPrediction(*store, request, random, progress);
         },
-        [this, result, count = request.count] { onFinished(*result, count); });
+        [this, result] { onFinished(*result); });
 }
 
-void CLotoDBYosouDialog::onFinished(const NumberPredictionResult& result, int count) {
-    m_predictedNumbers.assign(
-        result.ranking.begin(),
-        result.ranking.begin() +
-            std::min<std::ptrdiff_t>(count, static_cast<std::ptrdiff_t>(result.ranking.size())));
+void CLotoDBYosouDialog::onFinished(const NumberPredictionResult& result) {
+    m_predictedNumbers = result.predicted;
     m_hasPrediction = true;
     fillList();
-    setButtonsEnabled(true);
-    m_progress->store(0);
-    m_progressBar->setValue(0);
-    m_progressTimer.stop();
     informationBox(this, qtext(predict_text::PredictionDone));
 }
 

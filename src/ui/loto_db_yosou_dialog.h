@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
 #include <memory>
 
 class QCheckBox;
@@ -47,9 +46,8 @@ private:
     void showValues();
     void onPredict();
     void onBacktest();
-    void onFinished(const NumberPredictionResult& result, int count);
+    void onFinished(const NumberPredictionResult& result);
     void fillList();
-    void setButtonsEnabled(bool enabled);
 
     // The copy of the analysis store, shared with the running job.
     std::shared_ptr<const CLotoDataBase> m_store;
@@ -67,8 +65,6 @@ private:
     QPushButton* m_runButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    QTimer m_progressTimer;
-    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
     CJobRunner* m_jobs = nullptr;
     QPointer<CBacktestWindow> m_backtestWindow;
 };

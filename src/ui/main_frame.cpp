@@ -110,7 +110,10 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
     createMenus();
     createToolBar();
     createStatusBar();
-    new CPrintCommands(*this, doc, settings);
+    auto* printing = new CPrintCommands(*this, *m_view, doc, settings);
+    for (auto& [command, handler] : printing->commands())
+        setCommandHandler(command, std::move(handler));
+    connect(printing, &CPrintCommands::printSettingsChanged, this, &CMainFrame::updateActions);
     // The window takes the form's size and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);

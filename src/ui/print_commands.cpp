@@ -8,7 +8,6 @@
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/ids.h"
-#include "ui/main_frame.h"
 #include "ui/message_boxes.h"
 #include "ui/print_setting_dialog.h"
 #include "ui/settings_store.h"
@@ -120,35 +119,41 @@ void CMarkSheetPreview::paint(QPrinter* printer) {
     print::paintMarkSheets(*printer, m_patterns, m_settings, 1, m_pageCount, onScreen);
 }
 
-CPrintCommands::CPrintCommands(CMainFrame& frame, CTsumugiDoc& doc, CSettingsStore& profile)
-    : QObject(&frame), m_frame(frame), m_doc(doc), m_profile(profile) {
-    frame.setCommandHandler(ids::cmd::PrintSettings, [this] { printSettings(); });
-    frame.setCommandHandler(ids::cmd::MarkSheetPrint, [this] { printMarkSheets(); });
-    frame.setCommandHandler(ids::cmd::MarkSheetPreview, [this] { previewMarkSheets(m_doc.m_printSettings); });
-    frame.setCommandHandler(ids::cmd::PrintPatternList, [this] {
-        printTextReport(patternListReport(), output_texts::PatternListFileName,
-                        ui_text::frame::PatternListPdf);
-    });
-    frame.setCommandHandler(ids::cmd::PrintResult, [this] {
-        printTextReport(resultReport(), output_texts::ResultFileName, ui_text::frame::ResultPdf);
-    });
-    frame.setCommandHandler(ids::cmd::MarkSheetPdf, [this] { saveMarkSheetPdf(); });
-    frame.setCommandHandler(ids::cmd::PatternListPdf, [this] { saveTextReportPdf(patternListReport()); });
-    frame.setCommandHandler(ids::cmd::ResultPdf, [this] { saveTextReportPdf(resultReport()); });
-    frame.setCommandHandler(ids::cmd::ExportPatternList, [this] { exportTextReport(patternListReport()); });
-    frame.setCommandHandler(ids::cmd::ExportResult, [this] { exportTextReport(resultReport()); });
+CPrintCommands::CPrintCommands(QWidget& window, CTsumugiView& view, CTsumugiDoc& doc, CSettingsStore& profile)
+    : QObject(&window), m_window(window), m_view(view), m_doc(doc), m_profile(profile) {}
+
+std::vector<std::pair<int, std::function<void()>>> CPrintCommands::commands() {
+    return {
+        {ids::cmd::PrintSettings, [this] { printSettings(); }},
+        {ids::cmd::MarkSheetPrint, [this] { printMarkSheets(); }},
+        {ids::cmd::MarkSheetPreview, [this] { previewMarkSheets(m_doc.m_printSettings); }},
+        {ids::cmd::PrintPatternList,
+         [this] {
+             printTextReport(patternListReport(), output_texts::PatternListFileName,
+                             ui_text::frame::PatternListPdf);
+         }},
+        {ids::cmd::PrintResult,
+         [this] {
+             printTextReport(resultReport(), output_texts::ResultFileName, ui_text::frame::ResultPdf);
+         }},
+        {ids::cmd::MarkSheetPdf, [this] { saveMarkSheetPdf(); }},
+        {ids::cmd::PatternListPdf, [this] { saveTextReportPdf(patternListReport()); }},
+        {ids::cmd::ResultPdf, [this] { saveTextReportPdf(resultReport()); }},
+        {ids::cmd::ExportPatternList, [this] { exportTextReport(patternListReport()); }},
+        {ids::cmd::ExportResult, [this] { exportTextReport(resultReport()); }},
+    };
 }
 
 TextReport CPrintCommands::patternListReport() {
-    return buildPatternListReport(m_frame.view()->reportFields(), m_doc.m_patterns);
+    return buildPatternListReport(m_view.reportFields(), m_doc.m_patterns);
 }
 
 TextReport CPrintCommands::resultReport() {
-    return buildResultReport(m_frame.view()->reportFields(), m_doc.m_patterns, m_doc.m_prizeRanks);
+    return buildResultReport(m_view.reportFields(), m_doc.m_patterns, m_doc.m_prizeRanks);
 }
 
 void CPrintCommands::printSettings() {
-    CPrintSettingDlg dialog(m_doc.m_printSettings, &m_frame);
+    CPrintSettingDlg dialog(m_doc.m_printSettings, &m_window);
     dialog.setPreviewHandler([this, &dialog](const PrintSettings& edited) {
         CMarkSheetPreview preview(m_doc.m_patterns, edited, &dialog);
         preview.exec();
@@ -158,13 +163,13 @@ void CPrintCommands::printSettings() {
     m_doc.m_printSettings = dialog.settings();
     savePrintSettingsDefaults(m_profile, m_doc.m_printSettings);
     m_doc.setModified();
-    m_frame.updateActions();
+    emit printSettingsChanged();
 }
 
 bool CPrintCommands::printerThere(const char* pdfCommand) {
     if (CPrinting::current().hasPrinter())
         return true;
-    warningBox(&m_frame, qtext(ui_text::frame::NoPrinter).arg(qtext(pdfCommand)));
+    warningBox(&m_window, qtext(ui_text::frame::NoPrinter).arg(qtext(pdfCommand)));
     return false;
 }
 
@@ -175,13 +180,13 @@ void CPrintCommands::printMarkSheets() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString());
     int first = 1, last = pageCount;
-    if (!CPrinting::current().chooseMarkSheetPrinter(&m_frame, printer, pageCount, first, last))
+    if (!CPrinting::current().chooseMarkSheetPrinter(&m_window, printer, pageCount, first, last))
         return;
     print::paintMarkSheets(printer, m_doc.m_patterns, m_doc.m_printSettings, first, last);
 }
 
 void CPrintCommands::previewMarkSheets(const PrintSettings& settings) {
-    CMarkSheetPreview preview(m_doc.m_patterns, settings, &m_frame);
+    CMarkSheetPreview preview(m_doc.m_patterns, settings, &m_window);
     preview.exec();
 }
 
@@ -189,10 +194,10 @@ void CPrintCommands::printTextReport(const TextReport& report, const char* fileN
     if (!printerThere(pdfCommand))
         return;
     // The start folder the form opens its data files from.
-    const std::filesystem::path path = m_frame.view()->startFolder() / fileName;
+    const std::filesystem::path path = m_view.startFolder() / fileName;
     // Replaces the file of an earlier run that is still there.
     if (auto error = writeTextReport(path, report)) {
-        warningBox(&m_frame, QString::fromStdString(*error));
+        warningBox(&m_window, QString::fromStdString(*error));
         return;
     }
     const QString file = pathText(path);
@@ -203,16 +208,16 @@ void CPrintCommands::printTextReport(const TextReport& report, const char* fileN
 
 void CPrintCommands::exportTextReport(const TextReport& report) {
     const QString name =
-        CFileDialogs::current().exportFileName(&m_frame, qtext(ui_text::saving::TextCaption),
+        CFileDialogs::current().exportFileName(&m_window, qtext(ui_text::saving::TextCaption),
                                                text(output_texts::TextFileFilter), QStringLiteral("txt"));
     if (name.isEmpty())
         return;
     if (auto error = writeTextReport(name.toStdString(), report))
-        warningBox(&m_frame, QString::fromStdString(*error));
+        warningBox(&m_window, QString::fromStdString(*error));
 }
 
 QString CPrintCommands::pdfFileName() {
-    return CFileDialogs::current().exportFileName(&m_frame, qtext(ui_text::saving::PdfCaption),
+    return CFileDialogs::current().exportFileName(&m_window, qtext(ui_text::saving::PdfCaption),
                                                   qtext(ui_text::saving::PdfFilter), QStringLiteral("pdf"));
 }
 
@@ -225,7 +230,7 @@ void CPrintCommands::saveMarkSheetPdf() {
         return;
     if (auto error = print::writeMarkSheetPdf(std::filesystem::path(name.toStdU16String()), m_doc.m_patterns,
                                               m_doc.m_printSettings, 1, pageCount))
-        warningBox(&m_frame, QString::fromStdString(*error));
+        warningBox(&m_window, QString::fromStdString(*error));
 }
 
 void CPrintCommands::saveTextReportPdf(const TextReport& report) {
@@ -236,7 +241,7 @@ void CPrintCommands::saveTextReportPdf(const TextReport& report) {
     const QString text = decodedReport(QByteArray::fromStdString(encodeTextReport(report)));
     if (auto error = print::savePdf(std::filesystem::path(name.toStdU16String()),
                                     [&text](QPdfWriter& writer) { paintTextReport(writer, text); }))
-        warningBox(&m_frame, QString::fromStdString(*error));
+        warningBox(&m_window, QString::fromStdString(*error));
 }
 
 } // namespace tsumugi::ui

@@ -8,6 +8,9 @@
 #include <QPrintPreviewDialog>
 #include <QString>
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPrintDialog;
@@ -16,8 +19,8 @@ class QWidget;
 
 namespace tsumugi::ui {
 
-class CMainFrame;
 class CSettingsStore;
+class CTsumugiView;
 
 // The print dialog and the printers; tests install one that prints to a file.
 class CPrinting {
@@ -72,7 +75,13 @@ public:
     // How long the printed report's temporary file is kept for the printer, ms.
     static constexpr int TemporaryFileLifetime = 1000;
 
-    CPrintCommands(CMainFrame& frame, CTsumugiDoc& doc, CSettingsStore& profile);
+    // window: the parent of the dialogs and message boxes; view: the form whose
+    // judgement area heads the reports.
+    CPrintCommands(QWidget& window, CTsumugiView& view, CTsumugiDoc& doc, CSettingsStore& profile);
+
+    // The commands, by their numbers, with what each does; the frame binds them to its
+    // actions.
+    std::vector<std::pair<int, std::function<void()>>> commands();
 
     void printSettings();
     void printMarkSheets();
@@ -86,6 +95,10 @@ public:
     void saveMarkSheetPdf();
     void saveTextReportPdf(const TextReport& report);
 
+signals:
+    // 印刷設定 was accepted: the document changed.
+    void printSettingsChanged();
+
 private:
     // No printer: says so, naming the command that saves the pages as a PDF instead.
     bool printerThere(const char* pdfCommand);
@@ -94,7 +107,8 @@ private:
     TextReport patternListReport();
     TextReport resultReport();
 
-    CMainFrame& m_frame;
+    QWidget& m_window;
+    CTsumugiView& m_view;
     CTsumugiDoc& m_doc;
     CSettingsStore& m_profile;
 };

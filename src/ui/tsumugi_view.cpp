@@ -2,7 +2,6 @@
 
 #include "ui/accessibility.h"
 #include "ui/analysis_dialog.h"
-#include "ui/busy_indicator.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -42,13 +41,14 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     createControls();
     // Every button that could start another job or change the lists or the result a job
     // is working towards.
-    m_busy = new CBusyIndicator({m_numberPanel->createButton, m_numberPanel->resetButton,
-                                 m_judgementPanel->resultResetButton, m_judgementPanel->judgeButton,
-                                 m_patternPanel->extractButton, m_patternPanel->deleteButton,
-                                 m_patternPanel->axisButton},
-                                m_numberPanel->progress, m_numberPanel->picture, this);
     m_jobs = new CJobRunner(this);
-    connect(m_busy, &CBusyIndicator::busyChanged, this, &CTsumugiView::commandStateChanged);
+    m_jobs->setControls({m_numberPanel->createButton, m_numberPanel->resetButton,
+                         m_judgementPanel->resultResetButton, m_judgementPanel->judgeButton,
+                         m_patternPanel->extractButton, m_patternPanel->deleteButton,
+                         m_patternPanel->axisButton});
+    m_jobs->setProgressBar(m_numberPanel->progress);
+    m_jobs->setPicture(m_numberPanel->picture);
+    connect(m_jobs, &CJobRunner::busyChanged, this, &CTsumugiView::commandStateChanged);
     showValues();
     // The focus starts on the first number, where the week starts.
     m_numberPanel->numberButtons.front()->setFocus(Qt::OtherFocusReason);
@@ -60,7 +60,7 @@ CTsumugiView::~CTsumugiView() {
 }
 
 bool CTsumugiView::isBusy() const {
-    return m_busy->isBusy();
+    return m_jobs->isBusy();
 }
 
 QString CTsumugiView::paneText() const {

@@ -20,7 +20,6 @@
 
 namespace tsumugi::ui {
 
-class CBusyIndicator;
 class CJobRunner;
 class CJudgementPanel;
 class CLotoDBAnalysisDlg;
@@ -57,7 +56,6 @@ public:
     void showValues();
 
     bool isBusy() const;
-    CBusyIndicator& busy() { return *m_busy; }
     CJobRunner& jobs() { return *m_jobs; }
     GenerationState& generationState() { return m_generation; }
     // The text the pattern pane shows, as the user would copy it.
@@ -199,7 +197,7 @@ private:
     CPatternPanel* m_patternPanel = nullptr;
     CJudgementPanel* m_judgementPanel = nullptr;
 
-    CBusyIndicator* m_busy = nullptr;
+    // The form's jobs: generation, extraction and judgement, one at a time.
     CJobRunner* m_jobs = nullptr;
     CJobRunner* m_downloads = nullptr; // made on the first download
 };

@@ -2,7 +2,6 @@
 // the job and the deletion are the core's; the form adds the dialog, the busy state and
 // the display.
 #include "form/form_commands.h"
-#include "ui/busy_indicator.h"
 #include "ui/jikunumseldlg.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -53,14 +52,13 @@ void CTsumugiView::onAxisExtract() {
 }
 
 void CTsumugiView::startExtraction(const ExtractionRequest& request) {
-    m_busy->begin(20);
     auto result = std::make_shared<PatternList>();
     m_jobs->start(
-        [patterns = m_doc.m_patterns, request, result, &progress = m_busy->progress()]() mutable {
+        [patterns = m_doc.m_patterns, request, result, &progress = m_jobs->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
             *result = runExtractionJob(std::move(patterns), request, random, progress);
         },
-        [this, result] { onExtractionFinished(std::move(*result)); });
+        [this, result] { onExtractionFinished(std::move(*result)); }, 20);
     m_stateText = qtext(extractionRunningText(request.target));
     showValues();
 }
@@ -72,7 +70,6 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
     showResultReset();
     showPatternList();
     m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
-    m_busy->end();
     showValues();
     emit commandStateChanged();
 }

@@ -1,7 +1,6 @@
 // Pattern generation from the form: validation, the options dialog, the job and its
 // two completion steps.
 #include "form/form_commands.h"
-#include "ui/busy_indicator.h"
 #include "ui/delete_option_dialog.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -57,7 +56,6 @@ void CTsumugiView::onCreatePatterns() {
         m_patternPanel->pane->clear();
     }
 
-    m_busy->begin(5);
     showTemplateGuarantee(0);
     TemplateRead templates;
     if (m_reductionLevel != 0) {
@@ -71,7 +69,7 @@ void CTsumugiView::onCreatePatterns() {
     auto result = std::make_shared<GenerationResult>();
     m_jobs->start(
         [job = generationJob(m_doc, request, templates.table, m_generation.candidateTotal), result,
-         &progress = m_busy->progress()]() mutable {
+         &progress = m_jobs->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
             *result = runGenerationJob(std::move(job), random, progress);
         },
@@ -82,7 +80,8 @@ void CTsumugiView::onCreatePatterns() {
             // The job's two messages, list ready then finished, in that order.
             onListReady();
             onGenerationFinished();
-        });
+        },
+        5);
 
     m_stateText = t.creating;
     m_paneMode = 0;
@@ -90,20 +89,17 @@ void CTsumugiView::onCreatePatterns() {
 }
 
 void CTsumugiView::onListReady() {
-    m_busy->progress() = 90;
     showPatternList();
     m_countBefore = m_doc.m_countBefore;
     m_stateText = viewTexts().reducing;
     m_paneMode = 0;
     showValues();
-    m_busy->setProgressBar(0);
 }
 
 void CTsumugiView::onGenerationFinished() {
     m_stateText = viewTexts().done;
     m_paneMode = 0;
     showValues();
-    m_busy->end();
     showTemplateGuarantee(m_lastOutcome.guaranteeLevel);
     m_doc.setModified();
     emit commandStateChanged();

@@ -3,7 +3,6 @@
 #include "drawdb/download.h"
 #include "form/form_commands.h"
 #include "judge/result_fields.h"
-#include "ui/busy_indicator.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_panel.h"
 #include "ui/message_boxes.h"
@@ -15,7 +14,6 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -182,13 +180,12 @@ void CTsumugiView::onJudge() {
 }
 
 void CTsumugiView::startJudgement(const WinningNumbers& winning) {
-    m_busy->begin(0, false);
     auto result = std::make_shared<JudgementResult>();
     m_jobs->start(
-        [patterns = m_doc.m_patterns, winning, result, &progress = m_busy->progress()] {
+        [patterns = m_doc.m_patterns, winning, result, &progress = m_jobs->progress()] {
             *result = runJudgementJob(patterns, winning, progress);
         },
-        [this, result] { onJudgementFinished(std::move(*result)); });
+        [this, result] { onJudgementFinished(std::move(*result)); }, 0, CJobRunner::Show::ControlsOnly);
 }
 
 void CTsumugiView::onJudgementFinished(JudgementResult result) {
@@ -203,7 +200,6 @@ void CTsumugiView::onJudgementFinished(JudgementResult result) {
     applyJudgement(m_doc, std::move(result));
     setPane(m_doc.m_resultText);
     showWinAmounts();
-    m_busy->end();
     m_doc.setModified();
     emit commandStateChanged();
 }
@@ -241,8 +237,8 @@ bool CTsumugiView::startDownload() {
     auto exchange = std::make_shared<DownloadExchange>();
     exchange->prepare(drawNumber);
     m_downloads->start(
-        [exchange, settings, today = currentLocalYearMonth(), &keepRunning = m_downloads->keepRunning()] {
-            std::atomic<int> progress{0};
+        [exchange, settings, today = currentLocalYearMonth(), &progress = m_downloads->progress(),
+         &keepRunning = m_downloads->keepRunning()] {
             runDownload(*exchange, settings, today, true, progress, &keepRunning);
         },
         [this, exchange] { onDownloadFinished(*exchange); });
@@ -272,7 +268,7 @@ void CTsumugiView::onDownloadFinished(const DownloadExchange& exchange) {
         showValues();
         // Another job may have started meanwhile (generation or extraction); the numbers
         // are in place and the user can judge when it is done.
-        if (m_judgeAfterDownload && m_busy->isBusy()) {
+        if (m_judgeAfterDownload && m_jobs->isBusy()) {
             m_stateText = Texts().judgeSkipped;
         } else if (m_judgeAfterDownload) {
             takeValues();

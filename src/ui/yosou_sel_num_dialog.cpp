@@ -3,7 +3,7 @@
 #include "output/output_texts.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
-#include "predict/start_checks.h"
+#include "predict/prediction_commands.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -62,9 +62,8 @@ CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const
         addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(438, 342, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CYosouSelNumDialog::onExtract);
 
-    m_progressTimer.setInterval(100);
-    connect(&m_progressTimer, &QTimer::timeout, this,
-            [this] { m_progressBar->setValue(m_progress->load()); });
+    m_jobs->setControls({m_runButton, m_okButton, m_cancelButton});
+    m_jobs->setProgressBar(m_progressBar);
 
     setFixedSize(556, 382);
     showValues();
@@ -108,50 +107,31 @@ bool CYosouSelNumDialog::takeValues() {
     return reader.ok();
 }
 
-void CYosouSelNumDialog::setButtonsEnabled(bool enabled) {
-    m_runButton->setEnabled(enabled);
-    m_okButton->setEnabled(enabled);
-    m_cancelButton->setEnabled(enabled);
-}
-
 void CYosouSelNumDialog::onExtract() {
     if (isRunning() || !takeValues())
         return;
-    const PredictionStart start = checkPredictionExtractionStart(*m_store, m_targetDrawText.toStdString(),
-                                                                 m_predictCount, m_inputCount);
+    const Outcome<PredictionExtractionRequest> start =
+        startPredictionExtraction(*m_store, m_targetDrawText.toStdString(), m_predictCount, m_inputCount,
+                                  m_cycleMethod, m_eliminationMethod);
     if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+        warningBox(this, qtext(start.message()));
         return;
     }
-    setButtonsEnabled(false);
-    PredictionExtractionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
-    request.cycleMethod = m_cycleMethod;
-    request.eliminationMethod = m_eliminationMethod;
-    request.count = m_predictCount;
-    m_progress->store(0);
-    m_progressTimer.start();
     // The job works on a copy of the list shown; the list is replaced when it is done.
     auto input = std::make_shared<const PatternList>(m_result);
     auto result = std::make_shared<PatternList>();
     m_jobs->start(
-        [store = m_store, input, request, result, progress = m_progress] {
-            *result = runPredictionExtraction(*store, *input, request, *progress);
+        [store = m_store, input, request = *start, result, &progress = m_jobs->progress()] {
+            *result = runPredictionExtraction(*store, *input, request, progress);
         },
         [this, result] { onFinished(std::move(*result)); });
 }
 
 void CYosouSelNumDialog::onFinished(PatternList result) {
-    m_progress->store(90);
     m_result = std::move(result);
     showList();
     m_inputCount = static_cast<int>(m_result.size());
     m_countSpin->setRange(1, m_inputCount - 1);
-    setButtonsEnabled(true);
-    m_progress->store(0);
-    m_progressBar->setValue(0);
-    m_progressTimer.stop();
     informationBox(this, qtext(predict_text::ExtractionDone));
 }
 

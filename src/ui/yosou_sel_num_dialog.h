@@ -5,8 +5,6 @@
 #include "ui/predict_dialog_parts.h"
 
 #include <QDialog>
-#include <QTimer>
-#include <atomic>
 #include <memory>
 
 class QCheckBox;
@@ -42,7 +40,6 @@ private:
     void showList();
     void onExtract();
     void onFinished(PatternList result);
-    void setButtonsEnabled(bool enabled);
 
     std::shared_ptr<const CLotoDataBase> m_store;
     PatternList m_result;
@@ -63,8 +60,6 @@ private:
     QPushButton* m_runButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    QTimer m_progressTimer;
-    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
     CJobRunner* m_jobs = nullptr;
 };
 

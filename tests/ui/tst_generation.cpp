@@ -1,7 +1,6 @@
 // Generation driven through the main form: ticks, the options dialog, the real worker,
 // the rendered pane and the busy state.
 #include "support/ui_harness.h"
-#include "ui/busy_indicator.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 

@@ -6,7 +6,9 @@
 #include "ui/job_runner.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <thread>
 
 #define TSUMUGI_FIXTURES_DIR TSUMUGI_SOURCE_DIR "/tests/fixtures"
@@ -63,6 +65,7 @@ private slots:
     void judgementAskedForDuringADownloadFollowsIt();
     void addModeCountCarriesAcrossDocuments();
     void guaranteeLabelOnlyWhileTheListKeepsIt();
+    void runnerShowsItsJobUntilTheCallback();
 };
 
 void TestJobs::controlsPressedDuringAJudgementLeaveItsResult() {
@@ -198,6 +201,50 @@ void TestJobs::guaranteeLabelOnlyWhileTheListKeepsIt() {
             box->setChecked(true);
     });
     QVERIFY(!label->isVisible());
+}
+
+// The runner on its own: the controls are off and the stop button on only while the job
+// runs, the stop button reaches the job's flag, and the callback finds the window as it
+// was before the job, free to start the next one.
+void TestJobs::runnerShowsItsJobUntilTheCallback() {
+    QWidget window;
+    auto* run = new QPushButton(&window);
+    auto* stop = new QPushButton(&window);
+    auto* bar = new QProgressBar(&window);
+    tsumugi::ui::CJobRunner runner;
+    runner.setControls({run});
+    runner.setProgressBar(bar);
+    runner.setStopButton(stop, true);
+    QVERIFY(!stop->isEnabled());
+
+    std::vector<bool> inCallback; // run on, stop on, busy
+    int secondDone = 0;
+    bool stoppedByTheButton = false;
+    runner.start(
+        [&runner, &stoppedByTheButton] {
+            QElapsedTimer clock;
+            clock.start();
+            while (runner.keepRunning() && clock.elapsed() < 5000)
+                std::this_thread::yield();
+            stoppedByTheButton = !runner.keepRunning();
+        },
+        [&] {
+            inCallback = {run->isEnabled(), stop->isEnabled(), runner.isBusy()};
+            runner.start([] {}, [&secondDone] { ++secondDone; });
+        },
+        40);
+    QVERIFY(runner.isBusy());
+    QVERIFY(!run->isEnabled());
+    QVERIFY(stop->isEnabled());
+    QCOMPARE(bar->value(), 40);
+    stop->click();
+    runner.waitForDone();
+    QVERIFY(stoppedByTheButton);
+    QCOMPARE(inCallback, (std::vector<bool>{true, false, false}));
+    QCOMPARE(secondDone, 1);
+    QVERIFY(run->isEnabled());
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(bar->value(), 0);
 }
 
 QTEST_MAIN(TestJobs)

@@ -1,5 +1,6 @@
 #include "common/textnum.h"
 #include "predict/predict_texts.h"
+#include "predict/prediction_commands.h"
 #include "predict/prediction_jobs.h"
 #include "predict/start_checks.h"
 #include "reference/prediction_fixture.h"
@@ -150,6 +151,59 @@ TEST(PredictStart, ExtractionChecks) {
     for (const Case& c : cases)
         EXPECT_EQ(checkPredictionExtractionStart(db, c.target, c.count, c.inputCount).message, c.message)
             << c.target << " " << c.count;
+}
+
+// The commands refuse with their checks' message and otherwise hand the job every value
+// the window or the command line gave.
+TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
+    CLotoDataBase db;
+    db.append({"1502", {"01", "02", "03", "04", "05", "06"}, "07"});
+    PredictionOptions options;
+    options.m_cycleMethod = true;
+    options.m_excludeFrequent = true;
+    options.m_frequentCount = 2;
+    const fs::path data = SourceDir / "data";
+    const fs::path nowhere = fs::temp_directory_path() / "tsumugi_no_such_dir";
+
+    EXPECT_EQ(startNumberPrediction(db, "1502", 6, options).message(), predict_text::TargetAlreadyDrawn);
+    EXPECT_EQ(startPatternPrediction(db, "", 1, options, data).message(), predict_text::NoTargetDraw);
+    EXPECT_EQ(startPredictionExtraction(db, "1503", 0, 1, true, true).message(),
+              predict_text::NoExtractCount);
+
+    const PredictionStart check = checkNumberPredictionStart(db, "1503", 7, options);
+    ASSERT_TRUE(check.ok());
+    const Outcome<NumberPredictionRequest> numbers = startNumberPrediction(db, "1503", 7, options);
+    ASSERT_TRUE(numbers.ok());
+    EXPECT_EQ(numbers->target, 1503);
+    EXPECT_EQ(numbers->count, 7);
+    EXPECT_TRUE(numbers->options.m_cycleMethod);
+    EXPECT_EQ(numbers->options.m_frequentCount, 2);
+    EXPECT_EQ(numbers->reference.found, check.reference.found);
+    EXPECT_EQ(numbers->reference.bonusNumber, check.reference.bonusNumber);
+
+    for (const auto& [folder, read] : {std::pair{data, true}, std::pair{nowhere, false}}) {
+        const Outcome<PatternPredictionStart> patterns =
+            startPatternPrediction(db, "1503", 5, options, folder);
+        ASSERT_TRUE(patterns.ok());
+        const PatternPredictionRequest& r = patterns->request;
+        EXPECT_EQ(r.target, 1503);
+        EXPECT_EQ(r.count, 5);
+        EXPECT_EQ(r.options.m_frequentCount, 2);
+        EXPECT_EQ(r.reference.bonusNumber, check.reference.bonusNumber);
+        EXPECT_EQ(r.reductionRead, read);
+        EXPECT_EQ(r.predictionRead, read);
+        EXPECT_EQ(r.predictionTemplates.lists[0].empty(), !read);
+        EXPECT_EQ(patterns->templateMessages.size(), read ? 0u : 2u);
+    }
+
+    const Outcome<PredictionExtractionRequest> extraction =
+        startPredictionExtraction(db, "1503", 3, 10, true, false);
+    ASSERT_TRUE(extraction.ok());
+    EXPECT_EQ(extraction->target, 1503);
+    EXPECT_EQ(extraction->count, 3);
+    EXPECT_TRUE(extraction->cycleMethod);
+    EXPECT_FALSE(extraction->eliminationMethod);
+    EXPECT_EQ(extraction->reference.bonusNumber, check.reference.bonusNumber);
 }
 
 TEST(PredictNumbers, PredictedAreTheFirstOfTheRankingAndRepeatable) {

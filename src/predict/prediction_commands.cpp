@@ -1,0 +1,55 @@
+#include "predict/prediction_commands.h"
+
+#include "predict/start_checks.h"
+
+namespace tsumugi {
+
+Outcome<NumberPredictionRequest> startNumberPrediction(const CLotoDataBase& db, const std::string& targetText,
+                                                       int count, const PredictionOptions& options) {
+    const PredictionStart start = checkNumberPredictionStart(db, targetText, count, options);
+    if (!start.ok())
+        return Refusal{start.message};
+    NumberPredictionRequest request;
+    request.target = start.target;
+    request.reference = start.reference;
+    request.options = options;
+    request.count = count;
+    return request;
+}
+
+Outcome<PatternPredictionStart> startPatternPrediction(const CLotoDataBase& db, const std::string& targetText,
+                                                       int count, const PredictionOptions& options,
+                                                       const std::filesystem::path& templateFolder) {
+    const PredictionStart start = checkPatternPredictionStart(db, targetText, count, options);
+    if (!start.ok())
+        return Refusal{start.message};
+    PatternPredictionStart out;
+    PatternPredictionRequest& request = out.request;
+    request.target = start.target;
+    request.reference = start.reference;
+    request.options = options;
+    request.count = count;
+    out.templateMessages =
+        loadPredictionTemplates(templateFolder, request.reductionTemplates, request.reductionRead,
+                                request.predictionTemplates, request.predictionRead)
+            .messages;
+    return out;
+}
+
+Outcome<PredictionExtractionRequest> startPredictionExtraction(const CLotoDataBase& db,
+                                                               const std::string& targetText, int count,
+                                                               int inputCount, bool cycleMethod,
+                                                               bool eliminationMethod) {
+    const PredictionStart start = checkPredictionExtractionStart(db, targetText, count, inputCount);
+    if (!start.ok())
+        return Refusal{start.message};
+    PredictionExtractionRequest request;
+    request.target = start.target;
+    request.reference = start.reference;
+    request.cycleMethod = cycleMethod;
+    request.eliminationMethod = eliminationMethod;
+    request.count = count;
+    return request;
+}
+
+} // namespace tsumugi
