@@ -8,6 +8,8 @@ namespace tsumugi::ledger_text {
 
 inline constexpr const char* FileName = "tsumugi-ledger.sqlite";
 
+inline constexpr const char* NoLedgerFolder =
+    "収支ファイルを置くフォルダーがありません（HOME も XDG_DATA_HOME もありません）。";
 inline constexpr const char* NoDrawNumber = "回を入力してください。";
 inline constexpr const char* NoPatterns = "記録する買い目がありません。";
 inline constexpr const char* NewerLedger =
