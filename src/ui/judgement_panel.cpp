@@ -69,7 +69,7 @@ CJudgementPanel::CJudgementPanel(QWidget* form) : CFormPanel(QRect(0, 326, 707, 
     judgeButton = addButton(form::Judge, t.judgement, QRect(500, 462, 90, 24));
     resultResetButton = addButton(form::ResultReset, t.reset, QRect(596, 462, 90, 24));
     recordLedgerButton =
-        addButton(form::RecordLedger, qtext(ui_text::ledger::RecordButton), QRect(406, 462, 88, 24));
+        addButton(form::RecordLedger, qtext(ui_text::ledger::RecordButton), QRect(410, 462, 86, 24));
 }
 
 } // namespace tsumugi::ui

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -247,6 +248,37 @@ TEST_F(Ledger, TwoWritersAtOnce) {
     sqlite3_close(holder);
     EXPECT_TRUE(added.ok()) << added.message();
     EXPECT_EQ(store.entries()->size(), 81u);
+}
+
+// A process that dies in the middle of a change: what it had committed stays, the change it
+// was making is gone, and the file opens whole.
+TEST_F(Ledger, ACrashDuringAWriteLosesOnlyThatWrite) {
+    { LedgerStore created = openStore(); }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Outcome<LedgerStore> store = LedgerStore::open(m_path);
+        if (!store.ok() || !store->add({judgedEntry(1, "kept.tsg", 500)}, false).ok())
+            ::_exit(3);
+        sqlite3* db = nullptr;
+        sqlite3_open(m_path.c_str(), &db);
+        // A tiny cache makes the change spill onto the disk before it would be committed.
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 1; BEGIN IMMEDIATE; DELETE FROM entry;"
+                     "WITH RECURSIVE n(k) AS (SELECT 2 UNION ALL SELECT k + 1 FROM n WHERE k < 3000)"
+                     " INSERT INTO entry (draw, doc_path, doc_name, tickets, cost, won, recorded)"
+                     " SELECT k, '/x/lost-document-with-a-long-name.tsg', 'lost.tsg', 1, 200, 0, '' FROM n;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0); // no COMMIT, no close
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    LedgerStore store = openStore();
+    const std::vector<LedgerEntry> entries = *store.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].documentName, "kept.tsg");
 }
 
 std::string fileBytes(const fs::path& path) {
