@@ -37,8 +37,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The libraries the programs link come from dpkg-shlibdeps; the Qt platform plugin, Qt's
 # Japanese translations and the Japanese font are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The ledger's SQLite is named as well, so a package built without dpkg-shlibdeps still has it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0")
 if(TARGET tsumugi)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, qt6-qpa-plugins, qt6-translations-l10n")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 endif()
 set(CPACK_STRIP_FILES ON)

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "common/common_texts.h"
 #include "common/ini_profile.h"
+#include "ledger/ledger_records.h"
 
 #include <cstdlib>
 #include <limits>
@@ -149,6 +150,12 @@ std::filesystem::path Context::profilePath() const {
     if (args.value("profile"))
         return pathOption(args, "profile", "a file name");
     return defaultSettingsPath(startFolder);
+}
+
+std::filesystem::path Context::ledgerPath() const {
+    if (args.value("ledger"))
+        return pathOption(args, "ledger", "a file name");
+    return defaultLedgerPath();
 }
 
 std::optional<std::uint32_t> Context::seed() const {

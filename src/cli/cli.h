@@ -52,6 +52,7 @@ struct Context {
     std::filesystem::path databasePath() const;   // --db or the database the data folders give
     std::filesystem::path templateFolder() const; // --templates or the folder the data folders give
     std::filesystem::path profilePath() const;    // --profile or the program's own settings file
+    std::filesystem::path ledgerPath() const;     // --ledger or the ledger beside the user's data
     std::optional<std::uint32_t> seed() const;    // --seed, 0 to 2^32 - 1
     RandomSource random() const;                  // --seed or the clock
 };

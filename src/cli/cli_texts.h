@@ -14,4 +14,7 @@ inline std::string documentExistsText(const std::string& name) {
     return name + DocumentExists;
 }
 
+// ledger add over an entry already recorded, after the ledger's own message.
+inline constexpr const char* LedgerReplaceHint = "置き換えるには --replace を付けてください。";
+
 } // namespace tsumugi::cli_text

@@ -64,6 +64,11 @@ const std::vector<Command>& commands() {
          {"from", "last", "top", "count", "exclude-frequent", "exclude-rare", "csv"},
          {"patterns", "exclude-previous", "cycle", "elimination"},
          cmdPredictBacktest},
+        {"ledger",
+         "add DOC [--draw N] [--replace] | list | summary | export FILE | delete ID  [--ledger FILE]",
+         {"draw", "ledger"},
+         {"replace"},
+         cmdLedger},
     };
     return table;
 }

@@ -34,6 +34,9 @@ int cmdMarkSheet(Context& c);
 
 int cmdAnalyze(Context& c);
 
+// ledger add|list|summary|export|delete (cmd_ledger.cpp).
+int cmdLedger(Context& c);
+
 int cmdPredictNumbers(Context& c);
 int cmdPredictPatterns(Context& c);
 int cmdPredictExtract(Context& c);

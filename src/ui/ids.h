@@ -35,6 +35,8 @@ inline constexpr int ResultsHost = 171;
 inline constexpr int MarkSheetPdf = 173;
 inline constexpr int PatternListPdf = 174;
 inline constexpr int ResultPdf = 175;
+// Ours: the ledger window 収支.
+inline constexpr int Ledger = 176;
 // The form's context menu.
 inline constexpr int Copy = 143;
 inline constexpr int SelectAll = 144;
@@ -55,6 +57,7 @@ inline constexpr int ReductionOptions = 162;
 inline constexpr int PatternPrediction = 163;
 inline constexpr int ResultsHost = 172;
 inline constexpr int Backtest = 180;
+inline constexpr int Ledger = 181;
 } // namespace dlg
 
 // The buttons every dialog shares: the first accepts, the second rejects.
@@ -104,6 +107,8 @@ inline constexpr int DeleteNumberSpin = 1123;
 inline constexpr int Delete = 1124;
 inline constexpr int ModeX6 = 1125;
 inline constexpr int AddMode = 1141;
+// Ours: 収支に記録 in the judgement area.
+inline constexpr int RecordLedger = 1210;
 // The titles of the three panels.
 inline constexpr int JudgementTitle = 1104;
 inline constexpr int CreateTitle = 1105;
@@ -232,5 +237,19 @@ inline constexpr int Summary = 1309;
 inline constexpr int Chart = 1310;
 inline constexpr int Progress = 1311;
 } // namespace backtest
+
+// 収支: the ledger window (ours).
+namespace ledger {
+inline constexpr int List = 1220;
+inline constexpr int Year = 1221;
+inline constexpr int Totals = 1222;
+inline constexpr int Charts = 1223;
+inline constexpr int BalanceChart = 1224;
+inline constexpr int MonthChart = 1225;
+inline constexpr int Delete = 1226;
+inline constexpr int CsvExport = 1227;
+inline constexpr int Close = 1228;
+inline constexpr int Status = 1229;
+} // namespace ledger
 
 } // namespace tsumugi::ui::ids

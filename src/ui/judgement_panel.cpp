@@ -1,5 +1,6 @@
 #include "ui/judgement_panel.h"
 
+#include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/view_texts.h"
 
@@ -67,6 +68,8 @@ CJudgementPanel::CJudgementPanel(QWidget* form) : CFormPanel(QRect(0, 326, 707, 
 
     judgeButton = addButton(form::Judge, t.judgement, QRect(500, 462, 90, 24));
     resultResetButton = addButton(form::ResultReset, t.reset, QRect(596, 462, 90, 24));
+    recordLedgerButton =
+        addButton(form::RecordLedger, qtext(ui_text::ledger::RecordButton), QRect(410, 462, 86, 24));
 }
 
 } // namespace tsumugi::ui

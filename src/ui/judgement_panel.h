@@ -22,6 +22,7 @@ public:
     std::array<QLineEdit*, TicketNumbers> winningEdits{};
     QPushButton* judgeButton = nullptr;
     QPushButton* resultResetButton = nullptr;
+    QPushButton* recordLedgerButton = nullptr;
 };
 
 } // namespace tsumugi::ui

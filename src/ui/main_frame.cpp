@@ -6,6 +6,7 @@
 #include "ui/dialog_chrome.h"
 #include "ui/document_controller.h"
 #include "ui/ids.h"
+#include "ui/ledger_commands.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
 #include "ui/print_commands.h"
@@ -64,6 +65,7 @@ const CommandText kCommands[] = {
     {ids::cmd::PrintSettings, ui_text::frame::PrintSettings, ui_text::frame::PrintSettingsPrompt},
     {ids::cmd::ResultsHost, ui_text::frame::ResultsHost, ui_text::frame::ResultsHostPrompt},
     {ids::cmd::AppAbout, ui_text::frame::AppAbout, ui_text::frame::AppAboutPrompt},
+    {ids::cmd::Ledger, ui_text::frame::Ledger, ui_text::frame::LedgerPrompt},
 };
 
 // Commands that read or replace the whole document: kept away while a job writes it.
@@ -114,6 +116,7 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
     for (auto& [command, handler] : printing->commands())
         setCommandHandler(command, std::move(handler));
     connect(printing, &CPrintCommands::printSettingsChanged, this, &CMainFrame::updateActions);
+    m_ledger = new CLedgerCommands(*this, doc);
     // The window takes the form's size and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -185,6 +188,7 @@ void CMainFrame::createActions() {
     m_handlers[ids::cmd::NumberPrediction] = [this] { m_view->predictNumbers(); };
     m_handlers[ids::cmd::PatternPrediction] = [this] { m_view->predictPatterns(); };
     m_handlers[ids::cmd::PredictionExtraction] = [this] { m_view->extractByPrediction(); };
+    m_handlers[ids::cmd::Ledger] = [this] { m_ledger->openWindow(); };
 
     for (int i = 0; i < ids::cmd::RecentCount; ++i) {
         const int command = ids::cmd::RecentFirst + i;
@@ -232,6 +236,8 @@ void CMainFrame::createMenus() {
     for (int command : {ids::cmd::Database, ids::cmd::Analysis, ids::cmd::NumberPrediction,
                         ids::cmd::PatternPrediction, ids::cmd::PredictionExtraction})
         database->addAction(action(command));
+    database->addSeparator();
+    database->addAction(action(ids::cmd::Ledger));
     menuBar()->addMenu(qtext(ui_text::frame::DownloadMenu))->addAction(action(ids::cmd::DownloadResults));
     QMenu* settingsMenu = menuBar()->addMenu(qtext(ui_text::frame::SettingsMenu));
     settingsMenu->addAction(action(ids::cmd::PrintSettings));
@@ -259,6 +265,7 @@ void CMainFrame::createToolBar() {
                           NumberPrediction,
                           PatternPrediction,
                           PredictionExtraction,
+                          Ledger,
                           0,
                           DownloadResults,
                           0,

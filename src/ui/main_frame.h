@@ -15,6 +15,7 @@ class QMenu;
 namespace tsumugi::ui {
 
 class CDocumentController;
+class CLedgerCommands;
 class CSettingsStore;
 class CTsumugiView;
 
@@ -28,6 +29,7 @@ public:
 
     CTsumugiView* view() const { return m_view; }
     CDocumentController* documents() const { return m_documents; }
+    CLedgerCommands* ledger() const { return m_ledger; }
     const std::filesystem::path& startFolder() const { return m_startFolder; }
 
     // The action of a menu command, by its number (its objectName is "ctl<number>").
@@ -59,6 +61,7 @@ private:
     std::filesystem::path m_startFolder;
     CTsumugiView* m_view = nullptr;
     CDocumentController* m_documents = nullptr;
+    CLedgerCommands* m_ledger = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, std::function<void()>> m_handlers;
     std::vector<QAction*> m_recentActions;

@@ -54,6 +54,17 @@ void drawDatabase(QPainter& p) {
     p.drawEllipse(2, 1, 11, 4);
 }
 
+// 収支: a ledger page with a rising line.
+void drawLedger(QPainter& p) {
+    p.setPen(Qt::black);
+    p.setBrush(QColor(250, 240, 200));
+    p.drawRect(2, 1, 11, 13);
+    p.setPen(QColor(200, 60, 40));
+    p.drawLine(4, 11, 7, 7);
+    p.drawLine(7, 7, 9, 9);
+    p.drawLine(9, 9, 12, 4);
+}
+
 void drawBars(QPainter& p) {
     p.setPen(Qt::black);
     p.drawLine(1, 13, 14, 13);
@@ -165,6 +176,9 @@ QPixmap toolbarPicture(int command) {
         break;
     case ids::cmd::DownloadResults:
         drawDownload(p);
+        break;
+    case ids::cmd::Ledger:
+        drawLedger(p);
         break;
     case ids::cmd::MarkSheetPrint:
         drawPrinter(p);

@@ -1,5 +1,6 @@
 #include "ui/tsumugi_view.h"
 
+#include "ledger/ledger_texts.h"
 #include "ui/accessibility.h"
 #include "ui/analysis_dialog.h"
 #include "ui/dialog_chrome.h"
@@ -44,8 +45,8 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     m_jobs = new CJobRunner(this);
     m_jobs->setControls({m_numberPanel->createButton, m_numberPanel->resetButton,
                          m_judgementPanel->resultResetButton, m_judgementPanel->judgeButton,
-                         m_patternPanel->extractButton, m_patternPanel->deleteButton,
-                         m_patternPanel->axisButton});
+                         m_judgementPanel->recordLedgerButton, m_patternPanel->extractButton,
+                         m_patternPanel->deleteButton, m_patternPanel->axisButton});
     m_jobs->setProgressBar(m_numberPanel->progress);
     m_jobs->setPicture(m_numberPanel->picture);
     connect(m_jobs, &CJobRunner::busyChanged, this, &CTsumugiView::commandStateChanged);
@@ -57,6 +58,10 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
 CTsumugiView::~CTsumugiView() {
     // A job still running writes into the document: let it end before the form goes.
     m_jobs->waitForDone();
+}
+
+std::filesystem::path CTsumugiView::ledgerPath() const {
+    return m_dataFolders.user.empty() ? std::filesystem::path() : m_dataFolders.user / ledger_text::FileName;
 }
 
 bool CTsumugiView::isBusy() const {

@@ -97,9 +97,14 @@ public:
     void predictPatterns();
     void extractByPrediction();
 
+    // The ledger beside the user's copy of the draw database; empty without a user folder.
+    std::filesystem::path ledgerPath() const;
+
 signals:
     // Something the frame's command states depend on may have changed.
     void commandStateChanged();
+    // 収支に記録 was pressed; the frame records, as it knows the document's file.
+    void ledgerRecordRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -47,6 +47,8 @@ inline constexpr const char* SettingsMenu = "設定(&O)";
 inline constexpr const char* HelpMenu = "ヘルプ(&H)";
 inline constexpr const char* Ready = "レディ";
 
+inline constexpr const char* Ledger = "収支(&L)...";
+inline constexpr const char* LedgerPrompt = "購入と当選の記録、その合計とグラフを表示\n収支";
 inline constexpr const char* FileNew = "新規作成\tCtrl+N(&N)";
 inline constexpr const char* FileNewPrompt = "新規にファイルを作成\n新規ファイル";
 inline constexpr const char* FileOpen = "開く...\tCtrl+O(&O)";
@@ -250,5 +252,48 @@ inline constexpr const char* BonusLine = "検証した回数：%1回　ボーナ
 inline constexpr const char* TableName = "回ごとの結果";
 inline constexpr const char* SummaryName = "検証のまとめ";
 } // namespace backtest
+
+// 収支: the button of the judgement area and the ledger window. Its messages, shared with
+// tsumugi-cli, are in ledger_texts.h.
+namespace ledger {
+inline constexpr const char* RecordButton = "収支に記録";
+inline constexpr const char* Caption = "収支";
+inline constexpr const char* SaveFirst = "収支に記録するには、先に文書を保存してください。";
+inline constexpr const char* NoFolder = "収支ファイルを置くフォルダーがありません。";
+inline constexpr const char* Year = "表示する年：";
+inline constexpr const char* AllYears = "すべての年";
+inline constexpr const char* YearItem = "%1年";
+inline constexpr const char* Delete = "削除";
+inline constexpr const char* CsvExport = "CSV出力...";
+inline constexpr const char* Close = "閉じる";
+inline constexpr const char* DeleteQuestion = "第%1回 %2 の記録を削除しますか？";
+inline constexpr const char* IdColumn = "番号";
+inline constexpr const char* DateColumn = "日付";
+inline constexpr const char* DocumentColumn = "文書";
+inline constexpr const char* TicketsColumn = "口数";
+inline constexpr const char* ContinuationColumn = "継続回数";
+inline constexpr const char* CostColumn = "購入額";
+inline constexpr const char* WonColumn = "当選金額";
+inline constexpr const char* BestRankColumn = "最高等級";
+inline constexpr const char* NotJudged = "未判定";
+inline constexpr const char* NoPrize = "なし";
+inline constexpr const char* RankCell = "%1等";
+// The totals of the entries shown.
+inline constexpr const char* TotalsLine = "%1件　購入額 %2円　当選金額 %3円　収支 %4円　回収率 %5%";
+inline constexpr const char* WaitingPart = "（未判定 %1件）";
+inline constexpr const char* BestLine = "最高当選：第%1回 %2 %3円";
+inline constexpr const char* NoBest = "最高当選：なし";
+inline constexpr const char* BalanceChart = "収支の推移";
+inline constexpr const char* BalanceSeries = "累計収支（円）";
+inline constexpr const char* MonthChart = "月別の購入額";
+inline constexpr const char* MonthSeries = "購入額（円）";
+inline constexpr const char* WonSeries = "当選金額（円）";
+inline constexpr const char* Yen = "円";
+// Names for screen readers.
+inline constexpr const char* ListName = "収支の記録";
+inline constexpr const char* TotalsName = "収支の合計";
+inline constexpr const char* ChartsName = "収支のグラフ";
+inline constexpr const char* StatusName = "収支ファイルの状態";
+} // namespace ledger
 
 } // namespace tsumugi::ui_text

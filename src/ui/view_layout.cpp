@@ -83,6 +83,7 @@ void CTsumugiView::createControls() {
                 [this, k] { onPrizeEdited(k + 1); });
     connect(judgement->drawNumberEdit, &QLineEdit::textEdited, this, &CTsumugiView::onDrawNumberEdited);
     connect(judgement->judgeButton, &QPushButton::clicked, this, &CTsumugiView::onJudge);
+    connect(judgement->recordLedgerButton, &QPushButton::clicked, this, &CTsumugiView::ledgerRecordRequested);
     // What the user has typed elsewhere on the form is kept: read before the reset shows
     // the form again.
     connect(judgement->resultResetButton, &QPushButton::clicked, this, [this] {

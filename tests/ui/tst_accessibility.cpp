@@ -9,6 +9,8 @@
 #include "ui/demehyou_dialog.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
+#include "ui/ledger_commands.h"
+#include "ui/ledger_window.h"
 #include "ui/shortcuts.h"
 
 #include <QAbstractScrollArea>
@@ -383,6 +385,15 @@ void TestAccessibility::everyWindowNamesItsControls() {
         app.trigger(command);
         QVERIFY2(unnamed.isEmpty(), qPrintable(u"%1: %2"_s.arg(command).arg(unnamed.join(u", "_s))));
     }
+    // 収支, with its ledger in the test's folder.
+    app.view().setDataFolders(
+        {fs::path(app.folder().toStdString()), {}, fs::path(app.folder().toStdString())});
+    app.trigger(cmd::Ledger);
+    QVERIFY(app.frame().ledger()->window());
+    QCOMPARE(unnamedControls(*app.frame().ledger()->window()).join(u", "_s), QString());
+    app.frame().ledger()->window()->close();
+    QCOMPARE(app.messages.texts(), QStringList());
+
     // 削減オプション before a reduced generation, 軸数字設定 before an axis extraction.
     app.tick(Twelve);
     app.put(form::ReductionLevel, u"1"_s);

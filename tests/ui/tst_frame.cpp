@@ -61,8 +61,8 @@ void TestFrame::toolbarAndPrompts() {
         order << (a->isSeparator() ? QStringLiteral("-") : a->objectName().mid(3));
     QStringList expected;
     for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, 0, cmd::Database, cmd::Analysis,
-                        cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction, 0,
-                        cmd::DownloadResults, 0, cmd::MarkSheetPrint, cmd::AppAbout})
+                        cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction, cmd::Ledger,
+                        0, cmd::DownloadResults, 0, cmd::MarkSheetPrint, cmd::AppAbout})
         expected << (command == 0 ? QStringLiteral("-") : QString::number(command));
     QCOMPARE(order, expected);
     QCOMPARE(bar->iconSize(), QSize(16, 15));

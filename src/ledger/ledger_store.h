@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/outcome.h"
+#include "ledger/ledger_entry.h"
+#include "ledger/sqlite_connection.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The ledger file: an SQLite database of our own (application id and schema version in its
+// header). Several connections may use it at once (the program and tsumugi-cli): WAL mode,
+// every change one transaction, and a wait for the other writer instead of a failure.
+
+namespace tsumugi {
+
+// The schema this program writes; older files are brought up to it when opened.
+inline constexpr std::int64_t LedgerSchemaVersion = 2;
+// "TsGL" in the file header marks the file as ours.
+inline constexpr std::int64_t LedgerApplicationId = 0x5473474C;
+// How long a change waits for the other writer before it gives up.
+inline constexpr int LedgerBusyTimeoutMs = 10000;
+
+class LedgerStore {
+public:
+    enum class Open { ExistingOnly, CreateWhenMissing };
+
+    // Opens the ledger: the file must be ours (or new and empty), pass SQLite's quick
+    // check and have a schema this program knows; an older schema is migrated. A file
+    // that fails any of these is refused and left untouched.
+    static Outcome<LedgerStore> open(const std::filesystem::path& path, Open mode = Open::CreateWhenMissing);
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    // Every entry, by draw and then by recording order.
+    Outcome<std::vector<LedgerEntry>> entries();
+
+    // The stored entries the given ones would replace (same document and draw).
+    Outcome<std::vector<LedgerEntry>> conflicts(const std::vector<LedgerEntry>& entries);
+
+    // Writes the entries in one transaction. An entry of a document and draw already
+    // recorded replaces that one (keeping its number) when replace is set, or when the stored
+    // one still waits for its judgement and the new one is judged; otherwise nothing is
+    // written and the refusal names the first such entry. Returns the entries' numbers.
+    Outcome<std::vector<std::int64_t>> add(const std::vector<LedgerEntry>& entries, bool replace);
+
+    Outcome<void> remove(std::int64_t id);
+
+private:
+    explicit LedgerStore(SqliteConnection db, std::filesystem::path path);
+    std::string name() const;
+
+    SqliteConnection m_db;
+    std::filesystem::path m_path;
+};
+
+} // namespace tsumugi
