@@ -34,6 +34,10 @@ int cmdMarkSheet(Context& c);
 
 int cmdAnalyze(Context& c);
 
+// 買い目の分析: coverage and the list against the history (cmd_coverage.cpp).
+int cmdCoverage(Context& c);
+int cmdHistory(Context& c);
+
 int cmdPredictNumbers(Context& c);
 int cmdPredictPatterns(Context& c);
 int cmdPredictExtract(Context& c);
