@@ -1,3 +1,4 @@
+#include "coverage/analysis_csv.h"
 #include "coverage/coverage_texts.h"
 #include "coverage/history.h"
 #include "coverage/prize_table.h"
@@ -225,4 +226,37 @@ TEST(History, Refusals) {
     const std::atomic<bool> stop{false};
     EXPECT_EQ(judgeHistory(one, sampleDatabase(), shippedPrizes(), {}, progress, stop).message(),
               coverage_text::Stopped);
+}
+
+// The export: the table, the chances, one line a draw ("不明" without prizes), the totals.
+TEST(History, CsvLines) {
+    const PatternList one{{1, 9, 16, 20, 21, 43}};
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{true};
+    const Outcome<CoverageReport> coverage = analyseCoverage(one, {}, progress, keepRunning);
+    ASSERT_TRUE(coverage.ok());
+    PrizeTable prizes;
+    prizes.draws[2] = {std::nullopt, 13188800, 568100, 11500, 1000};
+    const Outcome<HistoryReport> history =
+        judgeHistory(one, sampleDatabase(), prizes, {1, 2}, progress, keepRunning);
+    ASSERT_TRUE(history.ok());
+    const std::vector<std::string> expected{
+        coverage_text::CsvCoverageTitle,
+        coverage_text::CsvCoverageHead,
+        "6,1,0,0,0,0,0,0,1",
+        "5,6,0,0,0,0,0,6,0",
+        "4,15,0,0,0,0,15,0,0",
+        "3,20,0,0,0,20,0,0,0",
+        coverage_text::CsvChancesTitle,
+        coverage_text::CsvChancesHead,
+        "37,222,7992,369630,5749800,6127681",
+        coverage_text::CsvHistoryTitle,
+        coverage_text::CsvHistoryHead,
+        "1,0,0,0,0,0,0,不明",
+        "2,1,1,0,0,0,0,0",
+        coverage_text::CsvTotalsHead,
+        "2,2,400,0,-400,77",
+    };
+    EXPECT_EQ(listAnalysisCsvLines(&*coverage, &*history), expected);
+    EXPECT_EQ(listAnalysisCsvLines(nullptr, nullptr), std::vector<std::string>{});
 }
