@@ -11,14 +11,19 @@
 #include "ui/ids.h"
 #include "ui/list_analysis_window.h"
 
+#include <QApplication>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +60,7 @@ class TestListAnalysis : public QObject {
 private slots:
     void showsTheCoreFigures();
     void stopsALongRun();
+    void openedFromThePatternPaneMenu();
 };
 
 void TestListAnalysis::showsTheCoreFigures() {
@@ -151,6 +157,41 @@ void TestListAnalysis::stopsALongRun() {
     QCOMPARE(messages.shown[0].text, QString::fromUtf8(coverage_text::Stopped));
     QCOMPARE(child<QTableWidget>(window, listAnalysis::CoverageTable)->rowCount(), 0);
     ui::CMessageBoxes::install(nullptr);
+}
+
+// The pane's pop-up offers the command once there is a list; the window works on a copy.
+void TestListAnalysis::openedFromThePatternPaneMenu() {
+    test::CAppHarness app;
+    app.tick({3, 8, 14, 22, 29, 35, 41});
+    app.generate();
+    const PatternList list = app.doc().m_patterns;
+    QCOMPARE(list.size(), std::size_t{7});
+    auto* pane = app.ctl<QPlainTextEdit>(form::Pane);
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* analyse = menu->findChild<QAction*>(test::ctlName(cmd::ListAnalysis));
+        QVERIFY(analyse);
+        enabled = analyse->isEnabled();
+        menu->close();
+        analyse->trigger();
+    });
+    const QPoint inPane = pane->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inPane, pane->mapToGlobal(inPane));
+    QApplication::sendEvent(pane->viewport(), &event);
+    QVERIFY(enabled);
+    ui::CListAnalysisWindow* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == test::dlgName(dlg::ListAnalysis))
+            window = qobject_cast<ui::CListAnalysisWindow*>(w);
+    QVERIFY(window);
+    window->waitForRun();
+    QVERIFY(window->coverage());
+    QCOMPARE(window->coverage()->numbers, (NumberList{3, 8, 14, 22, 29, 35, 41}));
+    // Seven tickets of seven numbers: every six of them is a ticket.
+    QCOMPARE(window->coverage()->lines[0].best[6], std::int64_t{7});
+    window->close();
 }
 
 QTEST_MAIN(TestListAnalysis)
