@@ -64,6 +64,8 @@ const std::vector<Command>& commands() {
          {"from", "last", "top", "count", "exclude-frequent", "exclude-rare", "csv"},
          {"patterns", "exclude-previous", "cycle", "elimination"},
          cmdPredictBacktest},
+        {"coverage", "DOC [--numbers LIST]", {"numbers"}, {}, cmdCoverage},
+        {"history", "DOC [--from A] [--to B]", {"from", "to"}, {}, cmdHistory},
         {"ledger",
          "add DOC [--draw N] [--replace] | list | summary | export FILE | delete ID  [--ledger FILE]",
          {"draw", "ledger"},

@@ -36,6 +36,9 @@ int cmdAnalyze(Context& c);
 
 // ledger add|list|summary|export|delete (cmd_ledger.cpp).
 int cmdLedger(Context& c);
+// 買い目の分析: coverage and the list against the history (cmd_coverage.cpp).
+int cmdCoverage(Context& c);
+int cmdHistory(Context& c);
 
 int cmdPredictNumbers(Context& c);
 int cmdPredictPatterns(Context& c);

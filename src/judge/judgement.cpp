@@ -1,5 +1,7 @@
 #include "judge/judgement.h"
 
+#include "common/cpu_features.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -72,6 +74,38 @@ std::int32_t rankPrepared(const Pattern& p, const PreparedDraw& d) {
     return rankFromMatches(m, p, d);
 }
 
+// Twice the matches plus one for the bonus on the ticket, to the rank.
+constexpr std::array<std::int32_t, 14> RankOfCode{0, 0, 0, 0, 0, 0, 5, 5, 4, 4, 3, 2, 1, 1};
+
+TSUMUGI_POPCOUNT_CLONES
+void rankBlock(const Pattern* patterns, std::size_t count, const PreparedDraw& draw, std::int32_t* ranks,
+               WinnerCounts& counts) {
+    std::int32_t c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
+    const std::uint64_t drawMask = draw.regular ? draw.mask : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pattern& p = patterns[i];
+        std::int32_t rank;
+        if (p.isRegular() && draw.regular) {
+            const std::uint64_t mask = p.mask();
+            const int code = 2 * std::popcount(mask & drawMask) + ((mask & draw.bonusBit) != 0 ? 1 : 0);
+            rank = RankOfCode[static_cast<std::size_t>(code)];
+        } else {
+            rank = rankPrepared(p, draw);
+        }
+        ranks[i] = rank;
+        c1 += rank == 1;
+        c2 += rank == 2;
+        c3 += rank == 3;
+        c4 += rank == 4;
+        c5 += rank == 5;
+    }
+    counts[0] += c1;
+    counts[1] += c2;
+    counts[2] += c3;
+    counts[3] += c4;
+    counts[4] += c5;
+}
+
 void appendPatternLine(std::string& out, std::size_t position, const Pattern& p) {
     char buffer[64];
     int length = std::snprintf(buffer, sizeof buffer, "%05zu:  ", position);
@@ -93,24 +127,35 @@ WinnerCounts judgePatterns(const PatternList& patterns, const WinningNumbers& wi
                            std::atomic<int>& progress) {
     const PreparedDraw draw(winning);
     const std::size_t total = patterns.size();
-    prizeRanks.assign(total, 0);
+    prizeRanks.resize(total);
     progress.store(0, std::memory_order_relaxed);
-    // Counted per rank 0..5 so the loop has no branch on the rank; progress is written
-    // once per block.
-    std::array<std::int32_t, 6> perRank{};
-    constexpr std::size_t Block = 4096;
+    // Progress is written once per block.
+    WinnerCounts counts{};
+    constexpr std::size_t Block = 8192;
     for (std::size_t start = 0; start < total; start += Block) {
         const std::size_t end = std::min(total, start + Block);
-        for (std::size_t i = start; i < end; ++i) {
-            const std::int32_t rank = rankPrepared(patterns[i], draw);
-            prizeRanks[i] = rank;
-            ++perRank[static_cast<std::size_t>(rank)];
-        }
+        rankBlock(patterns.data() + start, end - start, draw, prizeRanks.data() + start, counts);
         progress.store(static_cast<int>(end * 100 / total), std::memory_order_relaxed);
     }
-    const WinnerCounts counts{perRank[1], perRank[2], perRank[3], perRank[4], perRank[5]};
     progress.store(100, std::memory_order_relaxed);
     return counts;
+}
+
+TSUMUGI_POPCOUNT_CLONES
+WinnerCounts countWinners(const std::uint64_t* masks, std::size_t count, std::uint64_t drawMask,
+                          std::uint64_t bonusBit) {
+    // Plain counters in registers: the compares carry no dependence through memory.
+    std::int32_t three = 0, four = 0, five = 0, fiveWithBonus = 0, six = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int m = std::popcount(masks[i] & drawMask);
+        const bool bonus = (masks[i] & bonusBit) != 0;
+        three += m == 3;
+        four += m == 4;
+        five += m == 5;
+        fiveWithBonus += (m == 5) & bonus;
+        six += m == 6;
+    }
+    return {six, fiveWithBonus, five - fiveWithBonus, four, three};
 }
 
 WinnerCounts judgePatterns(CTsumugiDoc& doc, const WinningNumbers& winning) {

@@ -21,6 +21,11 @@ struct WinningNumbers {
 // Winner counts of one run, ranks 1 to 5.
 using WinnerCounts = std::array<std::int32_t, 5>;
 
+// The winners among tickets given by the masks of regular patterns, against six different
+// main numbers (drawMask) and the bonus (bonusBit, 0 when it is outside the masks' range).
+WinnerCounts countWinners(const std::uint64_t* masks, std::size_t count, std::uint64_t drawMask,
+                          std::uint64_t bonusBit);
+
 // 0 = no prize, 1..5 = 1等..5等. m is the number of index pairs with
 // pattern[i] == main[j]; the bonus matters only when m is 5.
 std::int32_t rankOfPattern(const Pattern& pattern, const WinningNumbers& winning);

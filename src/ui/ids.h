@@ -37,6 +37,8 @@ inline constexpr int PatternListPdf = 174;
 inline constexpr int ResultPdf = 175;
 // Ours: the ledger window 収支.
 inline constexpr int Ledger = 176;
+// Ours: 買い目の分析 of the pattern list.
+inline constexpr int ListAnalysis = 177;
 // The form's context menu.
 inline constexpr int Copy = 143;
 inline constexpr int SelectAll = 144;
@@ -58,6 +60,7 @@ inline constexpr int PatternPrediction = 163;
 inline constexpr int ResultsHost = 172;
 inline constexpr int Backtest = 180;
 inline constexpr int Ledger = 181;
+inline constexpr int ListAnalysis = 182;
 } // namespace dlg
 
 // The buttons every dialog shares: the first accepts, the second rejects.
@@ -223,6 +226,23 @@ inline constexpr int CycleMethod = 1190;
 } // namespace predict
 
 // The back-test window (ours) and the button that opens it from the prediction dialogs.
+namespace listAnalysis {
+inline constexpr int Numbers = 1320;
+inline constexpr int FromDraw = 1321;
+inline constexpr int ToDraw = 1322;
+inline constexpr int Run = 1323;
+inline constexpr int Stop = 1324;
+inline constexpr int Progress = 1325;
+inline constexpr int Pages = 1326;
+inline constexpr int CoverageTable = 1327;
+inline constexpr int ChancesTable = 1328;
+inline constexpr int ChancesChart = 1329;
+inline constexpr int HistoryTable = 1330;
+inline constexpr int Summary = 1331;
+inline constexpr int BalanceChart = 1332;
+inline constexpr int CsvExport = 1333;
+} // namespace listAnalysis
+
 namespace backtest {
 inline constexpr int OpenButton = 1300; // "検証..."
 inline constexpr int StartDraw = 1301;

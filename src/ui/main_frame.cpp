@@ -61,6 +61,7 @@ const CommandText kCommands[] = {
     {ids::cmd::PatternPrediction, ui_text::frame::PatternPrediction, ui_text::frame::PatternPredictionPrompt},
     {ids::cmd::PredictionExtraction, ui_text::frame::PredictionExtraction,
      ui_text::frame::PredictionExtractionPrompt},
+    {ids::cmd::ListAnalysis, ui_text::frame::ListAnalysis, ui_text::frame::ListAnalysisPrompt},
     {ids::cmd::DownloadResults, ui_text::frame::DownloadResults, ui_text::frame::DownloadResultsPrompt},
     {ids::cmd::PrintSettings, ui_text::frame::PrintSettings, ui_text::frame::PrintSettingsPrompt},
     {ids::cmd::ResultsHost, ui_text::frame::ResultsHost, ui_text::frame::ResultsHostPrompt},
@@ -80,7 +81,8 @@ bool readsPatternLists(int command) {
     using namespace ids::cmd;
     return command == MarkSheetPrint || command == MarkSheetPreview || command == PrintPatternList ||
            command == PrintResult || command == ExportPatternList || command == ExportResult ||
-           command == MarkSheetPdf || command == PatternListPdf || command == ResultPdf;
+           command == MarkSheetPdf || command == PatternListPdf || command == ResultPdf ||
+           command == ListAnalysis;
 }
 
 } // namespace
@@ -188,6 +190,7 @@ void CMainFrame::createActions() {
     m_handlers[ids::cmd::NumberPrediction] = [this] { m_view->predictNumbers(); };
     m_handlers[ids::cmd::PatternPrediction] = [this] { m_view->predictPatterns(); };
     m_handlers[ids::cmd::PredictionExtraction] = [this] { m_view->extractByPrediction(); };
+    m_handlers[ids::cmd::ListAnalysis] = [this] { m_view->openListAnalysis(); };
     m_handlers[ids::cmd::Ledger] = [this] { m_ledger->openWindow(); };
 
     for (int i = 0; i < ids::cmd::RecentCount; ++i) {
@@ -237,6 +240,7 @@ void CMainFrame::createMenus() {
                         ids::cmd::PatternPrediction, ids::cmd::PredictionExtraction})
         database->addAction(action(command));
     database->addSeparator();
+    database->addAction(action(ids::cmd::ListAnalysis));
     database->addAction(action(ids::cmd::Ledger));
     menuBar()->addMenu(qtext(ui_text::frame::DownloadMenu))->addAction(action(ids::cmd::DownloadResults));
     QMenu* settingsMenu = menuBar()->addMenu(qtext(ui_text::frame::SettingsMenu));

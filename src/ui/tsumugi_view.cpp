@@ -1,5 +1,6 @@
 #include "ui/tsumugi_view.h"
 
+#include "coverage/coverage_texts.h"
 #include "ledger/ledger_texts.h"
 #include "ui/accessibility.h"
 #include "ui/analysis_dialog.h"
@@ -7,8 +8,11 @@
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_panel.h"
+#include "ui/list_analysis_window.h"
+#include "ui/message_boxes.h"
 #include "ui/number_panel.h"
 #include "ui/pattern_panel.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 #include "ui/view_texts.h"
 
@@ -164,6 +168,14 @@ void CTsumugiView::showValues() {
     m_numberPanel->addModeCheck->setChecked(m_addMode != 0);
 }
 
+void CTsumugiView::openListAnalysis() {
+    if (m_doc.m_patterns.empty()) {
+        warningBox(this, qtext(coverage_text::NoPatterns));
+        return;
+    }
+    openListAnalysisWindow(window(), m_doc.m_patterns, m_dataFolders);
+}
+
 void CTsumugiView::contextMenuEvent(QContextMenuEvent* event) {
     QPlainTextEdit* pane = m_patternPanel->pane;
     // Owned by the main window, as the pop-up of a form is.
@@ -173,6 +185,11 @@ void CTsumugiView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     QAction* selectAll = menu.addAction(viewTexts().selectAll);
     selectAll->setObjectName(controlName(ids::cmd::SelectAll));
+    menu.addSeparator();
+    QAction* analyse = menu.addAction(qtext(ui_text::frame::ListAnalysis));
+    analyse->setObjectName(controlName(ids::cmd::ListAnalysis));
+    analyse->setEnabled(!m_doc.m_patterns.empty() && !isBusy());
+    connect(analyse, &QAction::triggered, this, &CTsumugiView::openListAnalysis);
     copy->setEnabled(pane->textCursor().hasSelection());
     selectAll->setEnabled(QRect(pane->mapTo(this, QPoint(0, 0)), pane->size()).contains(event->pos()));
     connect(copy, &QAction::triggered, pane, &QPlainTextEdit::copy);

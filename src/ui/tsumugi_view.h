@@ -44,6 +44,9 @@ public:
         m_startFolder = folders.start;
     }
     const std::filesystem::path& startFolder() const { return m_startFolder; }
+    const DataFolders& dataFolders() const { return m_dataFolders; }
+    // 買い目の分析 of the pattern list (command 177), a window of its own over a copy of it.
+    void openListAnalysis();
     // The program's settings store, which the download reads its settings from.
     void setSettings(CSettingsStore* settings) { m_settings = settings; }
 

@@ -92,6 +92,8 @@ inline constexpr const char* PatternPrediction = "パターン予想(&P)";
 inline constexpr const char* PatternPredictionPrompt = "パターン予想\nパターン予想";
 inline constexpr const char* PredictionExtraction = "予想データによる抽出(&S)";
 inline constexpr const char* PredictionExtractionPrompt = "予想データによる抽出\n予想データによる抽出";
+inline constexpr const char* ListAnalysis = "買い目の分析(&W)";
+inline constexpr const char* ListAnalysisPrompt = "買い目の保証と過去の抽選での当選を調べます\n買い目の分析";
 inline constexpr const char* DownloadResults = "抽選結果のダウンロード(&R)";
 inline constexpr const char* DownloadResultsPrompt = "抽選結果のダウンロード\n抽選結果のダウンロード";
 inline constexpr const char* PrintSettings = "印刷設定(&P)";
@@ -295,5 +297,49 @@ inline constexpr const char* TotalsName = "収支の合計";
 inline constexpr const char* ChartsName = "収支のグラフ";
 inline constexpr const char* StatusName = "収支ファイルの状態";
 } // namespace ledger
+// 買い目の分析: what the pattern list guarantees and what it would have won.
+namespace listAnalysis {
+inline constexpr const char* Caption = "買い目の分析";
+inline constexpr const char* Numbers = "対象の数字（空欄で買い目の数字）：";
+inline constexpr const char* FromDraw = "照合する回：第";
+inline constexpr const char* ToDraw = "回～第";
+inline constexpr const char* DrawSuffix = "回";
+inline constexpr const char* Run = "分析";
+inline constexpr const char* Stop = "停止";
+inline constexpr const char* CsvExport = "CSV出力...";
+inline constexpr const char* Close = "閉じる";
+inline constexpr const char* CoveragePage = "買い目の保証";
+inline constexpr const char* HistoryPage = "過去の抽選との照合";
+inline constexpr const char* WinningAmong = "%1個が当選"; // row head: m winning numbers among them
+inline constexpr const char* SubsetsColumn = "組数";
+inline constexpr const char* BestColumn = "最良%1個一致"; // the best ticket matches k of them
+inline constexpr const char* OutcomesColumn = "組合せ数";
+inline constexpr const char* ChanceColumn = "確率";
+inline constexpr const char* RankRow = "%1等";
+inline constexpr const char* AnyRow = "いずれか";
+inline constexpr const char* ChancesChartTitle = "最高等級の確率（%）";
+inline constexpr const char* ChancesSeries = "確率";
+inline constexpr const char* NumbersLine = "対象の数字：%1（%2個）";
+inline constexpr const char* DrawColumn = "回";
+inline constexpr const char* BestRankColumn = "最高等級";
+inline constexpr const char* WinnersColumn = "%1等口数";
+inline constexpr const char* WonColumn = "当選金額";
+inline constexpr const char* UnknownAmount = "不明";
+inline constexpr const char* UnpaidMark = "※";
+inline constexpr const char* BalanceChartTitle = "累積収支（円）";
+inline constexpr const char* BalanceSeries = "この買い目";
+inline constexpr const char* ExpectedSeries = "無作為の買い目（期待値）";
+inline constexpr const char* TotalsLine =
+    "回数：%1回　口数：%2口　購入金額：%3円　当選金額：%4円　収支：%5円　回収率：%6%";
+inline constexpr const char* ExpectedLine = "同じ口数の無作為の買い目の期待当選金額：%1円";
+inline constexpr const char* UnknownDrawsLine = "当選金額の分からない回：%1回（口数のみ数えています）";
+inline constexpr const char* UnpaidLine =
+    "※ 該当なしだった等級に当たった回：%1回（その等級は0円で数えています）";
+// Names for screen readers.
+inline constexpr const char* CoverageTableName = "当選数字ごとの最良一致";
+inline constexpr const char* ChancesTableName = "等級ごとの確率";
+inline constexpr const char* HistoryTableName = "回ごとの当選";
+inline constexpr const char* SummaryName = "照合のまとめ";
+} // namespace listAnalysis
 
 } // namespace tsumugi::ui_text

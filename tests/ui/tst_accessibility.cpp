@@ -11,6 +11,7 @@
 #include "ui/job_runner.h"
 #include "ui/ledger_commands.h"
 #include "ui/ledger_window.h"
+#include "ui/list_analysis_window.h"
 #include "ui/shortcuts.h"
 
 #include <QAbstractScrollArea>
@@ -414,6 +415,17 @@ void TestAccessibility::everyWindowNamesItsControls() {
     });
     app.click(form::AxisExtract);
     QCOMPARE(unnamed.join(u", "_s), QString());
+
+    // 買い目の分析 opens beside the form on its list.
+    app.trigger(cmd::ListAnalysis);
+    tsumugi::ui::CListAnalysisWindow* listAnalysis = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == tsumugi::test::dlgName(tsumugi::ui::ids::dlg::ListAnalysis))
+            listAnalysis = qobject_cast<tsumugi::ui::CListAnalysisWindow*>(w);
+    QVERIFY(listAnalysis);
+    listAnalysis->waitForRun();
+    QCOMPARE(unnamedControls(*listAnalysis).join(u", "_s), QString());
+    listAnalysis->close();
 }
 
 void TestAccessibility::numberButtonsSayTheirStateAndStandOut() {

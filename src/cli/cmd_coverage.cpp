@@ -1,0 +1,89 @@
+#include "cli/commands.h"
+#include "cli/document_io.h"
+#include "coverage/coverage.h"
+#include "coverage/history.h"
+#include "drawdb/database.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+namespace tsumugi::cli {
+
+namespace {
+
+std::string joined(const auto& values) {
+    std::string text;
+    for (const auto& v : values)
+        text += (text.empty() ? "" : ",") + std::to_string(v);
+    return text;
+}
+
+std::optional<std::int32_t> drawOption(const Context& c, const char* name) {
+    const std::optional<long long> value = c.args.integer(name);
+    if (!value)
+        return std::nullopt;
+    if (*value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        throw UsageError(std::string("--") + name + " is out of range");
+    return static_cast<std::int32_t>(*value);
+}
+
+} // namespace
+
+// 買い目の分析, coverage part.
+int cmdCoverage(Context& c) {
+    const CTsumugiDoc doc = openDocument(documentArgument(c));
+    NumberList numbers;
+    if (auto list = c.args.numberList("numbers"))
+        for (long long n : *list)
+            numbers.push_back(static_cast<std::int32_t>(std::clamp<long long>(
+                n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{true};
+    const Outcome<CoverageReport> report = analyseCoverage(doc.m_patterns, numbers, progress, keepRunning);
+    if (!report)
+        throw CommandFailed(report.message());
+    for (const CoverageLine& line : report->lines)
+        c.out << "m=" << line.m << " subsets=" << line.subsets << " best=" << joined(line.best) << "\n";
+    const RankChances& chances = report->chances;
+    for (std::size_t r = 0; r < 5; ++r)
+        c.out << (r ? " " : "") << "rank" << r + 1 << "=" << chances.outcomes[r];
+    c.out << " any=" << chances.any << " total=" << PossibleOutcomes << "\n";
+    return 0;
+}
+
+// 買い目の分析, history part.
+int cmdHistory(Context& c) {
+    const CTsumugiDoc doc = openDocument(documentArgument(c));
+    HistoryRange range;
+    range.from = drawOption(c, "from");
+    range.to = drawOption(c, "to");
+    CLotoDataBase db;
+    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, c.databasePath());
+    if (!loaded.ok)
+        throw CommandFailed(loaded.message);
+    const Outcome<PrizeTable> prizes = loadPrizeTable(c.dataFolders);
+    if (!prizes)
+        throw CommandFailed(prizes.message());
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{true};
+    const Outcome<HistoryReport> report =
+        judgeHistory(doc.m_patterns, db, *prizes, range, progress, keepRunning);
+    if (!report)
+        throw CommandFailed(report.message());
+    for (const HistoryDraw& d : report->draws) {
+        c.out << d.draw << " best=" << d.best << " winners=" << joined(d.winners) << " won=";
+        if (d.prizesKnown)
+            c.out << d.won;
+        else
+            c.out << "?";
+        c.out << "\n";
+    }
+    const HistoryTotals& t = report->totals;
+    c.out << "draws=" << t.draws << " tickets=" << t.tickets << " cost=" << t.cost << " won=" << t.won
+          << " balance=" << t.balance << " expected=" << t.expected << "\n";
+    return 0;
+}
+
+} // namespace tsumugi::cli

@@ -1,0 +1,170 @@
+#include "coverage/history.h"
+
+#include "common/textnum.h"
+#include "coverage/coverage.h"
+#include "coverage/coverage_texts.h"
+#include "drawdb/database.h"
+#include "judge/judge_input.h"
+
+#include <algorithm>
+#include <bit>
+#include <thread>
+
+namespace tsumugi {
+
+namespace {
+
+struct StoredDraw {
+    std::int32_t number;
+    WinningNumbers winning;
+};
+
+// The tickets split once: regular ones as masks for the popcount kernel, the rest judged
+// by the pair rule.
+struct SplitTickets {
+    std::vector<std::uint64_t> masks;
+    PatternList others;
+};
+
+WinnerCounts judgeDraw(const SplitTickets& tickets, const WinningNumbers& w) {
+    std::uint64_t drawMask = 0;
+    bool regular = true;
+    for (std::int32_t n : w.main) {
+        if (n < 1 || n > 63 || (drawMask >> n & 1)) {
+            regular = false;
+            break;
+        }
+        drawMask |= std::uint64_t{1} << n;
+    }
+    WinnerCounts counts{};
+    auto countRank = [&counts](std::int32_t rank) {
+        if (rank > 0)
+            ++counts[static_cast<std::size_t>(rank) - 1];
+    };
+    if (regular) {
+        const std::uint64_t bonusBit = w.bonus >= 1 && w.bonus <= 63 ? std::uint64_t{1} << w.bonus : 0;
+        counts = countWinners(tickets.masks.data(), tickets.masks.size(), drawMask, bonusBit);
+    } else {
+        for (std::uint64_t mask : tickets.masks) {
+            std::array<std::int32_t, 6> numbers{};
+            std::size_t i = 0;
+            for (std::uint64_t bits = mask; bits; bits &= bits - 1)
+                numbers[i++] = std::countr_zero(bits);
+            countRank(rankOfPattern(Pattern(numbers), w));
+        }
+    }
+    for (const Pattern& p : tickets.others)
+        countRank(rankOfPattern(p, w));
+    return counts;
+}
+
+void price(HistoryDraw& draw, const DrawPrizes* prizes, std::int64_t listSize) {
+    if (!prizes)
+        return;
+    draw.prizesKnown = true;
+    std::int64_t perDraw = 0; // what all possible tickets of the draw win together
+    for (std::size_t r = 0; r < 5; ++r) {
+        const std::int64_t amount = (*prizes)[r].value_or(0);
+        if (!(*prizes)[r] && draw.winners[r] > 0)
+            draw.wonUnpaidRank = true;
+        draw.won += draw.winners[r] * amount;
+        perDraw += RandomTicketWins[r] * amount;
+    }
+    draw.expected =
+        static_cast<double>(listSize) * static_cast<double>(perDraw) / static_cast<double>(PossibleDraws);
+}
+
+} // namespace
+
+Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoDataBase& db,
+                                    const PrizeTable& prizes, const HistoryRange& range,
+                                    std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
+    if (patterns.empty())
+        return Refusal{coverage_text::NoPatterns};
+    if (range.from && range.to && *range.from > *range.to)
+        return Refusal{coverage_text::BadRange};
+    progress.store(0, std::memory_order_relaxed);
+
+    std::vector<StoredDraw> draws;
+    for (std::size_t i = 0; i < db.size(); ++i) {
+        const DrawRecord row = db.row(i);
+        const std::int32_t number = atoiRule(row.drawNumber);
+        if ((range.from && number < *range.from) || (range.to && number > *range.to))
+            continue;
+        draws.push_back({number, winningFromTexts(row.mainNumbers, row.bonusNumber)});
+    }
+    if (draws.empty())
+        return Refusal{coverage_text::NoDraws};
+
+    SplitTickets tickets;
+    for (const Pattern& p : patterns) {
+        if (p.isRegular() && std::popcount(p.mask()) == 6)
+            tickets.masks.push_back(p.mask());
+        else
+            tickets.others.push_back(p);
+    }
+
+    HistoryReport report;
+    report.draws.resize(draws.size());
+    const auto listSize = static_cast<std::int64_t>(patterns.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&] {
+        constexpr std::size_t Chunk = 32;
+        for (std::size_t start = next.fetch_add(Chunk); start < draws.size(); start = next.fetch_add(Chunk)) {
+            if (!keepRunning.load(std::memory_order_relaxed)) {
+                stopped = true;
+                return;
+            }
+            const std::size_t end = std::min(draws.size(), start + Chunk);
+            for (std::size_t i = start; i < end; ++i) {
+                HistoryDraw& out = report.draws[i];
+                out.draw = draws[i].number;
+                out.winners = judgeDraw(tickets, draws[i].winning);
+                for (std::size_t r = 0; r < 5 && out.best == 0; ++r)
+                    if (out.winners[r] > 0)
+                        out.best = static_cast<std::int32_t>(r) + 1;
+                price(out, prizes.find(out.draw), listSize);
+            }
+            const std::size_t sum = done += end - start;
+            progress.store(static_cast<int>(sum * 100 / draws.size()), std::memory_order_relaxed);
+        }
+    };
+    // A second core pays once the work is more than a few milliseconds.
+    const bool twoCores =
+        std::thread::hardware_concurrency() >= 2 && draws.size() * patterns.size() > 2'000'000;
+    std::thread helper;
+    if (twoCores)
+        helper = std::thread(work);
+    work();
+    if (helper.joinable())
+        helper.join();
+    if (stopped)
+        return Refusal{coverage_text::Stopped};
+
+    HistoryTotals& t = report.totals;
+    // The expectation summed exactly, over the draws whose prizes are known.
+    __int128 expectedSum = 0;
+    for (const HistoryDraw& d : report.draws) {
+        ++t.draws;
+        t.won += d.won;
+        if (!d.prizesKnown) {
+            ++t.drawsWithoutPrizes;
+            continue;
+        }
+        const DrawPrizes& p = *prizes.find(d.draw);
+        for (std::size_t r = 0; r < 5; ++r)
+            expectedSum += static_cast<__int128>(RandomTicketWins[r]) * p[r].value_or(0);
+    }
+    t.tickets = listSize * t.draws;
+    t.cost = TicketPrice * t.tickets;
+    t.balance = t.won - t.cost;
+    const __int128 numerator = expectedSum * listSize;
+    t.expected = static_cast<std::int64_t>((2 * numerator + PossibleDraws) / (2 * PossibleDraws));
+    t.returnRate = t.cost > 0 ? 100.0 * static_cast<double>(t.won) / static_cast<double>(t.cost) : 0;
+    progress.store(100, std::memory_order_relaxed);
+    return report;
+}
+
+} // namespace tsumugi

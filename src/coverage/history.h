@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/outcome.h"
+#include "coverage/prize_table.h"
+#include "judge/judgement.h"
+#include "patterns/pattern.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tsumugi {
+
+class CLotoDataBase;
+
+inline constexpr std::int64_t TicketPrice = 200;
+
+// The draws by their numbers, both ends included; an end not given is open.
+struct HistoryRange {
+    std::optional<std::int32_t> from;
+    std::optional<std::int32_t> to;
+};
+
+struct HistoryDraw {
+    std::int32_t draw = 0;
+    std::int32_t best = 0; // 1..5, 0 for no prize
+    WinnerCounts winners{};
+    bool prizesKnown = false;
+    std::int64_t won = 0; // with the draw's prizes; 0 when they are not known
+    // A rank the list won that nobody won in the real draw: it is counted at 0 yen.
+    bool wonUnpaidRank = false;
+    // What as many random tickets win on average with this draw's prizes (0 when not known).
+    double expected = 0;
+};
+
+struct HistoryTotals {
+    std::int64_t draws = 0;
+    std::int64_t tickets = 0;
+    std::int64_t cost = 0;
+    std::int64_t won = 0;
+    std::int64_t balance = 0;
+    std::int64_t expected = 0; // rounded to the yen
+    std::int64_t drawsWithoutPrizes = 0;
+    double returnRate = 0; // won / cost, in percent
+};
+
+struct HistoryReport {
+    std::vector<HistoryDraw> draws;
+    HistoryTotals totals;
+};
+
+// Of PossibleDraws main draws, how many make one random ticket win 1等..5等.
+inline constexpr std::array<std::int64_t, 5> RandomTicketWins{1, 6, 216, 9990, 155400};
+
+// The list judged against every stored draw in the range, in stored order, with the real
+// prizes. Refused for an empty list, a range whose start lies after its end, no stored draw
+// in it, and when stopped. progress goes from 0 to 100.
+Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoDataBase& db,
+                                    const PrizeTable& prizes, const HistoryRange& range,
+                                    std::atomic<int>& progress, const std::atomic<bool>& keepRunning);
+
+} // namespace tsumugi

@@ -1,0 +1,480 @@
+#include "ui/list_analysis_window.h"
+
+#include "analysis/analysis_export.h"
+#include "coverage/analysis_csv.h"
+#include "coverage/prize_table.h"
+#include "drawdb/database.h"
+#include "ui/dialog_chrome.h"
+#include "ui/ids.h"
+#include "ui/job_runner.h"
+#include "ui/message_boxes.h"
+#include "ui/ui_texts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace tsumugi::ui {
+
+namespace t = ui_text::listAnalysis;
+using namespace ids::listAnalysis;
+
+struct CListAnalysisWindow::RunResult {
+    std::string coverageRefusal;
+    std::string historyRefusal;
+    std::optional<CoverageReport> coverage;
+    std::optional<HistoryReport> history;
+};
+
+namespace {
+
+CListAnalysisWindow::CsvChooser& csvChooser() {
+    static CListAnalysisWindow::CsvChooser chooser;
+    return chooser;
+}
+
+QTableWidget* makeTable(QWidget* parent, int id, const char* name, const QStringList& columns) {
+    auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
+    table->setObjectName(controlName(id));
+    table->setAccessibleName(qtext(name));
+    // One Tab stop: the arrows move inside the list, Tab leaves it.
+    table->setTabKeyNavigation(false);
+    table->setHorizontalHeaderLabels(columns);
+    table->verticalHeader()->setVisible(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+void setRow(QTableWidget* table, int row, const QStringList& cells) {
+    for (int c = 0; c < static_cast<int>(cells.size()) && c < table->columnCount(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, c, item);
+    }
+}
+
+QString yen(std::int64_t value) {
+    return QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(value));
+}
+
+QLineEdit* drawEdit(QWidget* parent, int id, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(controlName(id));
+    edit->setAccessibleName(qtext(name));
+    edit->setValidator(new QIntValidator(1, 999999, edit));
+    edit->setAlignment(Qt::AlignRight);
+    edit->setMaximumWidth(80);
+    return edit;
+}
+
+std::optional<std::int32_t> drawField(const QLineEdit* edit) {
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    return ok ? std::optional<std::int32_t>(value) : std::nullopt;
+}
+
+} // namespace
+
+void CListAnalysisWindow::setCsvChooser(CsvChooser chooser) {
+    csvChooser() = std::move(chooser);
+}
+
+CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent)
+    : QDialog(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
+    setUpDialog(this, ids::dlg::ListAnalysis, qtext(t::Caption));
+    m_jobs = new CJobRunner(this);
+
+    auto* top = new QHBoxLayout;
+    auto* numbersLabel = new QLabel(qtext(t::Numbers), this);
+    m_numbersEdit = new QLineEdit(this);
+    m_numbersEdit->setObjectName(controlName(Numbers));
+    m_numbersEdit->setAccessibleName(qtext(t::Numbers));
+    numbersLabel->setBuddy(m_numbersEdit);
+    top->addWidget(numbersLabel);
+    top->addWidget(m_numbersEdit, 1);
+    top->addWidget(new QLabel(qtext(t::FromDraw), this));
+    m_fromEdit = drawEdit(this, FromDraw, t::FromDraw);
+    top->addWidget(m_fromEdit);
+    top->addWidget(new QLabel(qtext(t::ToDraw), this));
+    m_toEdit = drawEdit(this, ToDraw, t::ToDraw);
+    top->addWidget(m_toEdit);
+    top->addWidget(new QLabel(qtext(t::DrawSuffix), this));
+    m_runButton = new QPushButton(qtext(t::Run), this);
+    m_runButton->setObjectName(controlName(Run));
+    m_stopButton = new QPushButton(qtext(t::Stop), this);
+    m_stopButton->setObjectName(controlName(Stop));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(controlName(Progress));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setAccessibleName(qtext(t::Caption));
+    top->addWidget(m_runButton);
+    top->addWidget(m_stopButton);
+    top->addWidget(m_progressBar);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(controlName(Pages));
+    m_pages->setAccessibleName(qtext(t::Caption));
+    m_pages->addTab(buildCoveragePage(), qtext(t::CoveragePage));
+    m_pages->addTab(buildHistoryPage(), qtext(t::HistoryPage));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    m_csvButton = new QPushButton(qtext(t::CsvExport), this);
+    m_csvButton->setObjectName(controlName(CsvExport));
+    bottom->addWidget(m_csvButton);
+    auto* close = new QPushButton(qtext(t::Close), this);
+    close->setObjectName(controlName(ids::button::Cancel));
+    bottom->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(bottom);
+
+    connect(m_runButton, &QPushButton::clicked, this, &CListAnalysisWindow::startRun);
+    connect(m_stopButton, &QPushButton::clicked, this, &CListAnalysisWindow::stop);
+    connect(m_csvButton, &QPushButton::clicked, this, &CListAnalysisWindow::onCsvExport);
+    connect(close, &QPushButton::clicked, this, &CListAnalysisWindow::reject);
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { m_progressBar->setValue(m_progress->load()); });
+    m_csvButton->setEnabled(false);
+    m_stopButton->setEnabled(false);
+    resize(900, 680);
+}
+
+QWidget* CListAnalysisWindow::buildCoveragePage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    m_numbersLabel = new QLabel(page);
+    m_numbersLabel->setWordWrap(true);
+    layout->addWidget(m_numbersLabel);
+    QStringList columns{qtext(t::WinningAmong).arg(QString()), qtext(t::SubsetsColumn)};
+    for (int k = 0; k <= 6; ++k)
+        columns << qtext(t::BestColumn).arg(k);
+    m_coverageTable = makeTable(page, CoverageTable, t::CoverageTableName, columns);
+    layout->addWidget(m_coverageTable, 1);
+
+    auto* lower = new QHBoxLayout;
+    m_chancesTable = makeTable(page, ChancesTable, t::ChancesTableName,
+                               {QString(), qtext(t::OutcomesColumn), qtext(t::ChanceColumn)});
+    lower->addWidget(m_chancesTable, 1);
+    auto* chart = new QChart();
+    chart->setTitle(qtext(t::ChancesChartTitle));
+    chart->legend()->hide();
+    auto* series = new QBarSeries(chart);
+    m_chancesSet = new QBarSet(qtext(t::ChancesSeries), series);
+    series->append(m_chancesSet);
+    chart->addSeries(series);
+    auto* categories = new QBarCategoryAxis(chart);
+    QStringList ranks;
+    for (int r = 1; r <= 5; ++r)
+        ranks << qtext(t::RankRow).arg(r);
+    categories->append(ranks);
+    m_chancesAxis = new QValueAxis(chart);
+    m_chancesAxis->setLabelFormat(QStringLiteral("%.3g"));
+    chart->addAxis(categories, Qt::AlignBottom);
+    chart->addAxis(m_chancesAxis, Qt::AlignLeft);
+    series->attachAxis(categories);
+    series->attachAxis(m_chancesAxis);
+    auto* view = new QChartView(chart, page);
+    view->setObjectName(controlName(ChancesChart));
+    view->setAccessibleName(qtext(t::ChancesChartTitle));
+    view->setMinimumHeight(220);
+    lower->addWidget(view, 2);
+    layout->addLayout(lower, 1);
+    return page;
+}
+
+QWidget* CListAnalysisWindow::buildHistoryPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    QStringList columns{qtext(t::DrawColumn), qtext(t::BestRankColumn)};
+    for (int r = 1; r <= 5; ++r)
+        columns << qtext(t::WinnersColumn).arg(r);
+    columns << qtext(t::WonColumn);
+    auto* upper = new QHBoxLayout;
+    m_historyTable = makeTable(page, HistoryTable, t::HistoryTableName, columns);
+    upper->addWidget(m_historyTable, 1);
+
+    auto* chart = new QChart();
+    chart->setTitle(qtext(t::BalanceChartTitle));
+    m_balanceSeries = new QLineSeries(chart);
+    m_balanceSeries->setName(qtext(t::BalanceSeries));
+    m_expectedSeries = new QLineSeries(chart);
+    m_expectedSeries->setName(qtext(t::ExpectedSeries));
+    chart->addSeries(m_balanceSeries);
+    chart->addSeries(m_expectedSeries);
+    m_xAxis = new QValueAxis(chart);
+    m_xAxis->setTitleText(qtext(t::DrawColumn));
+    m_xAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_yAxis = new QValueAxis(chart);
+    m_yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(m_xAxis, Qt::AlignBottom);
+    chart->addAxis(m_yAxis, Qt::AlignLeft);
+    for (QLineSeries* series : {m_balanceSeries, m_expectedSeries}) {
+        series->attachAxis(m_xAxis);
+        series->attachAxis(m_yAxis);
+    }
+    auto* view = new QChartView(chart, page);
+    view->setObjectName(controlName(BalanceChart));
+    view->setAccessibleName(qtext(t::BalanceChartTitle));
+    view->setRenderHint(QPainter::Antialiasing);
+    upper->addWidget(view, 1);
+    layout->addLayout(upper, 1);
+
+    m_summaryLayout = new QVBoxLayout;
+    m_summaryLabel = new QLabel(page);
+    m_summaryLabel->setObjectName(controlName(Summary));
+    m_summaryLabel->setAccessibleName(qtext(t::SummaryName));
+    m_summaryLabel->setWordWrap(true);
+    m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summaryLayout->addWidget(m_summaryLabel);
+    layout->addLayout(m_summaryLayout);
+    return page;
+}
+
+CListAnalysisWindow::~CListAnalysisWindow() {
+    // The runner joins its thread when it goes; the stop makes that at once.
+    m_jobs->requestStop();
+}
+
+bool CListAnalysisWindow::isRunning() const {
+    return m_jobs->isRunning();
+}
+
+void CListAnalysisWindow::waitForRun() {
+    m_jobs->waitForDone();
+}
+
+void CListAnalysisWindow::setRunning(bool running) {
+    m_runButton->setEnabled(!running);
+    m_stopButton->setEnabled(running);
+    m_csvButton->setEnabled(!running && (m_coverage || m_history));
+    for (QLineEdit* edit : {m_numbersEdit, m_fromEdit, m_toEdit})
+        edit->setEnabled(!running);
+}
+
+void CListAnalysisWindow::startRun() {
+    if (isRunning())
+        return;
+    NumberList numbers;
+    for (const QString& item :
+         m_numbersEdit->text().split(QRegularExpression(QStringLiteral("[,、\\s]+")), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = item.toInt(&ok);
+        numbers.push_back(ok ? n : 0); // not a number: refused as one out of range
+    }
+    HistoryRange range{drawField(m_fromEdit), drawField(m_toEdit)};
+
+    m_coverage.reset();
+    m_history.reset();
+    showCoverage();
+    showHistory();
+    m_progress->store(0);
+    m_progressBar->setValue(0);
+    m_progressTimer.start();
+    auto result = std::make_shared<RunResult>();
+    m_jobs->start(
+        [this, patterns = m_patterns, folders = m_folders, numbers, range, result, progress = m_progress] {
+            const std::atomic<bool>& keepRunning = m_jobs->keepRunning();
+            Outcome<CoverageReport> coverage = analyseCoverage(patterns, numbers, *progress, keepRunning);
+            if (coverage.ok())
+                result->coverage = std::move(coverage.value());
+            else
+                result->coverageRefusal = coverage.message();
+            if (!keepRunning.load())
+                return;
+            CLotoDataBase db;
+            const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, databaseFile(folders));
+            if (!loaded.ok) {
+                result->historyRefusal = loaded.message;
+                return;
+            }
+            const Outcome<PrizeTable> prizes = loadPrizeTable(folders);
+            if (!prizes.ok()) {
+                result->historyRefusal = prizes.message();
+                return;
+            }
+            Outcome<HistoryReport> history =
+                judgeHistory(patterns, db, *prizes, range, *progress, keepRunning);
+            if (history.ok())
+                result->history = std::move(history.value());
+            else
+                result->historyRefusal = history.message();
+        },
+        [this, result] { onFinished(result); });
+    setRunning(true);
+}
+
+void CListAnalysisWindow::stop() {
+    m_jobs->requestStop();
+}
+
+void CListAnalysisWindow::onFinished(const std::shared_ptr<RunResult>& result) {
+    m_progressTimer.stop();
+    m_progressBar->setValue(0);
+    m_coverage = std::move(result->coverage);
+    m_history = std::move(result->history);
+    showCoverage();
+    showHistory();
+    setRunning(false);
+    // The first refusal is enough: both parts refuse an empty list alike.
+    if (!result->coverageRefusal.empty())
+        warningBox(this, qtext(result->coverageRefusal));
+    else if (!result->historyRefusal.empty())
+        warningBox(this, qtext(result->historyRefusal));
+}
+
+void CListAnalysisWindow::showCoverage() {
+    m_coverageTable->setRowCount(0);
+    m_chancesTable->setRowCount(0);
+    m_chancesSet->remove(0, m_chancesSet->count());
+    m_numbersLabel->clear();
+    if (!m_coverage)
+        return;
+    QStringList numbers;
+    for (std::int32_t n : m_coverage->numbers)
+        numbers << QString::number(n);
+    m_numbersLabel->setText(qtext(t::NumbersLine).arg(numbers.join(QLatin1Char(','))).arg(numbers.size()));
+    m_coverageTable->setRowCount(4);
+    for (int row = 0; row < 4; ++row) {
+        const CoverageLine& line = m_coverage->lines[static_cast<std::size_t>(row)];
+        QStringList cells{qtext(t::WinningAmong).arg(line.m), QString::number(line.subsets)};
+        for (std::size_t k = 0; k < 7; ++k)
+            cells << (static_cast<int>(k) <= line.m ? QString::number(line.best[k]) : QString());
+        setRow(m_coverageTable, row, cells);
+    }
+    const RankChances& chances = m_coverage->chances;
+    m_chancesTable->setRowCount(6);
+    double highest = 0;
+    for (int row = 0; row < 6; ++row) {
+        const std::int64_t count = row < 5 ? chances.outcomes[static_cast<std::size_t>(row)] : chances.any;
+        const double percent = 100.0 * static_cast<double>(count) / static_cast<double>(PossibleOutcomes);
+        setRow(m_chancesTable, row,
+               {row < 5 ? qtext(t::RankRow).arg(row + 1) : qtext(t::AnyRow), QString::number(count),
+                QString::number(percent, 'g', 6) + QLatin1Char('%')});
+        if (row < 5) {
+            m_chancesSet->append(percent);
+            highest = std::max(highest, percent);
+        }
+    }
+    m_chancesAxis->setRange(0, highest > 0 ? highest * 1.1 : 1);
+}
+
+void CListAnalysisWindow::showHistory() {
+    m_historyTable->setRowCount(0);
+    m_balanceSeries->clear();
+    m_expectedSeries->clear();
+    m_summaryLabel->clear();
+    if (!m_history)
+        return;
+    const HistoryReport& h = *m_history;
+    m_historyTable->setRowCount(static_cast<int>(h.draws.size()));
+    QList<QPointF> balance, expected;
+    const auto perDraw = static_cast<double>(TicketPrice) * static_cast<double>(m_patterns.size());
+    double runningBalance = 0, runningExpected = 0, low = 0, high = 0;
+    int unpaid = 0;
+    for (int row = 0; row < static_cast<int>(h.draws.size()); ++row) {
+        const HistoryDraw& d = h.draws[static_cast<std::size_t>(row)];
+        QStringList cells{QString::number(d.draw), d.best ? qtext(t::RankRow).arg(d.best) : QString()};
+        for (std::int32_t w : d.winners)
+            cells << QString::number(w);
+        QString won = d.prizesKnown ? yen(d.won) : qtext(t::UnknownAmount);
+        if (d.wonUnpaidRank) {
+            won = qtext(t::UnpaidMark) + won;
+            ++unpaid;
+        }
+        cells << won;
+        setRow(m_historyTable, row, cells);
+        runningBalance += static_cast<double>(d.won) - perDraw;
+        runningExpected += d.expected - perDraw;
+        balance.append(QPointF(d.draw, runningBalance));
+        expected.append(QPointF(d.draw, runningExpected));
+        low = std::min({low, runningBalance, runningExpected});
+        high = std::max({high, runningBalance, runningExpected});
+    }
+    m_balanceSeries->replace(balance);
+    m_expectedSeries->replace(expected);
+    if (!balance.isEmpty())
+        m_xAxis->setRange(balance.front().x(), std::max(balance.back().x(), balance.front().x() + 1));
+    m_yAxis->setRange(low - 1, high + 1);
+
+    const HistoryTotals& s = h.totals;
+    QStringList lines{qtext(t::TotalsLine)
+                          .arg(s.draws)
+                          .arg(yen(s.tickets), yen(s.cost), yen(s.won), yen(s.balance))
+                          .arg(QString::number(s.returnRate, 'f', 1)),
+                      qtext(t::ExpectedLine).arg(yen(s.expected))};
+    if (s.drawsWithoutPrizes > 0)
+        lines << qtext(t::UnknownDrawsLine).arg(s.drawsWithoutPrizes);
+    if (unpaid > 0)
+        lines << qtext(t::UnpaidLine).arg(unpaid);
+    m_summaryLabel->setText(lines.join(QLatin1Char('\n')));
+    m_summaryLabel->setAccessibleDescription(m_summaryLabel->text());
+}
+
+void CListAnalysisWindow::onCsvExport() {
+    if (isRunning() || (!m_coverage && !m_history))
+        return;
+    QString path;
+    if (csvChooser())
+        path = csvChooser()(this);
+    else
+        path = QFileDialog::getSaveFileName(this, qtext(ui_text::saving::CsvCaption), QString(),
+                                            qtext(ui_text::common::CsvFilter));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    const auto lines =
+        listAnalysisCsvLines(m_coverage ? &*m_coverage : nullptr, m_history ? &*m_history : nullptr);
+    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
+        warningBox(this, qtext(*error));
+}
+
+// Closing stops the run and waits for it, which the stop makes short.
+void CListAnalysisWindow::reject() {
+    stop();
+    waitForRun();
+    QDialog::reject();
+}
+
+void CListAnalysisWindow::closeEvent(QCloseEvent* event) {
+    stop();
+    waitForRun();
+    QDialog::closeEvent(event);
+}
+
+CListAnalysisWindow* openListAnalysisWindow(QWidget* owner, const PatternList& patterns,
+                                            const DataFolders& folders) {
+    auto* window = new CListAnalysisWindow(patterns, folders, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->startRun();
+    return window;
+}
+
+} // namespace tsumugi::ui

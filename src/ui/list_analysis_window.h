@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/data_files.h"
+#include "coverage/coverage.h"
+#include "coverage/history.h"
+#include "patterns/pattern.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBarSeries;
+class QBarSet;
+class QBarCategoryAxis;
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+class QValueAxis;
+
+namespace tsumugi::ui {
+
+class CJobRunner;
+
+// 買い目の分析: what a copy of the pattern list guarantees (the subsets of its numbers by
+// their best ticket, the chance of each best prize) and what it would have won against the
+// stored draws with their real prizes. It runs on opening; 停止 ends a run, 閉じる waits
+// for it.
+class CListAnalysisWindow : public QDialog {
+    Q_OBJECT
+public:
+    CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent = nullptr);
+    ~CListAnalysisWindow() override;
+
+    void startRun();
+    void stop();
+    bool isRunning() const;
+    // Blocks until a running analysis has ended and been shown (tests).
+    void waitForRun();
+
+    const std::optional<CoverageReport>& coverage() const { return m_coverage; }
+    const std::optional<HistoryReport>& history() const { return m_history; }
+    // The summary under the history table: further figures of the list go here.
+    QVBoxLayout* summaryLayout() const { return m_summaryLayout; }
+
+    using CsvChooser = std::function<QString(QWidget*)>;
+    static void setCsvChooser(CsvChooser chooser);
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct RunResult;
+    QWidget* buildCoveragePage();
+    QWidget* buildHistoryPage();
+    void onFinished(const std::shared_ptr<RunResult>& result);
+    void showCoverage();
+    void showHistory();
+    void onCsvExport();
+    void setRunning(bool running);
+
+    PatternList m_patterns;
+    DataFolders m_folders;
+    std::optional<CoverageReport> m_coverage;
+    std::optional<HistoryReport> m_history;
+
+    QLineEdit* m_numbersEdit = nullptr;
+    QLineEdit* m_fromEdit = nullptr;
+    QLineEdit* m_toEdit = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPushButton* m_csvButton = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_numbersLabel = nullptr;
+    QTableWidget* m_coverageTable = nullptr;
+    QTableWidget* m_chancesTable = nullptr;
+    QBarSet* m_chancesSet = nullptr;
+    QValueAxis* m_chancesAxis = nullptr;
+    QTableWidget* m_historyTable = nullptr;
+    QVBoxLayout* m_summaryLayout = nullptr;
+    QLabel* m_summaryLabel = nullptr;
+    QLineSeries* m_balanceSeries = nullptr;
+    QLineSeries* m_expectedSeries = nullptr;
+    QValueAxis* m_xAxis = nullptr;
+    QValueAxis* m_yAxis = nullptr;
+    QTimer m_progressTimer;
+    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
+    CJobRunner* m_jobs = nullptr;
+};
+
+// Opens the window for the list, owned by owner, and starts its run.
+CListAnalysisWindow* openListAnalysisWindow(QWidget* owner, const PatternList& patterns,
+                                            const DataFolders& folders);
+
+} // namespace tsumugi::ui

@@ -1,0 +1,198 @@
+// 買い目の分析 on a list of the sample draws' numbers: the figures of the core run in the
+// tables, summary and charts, the CSV export, and stopping a long run.
+#include "analysis/analysis_export.h"
+#include "coverage/analysis_csv.h"
+#include "coverage/coverage_texts.h"
+#include "coverage/prize_table.h"
+#include "drawdb/database.h"
+#include "patterns/generation.h"
+#include "support/dialog_controls.h"
+#include "support/ui_harness.h"
+#include "ui/ids.h"
+#include "ui/list_analysis_window.h"
+
+#include <QApplication>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace tsumugi;
+namespace fs = std::filesystem;
+using namespace tsumugi::ui::ids;
+using tsumugi::test::child;
+
+namespace {
+
+// A start folder holding the sample database, gone with the test.
+struct Folder {
+    fs::path path;
+    Folder() {
+        path = fs::temp_directory_path() / ("tsumugi_list_analysis_" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+        fs::copy_file(fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat", path / DrawDatabaseFileName);
+    }
+    ~Folder() { fs::remove_all(path); }
+};
+
+PatternList wheelOfEight() {
+    PatternList list;
+    expandCombinations({4, 9, 13, 21, 27, 32, 38, 40}, 8, list);
+    return list;
+}
+
+} // namespace
+
+class TestListAnalysis : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheCoreFigures();
+    void stopsALongRun();
+    void openedFromThePatternPaneMenu();
+};
+
+void TestListAnalysis::showsTheCoreFigures() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    Folder folder;
+    const PatternList list = wheelOfEight();
+    ui::CListAnalysisWindow window(list, {folder.path, {}, {}});
+    window.show();
+    child<QLineEdit>(window, listAnalysis::FromDraw)->setText(QStringLiteral("2000"));
+    window.startRun();
+    window.waitForRun();
+    QVERIFY(messages.shown.empty());
+    QVERIFY(window.coverage() && window.history());
+
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{true};
+    const Outcome<CoverageReport> coverage = analyseCoverage(list, {}, progress, keepRunning);
+    QVERIFY(coverage.ok());
+    auto* table = child<QTableWidget>(window, listAnalysis::CoverageTable);
+    QCOMPARE(table->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const CoverageLine& line = coverage->lines[static_cast<std::size_t>(row)];
+        QCOMPARE(table->item(row, 1)->text(), QString::number(line.subsets));
+        for (int k = 0; k <= line.m; ++k)
+            QCOMPARE(table->item(row, 2 + k)->text(),
+                     QString::number(line.best[static_cast<std::size_t>(k)]));
+    }
+    auto* chances = child<QTableWidget>(window, listAnalysis::ChancesTable);
+    QCOMPARE(chances->rowCount(), 6);
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(chances->item(r, 1)->text(),
+                 QString::number(coverage->chances.outcomes[static_cast<std::size_t>(r)]));
+    QCOMPARE(chances->item(5, 1)->text(), QString::number(coverage->chances.any));
+    auto* bars = child<QChartView>(window, listAnalysis::ChancesChart)->chart()->findChild<QBarSet*>();
+    QVERIFY(bars);
+    QCOMPARE(bars->count(), 5);
+
+    // Draws 2000 to 2099 of the sample, the last 14 without prizes.
+    CLotoDataBase db;
+    QVERIFY(loadDrawDatabaseFile(db, folder.path / DrawDatabaseFileName).ok);
+    const Outcome<HistoryReport> history = judgeHistory(list, db, *parsePrizeTable(builtinPrizeTableText()),
+                                                        {2000, std::nullopt}, progress, keepRunning);
+    QVERIFY(history.ok());
+    auto* draws = child<QTableWidget>(window, listAnalysis::HistoryTable);
+    QCOMPARE(draws->rowCount(), 100);
+    for (int row = 0; row < 100; ++row) {
+        const HistoryDraw& d = history->draws[static_cast<std::size_t>(row)];
+        QCOMPARE(draws->item(row, 0)->text(), QString::number(d.draw));
+        QCOMPARE(draws->item(row, 6)->text(), QString::number(d.winners[4]));
+    }
+    QCOMPARE(draws->item(99, 7)->text(), QStringLiteral("不明"));
+    const QString summary = child<QLabel>(window, listAnalysis::Summary)->text();
+    QVERIFY2(summary.contains(QStringLiteral("回数：100回")), qPrintable(summary));
+    QVERIFY2(summary.contains(QLocale(QLocale::Japanese).toString(qlonglong(history->totals.cost)) +
+                              QStringLiteral("円")),
+             qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("当選金額の分からない回：14回")), qPrintable(summary));
+    const auto series = child<QChartView>(window, listAnalysis::BalanceChart)->chart()->series();
+    QCOMPARE(series.size(), 2);
+    QCOMPARE(static_cast<QLineSeries*>(series[0])->count(), 100);
+    // The running balance ends at the totals' balance.
+    QCOMPARE(static_cast<QLineSeries*>(series[0])->points().back().y(),
+             static_cast<double>(history->totals.balance));
+
+    // The export: both parts, Shift_JIS with CR LF.
+    const fs::path csv = folder.path / "analysis.csv";
+    ui::CListAnalysisWindow::setCsvChooser(
+        [&csv](QWidget*) { return QString::fromStdU16String(csv.u16string()); });
+    test::click(window, listAnalysis::CsvExport);
+    ui::CListAnalysisWindow::setCsvChooser({});
+    std::ifstream in(csv, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QCOMPARE(bytes, analysisExportBytes(listAnalysisCsvLines(&*coverage, &*history)));
+    QVERIFY(bytes.find("\r\n") != std::string::npos);
+    ui::CMessageBoxes::install(nullptr);
+}
+
+// Every subset of 43 numbers takes a while: 停止 ends the run with its message.
+void TestListAnalysis::stopsALongRun() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    Folder folder;
+    PatternList list;
+    for (int first = 1; first <= 38; ++first)
+        list.emplace_back(first, first + 1, first + 2, first + 3, first + 4, first + 5);
+    ui::CListAnalysisWindow window(list, {folder.path, {}, {}});
+    window.show();
+    window.startRun();
+    window.stop();
+    window.waitForRun();
+    QVERIFY(!window.coverage());
+    QCOMPARE(messages.shown.size(), std::size_t{1});
+    QCOMPARE(messages.shown[0].text, QString::fromUtf8(coverage_text::Stopped));
+    QCOMPARE(child<QTableWidget>(window, listAnalysis::CoverageTable)->rowCount(), 0);
+    ui::CMessageBoxes::install(nullptr);
+}
+
+// The pane's pop-up offers the command once there is a list; the window works on a copy.
+void TestListAnalysis::openedFromThePatternPaneMenu() {
+    test::CAppHarness app;
+    app.tick({3, 8, 14, 22, 29, 35, 41});
+    app.generate();
+    const PatternList list = app.doc().m_patterns;
+    QCOMPARE(list.size(), std::size_t{7});
+    auto* pane = app.ctl<QPlainTextEdit>(form::Pane);
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* analyse = menu->findChild<QAction*>(test::ctlName(cmd::ListAnalysis));
+        QVERIFY(analyse);
+        enabled = analyse->isEnabled();
+        menu->close();
+        analyse->trigger();
+    });
+    const QPoint inPane = pane->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inPane, pane->mapToGlobal(inPane));
+    QApplication::sendEvent(pane->viewport(), &event);
+    QVERIFY(enabled);
+    ui::CListAnalysisWindow* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == test::dlgName(dlg::ListAnalysis))
+            window = qobject_cast<ui::CListAnalysisWindow*>(w);
+    QVERIFY(window);
+    window->waitForRun();
+    QVERIFY(window->coverage());
+    QCOMPARE(window->coverage()->numbers, (NumberList{3, 8, 14, 22, 29, 35, 41}));
+    // Seven tickets of seven numbers: every six of them is a ticket.
+    QCOMPARE(window->coverage()->lines[0].best[6], std::int64_t{7});
+    window->close();
+}
+
+QTEST_MAIN(TestListAnalysis)
+#include "tst_list_analysis.moc"

@@ -1,0 +1,151 @@
+#include "cli/cli.h"
+#include "coverage/coverage_texts.h"
+#include "patterns/docfile.h"
+#include "reference/reference_coverage.h"
+#include "reference/reference_judgement.h"
+#include "support/cli_fixture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace tsumugi;
+
+namespace {
+
+using test::lines;
+
+class CliCoverage : public test::CliFolderTest {
+protected:
+    void SetUp() override { makeFolder("tsumugi_cli_coverage_"); }
+
+    PatternList patternsOf(const std::string& name) {
+        CTsumugiDoc doc;
+        EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok);
+        return doc.m_patterns;
+    }
+
+    std::string joined(const auto& values) {
+        std::string text;
+        for (const auto& v : values)
+            text += (text.empty() ? "" : ",") + std::to_string(v);
+        return text;
+    }
+};
+
+} // namespace
+
+// A generated list: the four table lines and the chances, beside the literal counts.
+TEST_F(CliCoverage, CoverageOfAGeneratedList) {
+    ASSERT_EQ(run({"generate", "a.tsg", "--numbers", "2,7,11,19,24,30,36,41", "--level", "1"}), 0) << m_err;
+    ASSERT_EQ(run({"coverage", "a.tsg"}), 0) << m_err;
+    const PatternList list = patternsOf("a.tsg");
+    const NumberList numbers{2, 7, 11, 19, 24, 30, 36, 41};
+    const std::vector<std::string> out = lines(m_out);
+    ASSERT_EQ(out.size(), 5u);
+    const long long subsets[] = {28, 56, 70, 56};
+    for (int i = 0; i < 4; ++i) {
+        const int m = 6 - i;
+        EXPECT_EQ(out[static_cast<std::size_t>(i)],
+                  "m=" + std::to_string(m) + " subsets=" + std::to_string(subsets[i]) +
+                      " best=" + joined(reference::subsetsByBest(list, numbers, m)));
+    }
+    const auto o = reference::outcomesByBestRank(list);
+    EXPECT_EQ(out[4], "rank1=" + std::to_string(o[0]) + " rank2=" + std::to_string(o[1]) +
+                          " rank3=" + std::to_string(o[2]) + " rank4=" + std::to_string(o[3]) +
+                          " rank5=" + std::to_string(o[4]) +
+                          " any=" + std::to_string(o[0] + o[1] + o[2] + o[3] + o[4]) + " total=225568798");
+
+    // Over numbers of one's own choosing: only the table changes.
+    ASSERT_EQ(run({"coverage", "a.tsg", "--numbers", "2,7,11,12,13,14,15"}), 0) << m_err;
+    const std::vector<std::string> chosen = lines(m_out);
+    ASSERT_EQ(chosen.size(), 5u);
+    EXPECT_EQ(chosen[0],
+              "m=6 subsets=7 best=" + joined(reference::subsetsByBest(list, {2, 7, 11, 12, 13, 14, 15}, 6)));
+    EXPECT_EQ(chosen[4], out[4]);
+}
+
+// One line a stored draw, then the totals, beside a literal judgement with the prizes of
+// the shipped table; draws past the table print "?".
+TEST_F(CliCoverage, HistoryOfAGeneratedList) {
+    ASSERT_EQ(run({"generate", "h.tsg", "--numbers", "3,8,15,22,27,33,38,43,5", "--level", "2"}), 0) << m_err;
+    ASSERT_EQ(run({"history", "h.tsg", "--from", "2080", "--to", "2090"}), 0) << m_err;
+    const PatternList list = patternsOf("h.tsg");
+    const std::vector<std::string> out = lines(m_out);
+    ASSERT_EQ(out.size(), 12u);
+    // Draws 2080 .. 2090 of the sample, and the prizes of 2080 .. 2085 as the table has them.
+    ASSERT_EQ(run({"db", "list"}), 0);
+    const std::vector<std::string> stored = lines(m_out);
+    std::ifstream prizeFile(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Loto6Prizes.csv");
+    std::map<int, std::vector<long long>> prizes;
+    for (std::string line; std::getline(prizeFile, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"(^(\d+),(\d*),(\d*),(\d*),(\d*),(\d*))")))
+            for (int r = 2; r <= 6; ++r)
+                prizes[std::stoi(m[1])].push_back(m[r].length() ? std::stoll(m[r]) : 0);
+    }
+    long long won = 0;
+    for (int draw = 2080; draw <= 2090; ++draw) {
+        std::istringstream row(stored[static_cast<std::size_t>(draw) - 1]);
+        int number = 0, bonus = 0;
+        std::array<std::int32_t, 6> main{};
+        row >> number >> main[0] >> main[1] >> main[2] >> main[3] >> main[4] >> main[5] >> bonus;
+        ASSERT_EQ(number, draw);
+        NumberList ranks;
+        const auto winners = reference::judgePatterns(list, main, bonus, ranks);
+        int best = 0;
+        for (int r = 5; r >= 1; --r)
+            if (winners[static_cast<std::size_t>(r) - 1])
+                best = r;
+        std::string amount = "?";
+        if (prizes.count(draw)) {
+            long long sum = 0;
+            for (std::size_t r = 0; r < 5; ++r)
+                sum += winners[r] * prizes[draw][r];
+            won += sum;
+            amount = std::to_string(sum);
+        }
+        EXPECT_EQ(out[static_cast<std::size_t>(draw - 2080)],
+                  std::to_string(draw) + " best=" + std::to_string(best) + " winners=" + joined(winners) +
+                      " won=" + amount);
+    }
+    long double expected = 0;
+    for (int draw = 2080; draw <= 2085; ++draw) {
+        const auto& p = prizes[draw];
+        expected += static_cast<long double>(list.size()) *
+                    (p[0] + 6.0L * p[1] + 216.0L * p[2] + 9990.0L * p[3] + 155400.0L * p[4]) / 6096454.0L;
+    }
+    const long long tickets = 11 * static_cast<long long>(list.size());
+    EXPECT_EQ(out[11], "draws=11 tickets=" + std::to_string(tickets) +
+                           " cost=" + std::to_string(200 * tickets) + " won=" + std::to_string(won) +
+                           " balance=" + std::to_string(won - 200 * tickets) +
+                           " expected=" + std::to_string(std::llround(expected)));
+}
+
+// A prize table in the start folder is the one used.
+TEST_F(CliCoverage, HistoryTakesTheStartFoldersPrizeTable) {
+    ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,9,16,20,21,43"}), 0) << m_err;
+    ASSERT_EQ(run({"history", "d.tsg", "--to", "2"}), 0) << m_err;
+    EXPECT_EQ(lines(m_out)[1], "2 best=1 winners=1,0,0,0,0 won=0");
+    std::ofstream(m_dir / "Loto6Prizes.csv") << "draw,rank1,rank2,rank3,rank4,rank5\r\n2,777,1,1,1,1\r\n";
+    ASSERT_EQ(run({"history", "d.tsg", "--to", "2"}), 0) << m_err;
+    const std::vector<std::string> out = lines(m_out);
+    EXPECT_EQ(out[0], "1 best=0 winners=0,0,0,0,0 won=?");
+    EXPECT_EQ(out[1], "2 best=1 winners=1,0,0,0,0 won=777");
+    EXPECT_EQ(out[2], "draws=2 tickets=2 cost=400 won=777 balance=377 expected=0");
+}
+
+TEST_F(CliCoverage, UsageAndRefusals) {
+    ASSERT_EQ(run({"generate", "u.tsg", "--numbers", "1,2,3,4,5,6,7"}), 0) << m_err;
+    EXPECT_EQ(run({"coverage"}), 2);
+    EXPECT_EQ(run({"history", "u.tsg", "--from", "x"}), 2);
+    EXPECT_EQ(run({"coverage", "u.tsg", "--numbers", "1,2,44"}), 1);
+    EXPECT_EQ(m_err, std::string(coverage_text::BadNumbers) + "\n");
+    EXPECT_EQ(run({"history", "u.tsg", "--from", "20", "--to", "10"}), 1);
+    EXPECT_EQ(m_err, std::string(coverage_text::BadRange) + "\n");
+    ASSERT_EQ(run({"new", "empty.tsg"}), 0);
+    EXPECT_EQ(run({"coverage", "empty.tsg"}), 1);
+    EXPECT_EQ(m_err, std::string(coverage_text::NoPatterns) + "\n");
+}
