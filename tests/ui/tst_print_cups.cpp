@@ -125,8 +125,15 @@ public:
                 m_process.kill();
             m_process.waitForFinished(5000);
         }
-        if (!m_pdfConfig.isEmpty())
-            QFile::remove(m_pdfConfig);
+        if (!m_pdfConfig.isEmpty()) {
+            if (geteuid() == 0) {
+                QFile::remove(m_pdfConfig);
+            } else {
+                // The daemon made its spool and logs root's: they go the same way.
+                QProcess::execute(u"sudo"_s, {u"-n"_s, u"rm"_s, u"-f"_s, m_pdfConfig});
+                QProcess::execute(u"sudo"_s, {u"-n"_s, u"rm"_s, u"-rf"_s, m_dir.path()});
+            }
+        }
         m_pdfConfig.clear();
     }
 
