@@ -13,6 +13,8 @@ packages=(
   clang clang-format libclang-rt-14-dev
   python3
   dpkg-dev file
+  lintian appstream desktop-file-utils man-db
+  cups cups-client printer-driver-cups-pdf
 )
 [ "${TSUMUGI_WANT_X11:-0}" = 1 ] && packages+=(xvfb xauth)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test headless: the format check, the full build with the GUI
-# tests, the unit and GUI tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# and the core and tsumugi-cli once without Qt.
+# tests (printing through a CUPS daemon of their own among them), the Debian package with
+# its checks, the unit and GUI tests again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and the core and tsumugi-cli once without Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -35,6 +36,9 @@ cmake --install build/test --prefix "$tmp/prefix" >/dev/null
 mkdir -p "$tmp/empty" "$tmp/home"
 (cd "$tmp/empty" && HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" \
    "$tmp/prefix/bin/tsumugi-cli" analyze --from 1 >/dev/null)
+
+echo "== the Debian package: lintian, appstreamcli, desktop-file-validate, unpacked and run"
+bash scripts/check-package.sh build/test
 
 echo "== unit and GUI tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 run_config build/asan -DCMAKE_BUILD_TYPE=Debug -DTSUMUGI_GUI=ON -DTSUMUGI_BENCH=OFF -DTSUMUGI_SANITIZE=ON
