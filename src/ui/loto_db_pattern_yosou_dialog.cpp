@@ -6,6 +6,7 @@
 #include "predict/start_checks.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -84,6 +85,7 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     });
 
     setFixedSize(668, 412);
+    placeInFontUnits(this);
     showValues();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/dialog_chrome.h"
 #include "ui/document_controller.h"
 #include "ui/ids.h"
+#include "ui/menu_focus.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
 #include "ui/print_commands.h"
@@ -23,6 +24,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -108,11 +111,26 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
 
     createActions();
     createMenus();
+    returnFocusFromMenuBar(this);
     createToolBar();
     createStatusBar();
     new CPrintCommands(*this, doc, settings);
     // The window takes the form's size and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A form larger than the screen (a large font on a small screen) scrolls inside a
+    // window sized from the screen.
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        const QSize wanted = sizeHint();
+        if (wanted.width() > room.width() || wanted.height() > room.height()) {
+            layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+            auto* area = new QScrollArea;
+            area->setObjectName(QStringLiteral("fitToScreen"));
+            area->setWidget(takeCentralWidget());
+            setCentralWidget(area);
+            resize(wanted.boundedTo(room));
+        }
+    }
     setAcceptDrops(true);
 
     connect(m_documents, &CDocumentController::documentReplaced, m_view, &CTsumugiView::showDocument);

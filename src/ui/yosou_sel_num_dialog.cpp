@@ -5,6 +5,7 @@
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -67,6 +68,7 @@ CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const
             [this] { m_progressBar->setValue(m_progress->load()); });
 
     setFixedSize(556, 382);
+    placeInFontUnits(this);
     showValues();
     showList();
 }
