@@ -1,6 +1,6 @@
 // Large fonts, a small screen and high contrast: with the font half as large again every
-// text fits its control and every window fits the screen; the high-contrast colours keep
-// the ticks and the focus plain; the menu bar gives the focus back after Alt, Escape.
+// text and column heading fits its control and every window fits the screen; the colours
+// keep the ticks and the focus plain; the menu bar gives the focus back after Alt, Escape.
 #include "drawdb/database.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -122,8 +123,27 @@ QString outsideScreen(QWidget& window) {
         .arg(room.height());
 }
 
+// Column headings wider than their columns (a list the user sizes by its contents aside).
+QStringList clippedHeadings(QWidget& window) {
+    QStringList clipped;
+    for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
+        if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(&window) || !header->model())
+            continue;
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+                continue;
+            const QString text = header->model()->headerData(c, Qt::Horizontal).toString();
+            const int needed = QFontMetrics(header->font()).horizontalAdvance(text) + margins;
+            if (!text.isEmpty() && needed > header->sectionSize(c))
+                clipped << u"heading %1 (%2 > %3)"_s.arg(text).arg(needed).arg(header->sectionSize(c));
+        }
+    }
+    return clipped;
+}
+
 QStringList problems(QWidget& window) {
-    QStringList found = clippedTexts(window);
+    QStringList found = clippedTexts(window) + clippedHeadings(window);
     if (const QString outside = outsideScreen(window); !outside.isEmpty())
         found << outside;
     return found;
