@@ -158,6 +158,7 @@ void fitToScreen(QWidget* window) {
     }
     auto* area = new QScrollArea(window);
     area->setObjectName(QStringLiteral("fitToScreen"));
+    area->setAccessibleName(window->windowTitle());
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(page);
     area->viewport()->setAutoFillBackground(false);

@@ -184,9 +184,7 @@ void TestFonts::largeFontFitsEveryText() {
     const QString out = qEnvironmentVariable("TSUMUGI_SCREENSHOT");
     if (!out.isEmpty()) {
         app.tick({2, 5, 6, 7, 13, 18, 22, 27, 30, 35, 41, 43});
-        // In 256 colours: the picture stays small.
-        const QImage picture = app.frame().grab().toImage().convertToFormat(QImage::Format_Indexed8);
-        QVERIFY(picture.save(QFileInfo(out).absolutePath() + u"/main-18px.png"_s));
+        QVERIFY(app.frame().grab().save(QFileInfo(out).absolutePath() + u"/main-18px.png"_s));
     }
 
     // データ分析, its draw table and charts.
