@@ -14,8 +14,6 @@ namespace tsumugi {
 
 class CLotoDataBase;
 
-inline constexpr std::int64_t TicketPrice = 200;
-
 // The draws by their numbers, both ends included; an end not given is open.
 struct HistoryRange {
     std::optional<std::int32_t> from;

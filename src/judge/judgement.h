@@ -10,6 +10,9 @@
 
 namespace tsumugi {
 
+// What one ticket costs, in yen.
+inline constexpr std::int64_t TicketPrice = 200;
+
 // The draw a judgement runs against: six main numbers in field order and the bonus.
 // Values are taken as converted from the fields; they are not required to be distinct
 // or in range (a downloaded draw is judged without those checks).

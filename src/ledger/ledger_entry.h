@@ -1,13 +1,12 @@
 #pragma once
 
+#include "judge/judgement.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace tsumugi {
-
-// 200 yen a ticket.
-inline constexpr std::int64_t TicketPrice = 200;
 
 // One document's purchase for one draw. A mark sheet bought for several draws (継続回数)
 // gives one entry per draw. Texts are UTF-8.

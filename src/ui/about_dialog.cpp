@@ -2,6 +2,7 @@
 
 #include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
 #include "ui/ui_texts.h"
@@ -24,6 +25,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     copyright->setGeometry(60, 36, 260, 40);
     addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(250, 86, 80, 26));
     setFixedSize(344, 124);
+    placeInFontUnits(this);
 }
 
 } // namespace tsumugi::ui

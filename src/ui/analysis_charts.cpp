@@ -4,18 +4,23 @@
 #include "common/files.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
+#include "ui/font_units.h"
 #include "ui/message_boxes.h"
 #include "ui/ui_texts.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QFontInfo>
+#include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -35,8 +40,9 @@ QBarCategoryAxis* numberAxis() {
     for (int n = 1; n <= 43; ++n)
         c << numberText(n);
     axis->append(c);
+    // Three quarters of the windows' font: 9 px beside the usual 12.
     QFont font = axis->labelsFont();
-    font.setPixelSize(9);
+    font.setPixelSize(std::max(9, QFontInfo(QApplication::font()).pixelSize() * 3 / 4));
     axis->setLabelsFont(font);
     return axis;
 }
@@ -103,7 +109,15 @@ CAnalysisChartsDialog::CAnalysisChartsDialog() : QDialog(nullptr) {
     m_saveButton->setObjectName(QStringLiteral("savePng"));
     m_saveButton->setAutoDefault(false);
     connect(m_saveButton, &QPushButton::clicked, this, &CAnalysisChartsDialog::onSave);
-    resize(1200, 600);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_saveButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+    resize(CFontUnits(font()).size(QSize(1200, 600)));
+    fitToScreen(this);
 }
 
 void CAnalysisChartsDialog::showAnalysis(const AnalysisChartData& data) {
@@ -242,12 +256,6 @@ void CAnalysisChartsDialog::onSave() {
         this, qtext(ui_text::charts::Save), qtext(ui_text::charts::PngFilter), QStringLiteral("png"));
     if (!path.isEmpty())
         saveChart(m_tabs->currentIndex(), path);
-}
-
-void CAnalysisChartsDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    m_tabs->setGeometry(8, 8, width() - 16, height() - 52);
-    m_saveButton->setGeometry(width() - 8 - 120, height() - 36, 120, 28);
 }
 
 } // namespace tsumugi::ui

@@ -33,9 +33,6 @@ public:
     // Saves the chart on show as a PNG file; false (after the warning) when it failed.
     bool saveChart(int chart, const QString& path);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void rebuild();
     void buildCountChart();

@@ -9,6 +9,7 @@
 #include "ui/demehyou_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -139,6 +140,7 @@ void CLotoDBAnalysisDlg::createControls() {
     connect(m_closeButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::reject);
 
     setFixedSize(1080, 660);
+    placeInFontUnits(this);
 }
 
 CLotoDemehyouDialog* CLotoDBAnalysisDlg::drawTable() const {

@@ -5,6 +5,7 @@
 #include "predict/backtest_texts.h"
 #include "predict/prediction_jobs.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,32 +90,40 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     setUpDialog(this, ids::dlg::Backtest, qtext(backtest_text::WindowCaption));
     m_jobs = new CJobRunner(this);
 
-    addStatic(this, qtext(ui_text::backtest::StartDraw), QRect(12, 12, 100, 22));
-    m_startEdit = addDigitsEdit(this, StartDraw, QRect(112, 12, 56, 22));
-    addStatic(this, qtext(ui_text::common::DrawSuffix), QRect(172, 12, 20, 22));
-    addStatic(this, qtext(ui_text::backtest::LastDraws), QRect(200, 12, 100, 22));
-    m_lastEdit = addDigitsEdit(this, LastDraws, QRect(300, 12, 56, 22));
-    addStatic(this, qtext(ui_text::common::DrawSuffix), QRect(360, 12, 20, 22));
-    addStatic(this, qtext(ui_text::backtest::Top), QRect(388, 12, 44, 22));
-    m_topEdit = addDigitsEdit(this, Top, QRect(432, 12, 40, 22));
-    addStatic(this, qtext(ui_text::common::Pieces), QRect(476, 12, 20, 22));
-    for (QLineEdit* edit : {m_startEdit, m_lastEdit, m_topEdit})
+    // Laid out by Qt: the window grows with its font and fits the screen.
+    const CFontUnits units(font());
+    auto* top = new QHBoxLayout;
+    const auto addField = [this, top, &units](const QString& label, int id, int width, const QString& unit) {
+        top->addWidget(addStatic(this, label, QRect()));
+        QLineEdit* edit = addDigitsEdit(this, id, QRect());
+        edit->setFixedWidth(units.x(width));
         edit->setAlignment(Qt::AlignRight);
+        top->addWidget(edit);
+        top->addWidget(addStatic(this, unit, QRect()));
+        top->addSpacing(units.x(8));
+        return edit;
+    };
+    m_startEdit =
+        addField(qtext(ui_text::backtest::StartDraw), StartDraw, 56, qtext(ui_text::common::DrawSuffix));
+    m_lastEdit =
+        addField(qtext(ui_text::backtest::LastDraws), LastDraws, 56, qtext(ui_text::common::DrawSuffix));
+    m_topEdit = addField(qtext(ui_text::backtest::Top), Top, 40, qtext(ui_text::common::Pieces));
 
     m_runButton = new QPushButton(qtext(backtest_text::WindowCaption), this);
     m_runButton->setObjectName(controlName(Run));
-    m_runButton->setGeometry(508, 9, 80, 28);
+    top->addWidget(m_runButton);
     m_stopButton = new QPushButton(qtext(ui_text::backtest::Stop), this);
     m_stopButton->setObjectName(controlName(Stop));
-    m_stopButton->setGeometry(594, 9, 80, 28);
-    m_progressBar = addProgressBar(this, QRect(684, 14, 200, 18));
+    top->addWidget(m_stopButton);
+    m_progressBar = addProgressBar(this, QRect());
+    top->addWidget(m_progressBar, 1);
     m_progressBar->setObjectName(controlName(Progress));
 
     auto* options = new QGroupBox(qtext(ui_text::backtest::Options), this);
-    options->setGeometry(12, 44, 300, 250);
+    auto* optionsLayout = new QVBoxLayout(options);
     m_optionsLabel = new QLabel(options);
     m_optionsLabel->setObjectName(controlName(Options));
-    m_optionsLabel->setGeometry(10, 22, 284, 222);
+    optionsLayout->addWidget(m_optionsLabel, 1);
     m_optionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_optionsLabel->setWordWrap(true);
 
@@ -129,7 +139,6 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_table->setTabKeyNavigation(false);
     m_table->setObjectName(controlName(Table));
     m_table->setAccessibleName(qtext(ui_text::backtest::TableName));
-    m_table->setGeometry(12, 302, 300, 330);
     m_table->setHorizontalHeaderLabels(columns);
     m_table->verticalHeader()->setVisible(false);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -139,7 +148,6 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     // The summary wraps its long verdicts and scrolls when the pattern figures make it
     // taller than its place.
     auto* summaryArea = new QScrollArea(this);
-    summaryArea->setGeometry(324, 44, 560, 150);
     summaryArea->setWidgetResizable(true);
     summaryArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     summaryArea->setFrameShape(QFrame::NoFrame);
@@ -181,12 +189,29 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setAccessibleName(qtext(backtest_text::WindowCaption));
-    m_chart->setGeometry(324, 200, 560, 432);
 
     m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
     m_csvButton->setObjectName(controlName(CsvExport));
-    m_csvButton->setGeometry(660, 642, 110, 28);
-    addDialogButton(this, ids::button::Cancel, qtext(ui_text::backtest::Close), QRect(778, 642, 106, 28));
+    QPushButton* close = addDialogButton(this, ids::button::Cancel, qtext(ui_text::backtest::Close), QRect());
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(options, 3);
+    left->addWidget(m_table, 4);
+    auto* right = new QVBoxLayout;
+    summaryArea->setMinimumHeight(units.y(150));
+    right->addWidget(summaryArea, 1);
+    right->addWidget(m_chart, 3);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 300);
+    middle->addLayout(right, 560);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_csvButton);
+    bottom->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
 
     connect(m_runButton, &QPushButton::clicked, this, &CBacktestWindow::startRun);
     connect(m_csvButton, &QPushButton::clicked, this, &CBacktestWindow::onCsvExport);
@@ -207,7 +232,8 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_topEdit->setText(QString::number(proposal.top));
     m_csvButton->setEnabled(false);
 
-    setFixedSize(896, 682);
+    resize(units.size(QSize(896, 682)));
+    fitToScreen(this);
 }
 
 // The runner stops the run and joins its thread when it goes.

@@ -4,6 +4,7 @@
 #include "drawdb/drawdb_texts.h"
 #include "drawdb/maintenance.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -208,6 +209,7 @@ void CLotoDataBaseDlg::createControls() {
     m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     setFixedSize(488, 436);
+    placeInFontUnits(this);
 }
 
 void CLotoDataBaseDlg::takeValues() {

@@ -2,6 +2,7 @@
 
 #include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
@@ -29,6 +30,7 @@ CLotoDeleteOptionDialog::CLotoDeleteOptionDialog(QWidget* parent) : QDialog(pare
     addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(334, 240, 90, 26));
 
     setFixedSize(440, 280);
+    placeInFontUnits(this);
     showValues();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/demehyou_dialog.h"
 
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/text_table_model.h"
 #include "ui/ui_texts.h"
@@ -83,6 +84,7 @@ CLotoDemehyouDialog::CLotoDemehyouDialog(const CLotoDataBase& draws) : QDialog(n
     setUpReportList(m_list, widths);
     m_list->setGeometry(8, 8, 55 + 43 * 28 + 20, 560);
     resize(m_list->width() + 16, m_list->height() + 16);
+    placeInFontUnits(this);
     // The latest draws are the ones looked at.
     m_list->scrollToBottom();
 }

@@ -1,5 +1,7 @@
 #include "ui/dialog_chrome.h"
 
+#include "ui/theme.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPalette>
@@ -21,7 +23,7 @@ void setUpDialog(QDialog* dialog, int dialogId, const QString& title) {
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
     QPalette pal = dialog->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 153));
+    pal.setColor(QPalette::Window, theme().dialog);
     dialog->setPalette(pal);
     dialog->setAutoFillBackground(true);
 }

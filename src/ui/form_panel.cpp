@@ -1,6 +1,7 @@
 #include "ui/form_panel.h"
 
 #include "ui/dialog_chrome.h"
+#include "ui/theme.h"
 #include "ui/value_exchange.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ QLineEdit* CFormPanel::addEdit(int id, const QRect& rect, bool digitsOnly, bool 
         // Reached by Tab as well, so the keyboard and a screen reader can read the result.
         edit->setFocusPolicy(Qt::StrongFocus);
         QPalette pal = edit->palette();
-        pal.setColor(QPalette::Base, QColor(240, 240, 240));
+        pal.setColor(QPalette::Base, theme().readOnlyField);
         edit->setPalette(pal);
     }
     return edit;

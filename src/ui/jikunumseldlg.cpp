@@ -2,6 +2,7 @@
 
 #include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/ui_texts.h"
 
@@ -32,6 +33,7 @@ CJikuNumSelDlg::CJikuNumSelDlg(const std::array<QString, 6>& axisNumberText, QWi
     addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(246, 108, 90, 26));
 
     setFixedSize(352, 146);
+    placeInFontUnits(this);
     showValues();
 }
 

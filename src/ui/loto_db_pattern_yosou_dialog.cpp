@@ -6,6 +6,7 @@
 #include "predict/prediction_commands.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -78,6 +79,7 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_jobs->setStopButton(m_stopButton, false);
 
     setFixedSize(668, 412);
+    placeInFontUnits(this);
     showValues();
 }
 

@@ -5,6 +5,7 @@
 #include "predict/prediction_commands.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace tsumugi::ui {
 
@@ -50,13 +52,15 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     // One Tab stop: the arrows move inside the list, Tab leaves it.
     m_list->setTabKeyNavigation(false);
     m_list->setObjectName(controlName(ResultList));
-    m_list->setGeometry(356, 30, 160, 330);
     m_list->setHorizontalHeaderLabels(
         {qtext(ui_text::predict::NumberColumn), qtext(ui_text::predict::MarkColumn)});
     m_list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_list->verticalHeader()->setVisible(false);
-    m_list->setColumnWidth(0, 40);
-    m_list->setColumnWidth(1, 75);
+    // The list is sized here in pixels of the font: its rows follow the text.
+    const CFontUnits units(font());
+    keepPixelGeometry(m_list);
+    m_list->setColumnWidth(0, units.x(40));
+    m_list->setColumnWidth(1, units.x(75));
     m_list->setShowGrid(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -69,8 +73,9 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_list->verticalHeader()->setDefaultSectionSize(rowHeight);
     const int chrome = m_list->horizontalHeader()->sizeHint().height() + 2 * m_list->frameWidth();
     const int rowsShown = std::min(PredictionNumbers, (MaxListHeight - chrome) / rowHeight);
-    m_list->resize(m_list->width(), chrome + rowsShown * rowHeight);
-    const int buttonsTop = std::max(372, m_list->geometry().bottom() + 12);
+    m_list->setGeometry(units.x(356), units.y(30), units.x(160), chrome + rowsShown * rowHeight);
+    const int listBottom = static_cast<int>(std::ceil(m_list->geometry().bottom() / units.scaleY()));
+    const int buttonsTop = std::max(372, listBottom + 12);
 
     auto* progress = new QGroupBox(qtext(ui_text::common::Progress), this);
     progress->setGeometry(12, 290, 330, 56);
@@ -93,6 +98,7 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_jobs->setProgressBar(m_progressBar);
 
     setFixedSize(528, buttonsTop + 40);
+    placeInFontUnits(this);
     fillList();
     showValues();
 }

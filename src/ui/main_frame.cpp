@@ -7,6 +7,7 @@
 #include "ui/document_controller.h"
 #include "ui/ids.h"
 #include "ui/ledger_commands.h"
+#include "ui/menu_focus.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
 #include "ui/print_commands.h"
@@ -24,6 +25,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -112,6 +115,7 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
 
     createActions();
     createMenus();
+    returnFocusFromMenuBar(this);
     createToolBar();
     createStatusBar();
     auto* printing = new CPrintCommands(*this, *m_view, doc, settings);
@@ -121,6 +125,20 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
     m_ledger = new CLedgerCommands(*this, doc);
     // The window takes the form's size and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A form larger than the screen (a large font on a small screen) scrolls inside a
+    // window sized from the screen.
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        const QSize wanted = sizeHint();
+        if (wanted.width() > room.width() || wanted.height() > room.height()) {
+            layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+            auto* area = new QScrollArea;
+            area->setObjectName(QStringLiteral("fitToScreen"));
+            area->setWidget(takeCentralWidget());
+            setCentralWidget(area);
+            resize(wanted.boundedTo(room));
+        }
+    }
     setAcceptDrops(true);
 
     connect(m_documents, &CDocumentController::documentReplaced, m_view, &CTsumugiView::showDocument);

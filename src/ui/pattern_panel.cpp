@@ -1,6 +1,7 @@
 #include "ui/pattern_panel.h"
 
 #include "ui/ids.h"
+#include "ui/theme.h"
 #include "ui/value_exchange.h"
 #include "ui/view_texts.h"
 
@@ -38,7 +39,7 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     templateLabel = addLabel(QString(), QRect(466, 74, 224, 16));
     templateLabel->setObjectName(QStringLiteral("templateGuarantee"));
     QPalette labelPalette = templateLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    labelPalette.setColor(QPalette::WindowText, theme().note);
     templateLabel->setPalette(labelPalette);
     templateLabel->hide();
 

@@ -3,6 +3,7 @@
 #include "output/output_texts.h"
 #include "output/print_settings.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/value_exchange.h"
 
@@ -130,6 +131,7 @@ CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* paren
     addDialogButton(this, ids::button::Cancel, text(t::Cancel), QRect(338, buttonsTop, 90, 26));
 
     setFixedSize(440, buttonsTop + 38);
+    placeInFontUnits(this);
     showValues();
 }
 

@@ -4,6 +4,7 @@
 #include "drawdb/drawdb_texts.h"
 #include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/message_boxes.h"
 #include "ui/settings_store.h"
@@ -23,6 +24,7 @@ CResultsHostDialog::CResultsHostDialog(const QString& host, QWidget* parent) : Q
     addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(196, 78, 90, 26));
     addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(294, 78, 90, 26));
     setFixedSize(400, 118);
+    placeInFontUnits(this);
 }
 
 void CResultsHostDialog::accept() {

@@ -2,8 +2,10 @@
 
 #include "ui/accessibility.h"
 #include "ui/document_controller.h"
+#include "ui/font_units.h"
 #include "ui/main_frame.h"
 #include "ui/settings_store.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,10 +22,11 @@ CTsumugiApp::~CTsumugiApp() = default;
 bool CTsumugiApp::initInstance(const QStringList& arguments) {
     QApplication::setApplicationName(QStringLiteral("Tsumugi"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    // A Japanese face for every window; fontconfig falls back when it is missing.
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    m_settings = std::make_unique<CSettingsStore>(CSettingsStore::defaultPath());
+    // The user's desktop font, enlarged further when the settings ask; every window's
+    // controls are placed in units of it.
+    QApplication::setFont(programFont(m_settings->readInt(kDisplaySection, kFontScaleKey, 100)));
+    applyTheme(*m_settings);
     // The program speaks Japanese whatever the system's language; without Qt's
     // translations installed the dialogs stay in English.
     m_qtTranslator = std::make_unique<QTranslator>();
@@ -37,7 +40,6 @@ bool CTsumugiApp::initInstance(const QStringList& arguments) {
     }();
     Q_UNUSED(naming);
 
-    m_settings = std::make_unique<CSettingsStore>(CSettingsStore::defaultPath());
     m_frame = std::make_unique<CMainFrame>(m_doc, *m_settings);
 
     CDocumentController* documents = m_frame->documents();

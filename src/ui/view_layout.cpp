@@ -1,9 +1,11 @@
 // The main form: its three panels, what their controls do, and the form's colours.
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/judgement_panel.h"
 #include "ui/number_panel.h"
 #include "ui/pattern_panel.h"
 #include "ui/shortcuts.h"
+#include "ui/theme.h"
 #include "ui/tsumugi_view.h"
 #include "ui/value_exchange.h"
 
@@ -18,38 +20,19 @@ namespace tsumugi::ui {
 
 namespace {
 
-const QColor kFormColour(255, 204, 102);
-const QColor kPanelColour(255, 255, 153);
-const QColor kTitleColour(204, 255, 153);
-
 // Corners as the form states them: left, top, right, bottom (right and bottom excluded).
 const QRect kPanels[3] = {QRect(QPoint(12, 12), QPoint(454, 321)), QRect(QPoint(460, 12), QPoint(694, 321)),
                           QRect(QPoint(12, 340), QPoint(694, 489))};
 const QRect kTitleBands[3] = {QRect(QPoint(12, 7), QPoint(454, 23)), QRect(QPoint(460, 7), QPoint(694, 23)),
                               QRect(QPoint(12, 327), QPoint(694, 343))};
 
-// The form's buttons and the pane, plain at a glance (at least 3:1 against what is around
-// them): a ticked number is a dark fill with white text, the focus a 2 px black frame.
-const char* const kFormStyle = R"(
-QPushButton { background-color: #f4f4f4; color: #000000; border: 1px solid #6e6e6e; border-radius: 3px; }
-QPushButton:hover { background-color: #e4e4e4; }
-QPushButton:pressed { background-color: #c8c8c8; }
-QPushButton:checked { background-color: #1a3c8c; color: #ffffff; border-color: #1a3c8c; }
-QPushButton:disabled { color: #8a8a8a; border-color: #b0b0b0; }
-QPushButton:focus { border: 2px solid #000000; }
-QPlainTextEdit:focus { border: 2px solid #000000; }
-)";
-
 } // namespace
 
 void CTsumugiView::createControls() {
     setFixedSize(707, 502);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormColour);
+    pal.setColor(QPalette::Window, theme().form);
     setPalette(pal);
-    QFont font = this->font();
-    font.setPixelSize(12);
-    setFont(font);
 
     m_numberPanel = new CNumberPanel(this);
     m_patternPanel = new CPatternPanel(this);
@@ -75,7 +58,7 @@ void CTsumugiView::createControls() {
     for (const Shortcut& s : formButtonShortcuts())
         if (auto* button = findChild<QPushButton*>(controlName(s.id)))
             giveShortcut(button, QKeySequence(s.key));
-    setStyleSheet(QString::fromLatin1(kFormStyle));
+    setStyleSheet(theme().formStyle);
 
     const CJudgementPanel* judgement = m_judgementPanel;
     for (int k = 0; k < PrizeRanks; ++k)
@@ -90,18 +73,22 @@ void CTsumugiView::createControls() {
         takeValues();
         resetResult();
     });
+    // The coordinates above are the form's units; they become pixels of the form's font.
+    placeInFontUnits(this);
 }
 
 void CTsumugiView::paintEvent(QPaintEvent*) {
+    const CFontUnits units(font());
     QPainter p(this);
-    p.fillRect(rect(), kFormColour);
-    p.setPen(Qt::black);
-    p.setBrush(kPanelColour);
+    const Theme& colours = theme();
+    p.fillRect(rect(), colours.form);
+    p.setPen(colours.outline);
+    p.setBrush(colours.panel);
     for (const QRect& panel : kPanels)
-        p.drawRect(panel.adjusted(0, 0, -1, -1));
-    p.setBrush(kTitleColour);
+        p.drawRect(units.rect(panel).adjusted(0, 0, -1, -1));
+    p.setBrush(colours.title);
     for (const QRect& band : kTitleBands)
-        p.drawRect(band.adjusted(0, 0, -1, -1));
+        p.drawRect(units.rect(band).adjusted(0, 0, -1, -1));
 }
 
 } // namespace tsumugi::ui

@@ -5,6 +5,7 @@
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -66,6 +67,7 @@ CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const
     m_jobs->setProgressBar(m_progressBar);
 
     setFixedSize(556, 382);
+    placeInFontUnits(this);
     showValues();
     showList();
 }
