@@ -2,8 +2,8 @@
 // the job and the deletion are the core's; the form adds the dialog, the busy state and
 // the display.
 #include "form/form_commands.h"
+#include "ui/axis_numbers_dialog.h"
 #include "ui/busy_indicator.h"
-#include "ui/jikunumseldlg.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/tsumugi_view.h"

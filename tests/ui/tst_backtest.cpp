@@ -9,8 +9,8 @@
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/backtest_window.h"
-#include "ui/loto_db_pattern_yosou_dialog.h"
-#include "ui/loto_db_yosou_dialog.h"
+#include "ui/number_prediction_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
 
 #include <QChart>
 #include <QChartView>

@@ -18,11 +18,11 @@
 #include "ui/database_dialog.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
-#include "ui/loto_db_pattern_yosou_dialog.h"
-#include "ui/loto_db_yosou_dialog.h"
+#include "ui/number_prediction_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
 #include "ui/predict_dialog_parts.h"
+#include "ui/prediction_extraction_dialog.h"
 #include "ui/print_commands.h"
-#include "ui/yosou_sel_num_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>

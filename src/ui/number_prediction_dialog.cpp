@@ -1,4 +1,4 @@
-#include "ui/loto_db_yosou_dialog.h"
+#include "ui/number_prediction_dialog.h"
 
 #include "output/output_texts.h"
 #include "predict/predict_texts.h"

@@ -1,4 +1,4 @@
-#include "ui/yosou_sel_num_dialog.h"
+#include "ui/prediction_extraction_dialog.h"
 
 #include "output/output_texts.h"
 #include "patterns/render.h"

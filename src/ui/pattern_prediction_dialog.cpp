@@ -1,4 +1,4 @@
-#include "ui/loto_db_pattern_yosou_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
 
 #include "output/output_texts.h"
 #include "patterns/render.h"

@@ -1,4 +1,4 @@
-#include "ui/jikunumseldlg.h"
+#include "ui/axis_numbers_dialog.h"
 
 #include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
