@@ -38,13 +38,12 @@ CLotoDataBase analysedStore(const Context& c) {
     if (*from < std::numeric_limits<std::int32_t>::min() || *from > std::numeric_limits<std::int32_t>::max())
         throw UsageError("--from is out of range");
     CLotoDataBase db;
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, c.databasePath());
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
+        throw CommandFailed(loaded.refusal->message);
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, static_cast<std::int32_t>(*from), progress);
-    if (outcome.error)
-        throw CommandFailed(*outcome.error);
+    if (outcome.refusal)
+        throw CommandFailed(outcome.refusal->message);
     applyNumberStats(db, outcome.stats);
     return db;
 }
@@ -91,13 +90,13 @@ int cmdPredictNumbers(Context& c) {
     const CLotoDataBase db = analysedStore(c);
     const PredictionOptions options = predictionOptions(c);
     const int count = intOption(c, "count", 6);
-    const PredictionStart start = checkNumberPredictionStart(db, targetText(c, db), count, options);
-    if (!start.ok())
-        throw CommandFailed(start.message);
+    const Outcome<PredictionStart> start = checkNumberPredictionStart(db, targetText(c, db), count, options);
+    if (!start)
+        throw CommandFailed(start.message());
 
     NumberPredictionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.options = options;
     request.count = count;
     RandomSource random = c.random();
@@ -139,13 +138,13 @@ int cmdPredictPatterns(Context& c) {
     const PredictionOptions options = predictionOptions(c);
     const int count = intOption(c, "count", 1);
     const std::string target = targetText(c, db, doc.m_drawNumberText);
-    const PredictionStart start = checkPatternPredictionStart(db, target, count, options);
-    if (!start.ok())
-        throw CommandFailed(start.message);
+    const Outcome<PredictionStart> start = checkPatternPredictionStart(db, target, count, options);
+    if (!start)
+        throw CommandFailed(start.message());
 
     PatternPredictionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.options = options;
     request.count = count;
     const PredictionTemplateLoad load =
@@ -177,13 +176,13 @@ int cmdPredictExtract(Context& c) {
     const int count = intOption(c, "count", 1);
     const int inputCount = static_cast<int>(doc.m_patterns.size());
     const std::string target = targetText(c, db, doc.m_drawNumberText);
-    const PredictionStart start = checkPredictionExtractionStart(db, target, count, inputCount);
-    if (!start.ok())
-        throw CommandFailed(start.message);
+    const Outcome<PredictionStart> start = checkPredictionExtractionStart(db, target, count, inputCount);
+    if (!start)
+        throw CommandFailed(start.message());
 
     PredictionExtractionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.cycleMethod = c.args.flags.count("cycle") > 0;
     request.eliminationMethod = c.args.flags.count("elimination") > 0;
     request.count = count;

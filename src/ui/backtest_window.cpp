@@ -2,7 +2,7 @@
 
 #include "analysis/analysis_export.h"
 #include "analysis/statistics.h"
-#include "predict/backtest_texts.h"
+#include "predict/predict_texts.h"
 #include "predict/prediction_jobs.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
@@ -67,7 +67,7 @@ QString summaryText(const BacktestSummary& s, bool patterns) {
             QStringList ranks;
             for (std::size_t r = 0; r < 5; ++r)
                 ranks << qtext(t::WinnersRank).arg(r + 1).arg(s.winners[r]).arg(decimal(s.winnerBaseline[r]));
-            out << qtext(t::WinnersLine) + ranks.join(QStringLiteral("　"));
+            out << qtext(t::WinnersLine) + ranks.join(qtext(ui_text::common::WideSpace));
         } else {
             out << qtext(line);
         }
@@ -85,7 +85,7 @@ void CBacktestWindow::setCsvChooser(CsvChooser chooser) {
 CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
                                  QWidget* parent)
     : QDialog(parent), m_store(std::move(store)), m_setup(setup) {
-    setUpDialog(this, ids::dlg::Backtest, qtext(backtest_text::WindowCaption));
+    setUpDialog(this, ids::dlg::Backtest, qtext(predict_text::WindowCaption));
     m_jobs = new CJobRunner(this);
 
     addStatic(this, qtext(ui_text::backtest::StartDraw), QRect(12, 12, 100, 22));
@@ -100,7 +100,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     for (QLineEdit* edit : {m_startEdit, m_lastEdit, m_topEdit})
         edit->setAlignment(Qt::AlignRight);
 
-    m_runButton = new QPushButton(qtext(backtest_text::WindowCaption), this);
+    m_runButton = new QPushButton(qtext(predict_text::WindowCaption), this);
     m_runButton->setObjectName(controlName(Run));
     m_runButton->setGeometry(508, 9, 80, 28);
     m_stopButton = new QPushButton(qtext(ui_text::backtest::Stop), this);
@@ -180,7 +180,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_chart = new QChartView(chart, this);
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
-    m_chart->setAccessibleName(qtext(backtest_text::WindowCaption));
+    m_chart->setAccessibleName(qtext(predict_text::WindowCaption));
     m_chart->setGeometry(324, 200, 560, 432);
 
     m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
@@ -199,8 +199,8 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     // tested from it) and the 10 best-ranked numbers.
     BacktestRequest proposal;
     proposal.startDraw = analysedStartDraw(*m_store);
-    if (const AnalysisStart start = findAnalysisStart(*m_store, proposal.startDraw); start.startIndex) {
-        const std::size_t testable = m_store->size() - *start.startIndex - 1;
+    if (const Outcome<std::size_t> start = findAnalysisStart(*m_store, proposal.startDraw)) {
+        const std::size_t testable = m_store->size() - *start - 1;
         proposal.lastDraws = static_cast<int>(std::min<std::size_t>(100, testable));
     }
     m_startEdit->setText(QString::number(proposal.startDraw));
@@ -249,8 +249,8 @@ void CBacktestWindow::startRun() {
     request->patterns = m_setup.patterns;
     request->patternCount = m_setup.patternCount;
     request->seed = RandomSource::fromClock().next();
-    if (const std::string message = checkBacktestStart(*m_store, *request); !message.empty()) {
-        warningBox(this, qtext(message));
+    if (const Outcome<void> checked = checkBacktestStart(*m_store, *request); !checked) {
+        warningBox(this, qtext(checked.message()));
         return;
     }
     if (request->patterns) {
@@ -286,9 +286,9 @@ void CBacktestWindow::onFinished(const std::shared_ptr<BacktestResult>& result) 
     m_progressTimer.stop();
     m_progress->store(0);
     m_progressBar->setValue(0);
-    if (!result->error.empty()) {
+    if (result->refusal) {
         m_result = BacktestResult();
-        plainBox(this, qtext(result->error));
+        plainBox(this, qtext(result->refusal->message));
     } else {
         m_result = std::move(*result);
     }
@@ -307,7 +307,7 @@ void CBacktestWindow::showResult() {
             cells << QString() << qtext(d.skipped);
         } else {
             cells << QString::number(d.hits) << qtext(joinNumbers(d.hitNumbers, ','))
-                  << (d.bonusHit ? QStringLiteral("○") : QString());
+                  << (d.bonusHit ? qtext(ui_text::common::HitMark) : QString());
             if (patterns)
                 cells << (d.bestRank ? qtext(ui_text::backtest::RankCell).arg(d.bestRank) : QString())
                       << QString::number(d.tickets3);
@@ -324,7 +324,7 @@ void CBacktestWindow::showResult() {
     if (!m_result.draws.empty() || m_result.stopped) {
         summary = summaryText(m_result.summary, patterns);
         if (m_result.stopped)
-            summary += QLatin1Char('\n') + qtext(backtest_text::Stopped);
+            summary += QLatin1Char('\n') + qtext(predict_text::Stopped);
     }
     m_summaryLabel->setText(summary);
     m_summaryLabel->setAccessibleDescription(summary);
@@ -367,9 +367,10 @@ void CBacktestWindow::onCsvExport() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()),
-                                         backtestCsvLines(*m_request, m_result)))
-        warningBox(this, qtext(*error));
+    if (const Outcome<void> written = writeAnalysisExport(std::filesystem::path(path.toStdU16String()),
+                                                          backtestCsvLines(*m_request, m_result));
+        !written)
+        warningBox(this, qtext(written.message()));
 }
 
 // Closing stops the run and waits for it, which the stop makes short.

@@ -1,7 +1,7 @@
 #include "ui/judgement_panel.h"
 
 #include "ui/ids.h"
-#include "ui/view_texts.h"
+#include "ui/ui_texts.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -32,7 +32,7 @@ public:
 
     // The action of a menu command, by its number (its objectName is "ctl<number>").
     QAction* action(int command) const;
-    // A command of a later part becomes live once it has a handler.
+    // A menu command stays off until a window registers its handler here.
     void setCommandHandler(int command, std::function<void()> handler);
     // Enables and disables the commands by their rules (done on a timer and whenever
     // the form reports a change, as an idle update would).

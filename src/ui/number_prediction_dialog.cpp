@@ -1,6 +1,5 @@
 #include "ui/number_prediction_dialog.h"
 
-#include "output/output_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
 #include "ui/backtest_window.h"
@@ -81,7 +80,7 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_runButton->setGeometry(12, buttonsTop, 110, 28);
     m_okButton = addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::ApplyAndClose),
                                  QRect(250, buttonsTop, 150, 28));
-    m_cancelButton = addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel),
+    m_cancelButton = addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel),
                                      QRect(410, buttonsTop, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBYosouDialog::onPredict);
     auto* backtest = addBacktestButton(this, QRect(128, buttonsTop, 110, 28));
@@ -166,15 +165,15 @@ void CLotoDBYosouDialog::onPredict() {
     if (isRunning() || !takeValues())
         return;
     const PredictionOptions options = m_options;
-    const PredictionStart start =
+    const Outcome<PredictionStart> start =
         checkNumberPredictionStart(*m_store, m_targetDrawText.toStdString(), m_predictCount, options);
-    if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+    if (!start) {
+        warningBox(this, qtext(start.message()));
         return;
     }
     NumberPredictionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.options = options;
     request.count = m_predictCount;
 

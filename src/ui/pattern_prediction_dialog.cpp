@@ -1,6 +1,5 @@
 #include "ui/pattern_prediction_dialog.h"
 
-#include "output/output_texts.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
@@ -66,7 +65,7 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_okButton = addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::ApplyAndClose),
                                  QRect(390, 372, 150, 28));
     m_cancelButton =
-        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(550, 372, 106, 28));
+        addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(550, 372, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onPredict);
     connect(m_stopButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onStop);
     auto* backtest = addBacktestButton(this, QRect(204, 372, 90, 28));
@@ -136,14 +135,14 @@ void CLotoDBPatternYosouDialog::onPredict() {
         return;
     PatternPredictionRequest request;
     request.options = m_options;
-    const PredictionStart start = checkPatternPredictionStart(*m_store, m_targetDrawText.toStdString(),
-                                                              m_predictCount, request.options);
-    if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+    const Outcome<PredictionStart> start = checkPatternPredictionStart(
+        *m_store, m_targetDrawText.toStdString(), m_predictCount, request.options);
+    if (!start) {
+        warningBox(this, qtext(start.message()));
         return;
     }
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.count = m_predictCount;
     m_result.clear();
     setButtonsEnabled(false);

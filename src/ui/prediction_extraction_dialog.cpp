@@ -1,6 +1,5 @@
 #include "ui/prediction_extraction_dialog.h"
 
-#include "output/output_texts.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
 #include "predict/start_checks.h"
@@ -59,7 +58,7 @@ CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const
     m_okButton =
         addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::Apply), QRect(300, 342, 130, 28));
     m_cancelButton =
-        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(438, 342, 106, 28));
+        addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(438, 342, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CYosouSelNumDialog::onExtract);
 
     m_progressTimer.setInterval(100);
@@ -117,16 +116,16 @@ void CYosouSelNumDialog::setButtonsEnabled(bool enabled) {
 void CYosouSelNumDialog::onExtract() {
     if (isRunning() || !takeValues())
         return;
-    const PredictionStart start = checkPredictionExtractionStart(*m_store, m_targetDrawText.toStdString(),
-                                                                 m_predictCount, m_inputCount);
-    if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+    const Outcome<PredictionStart> start = checkPredictionExtractionStart(
+        *m_store, m_targetDrawText.toStdString(), m_predictCount, m_inputCount);
+    if (!start) {
+        warningBox(this, qtext(start.message()));
         return;
     }
     setButtonsEnabled(false);
     PredictionExtractionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.cycleMethod = m_cycleMethod;
     request.eliminationMethod = m_eliminationMethod;
     request.count = m_predictCount;

@@ -9,7 +9,6 @@
 #include "ui/prediction_extraction_dialog.h"
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
-#include "ui/view_texts.h"
 
 #include <QPushButton>
 

@@ -52,7 +52,8 @@ std::unique_ptr<CAppHarness> startApp() {
     CLotoDataBase start;
     for (std::size_t i = 0; i < StoredDraws; ++i)
         start.append(shipped.row(i));
-    tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName);
+    if (!tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName))
+        qFatal("the test database could not be written");
     app->frame().activateWindow();
     return app;
 }
