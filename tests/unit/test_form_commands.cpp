@@ -68,8 +68,9 @@ TEST(FormCommands, GenerationStartCopiesTheFormOnlyPastTheRangeCheck) {
         EXPECT_EQ(test::refusalText(start), c.message);
         EXPECT_EQ(doc.m_numberChecked == c.form.numberChecked, c.copied);
         EXPECT_EQ(doc.m_selectCount == c.form.selectCount, c.copied);
-        if (start.ok())
+        if (start.ok()) {
             EXPECT_EQ(start->selected, (NumberList{1, 2, 3, 4, 5, 6, 7}));
+        }
     }
 }
 
