@@ -15,7 +15,8 @@ using namespace tsumugi;
 const CLotoDataBase& sampleStore() {
     static const CLotoDataBase db = [] {
         CLotoDataBase d;
-        if (!loadDrawDatabaseFile(d, std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat").ok ||
+        if (loadDrawDatabaseFile(d, std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat")
+                .refusal ||
             d.size() < 2000)
             std::abort();
         return d;

@@ -50,7 +50,7 @@ void BM_SaveSampleDatabase(benchmark::State& state) {
     loadDrawDatabaseFile(db, samplePath());
     const fs::path target = scratchPath();
     for (auto _ : state) {
-        if (!saveDrawDatabaseFile(db, target).ok)
+        if (!saveDrawDatabaseFile(db, target).ok())
             state.SkipWithError("save failed");
     }
     fs::remove(target);

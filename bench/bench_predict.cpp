@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 
@@ -34,9 +35,12 @@ const CLotoDataBase& store() {
 // template only.
 PatternPredictionRequest request(int templates) {
     PatternPredictionRequest r;
-    const PredictionStart start = checkPatternPredictionStart(store(), store().nextDrawNumberText(), 100, {});
-    r.target = start.target;
-    r.reference = start.reference;
+    const Outcome<PredictionStart> start =
+        checkPatternPredictionStart(store(), store().nextDrawNumberText(), 100, {});
+    if (!start)
+        std::abort();
+    r.target = start->target;
+    r.reference = start->reference;
     r.count = 100;
     if (templates != 0)
         loadPredictionTemplates(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data", r.reductionTemplates,

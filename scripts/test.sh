@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test headless: the format check, the full build with the GUI
+# Builds and runs every test headless: the format and text-table checks, the full build with the GUI
 # tests (printing through a CUPS daemon of their own among them), the Debian package with
 # its checks, the unit and GUI tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and the core and tsumugi-cli once without Qt.
@@ -25,6 +25,9 @@ run_config() {
 
 echo "== format check"
 bash scripts/check-format.sh
+
+echo "== text tables check"
+bash scripts/check-texts.sh
 
 echo "== full build (GUI, unit and GUI tests)"
 run_config build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUMUGI_GUI=ON -DTSUMUGI_BENCH=ON

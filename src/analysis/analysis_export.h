@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis_list.h"
+#include "common/outcome.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +22,7 @@ std::vector<std::string> analysisTextLines(const std::vector<AnalysisRow>& rows,
 // The file's bytes: every line in Shift_JIS followed by CR LF.
 std::string analysisExportBytes(const std::vector<std::string>& lines);
 // Writes the lines through a temporary file and a rename, so a failure leaves no partial
-// file and an existing file whole. Returns "エラーが発生しました。" on failure.
-std::optional<std::string> writeAnalysisExport(const std::filesystem::path& path,
-                                               const std::vector<std::string>& lines);
+// file and an existing file whole. Refused with "エラーが発生しました。" on failure.
+Outcome<void> writeAnalysisExport(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 } // namespace tsumugi

@@ -10,20 +10,20 @@
 namespace tsumugi {
 
 const std::array<AnalysisColumn, AnalysisColumnCount> AnalysisListColumns = {{
-    {"数字", 40},
-    {"本数字", 55},
-    {"出現回数", 70},
-    {"出現率(%)", 70},
-    {"周期", 70},
-    {"連続回数", 70},
-    {"連続率(%)", 70},
-    {"相性が良い数字", 100},
-    {"最後に出現した開催回", 130},
-    {"B数字", 55},
-    {"出現回数", 70},
-    {"出現率(%)", 70},
-    {"周期", 70},
-    {"数字", 40},
+    {analysis_text::ColumnNumber, 40},
+    {analysis_text::ColumnMain, 55},
+    {analysis_text::ColumnCount, 70},
+    {analysis_text::ColumnRate, 70},
+    {analysis_text::ColumnCycle, 70},
+    {analysis_text::ColumnConsecutive, 70},
+    {analysis_text::ColumnConsecutiveRate, 70},
+    {analysis_text::ColumnCompanions, 100},
+    {analysis_text::ColumnLastDraw, 130},
+    {analysis_text::ColumnBonus, 55},
+    {analysis_text::ColumnCount, 70},
+    {analysis_text::ColumnRate, 70},
+    {analysis_text::ColumnCycle, 70},
+    {analysis_text::ColumnNumber, 40},
 }};
 
 namespace {
@@ -50,7 +50,7 @@ AnalysisRow analysisRow(const NumberStats& s, int k) {
     row[5] = format("%d", s.m_consecutiveCount[k]);
     row[6] = format("%.2f", s.m_consecutiveRate[k]);
     const CompanionRow& c = s.m_companionRows[k];
-    row[7] = s.m_count[k] ? format("%02d　　%02d　　%02d", c.values[43], c.values[44], c.values[45])
+    row[7] = s.m_count[k] ? format(analysis_text::CompanionsFormat, c.values[43], c.values[44], c.values[45])
                           : std::string(analysis_text::NoCompanions);
     row[8] = format("%d", s.m_lastDraw[k]);
     row[10] = format("%d", s.m_bonusCount[k]);

@@ -1,5 +1,6 @@
 #include "analysis/draw_table.h"
 
+#include "analysis/analysis_texts.h"
 #include "common/textnum.h"
 
 namespace tsumugi {
@@ -35,7 +36,7 @@ std::string drawTableCell(const DrawTableRow& row, int column) {
     if (row.bonus == column)
         return "B";
     if (row.mainMask & (std::uint64_t{1} << (column - 1)))
-        return "●";
+        return analysis_text::DrawTableMark;
     return {};
 }
 

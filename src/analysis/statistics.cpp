@@ -109,12 +109,10 @@ void rankCompanions(CompanionRow& row) {
 
 } // namespace
 
-AnalysisStart findAnalysisStart(const CLotoDataBase& db, std::int32_t startDraw) {
-    AnalysisStart start;
-    start.startIndex = db.findDrawNumberValue(startDraw);
-    if (!start.startIndex)
-        start.error = analysis_text::StartDrawNotFound;
-    return start;
+Outcome<std::size_t> findAnalysisStart(const CLotoDataBase& db, std::int32_t startDraw) {
+    if (const std::optional<std::size_t> index = db.findDrawNumberValue(startDraw))
+        return *index;
+    return Refusal{analysis_text::StartDrawNotFound};
 }
 
 std::int32_t analysisStartDrawBound(const CLotoDataBase& db) {
@@ -197,13 +195,13 @@ NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, 
 
 AnalysisOutcome analyzeDraws(const CLotoDataBase& db, std::int32_t startDraw, std::atomic<int>& progress) {
     AnalysisOutcome outcome;
-    const AnalysisStart start = findAnalysisStart(db, startDraw);
-    if (!start.startIndex) {
-        outcome.error = start.error;
+    const Outcome<std::size_t> start = findAnalysisStart(db, startDraw);
+    if (!start) {
+        outcome.refusal = start.refusal();
         outcome.stats.resetToZero();
         return outcome;
     }
-    outcome.stats = computeNumberStats(db, *start.startIndex, progress);
+    outcome.stats = computeNumberStats(db, *start, progress);
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "drawdb/database.h"
 
 #include <array>
@@ -17,12 +18,8 @@ namespace tsumugi {
 inline constexpr int LottoNumbers = 43;
 
 // Where an analysis starts: the lowest stored index whose draw number converts to the
-// start draw, or the message for the user when no draw does.
-struct AnalysisStart {
-    std::optional<std::size_t> startIndex;
-    std::optional<std::string> error;
-};
-AnalysisStart findAnalysisStart(const CLotoDataBase& db, std::int32_t startDraw);
+// start draw; refused with the message for the user when no draw does.
+Outcome<std::size_t> findAnalysisStart(const CLotoDataBase& db, std::int32_t startDraw);
 
 // The highest start draw the dialog's spin control offers: the draw number 20 draws from
 // the end, so that at least 20 draws are analysed. With fewer than 20 stored draws it is
@@ -41,8 +38,8 @@ NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, 
                                std::vector<GapHistogram>* gapHistograms = nullptr);
 
 struct AnalysisOutcome {
-    std::optional<std::string> error; // the start draw is not stored; stats are then all zero
-    NumberStats stats;                // 43 entries in every array
+    std::optional<Refusal> refusal; // the start draw is not stored; stats are then all zero
+    NumberStats stats;              // 43 entries in every array
 };
 // The start check and the job in one: what tsumugi-cli and the tests run.
 AnalysisOutcome analyzeDraws(const CLotoDataBase& db, std::int32_t startDraw, std::atomic<int>& progress);

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "common/common_texts.h"
 #include "common/ini_profile.h"
@@ -21,7 +22,7 @@ std::string usageLine(const Command& c) {
 }
 
 void printHelp(std::ostream& out) {
-    out << "tsumugi-cli: ロト6 の買い目作成・結果判定をコマンドラインから行います。\n\n";
+    out << cli_text::HelpTitle << "\n\n";
     for (const Command& c : commands())
         out << "  tsumugi-cli " << c.name << " " << c.usage << "\n";
     out << "\ncommon options: --db FILE, --templates DIR, --profile FILE, --seed N, --today YYYY-MM-DD, "

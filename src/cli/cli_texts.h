@@ -16,5 +16,11 @@ inline std::string documentExistsText(const std::string& name) {
 
 // ledger add over an entry already recorded, after the ledger's own message.
 inline constexpr const char* LedgerReplaceHint = "置き換えるには --replace を付けてください。";
+// The first line of the help text.
+inline constexpr const char* HelpTitle =
+    "tsumugi-cli: ロト6 の買い目作成・結果判定をコマンドラインから行います。";
+// marksheet's usage, which names the landscape setting as the print settings do.
+inline constexpr const char* MarkSheetUsage =
+    "DOC (--pdf FILE [--pages A-B] | --layout P)  (PDF pages are A4, landscape for 横)";
 
 } // namespace tsumugi::cli_text

@@ -51,14 +51,13 @@ int cmdAnalyze(Context& c) {
         sort = parseSort(*s);
 
     CLotoDataBase db;
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, c.databasePath());
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
+        throw CommandFailed(loaded.refusal->message);
     const auto startDraw = static_cast<std::int32_t>(*from);
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, startDraw, progress);
-    if (outcome.error)
-        throw CommandFailed(*outcome.error);
+    if (outcome.refusal)
+        throw CommandFailed(outcome.refusal->message);
 
     std::vector<AnalysisRow> rows = analysisRows(outcome.stats);
     if (sort)
@@ -67,11 +66,14 @@ int cmdAnalyze(Context& c) {
     for (const std::string& line : analysisCsvLines(rows))
         c.out << line << "\n";
     if (auto csv = c.args.value("csv"))
-        if (auto error = writeAnalysisExport(c.startFolder / *csv, analysisCsvLines(rows)))
-            throw CommandFailed(*error);
+        if (const Outcome<void> written = writeAnalysisExport(c.startFolder / *csv, analysisCsvLines(rows));
+            !written)
+            throw CommandFailed(written.message());
     if (auto text = c.args.value("text"))
-        if (auto error = writeAnalysisExport(c.startFolder / *text, analysisTextLines(rows, startDraw)))
-            throw CommandFailed(*error);
+        if (const Outcome<void> written =
+                writeAnalysisExport(c.startFolder / *text, analysisTextLines(rows, startDraw));
+            !written)
+            throw CommandFailed(written.message());
     return 0;
 }
 

@@ -35,11 +35,10 @@ int cmdPredictBacktest(Context& c) {
         request.seed = RandomSource::fromClock().next();
 
     CLotoDataBase db;
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, c.databasePath());
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
-    if (const std::string message = checkBacktestStart(db, request); !message.empty())
-        throw CommandFailed(message);
+    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
+        throw CommandFailed(loaded.refusal->message);
+    if (const Outcome<void> checked = checkBacktestStart(db, request); !checked)
+        throw CommandFailed(checked.message());
     if (request.patterns) {
         const PredictionTemplateLoad load =
             loadPredictionTemplates(c.templateFolder(), request.reductionTemplates, request.reductionRead,
@@ -51,16 +50,18 @@ int cmdPredictBacktest(Context& c) {
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{true};
     const BacktestResult result = runBacktest(db, request, progress, keepRunning);
-    if (!result.error.empty())
-        throw CommandFailed(result.error);
+    if (result.refusal)
+        throw CommandFailed(result.refusal->message);
 
     for (const BacktestDraw& draw : result.draws)
         c.out << backtestDrawLine(draw, request.patterns) << "\n";
     for (const std::string& line : backtestSummaryLines(result.summary, request.patterns))
         c.out << line << "\n";
     if (auto csv = c.args.value("csv"))
-        if (auto error = writeAnalysisExport(c.startFolder / *csv, backtestCsvLines(request, result)))
-            throw CommandFailed(*error);
+        if (const Outcome<void> written =
+                writeAnalysisExport(c.startFolder / *csv, backtestCsvLines(request, result));
+            !written)
+            throw CommandFailed(written.message());
     return 0;
 }
 

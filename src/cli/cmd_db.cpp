@@ -15,27 +15,26 @@ namespace {
 // The store as データベースの管理 loads it; a file that cannot be opened, or is no
 // database, ends the command rather than going on with an empty store that a save would
 // then write over it.
-CLotoDataBase loadStore(const Context& c, DrawDatabaseFileResult& loaded) {
+CLotoDataBase loadStore(const Context& c, DrawDatabaseLoad& loaded) {
     CLotoDataBase db;
     loaded = loadDrawDatabaseFile(db, c.databasePath());
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    if (loaded.refusal)
+        throw CommandFailed(loaded.refusal->message);
     return db;
 }
 
 // For a command that will save: a file that did not read cleanly is never written over.
 CLotoDataBase loadStoreToChange(const Context& c) {
-    DrawDatabaseFileResult loaded;
+    DrawDatabaseLoad loaded;
     CLotoDataBase db = loadStore(c, loaded);
-    if (!loaded.saveRefusal.empty())
-        throw CommandFailed(loaded.saveRefusal);
+    if (loaded.saveRefusal)
+        throw CommandFailed(loaded.saveRefusal->message);
     return db;
 }
 
 void saveStore(const Context& c, const CLotoDataBase& db) {
-    const DrawDatabaseFileResult saved = saveDrawDatabaseFile(db, c.databasePath());
-    if (!saved.ok)
-        throw CommandFailed(saved.message);
+    if (const Outcome<void> saved = saveDrawDatabaseFile(db, c.databasePath()); !saved)
+        throw CommandFailed(saved.message());
 }
 
 // A stored text for the terminal: control characters and the backslash escaped, so that
@@ -92,11 +91,11 @@ DrawRecord entryFrom(const std::vector<std::string>& words, std::size_t first) {
 
 int dbList(Context& c) {
     expectWords(c, 1);
-    DrawDatabaseFileResult loaded;
+    DrawDatabaseLoad loaded;
     const CLotoDataBase db = loadStore(c, loaded);
     // Damage is shown, as the dialog shows it, and the list goes on with what was read.
-    if (!loaded.saveRefusal.empty())
-        c.err << loaded.saveRefusal << "\n";
+    if (loaded.saveRefusal)
+        c.err << loaded.saveRefusal->message << "\n";
     for (std::size_t i = 0; i < db.size(); ++i)
         c.out << drawLine(db.row(i)) << "\n";
     return 0;
@@ -106,8 +105,8 @@ int dbAdd(Context& c) {
     expectWords(c, 9);
     const DrawRecord entry = entryFrom(c.args.positional, 1);
     CLotoDataBase db = loadStoreToChange(c);
-    if (auto refusal = addDrawEntry(db, entry))
-        throw CommandFailed(*refusal);
+    if (const Outcome<void> checked = addDrawEntry(db, entry); !checked)
+        throw CommandFailed(checked.message());
     saveStore(c, db);
     return 0;
 }
@@ -124,8 +123,8 @@ int dbChange(Context& c) {
     std::optional<std::size_t> selected;
     if (row >= 1 && static_cast<std::size_t>(row) <= db.size())
         selected = static_cast<std::size_t>(row - 1);
-    if (auto refusal = changeDrawEntry(db, selected, entry))
-        throw CommandFailed(*refusal);
+    if (const Outcome<void> checked = changeDrawEntry(db, selected, entry); !checked)
+        throw CommandFailed(checked.message());
     saveStore(c, db);
     return 0;
 }
@@ -135,12 +134,12 @@ int dbDownload(Context& c) {
     const std::string& drawNumber = c.args.positional[1];
     if (drawNumber.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError("the draw takes digits only: " + drawNumber);
-    if (auto refusal = checkDrawDownloadStart(drawNumber))
-        throw CommandFailed(*refusal);
+    if (const Outcome<void> checked = checkDrawDownloadStart(drawNumber); !checked)
+        throw CommandFailed(checked.message());
     const YearMonth today = todayFor(c);
     const DownloadSettings settings = downloadSettingsFor(c);
-    if (auto refusal = checkDownloadHost(settings))
-        throw CommandFailed(*refusal);
+    if (const Outcome<void> checked = checkDownloadHost(settings); !checked)
+        throw CommandFailed(checked.message());
     std::atomic<int> progress{0};
     const DrawDownloadResult result = downloadDraw(drawNumber, settings, today, progress);
     if (!result.found) {
@@ -164,8 +163,8 @@ int dbUpdate(Context& c) {
     expectWords(c, 1);
     const YearMonth today = todayFor(c);
     const DownloadSettings settings = downloadSettingsFor(c);
-    if (auto refusal = checkDownloadHost(settings))
-        throw CommandFailed(*refusal);
+    if (const Outcome<void> checked = checkDownloadHost(settings); !checked)
+        throw CommandFailed(checked.message());
     CLotoDataBase db = loadStoreToChange(c);
     std::atomic<int> progress{0};
     g_updateRunning.store(true);
@@ -200,9 +199,10 @@ int dbUpdate(Context& c) {
 int dbImport(Context& c) {
     expectWords(c, 2);
     CLotoDataBase db = loadStoreToChange(c);
-    const CsvImportResult result = importDrawsCsvFile(db, c.startFolder / c.args.positional[1]);
-    if (!result.ok)
-        throw CommandFailed(result.message);
+    const Outcome<CsvImportResult> imported = importDrawsCsvFile(db, c.startFolder / c.args.positional[1]);
+    if (!imported)
+        throw CommandFailed(imported.message());
+    const CsvImportResult& result = *imported;
     if (result.added)
         saveStore(c, db);
     c.out << csvImportReport(result);

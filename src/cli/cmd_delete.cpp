@@ -20,8 +20,8 @@ int cmdDelete(Context& c) {
     if (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         throw CommandFailed(common_text::NotAnInteger);
     const int n = static_cast<int>(*number);
-    if (std::string message = deletePattern(doc, n); !message.empty())
-        throw CommandFailed(message);
+    if (const Outcome<void> deleted = deletePattern(doc, n); !deleted)
+        throw CommandFailed(deleted.message());
 
     saveDocument(doc, path);
     c.out << deletionText(n) << "\n";

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
+#include "drawdb/drawdb_texts.h"
 #include "judge/judge_input.h"
 #include "judge/result_fields.h"
 
@@ -30,8 +31,8 @@ DownloadSettings downloadSettingsFor(const Context& c) {
 // checks, then the month pages, prize amounts as the page gives them. Throws
 // CommandFailed when the draw number is refused or the draw was not found.
 DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberText) {
-    if (auto refusal = checkDrawNumberForDownload(drawNumberText))
-        throw CommandFailed(*refusal);
+    if (const Outcome<void> checked = checkDrawNumberForDownload(drawNumberText); !checked)
+        throw CommandFailed(checked.message());
     const YearMonth today = todayFor(c);
     const DownloadSettings settings = downloadSettingsFor(c);
 
@@ -42,7 +43,7 @@ DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberTe
     if (!exchange.found) {
         // The GUI shows the network's own text in a box, then the failed state.
         std::string message = exchange.errorText.empty() ? "" : exchange.errorText + "\n";
-        throw CommandFailed(message + download_text::Failed);
+        throw CommandFailed(message + drawdb_text::DownloadStateFailed);
     }
     return exchange;
 }

@@ -51,14 +51,14 @@ int cmdExtract(Context& c) {
     if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max())
         throw CommandFailed(common_text::NotAnInteger);
     const int target = static_cast<int>(*count);
-    const ExtractionStart start =
+    const Outcome<ExtractionRequest> start =
         axisList ? startAxisExtraction(doc, target, boxes) : startExtraction(doc, target);
-    if (!start.ok())
-        throw CommandFailed(start.message);
+    if (!start)
+        throw CommandFailed(start.message());
 
     RandomSource random = c.random();
     std::atomic<int> progress{20};
-    applyExtraction(doc, runExtractionJob(doc.m_patterns, start.request, random, progress));
+    applyExtraction(doc, runExtractionJob(doc.m_patterns, *start, random, progress));
 
     saveDocument(doc, path);
     c.out << extractionFinishedText(static_cast<int>(doc.m_patterns.size())) << "\n";

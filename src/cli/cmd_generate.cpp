@@ -64,10 +64,11 @@ int cmdGenerate(Context& c) {
     form.generationMode = c.args.flags.count("x6") > 0 ? X6 : Xto6;
     form.addMode = c.args.flags.count("add") > 0;
 
-    GenerationStart start = startGeneration(doc, form);
-    if (!start.ok())
-        throw CommandFailed(start.message);
-    ReductionOptions& rules = start.request.rules;
+    Outcome<GenerationRequest> start = startGeneration(doc, form);
+    if (!start)
+        throw CommandFailed(start.message());
+    GenerationRequest& request = *start;
+    ReductionOptions& rules = request.rules;
     takeRule(c, "tens", 1, 6, rules.tensRuleOn, rules.tensLimit);
     takeRule(c, "consecutive", 1, 5, rules.consecutiveRuleOn, rules.consecutiveLimit);
     takeRule(c, "min", 1, HighestNumber, rules.minimumRuleOn, rules.minimumLimit);
@@ -76,18 +77,19 @@ int cmdGenerate(Context& c) {
     // The count before reduction carries on from the document's, as in one session.
     const std::int32_t candidateTotal = doc.m_countBefore;
     clearForGeneration(doc, form.addMode);
-    TemplateRead templates;
+    std::shared_ptr<const PatternTemplateTable> templates;
     if (form.reductionLevel != 0) {
-        templates = readReductionTemplates(c.templateFolder());
-        if (!templates.loaded)
-            c.err << templates.message << "\n";
+        if (auto read = readReductionTemplates(c.templateFolder()))
+            templates = std::move(*read);
+        else
+            c.err << read.message() << "\n";
     }
-    start.request.templateLoaded = templates.loaded;
+    request.templateLoaded = templates != nullptr;
 
     RandomSource random = c.random();
     std::atomic<int> progress{0};
-    GenerationResult result = runGenerationJob(
-        generationJob(doc, start.request, templates.table, candidateTotal), random, progress);
+    GenerationResult result =
+        runGenerationJob(generationJob(doc, request, std::move(templates), candidateTotal), random, progress);
     applyGeneration(doc, result);
 
     saveDocument(doc, path);

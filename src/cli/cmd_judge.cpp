@@ -90,7 +90,7 @@ int cmdJudge(Context& c) {
     case JudgeStartCheck::Outcome::NoPatterns:
     case JudgeStartCheck::Outcome::BadNumber:
     case JudgeStartCheck::Outcome::Duplicate:
-        throw CommandFailed(check.message);
+        throw CommandFailed(check.refusal->message);
     case JudgeStartCheck::Outcome::DownloadFirst: {
         clearForDownload(doc);
         const DownloadExchange exchange = downloadForMainForm(c, doc.m_drawNumberText);

@@ -52,7 +52,7 @@ int cmdMarkSheet(Context& c) {
     const CTsumugiDoc doc = openDocument(path);
     // The menu command is enabled only while there are patterns.
     if (doc.m_patterns.empty())
-        throw CommandFailed(output_texts::NoPatterns);
+        throw CommandFailed(output_text::NoPatterns);
     const int pageCount = markSheetPageCount(doc.m_patterns.size());
 
     if (layoutPage) {
@@ -65,14 +65,15 @@ int cmdMarkSheet(Context& c) {
     if (auto pages = c.args.value("pages"))
         std::tie(first, last) = pageRange(*pages, pageCount);
 #ifdef TSUMUGI_HAVE_PDF
-    if (auto error =
-            print::writeMarkSheetPdf(c.startFolder / *pdf, doc.m_patterns, doc.m_printSettings, first, last))
-        throw CommandFailed(*error);
+    if (const Outcome<void> written =
+            print::writeMarkSheetPdf(c.startFolder / *pdf, doc.m_patterns, doc.m_printSettings, first, last);
+        !written)
+        throw CommandFailed(written.message());
     return 0;
 #else
     (void)first;
     (void)last;
-    throw CommandFailed(output_texts::PdfNeedsQt);
+    throw CommandFailed(output_text::PdfNeedsQt);
 #endif
 }
 

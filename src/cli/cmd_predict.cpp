@@ -36,13 +36,12 @@ CLotoDataBase analysedStore(const Context& c) {
     if (*from < std::numeric_limits<std::int32_t>::min() || *from > std::numeric_limits<std::int32_t>::max())
         throw UsageError("--from is out of range");
     CLotoDataBase db;
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, c.databasePath());
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
+        throw CommandFailed(loaded.refusal->message);
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, static_cast<std::int32_t>(*from), progress);
-    if (outcome.error)
-        throw CommandFailed(*outcome.error);
+    if (outcome.refusal)
+        throw CommandFailed(outcome.refusal->message);
     applyNumberStats(db, outcome.stats);
     return db;
 }

@@ -21,15 +21,15 @@ int cmdReport(Context& c) {
     TextReport report;
     if (kind == "purchase") {
         if (doc.m_patternText.empty())
-            throw CommandFailed(output_texts::NoPatternText);
+            throw CommandFailed(output_text::NoPatternText);
         report = buildPatternListReport(reportFieldsOf(doc), doc.m_patterns);
     } else {
         if (doc.m_resultText.empty())
-            throw CommandFailed(output_texts::NoResultText);
+            throw CommandFailed(output_text::NoResultText);
         report = buildResultReport(reportFieldsOf(doc), doc.m_patterns, doc.m_prizeRanks);
     }
-    if (auto error = writeTextReport(c.startFolder / *out, report))
-        throw CommandFailed(*error);
+    if (const Outcome<void> written = writeTextReport(c.startFolder / *out, report); !written)
+        throw CommandFailed(written.message());
     return 0;
 }
 

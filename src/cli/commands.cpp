@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "cli/cli_texts.h"
+
 namespace tsumugi::cli {
 
 const std::vector<Command>& commands() {
@@ -22,11 +24,7 @@ const std::vector<Command>& commands() {
          cmdJudge},
         {"download", "--draw N", {"draw"}, {}, cmdDownload},
         {"report", "purchase|result DOC --out FILE", {"out"}, {}, cmdReport},
-        {"marksheet",
-         "DOC (--pdf FILE [--pages A-B] | --layout P)  (PDF pages are A4, landscape for 横)",
-         {"pdf", "pages", "layout"},
-         {},
-         cmdMarkSheet},
+        {"marksheet", cli_text::MarkSheetUsage, {"pdf", "pages", "layout"}, {}, cmdMarkSheet},
         {"db",
          "list | add DRAW N1 N2 N3 N4 N5 N6 BONUS | change ROW DRAW N1 N2 N3 N4 N5 N6 BONUS | download DRAW "
          "| "

@@ -15,16 +15,14 @@ std::filesystem::path documentArgument(const Context& c) {
 CTsumugiDoc openDocument(const std::filesystem::path& path) {
     CTsumugiDoc doc;
     // The print defaults only matter for a damaged file, which fails the command anyway.
-    const DocumentFileResult loaded = loadDocumentFile(doc, path, PrintSettings{});
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    if (const Outcome<void> loaded = loadDocumentFile(doc, path, PrintSettings{}); !loaded)
+        throw CommandFailed(loaded.message());
     return doc;
 }
 
 void saveDocument(CTsumugiDoc& doc, const std::filesystem::path& path) {
-    const DocumentFileResult saved = saveDocumentFile(doc, path);
-    if (!saved.ok)
-        throw CommandFailed(saved.message);
+    if (const Outcome<void> saved = saveDocumentFile(doc, path); !saved)
+        throw CommandFailed(saved.message());
 }
 
 } // namespace tsumugi::cli

@@ -305,22 +305,17 @@ CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes) {
     return result;
 }
 
-CsvImportResult importDrawsCsvFile(CLotoDataBase& db, const std::filesystem::path& csv) {
+Outcome<CsvImportResult> importDrawsCsvFile(CLotoDataBase& db, const std::filesystem::path& csv) {
     std::string bytes;
     try {
         bytes = readFileBytes(csv);
     } catch (const FileError&) {
-        CsvImportResult failed;
-        failed.ok = false;
-        failed.message = drawdb_text::FileOpenFailed;
-        return failed;
+        return Refusal{drawdb_text::FileOpenFailed};
     }
     return importDrawsCsv(db, bytes);
 }
 
 std::string csvImportReport(const CsvImportResult& result) {
-    if (!result.ok)
-        return result.message + "\n";
     std::string report = std::to_string(result.added) + drawdb_text::CsvAddedSuffix + "\n";
     if (result.alreadyStored)
         report += drawdb_text::CsvAlreadyStoredPrefix + std::to_string(result.alreadyStored) +

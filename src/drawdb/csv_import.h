@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "drawdb/database.h"
 
 #include <cstddef>
@@ -20,8 +21,6 @@ struct CsvRefusedLine {
 };
 
 struct CsvImportResult {
-    bool ok = true;      // false when the file could not be read; nothing was added then
-    std::string message; // why, when not ok
     std::size_t added = 0;
     std::size_t alreadyStored = 0; // lines whose draw is stored with the same numbers
     std::vector<CsvRefusedLine> refused;
@@ -33,8 +32,9 @@ struct CsvImportResult {
 // a draw stored with other numbers (the draw number compared by value, the numbers as a
 // set). The caller saves when something was added.
 CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes);
-// The same from a file; a file that cannot be read gives "ファイルオープン失敗".
-CsvImportResult importDrawsCsvFile(CLotoDataBase& db, const std::filesystem::path& csv);
+// The same from a file; a file that cannot be read is refused with "ファイルオープン失敗"
+// and adds nothing.
+Outcome<CsvImportResult> importDrawsCsvFile(CLotoDataBase& db, const std::filesystem::path& csv);
 
 // The report for the user, one line each: the count added, the draws passed over as
 // stored, then the refused lines with their numbers and reasons. Lines end with "\n".

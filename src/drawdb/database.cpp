@@ -260,8 +260,8 @@ std::string damageReason(DrawFileCondition condition) {
     return {};
 }
 
-std::string damageRefusal(DrawFileCondition condition) {
-    return drawdb_text::DamagedPrefix + damageReason(condition) + drawdb_text::DamagedSuffix;
+Refusal damageRefusal(DrawFileCondition condition) {
+    return {drawdb_text::DamagedPrefix + damageReason(condition) + drawdb_text::DamagedSuffix};
 }
 
 // The file's bytes, or nullopt when it cannot be read.
@@ -277,7 +277,7 @@ std::optional<std::string> bytesOfFile(const std::filesystem::path& path) {
 
 } // namespace
 
-DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path) {
+DrawDatabaseLoad loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path) {
     for (std::vector<std::string>* array : db.textArrays())
         array->clear();
     std::error_code ec;
@@ -285,12 +285,12 @@ DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesy
         // A missing database is created empty, never truncated when it exists.
         std::ofstream create(path, std::ios::binary | std::ios::app);
         if (!create)
-            return {false, drawdb_text::FileOpenFailed, {}};
+            return {Refusal{drawdb_text::FileOpenFailed}, std::nullopt};
         return {};
     }
     const std::optional<std::string> bytes = bytesOfFile(path);
     if (!bytes)
-        return {false, drawdb_text::FileOpenFailed, drawdb_text::NotReadRefusal};
+        return {Refusal{drawdb_text::FileOpenFailed}, Refusal{drawdb_text::NotReadRefusal}};
     const DrawFileCondition condition = readDrawDatabaseChecked(db, *bytes);
     if (condition == DrawFileCondition::Clean)
         return {};
@@ -299,35 +299,37 @@ DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesy
             array->clear();
             array->shrink_to_fit();
         }
-        return {false, path.filename().string() + drawdb_text::NotDatabaseSuffix, damageRefusal(condition)};
+        return {Refusal{path.filename().string() + drawdb_text::NotDatabaseSuffix}, damageRefusal(condition)};
     }
     // A cut file, and equally a whole one whose arrays announce different counts, leaves
     // arrays of different lengths: every walk goes by the draw numbers, so the rest follow them.
     equalizeWithinBound(db);
-    return {true, {}, damageRefusal(condition)};
+    return {std::nullopt, damageRefusal(condition)};
 }
 
-std::string refusalToOverwrite(const std::filesystem::path& path) {
+Outcome<void> checkOverwrite(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec)
         return {};
     const std::optional<std::string> bytes = bytesOfFile(path);
     if (!bytes)
-        return drawdb_text::NotReadRefusal;
+        return Refusal{drawdb_text::NotReadRefusal};
     CLotoDataBase check;
     const DrawFileCondition condition = readDrawDatabaseChecked(check, *bytes);
-    return condition == DrawFileCondition::Clean ? std::string() : damageRefusal(condition);
+    if (condition != DrawFileCondition::Clean)
+        return damageRefusal(condition);
+    return {};
 }
 
-DrawDatabaseFileResult saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path) {
-    if (std::string refusal = refusalToOverwrite(path); !refusal.empty())
-        return {false, refusal, refusal};
+Outcome<void> saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path) {
+    if (Outcome<void> overwrite = checkOverwrite(path); !overwrite)
+        return overwrite;
     try {
         writeFileAtomically(path, [&db](std::ostream& out) { writeDrawDatabase(db, out); });
     } catch (const FileError&) {
-        return {false, drawdb_text::FileOpenFailed, {}};
+        return Refusal{drawdb_text::FileOpenFailed};
     } catch (const ArchiveWriteError&) {
-        return {false, drawdb_text::FileOpenFailed, {}};
+        return Refusal{drawdb_text::FileOpenFailed};
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data_files.h"
+#include "common/outcome.h"
 #include "drawdb/drawdb_texts.h"
 
 #include <array>
@@ -127,24 +128,25 @@ bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes);
 // draw-number array (empty texts pad, extra entries go).
 void equalizeDrawArrays(CLotoDataBase& db);
 
-struct DrawDatabaseFileResult {
-    bool ok = true;      // false: nothing was loaded, the store is empty
-    std::string message; // why, when not ok
+// What loading the database file came to. A damaged database still loads what could be
+// read, so the load carries its refusals beside the store it filled.
+struct DrawDatabaseLoad {
+    std::optional<Refusal> refusal; // set when nothing was loaded: the store is empty
     // Set when the file was not read cleanly (or not at all): saving over it is refused,
-    // and this says why. A damaged database still loads what could be read.
-    std::string saveRefusal;
+    // and this says why.
+    std::optional<Refusal> saveRefusal;
 };
 
-// Loads the file, creating it empty when it is missing. A file that cannot be opened gives
-// "ファイルオープン失敗" and an empty store; a file that is plainly not a database is
-// refused the same way with its own message. Damage is reported in saveRefusal.
-DrawDatabaseFileResult loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path);
+// Loads the file, creating it empty when it is missing. A file that cannot be opened is
+// refused with "ファイルオープン失敗" and leaves an empty store; a file that is plainly not
+// a database is refused the same way with its own message. Damage is reported in saveRefusal.
+DrawDatabaseLoad loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path);
 // Saves through a temporary file and a rename, so a failure leaves the old file whole. An
 // existing file that does not read cleanly as a database is never written over: the save
 // is refused with the reason.
-DrawDatabaseFileResult saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path);
-// Why saving over the file at path is refused, or empty when it may be written (it is
-// missing, empty or a clean database).
-std::string refusalToOverwrite(const std::filesystem::path& path);
+Outcome<void> saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path);
+// Whether the file at path may be written over: it is missing, empty or a clean database.
+// Refused with the reason otherwise.
+Outcome<void> checkOverwrite(const std::filesystem::path& path);
 
 } // namespace tsumugi

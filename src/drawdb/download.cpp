@@ -3,6 +3,7 @@
 #include "common/profile.h"
 #include "common/sjis.h"
 #include "common/textnum.h"
+#include "drawdb/drawdb_texts.h"
 #include "drawdb/http.h"
 #include "drawdb/page_scanner.h"
 
@@ -134,12 +135,12 @@ std::vector<std::string> monthPagePaths(YearMonth today) {
     return paths;
 }
 
-std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumberText) {
+Outcome<void> checkDrawNumberForDownload(std::string_view drawNumberText) {
     if (drawNumberText.empty())
-        return std::string(download_text::EnterDrawNumber);
+        return Refusal{drawdb_text::EnterDrawNumber};
     if (atoiRule(drawNumberText) <= 0)
-        return std::string(download_text::BadDrawNumber);
-    return std::nullopt;
+        return Refusal{drawdb_text::DownloadBadDrawNumber};
+    return {};
 }
 
 void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
@@ -148,12 +149,12 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
     exchange.errorText.clear();
     progress.store(0, std::memory_order_relaxed);
     if (settings.host.empty()) {
-        exchange.errorText = download_text::NoHost;
+        exchange.errorText = drawdb_text::NoHost;
         return;
     }
     const std::optional<HostAndPort> server = parseHostSetting(settings.host);
     if (!server) {
-        exchange.errorText = download_text::BadHost + settings.host;
+        exchange.errorText = drawdb_text::BadHost + settings.host;
         return;
     }
 
@@ -179,7 +180,7 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
         // Each page keeps its own limit, but never past the end of the whole search.
         const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count();
         if (left <= 0) {
-            exchange.errorText = download_text::SearchTimedOut;
+            exchange.errorText = drawdb_text::SearchTimedOut;
             return;
         }
         request.totalTimeoutSeconds = std::min<long>(settings.totalTimeoutSeconds, left);
@@ -188,9 +189,10 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
             response = httpGet(request);
         } catch (const HttpError& e) {
             if (!stopped())
-                exchange.errorText = Clock::now() >= deadline
-                                         ? download_text::SearchTimedOut + std::string("（") + e.what() + "）"
-                                         : std::string(e.what());
+                exchange.errorText = Clock::now() >= deadline ? drawdb_text::SearchTimedOut +
+                                                                    std::string(drawdb_text::DetailOpen) +
+                                                                    e.what() + drawdb_text::DetailClose
+                                                              : std::string(e.what());
             return;
         }
         if (endsTheDownload(response.status))

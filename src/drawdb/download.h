@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/common_texts.h"
+#include "common/outcome.h"
 
 #include <array>
 #include <atomic>
@@ -73,8 +73,8 @@ std::optional<YearMonth> yearMonthOfDate(std::string_view isoDate);
 // before, "/miniloto/lt6-h%d%02d.html" with the Heisei year (year - 1988).
 std::vector<std::string> monthPagePaths(YearMonth today);
 
-// Checks of the draw number before a download starts: the message to show, or nullopt.
-std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumberText);
+// Checks of the draw number before a download starts.
+Outcome<void> checkDrawNumberForDownload(std::string_view drawNumberText);
 
 // The download job. Walks the month pages until the draw is found; the scan takes the
 // prize amounts too when readPrizes is set. Leaves found 0 and, where the network
@@ -83,19 +83,5 @@ std::optional<std::string> checkDrawNumberForDownload(std::string_view drawNumbe
 // search early, without a result and without an error text.
 void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
                  bool readPrizes, std::atomic<int>& progress, const std::atomic<bool>* keepRunning = nullptr);
-
-// User texts of the download.
-namespace download_text {
-inline constexpr const char* EnterDrawNumber = "開催回を入力してください。";
-inline constexpr const char* BadDrawNumber = common_text::InvalidValues;
-inline constexpr const char* NoHost =
-    "結果ページのサーバーが設定されていません。メニューの「設定」→「結果ページの取得先...」で"
-    "ホスト名（ホスト名:ポート）を指定してください（設定ファイルの [Download] セクションの Host）。";
-inline constexpr const char* BadHost = "結果ページのサーバーの設定が正しくありません（[Download] Host）: ";
-inline constexpr const char* Connecting = "接続中";
-inline constexpr const char* Done = "ダウンロード完了";
-inline constexpr const char* Failed = "ダウンロード失敗";
-inline constexpr const char* SearchTimedOut = "結果ページの検索が制限時間内に終わりませんでした。";
-} // namespace download_text
 
 } // namespace tsumugi

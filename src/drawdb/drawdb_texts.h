@@ -43,6 +43,33 @@ inline std::string updateLimitText() {
            " 回までです。続きはもう一度 自動更新 を実行してください。";
 }
 
+// The download of one draw's results, for the main form's judgement and the dialog's DL.
+inline constexpr const char* DownloadBadDrawNumber = common_text::InvalidValues;
+inline constexpr const char* NoHost =
+    "結果ページのサーバーが設定されていません。メニューの「設定」→「結果ページの取得先...」で"
+    "ホスト名（ホスト名:ポート）を指定してください（設定ファイルの [Download] セクションの Host）。";
+inline constexpr const char* BadHost = "結果ページのサーバーの設定が正しくありません（[Download] Host）: ";
+// The form's state while it downloads, and after.
+inline constexpr const char* DownloadConnecting = "接続中";
+inline constexpr const char* DownloadFinished = "ダウンロード完了";
+inline constexpr const char* DownloadStateFailed = "ダウンロード失敗";
+inline constexpr const char* SearchTimedOut = "結果ページの検索が制限時間内に終わりませんでした。";
+// The network's failures: the cause for the user, then the library's own words in brackets.
+inline constexpr const char* NetTimedOut = "サーバーの応答がタイムアウトしました。";
+inline constexpr const char* NetHostNotFound = "サーバーが見つかりませんでした。";
+inline constexpr const char* NetProxyNotFound = "プロキシサーバーが見つかりませんでした。";
+inline constexpr const char* NetRefused =
+    "サーバーに接続できませんでした（接続が拒否されたか、到達できません）。";
+inline constexpr const char* NetCut = "サーバーとの通信が途中で切れました。";
+inline constexpr const char* NetStopped = "ダウンロードを中止しました。";
+inline constexpr const char* NetBadAddress = "結果ページのアドレスが正しくありません。";
+inline constexpr const char* NetOther = "ネットワークエラーが発生しました。";
+inline constexpr const char* NetInitFailed = "HTTP の初期化に失敗しました。";
+inline constexpr const char* NetTooLargePrefix = "応答が大きすぎます（";
+inline constexpr const char* NetTooLargeSuffix = " バイトまで）。";
+inline constexpr const char* DetailOpen = "（";
+inline constexpr const char* DetailClose = "）";
+
 // The results-server setting.
 inline constexpr const char* HostDialogTitle = "結果ページの取得先";
 inline constexpr const char* HostPrompt = "結果ページのサーバー（ホスト名 または ホスト名:ポート）：";

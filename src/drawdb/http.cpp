@@ -1,5 +1,7 @@
 #include "drawdb/http.h"
 
+#include "drawdb/drawdb_texts.h"
+
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -44,25 +46,25 @@ struct EasyDeleter {
 std::string networkFailureText(CURLcode code) {
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
-        return "サーバーの応答がタイムアウトしました。";
+        return drawdb_text::NetTimedOut;
     case CURLE_COULDNT_RESOLVE_HOST:
-        return "サーバーが見つかりませんでした。";
+        return drawdb_text::NetHostNotFound;
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return "プロキシサーバーが見つかりませんでした。";
+        return drawdb_text::NetProxyNotFound;
     case CURLE_COULDNT_CONNECT:
-        return "サーバーに接続できませんでした（接続が拒否されたか、到達できません）。";
+        return drawdb_text::NetRefused;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
-        return "サーバーとの通信が途中で切れました。";
+        return drawdb_text::NetCut;
     case CURLE_ABORTED_BY_CALLBACK:
-        return "ダウンロードを中止しました。";
+        return drawdb_text::NetStopped;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
-        return "結果ページのアドレスが正しくありません。";
+        return drawdb_text::NetBadAddress;
     default:
-        return "ネットワークエラーが発生しました。";
+        return drawdb_text::NetOther;
     }
 }
 
@@ -72,7 +74,7 @@ HttpResponse httpGet(const HttpRequest& request) {
     initialiseCurlOnce();
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl)
-        throw HttpError("HTTP の初期化に失敗しました。");
+        throw HttpError(drawdb_text::NetInitFailed);
 
     HttpResponse response;
     BodySink sink{&response.body, request.maxBodyBytes};
@@ -101,11 +103,13 @@ HttpResponse httpGet(const HttpRequest& request) {
 
     const CURLcode code = curl_easy_perform(c);
     if (sink.overCap || code == CURLE_FILESIZE_EXCEEDED)
-        throw HttpError("応答が大きすぎます（" + std::to_string(request.maxBodyBytes) + " バイトまで）。");
+        throw HttpError(drawdb_text::NetTooLargePrefix + std::to_string(request.maxBodyBytes) +
+                        drawdb_text::NetTooLargeSuffix);
     if (code != CURLE_OK) {
         const std::string library =
             errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
-        throw HttpError(networkFailureText(code) + "（" + library + "）");
+        throw HttpError(networkFailureText(code) + drawdb_text::DetailOpen + library +
+                        drawdb_text::DetailClose);
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     return response;

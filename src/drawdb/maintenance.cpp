@@ -8,20 +8,20 @@
 
 namespace tsumugi {
 
-std::optional<std::string> checkDrawEntry(const DrawRecord& entry) {
+Outcome<void> checkDrawEntry(const DrawRecord& entry) {
     std::array<std::int32_t, 7> values{};
     for (std::size_t i = 0; i < 6; ++i)
         values[i] = atoiRule(entry.mainNumbers[i]);
     values[6] = atoiRule(entry.bonusNumber);
     for (std::int32_t v : values)
         if (v < 1 || v > 43)
-            return std::string(drawdb_text::BadNumbers);
+            return Refusal{drawdb_text::BadNumbers};
     // Six different main numbers, and a bonus that is none of them.
     for (std::size_t i = 0; i < 6; ++i)
         for (std::size_t j = i + 1; j < 7; ++j)
             if (values[i] == values[j])
-                return std::string(drawdb_text::DuplicateNumbers);
-    return std::nullopt;
+                return Refusal{drawdb_text::DuplicateNumbers};
+    return {};
 }
 
 namespace {
@@ -43,42 +43,41 @@ DrawRecord withTwoDigitNumbers(const DrawRecord& entry) {
 
 } // namespace
 
-std::optional<std::string> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry) {
-    if (auto refusal = checkDrawEntry(entry))
-        return refusal;
+Outcome<void> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry) {
+    if (Outcome<void> checked = checkDrawEntry(entry); !checked)
+        return checked;
     // The whole store is searched, not only the part before the insertion point: after a
     // 変更 the store need not be in order, and a draw-number text stays unique.
     if (db.findDrawNumberText(entry.drawNumber))
-        return std::string(drawdb_text::DuplicateDraw);
+        return Refusal{drawdb_text::DuplicateDraw};
     db.insertInOrder(withTwoDigitNumbers(entry));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> changeDrawEntry(CLotoDataBase& db, std::optional<std::size_t> row,
-                                           const DrawRecord& entry) {
+Outcome<void> changeDrawEntry(CLotoDataBase& db, std::optional<std::size_t> row, const DrawRecord& entry) {
     if (!row || *row >= db.size())
-        return std::string(drawdb_text::SelectRow);
-    if (auto refusal = checkDrawEntry(entry))
-        return refusal;
+        return Refusal{drawdb_text::SelectRow};
+    if (Outcome<void> checked = checkDrawEntry(entry); !checked)
+        return checked;
     for (std::size_t i = 0; i < db.size(); ++i)
         if (i != *row && db.m_drawNumbers[i] == entry.drawNumber)
-            return std::string(drawdb_text::DuplicateDraw);
+            return Refusal{drawdb_text::DuplicateDraw};
     db.setRow(*row, withTwoDigitNumbers(entry));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> checkDrawDownloadStart(std::string_view drawNumberText) {
+Outcome<void> checkDrawDownloadStart(std::string_view drawNumberText) {
     if (drawNumberText.empty())
-        return std::string(drawdb_text::EnterDrawNumber);
-    return std::nullopt;
+        return Refusal{drawdb_text::EnterDrawNumber};
+    return {};
 }
 
-std::optional<std::string> checkDownloadHost(const DownloadSettings& settings) {
+Outcome<void> checkDownloadHost(const DownloadSettings& settings) {
     if (settings.host.empty())
-        return std::string(download_text::NoHost);
+        return Refusal{drawdb_text::NoHost};
     if (!parseHostSetting(settings.host))
-        return download_text::BadHost + settings.host;
-    return std::nullopt;
+        return Refusal{drawdb_text::BadHost + settings.host};
+    return {};
 }
 
 DrawDownloadResult downloadDraw(const std::string& drawNumberText, const DownloadSettings& settings,

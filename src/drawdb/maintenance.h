@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "drawdb/database.h"
 #include "drawdb/download.h"
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 // The commands of データベースの管理 on a loaded store: 追加, 変更, DL and 自動更新. The
-// dialog and tsumugi-cli both run these; each returns the message to show when it refuses.
+// dialog and tsumugi-cli both run these; each returns a Refusal with the message to show.
 // Saving stays with the caller, which saves once after a change that went through.
 
 namespace tsumugi {
@@ -19,21 +20,20 @@ namespace tsumugi {
 // The checks of the entry fields for 追加 and 変更, in their order: every one of the six
 // numbers and the bonus in 1..43 (by the atoi rule), then no number twice. The draw
 // number is not checked: an empty one sorts as 0.
-std::optional<std::string> checkDrawEntry(const DrawRecord& entry);
+Outcome<void> checkDrawEntry(const DrawRecord& entry);
 
 // 追加: the checks, then a draw-number text already stored anywhere is refused; else the
-// draw goes in before the first stored draw with a greater number. nullopt when added.
-std::optional<std::string> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry);
+// draw goes in before the first stored draw with a greater number. Refused or added.
+Outcome<void> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry);
 
 // 変更 of row (nullopt: nothing selected): the checks, then the draw-number text may not
 // belong to another row; the row is replaced in place, without re-sorting.
-std::optional<std::string> changeDrawEntry(CLotoDataBase& db, std::optional<std::size_t> row,
-                                           const DrawRecord& entry);
+Outcome<void> changeDrawEntry(CLotoDataBase& db, std::optional<std::size_t> row, const DrawRecord& entry);
 
 // Before a DL: the draw number must have been typed.
-std::optional<std::string> checkDrawDownloadStart(std::string_view drawNumberText);
+Outcome<void> checkDrawDownloadStart(std::string_view drawNumberText);
 // Before any download of the dialog: a results server is set and reads as one.
-std::optional<std::string> checkDownloadHost(const DownloadSettings& settings);
+Outcome<void> checkDownloadHost(const DownloadSettings& settings);
 
 // One draw fetched from the results pages (DL).
 struct DrawDownloadResult {

@@ -20,17 +20,16 @@ void renderList(CTsumugiDoc& doc) {
 
 } // namespace
 
-GenerationStart startGeneration(CTsumugiDoc& doc, const FormValues& form) {
-    GenerationStart start;
-    GenerationRequest& request = start.request;
+Outcome<GenerationRequest> startGeneration(CTsumugiDoc& doc, const FormValues& form) {
+    GenerationRequest request;
     request.mode = form.generationMode;
     request.selectCount = form.selectCount;
     request.groupSelectCount = form.groupSelectCount;
     request.reductionLevel = form.reductionLevel;
     request.setCount = form.setCount;
     request.addMode = form.addMode;
-    if (start.message = checkGenerationValues(request); !start.ok())
-        return start;
+    if (Outcome<void> values = checkGenerationValues(request); !values)
+        return values.refusal();
 
     doc.m_numberChecked = form.numberChecked;
     doc.m_selectCount = form.selectCount;
@@ -42,8 +41,9 @@ GenerationStart startGeneration(CTsumugiDoc& doc, const FormValues& form) {
     for (int n = 1; n <= HighestNumber; ++n)
         if (form.numberChecked[static_cast<std::size_t>(n - 1)] != 0)
             request.selected.push_back(n);
-    start.message = checkSelectedCount(request);
-    return start;
+    if (Outcome<void> ticked = checkSelectedCount(request); !ticked)
+        return ticked.refusal();
+    return request;
 }
 
 void clearForGeneration(CTsumugiDoc& doc, bool addMode) {
@@ -56,20 +56,16 @@ void clearForGeneration(CTsumugiDoc& doc, bool addMode) {
     doc.m_countAfter = 0;
 }
 
-TemplateRead readReductionTemplates(const std::filesystem::path& folder) {
-    TemplateRead read;
+Outcome<std::shared_ptr<const PatternTemplateTable>>
+readReductionTemplates(const std::filesystem::path& folder) {
     try {
         auto table = std::make_shared<PatternTemplateTable>();
-        if (loadPatternTemplates(folder / ReductionTemplatesFileName, *table) == TemplateLoad::Missing) {
-            read.message = common_text::FileOpenFailed;
-            return read;
-        }
-        read.table = std::move(table);
-        read.loaded = true;
+        if (loadPatternTemplates(folder / ReductionTemplatesFileName, *table) == TemplateLoad::Missing)
+            return Refusal{common_text::FileOpenFailed};
+        return std::shared_ptr<const PatternTemplateTable>(std::move(table));
     } catch (const std::bad_alloc&) {
-        read.message = common_text::OutOfMemory;
+        return Refusal{common_text::OutOfMemory};
     }
-    return read;
 }
 
 GenerationJob generationJob(const CTsumugiDoc& doc, const GenerationRequest& request,
@@ -97,22 +93,24 @@ void applyGeneration(CTsumugiDoc& doc, GenerationResult& result) {
     doc.setModified();
 }
 
-ExtractionStart startExtraction(const CTsumugiDoc& doc, int extractCount) {
-    ExtractionStart start;
-    start.message = checkExtractionStart(doc, extractCount);
-    start.request.target = extractCount;
-    return start;
+Outcome<ExtractionRequest> startExtraction(const CTsumugiDoc& doc, int extractCount) {
+    if (Outcome<void> checked = checkExtractionStart(doc, extractCount); !checked)
+        return checked.refusal();
+    ExtractionRequest request;
+    request.target = extractCount;
+    return request;
 }
 
-ExtractionStart startAxisExtraction(const CTsumugiDoc& doc, int extractCount,
-                                    const std::array<std::string, 6>& axisBoxes) {
-    ExtractionStart start = startExtraction(doc, extractCount);
-    if (!start.ok())
+Outcome<ExtractionRequest> startAxisExtraction(const CTsumugiDoc& doc, int extractCount,
+                                               const std::array<std::string, 6>& axisBoxes) {
+    Outcome<ExtractionRequest> start = startExtraction(doc, extractCount);
+    if (!start)
         return start;
-    AxisNumbersCheck axis = checkAxisNumbers(doc, axisBoxes);
-    start.message = std::move(axis.message);
-    start.request.useAxis = true;
-    start.request.axisNumbers = std::move(axis.axisNumbers);
+    Outcome<NumberList> axis = checkAxisNumbers(doc, axisBoxes);
+    if (!axis)
+        return axis.refusal();
+    start->useAxis = true;
+    start->axisNumbers = std::move(*axis);
     return start;
 }
 
@@ -128,9 +126,9 @@ void applyExtraction(CTsumugiDoc& doc, PatternList patterns) {
     doc.setModified();
 }
 
-std::string deletePattern(CTsumugiDoc& doc, int number) {
-    if (std::string message = deletePatternByNumber(doc, number); !message.empty())
-        return message;
+Outcome<void> deletePattern(CTsumugiDoc& doc, int number) {
+    if (Outcome<void> removed = deletePatternByNumber(doc, number); !removed)
+        return removed;
     resetResult(doc);
     renderList(doc);
     doc.setModified();

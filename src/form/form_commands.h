@@ -5,6 +5,7 @@
 // the job's result is applied. The front ends keep only the exchange with their controls
 // (or options), the dialogs they show and the way they run a job.
 
+#include "common/outcome.h"
 #include "common/random.h"
 #include "drawdb/download.h"
 #include "judge/judge_input.h"
@@ -37,28 +38,19 @@ struct FormValues {
 
 // --- パターン作成 ---
 
-struct GenerationStart {
-    std::string message;       // the warning to show; "" when the command goes on
-    GenerationRequest request; // the rules still to be taken from the options
-    bool ok() const { return message.empty(); }
-};
-
 // The checks of the mode's counts, then the form state into the document (also when the
-// ticked count is refused next), then the ticked count against the mode's count.
-GenerationStart startGeneration(CTsumugiDoc& doc, const FormValues& form);
+// ticked count is refused next), then the ticked count against the mode's count. A refusal
+// carries the warning to show; else the request, its rules still to be taken from the options.
+Outcome<GenerationRequest> startGeneration(CTsumugiDoc& doc, const FormValues& form);
 
 // After the options were accepted: the result is reset and, without add mode, the lists
 // and both counts are emptied.
 void clearForGeneration(CTsumugiDoc& doc, bool addMode);
 
 // The reduction templates as one run reads them (afresh each run: the job substitutes
-// into its own copy).
-struct TemplateRead {
-    std::shared_ptr<const PatternTemplateTable> table;
-    bool loaded = false;
-    std::string message; // "ファイルオープン失敗" or "メモリ不足エラーです。" when not loaded
-};
-TemplateRead readReductionTemplates(const std::filesystem::path& folder);
+// into its own copy). Refused with "ファイルオープン失敗" or "メモリ不足エラーです。".
+Outcome<std::shared_ptr<const PatternTemplateTable>>
+readReductionTemplates(const std::filesystem::path& folder);
 
 // The generation job's input, copied from the document when it starts.
 struct GenerationJob {
@@ -77,16 +69,11 @@ void applyGeneration(CTsumugiDoc& doc, GenerationResult& result);
 
 // --- 抽出, 軸数字抽出 ---
 
-struct ExtractionStart {
-    std::string message;
-    ExtractionRequest request;
-    bool ok() const { return message.empty(); }
-};
 // 抽出: the count against the list.
-ExtractionStart startExtraction(const CTsumugiDoc& doc, int extractCount);
+Outcome<ExtractionRequest> startExtraction(const CTsumugiDoc& doc, int extractCount);
 // 軸数字抽出, after the count was checked and the axis dialog accepted: its six boxes.
-ExtractionStart startAxisExtraction(const CTsumugiDoc& doc, int extractCount,
-                                    const std::array<std::string, 6>& axisBoxes);
+Outcome<ExtractionRequest> startAxisExtraction(const CTsumugiDoc& doc, int extractCount,
+                                               const std::array<std::string, 6>& axisBoxes);
 // The job on a copy of the list.
 PatternList runExtractionJob(PatternList patterns, const ExtractionRequest& request, RandomSource& random,
                              std::atomic<int>& progress);
@@ -95,9 +82,9 @@ void applyExtraction(CTsumugiDoc& doc, PatternList patterns);
 
 // --- 削除 ---
 
-// Removes pattern `number` (1-based) and resets the result. The message to show, or ""
-// when removed; on a message nothing has changed.
-std::string deletePattern(CTsumugiDoc& doc, int number);
+// Removes pattern `number` (1-based) and resets the result. Refused with the message to
+// show, nothing having changed.
+Outcome<void> deletePattern(CTsumugiDoc& doc, int number);
 
 // --- リセット ---
 

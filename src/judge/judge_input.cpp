@@ -18,7 +18,7 @@ JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberTex
     JudgeStartCheck check;
     if (!hasPatterns) {
         check.outcome = Outcome::NoPatterns;
-        check.message = judge_text::NoPatterns;
+        check.refusal = Refusal{judge_text::NoPatterns};
         return check;
     }
     bool allMainEmpty = true;
@@ -35,7 +35,7 @@ JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberTex
         bad = bad || outOfRange(n);
     if (bad) {
         check.outcome = Outcome::BadNumber;
-        check.message = judge_text::BadNumber;
+        check.refusal = Refusal{judge_text::BadNumber};
         return check;
     }
     for (std::size_t i = 0; i < 6; ++i) {
@@ -44,7 +44,7 @@ JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberTex
             repeated = repeated || check.winning.main[i] == check.winning.main[j];
         if (repeated) {
             check.outcome = Outcome::Duplicate;
-            check.message = judge_text::Duplicate;
+            check.refusal = Refusal{judge_text::Duplicate};
             return check;
         }
     }

@@ -1,6 +1,7 @@
 #include "judge/judgement.h"
 
 #include "common/cpu_features.h"
+#include "judge/judge_texts.h"
 
 #include <algorithm>
 #include <bit>
@@ -170,7 +171,7 @@ std::string renderResultText(const PatternList& patterns, const NumberList& priz
     // Ranks past the end of either list do not pair up and count as no prize.
     const std::size_t paired = std::min(patterns.size(), prizeRanks.size());
     for (std::int32_t rank = 1; rank <= 5; ++rank) {
-        text += "\r\n<" + std::to_string(rank) + "等>\r\n";
+        text += "\r\n<" + std::to_string(rank) + judge_text::RankHeadingSuffix + "\r\n";
         bool any = false;
         for (std::size_t i = 0; i < paired; ++i) {
             if (prizeRanks[i] != rank)
@@ -179,7 +180,7 @@ std::string renderResultText(const PatternList& patterns, const NumberList& priz
             any = true;
         }
         if (!any)
-            text += "なし\r\n";
+            text += std::string(judge_text::NoTickets) + "\r\n";
     }
     return text;
 }

@@ -2,12 +2,11 @@
 
 #include "common/common_texts.h"
 
-// The texts of printing and the reports, shared by the desktop program and tsumugi-cli.
-namespace tsumugi::output_texts {
+// The texts of the reports and the mark sheets, shared by the desktop program and tsumugi-cli.
+namespace tsumugi::output_text {
 
 // The export route: the chosen file could not be created or written.
 inline constexpr const char* ExportFailed = common_text::ErrorOccurred;
-inline constexpr const char* TextFileFilter = "テキストファイル(*.txt)";
 // The print route's temporary files, in the start folder.
 inline constexpr const char* PatternListFileName = "購入パターンリスト.txt";
 inline constexpr const char* ResultFileName = "結果.txt";
@@ -18,29 +17,25 @@ inline constexpr const char* NoPatternText = "購入パターンリストがあ�
 inline constexpr const char* NoResultText = "結果がありません。";
 inline constexpr const char* PdfNeedsQt = "PDF output needs the Qt build of tsumugi-cli.";
 
-// The print settings dialog.
-inline constexpr const char* PrintSettingsTitle = "印刷設定";
-inline constexpr const char* SheetOrientationGroup = "マークシートの向き";
-inline constexpr const char* Portrait = "縦";
-inline constexpr const char* Landscape = "横";
-inline constexpr const char* PositionGroup = "印刷位置の設定";
-inline constexpr const char* OffsetXLabel = "全体の印刷位置を左右にずらす（0.1mm単位）";
-inline constexpr const char* OffsetXNote = "（正の値は右へ、負の値は左へ）";
-inline constexpr const char* OffsetYLabel = "全体の印刷位置を上下にずらす（0.1mm単位）";
-inline constexpr const char* OffsetYNote = "（正の値は下へ、負の値は上へ）";
-inline constexpr const char* OptionsGroup = "印刷オプション";
-inline constexpr const char* PrintUnitMark = "各口数を印刷する";
-inline constexpr const char* PrintContinuationMark = "継続回数を印刷する";
-inline constexpr const char* PrintIndex = "インデックス（ページ番号とパターン番号）を印刷する";
-inline constexpr const char* RestoreDefaults = "デフォルトに戻す";
-inline constexpr const char* Preview = "プレビュー";
-inline constexpr const char* Ok = "OK";
-inline constexpr const char* Cancel = "キャンセル";
-inline constexpr const char* NotAnInteger = common_text::NotAnInteger;
-// %1 and %2 are the ends of the range.
-inline constexpr const char* OutOfRange = common_text::OutOfRange;
+// The text reports. 購入パターンリスト: "第　<draw>　回　　ロト6　　購入パターンリスト", then
+// "購入パターン数：<n>口　　購入金額：<yen>円" and the list.
+inline constexpr const char* TitlePrefix = "第　";
+inline constexpr const char* PatternListTitleSuffix = "　回　　ロト6　　購入パターンリスト\n\n";
+inline constexpr const char* PatternCountPrefix = "購入パターン数：";
+inline constexpr const char* PurchaseAmountPrefix = "口　　購入金額：";
+inline constexpr const char* YenSuffix = "円";
+// 結果: the title, the winning numbers, the amounts by rank "　<k>等：<prize>円　×　<n>口　＝　<won>円",
+// the total, then the tickets under each rank heading "<<k>等>", or "なし".
+inline constexpr const char* ResultTitleSuffix = "　回　　ロト6　　結果\n\n";
+inline constexpr const char* WinningMainPrefix = "当選数字：\n　本数字：";
+inline constexpr const char* WinningBonusPrefix = "　ボーナス数字：[";
+inline constexpr const char* AmountsHeading = "当選金額：\n";
+inline constexpr const char* AmountIndent = "　";
+inline constexpr const char* RankSuffix = "等：";
+inline constexpr const char* AmountTimes = "円　×　";
+inline constexpr const char* AmountEquals = "口　＝　";
+inline constexpr const char* TotalPrefix = "　合計：";
+inline constexpr const char* RankHeadingSuffix = "等>";
+inline constexpr const char* NoTickets = "なし";
 
-// The preview command of the 印刷 submenu.
-inline constexpr const char* MarkSheetPreview = "マークシート印刷プレビュー";
-
-} // namespace tsumugi::output_texts
+} // namespace tsumugi::output_text

@@ -39,10 +39,12 @@ ReportFields reportFieldsOf(const CTsumugiDoc& doc) {
 TextReport buildPatternListReport(const ReportFields& fields, const PatternList& patterns) {
     TextReport report;
     report.push_back("\n");
-    report.push_back("第　" + fields.drawNumberText + "　回　　ロト6　　購入パターンリスト\n\n");
+    report.push_back(output_text::TitlePrefix + fields.drawNumberText + output_text::PatternListTitleSuffix);
     std::string body =
-        "購入パターン数：" + std::to_string(patterns.size()) + "口　　購入金額：" +
-        groupThousands(std::to_string(static_cast<unsigned long long>(patterns.size()) * 200)) + "円\n\n";
+        output_text::PatternCountPrefix + std::to_string(patterns.size()) +
+        output_text::PurchaseAmountPrefix +
+        groupThousands(std::to_string(static_cast<unsigned long long>(patterns.size()) * 200)) +
+        output_text::YenSuffix + "\n\n";
     body.reserve(body.size() + patterns.size() * 39);
     for (std::size_t i = 0; i < patterns.size(); ++i)
         appendPatternLine(body, i + 1, patterns[i]);
@@ -54,25 +56,26 @@ TextReport buildResultReport(const ReportFields& f, const PatternList& patterns,
                              const NumberList& prizeRanks) {
     TextReport report;
     report.push_back("\n");
-    report.push_back("第　" + f.drawNumberText + "　回　　ロト6　　結果\n\n");
+    report.push_back(output_text::TitlePrefix + f.drawNumberText + output_text::ResultTitleSuffix);
 
-    std::string numbers = "当選数字：\n　本数字：";
+    std::string numbers = output_text::WinningMainPrefix;
     for (std::size_t i = 0; i < 6; ++i)
         numbers += (i ? " [" : "[") + f.winningNumberText[i] + "]";
-    numbers += "　ボーナス数字：[" + f.bonusNumberText + "]\n\n";
+    numbers += output_text::WinningBonusPrefix + f.bonusNumberText + "]\n\n";
     report.push_back(std::move(numbers));
 
-    std::string table = "当選金額：\n";
+    std::string table = output_text::AmountsHeading;
     for (std::size_t k = 0; k < 5; ++k)
-        table += "　" + std::to_string(k + 1) + "等：" + f.prizeAmountText[k] + "円　×　" +
-                 std::to_string(f.winnerCount[k]) + "口　＝　" + f.winAmountText[k] + "円\n";
-    table += "　合計：" + f.winAmountText[5] + "円\n\n";
+        table += output_text::AmountIndent + std::to_string(k + 1) + output_text::RankSuffix +
+                 f.prizeAmountText[k] + output_text::AmountTimes + std::to_string(f.winnerCount[k]) +
+                 output_text::AmountEquals + f.winAmountText[k] + output_text::YenSuffix + "\n";
+    table += output_text::TotalPrefix + f.winAmountText[5] + output_text::YenSuffix + "\n\n";
     report.push_back(std::move(table));
 
     std::string winners;
     if (!prizeRanks.empty()) {
         for (std::int32_t rank = 1; rank <= 5; ++rank) {
-            winners += "\n<" + std::to_string(rank) + "等>\n";
+            winners += "\n<" + std::to_string(rank) + output_text::RankHeadingSuffix + "\n";
             bool any = false;
             for (std::size_t i = 0; i < patterns.size(); ++i) {
                 // A pattern past the end of the ranks was added after the judgement.
@@ -82,7 +85,7 @@ TextReport buildResultReport(const ReportFields& f, const PatternList& patterns,
                 any = true;
             }
             if (!any)
-                winners += "なし\n";
+                winners += std::string(output_text::NoTickets) + "\n";
         }
     }
     report.push_back(std::move(winners));
@@ -100,18 +103,18 @@ std::string encodeTextReport(const TextReport& report) {
     return utf8ToCp932(text);
 }
 
-std::optional<std::string> writeTextReport(const std::filesystem::path& path, const TextReport& report) {
+Outcome<void> writeTextReport(const std::filesystem::path& path, const TextReport& report) {
     try {
         const std::string bytes = encodeTextReport(report);
         writeFileAtomically(path, [&](std::ostream& out) {
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         });
     } catch (const FileError&) {
-        return std::string(output_texts::ExportFailed);
+        return Refusal{output_text::ExportFailed};
     } catch (const std::bad_alloc&) {
-        return std::string(output_texts::ExportFailed);
+        return Refusal{output_text::ExportFailed};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tsumugi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "patterns/document.h"
 #include "patterns/pattern.h"
 
@@ -38,7 +39,7 @@ TextReport buildResultReport(const ReportFields& fields, const PatternList& patt
 std::string encodeTextReport(const TextReport& report);
 
 // Writes the report to path, replacing any file there, through a temporary file so a
-// failed write leaves no partial report behind. The user's message on failure.
-std::optional<std::string> writeTextReport(const std::filesystem::path& path, const TextReport& report);
+// failed write leaves no partial report behind. Refused with the user's message.
+Outcome<void> writeTextReport(const std::filesystem::path& path, const TextReport& report);
 
 } // namespace tsumugi

@@ -2,16 +2,13 @@
 
 #include "common/archive.h"
 #include "common/files.h"
+#include "patterns/patterns_texts.h"
 
 #include <new>
 
 namespace tsumugi {
 
 namespace {
-
-const char* const MessageFormat = "予期しないファイル形式です。";
-const char* const MessageOpenFailed = "ドキュメントを開くことに失敗しました。";
-const char* const MessageSaveFailed = "ドキュメントの保存に失敗しました。";
 
 constexpr std::size_t PatternBytes = 6 * 4;
 
@@ -121,16 +118,16 @@ void readDocument(CTsumugiDoc& doc, std::string_view bytes) {
     doc.m_prizeRanks = std::move(ranks);
 }
 
-DocumentFileResult loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
-                                    const PrintSettings& printDefaults) {
+Outcome<void> loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
+                               const PrintSettings& printDefaults) {
     std::string bytes;
     try {
         bytes = readFileBytes(path);
     } catch (const FileError& e) {
         // The document stays as it was when the file cannot even be read.
         if (e.kind() == FileError::Kind::Other)
-            return {false, MessageOpenFailed};
-        return {false, e.what()};
+            return Refusal{patterns_text::DocumentOpenFailed};
+        return Refusal{e.what()};
     }
 
     doc.clearContents();
@@ -138,29 +135,29 @@ DocumentFileResult loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::pat
         readDocument(doc, bytes);
     } catch (const ArchiveFormatError&) {
         doc.initNew(printDefaults);
-        return {false, MessageFormat};
+        return Refusal{patterns_text::UnexpectedFormat};
     } catch (const std::bad_alloc&) {
         doc.initNew(printDefaults);
-        return {false, MessageOpenFailed};
+        return Refusal{patterns_text::DocumentOpenFailed};
     } catch (const std::exception&) {
         doc.initNew(printDefaults);
-        return {false, MessageOpenFailed};
+        return Refusal{patterns_text::DocumentOpenFailed};
     }
     doc.setModified(false);
     return {};
 }
 
-DocumentFileResult saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path) {
+Outcome<void> saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path) {
     try {
         writeFileAtomically(path, [&doc](std::ostream& out) { writeDocument(doc, out); });
     } catch (const FileError& e) {
         // A missing folder or a refused access is named; a write that failed part-way
         // (a full disk) is the plain failure.
         if (e.kind() == FileError::Kind::Other)
-            return {false, MessageSaveFailed};
-        return {false, e.what()};
+            return Refusal{patterns_text::DocumentSaveFailed};
+        return Refusal{e.what()};
     } catch (const std::exception&) {
-        return {false, MessageSaveFailed};
+        return Refusal{patterns_text::DocumentSaveFailed};
     }
     doc.setModified(false);
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "patterns/document.h"
 
 #include <filesystem>
@@ -17,17 +18,12 @@ void writeDocument(const CTsumugiDoc& doc, std::ostream& out);
 // their values.
 void readDocument(CTsumugiDoc& doc, std::string_view bytes);
 
-// What opening or saving a document file came to, with the user's message on failure.
-struct DocumentFileResult {
-    bool ok = true;
-    std::string message;
-};
-
 // Open: reads the file into doc. A file that cannot be opened leaves doc as it was; a
 // file that cannot be read to the end leaves doc initialised as new (with printDefaults).
-DocumentFileResult loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
-                                    const PrintSettings& printDefaults);
+// Either is refused with the user's message.
+Outcome<void> loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
+                               const PrintSettings& printDefaults);
 // Save: writes through a temporary file and a rename; clears the modified flag on success.
-DocumentFileResult saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path);
+Outcome<void> saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path);
 
 } // namespace tsumugi

@@ -1,6 +1,7 @@
 #include "patterns/extraction.h"
 
 #include "common/textnum.h"
+#include "patterns/patterns_texts.h"
 #include "patterns/position_tree.h"
 
 #include <algorithm>
@@ -163,44 +164,35 @@ NumberList axisHits(const PatternList& patterns, const NumberList& axisNumbers) 
     return hits;
 }
 
-std::string checkExtractionStart(const CTsumugiDoc& doc, int extractCount) {
+Outcome<void> checkExtractionStart(const CTsumugiDoc& doc, int extractCount) {
     if (doc.m_patterns.empty())
-        return ExtractionText::NoPatterns;
+        return Refusal{patterns_text::NoPatterns};
     if (extractCount < 1)
-        return ExtractionText::BadNumber;
+        return Refusal{patterns_text::BadNumber};
     if (static_cast<std::size_t>(extractCount) >= doc.m_patterns.size())
-        return ExtractionText::CountNotBelowPatterns;
+        return Refusal{patterns_text::CountNotBelowPatterns};
     return {};
 }
 
-AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts) {
-    AxisNumbersCheck check;
-    if (std::all_of(boxTexts.begin(), boxTexts.end(), [](const std::string& t) { return t.empty(); })) {
-        check.message = ExtractionText::NoAxisNumbers;
-        return check;
-    }
+Outcome<NumberList> checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts) {
+    if (std::all_of(boxTexts.begin(), boxTexts.end(), [](const std::string& t) { return t.empty(); }))
+        return Refusal{patterns_text::NoAxisNumbers};
     std::array<std::int32_t, 6> values{};
     for (std::size_t i = 0; i < 6; ++i)
         values[i] = atoiRule(boxTexts[i]);
     const bool anyPositive = std::any_of(values.begin(), values.end(), [](std::int32_t v) { return v >= 1; });
     const bool allAbove =
         std::all_of(values.begin(), values.end(), [](std::int32_t v) { return v > HighestNumber; });
-    if (!anyPositive || allAbove) {
-        check.message = ExtractionText::AxisNumbersInvalid;
-        return check;
-    }
+    if (!anyPositive || allAbove)
+        return Refusal{patterns_text::AxisNumbersInvalid};
     NumberList axis;
     for (std::int32_t v : values)
         if (v != 0)
             axis.push_back(v);
-    for (std::int32_t v : axis) {
-        if (v < 1 || v > HighestNumber || doc.m_numberChecked[static_cast<std::size_t>(v - 1)] == 0) {
-            check.message = ExtractionText::AxisNotTicked;
-            return check;
-        }
-    }
-    check.axisNumbers = std::move(axis);
-    return check;
+    for (std::int32_t v : axis)
+        if (v < 1 || v > HighestNumber || doc.m_numberChecked[static_cast<std::size_t>(v - 1)] == 0)
+            return Refusal{patterns_text::AxisNotTicked};
+    return axis;
 }
 
 PatternList extractPatterns(PatternList patterns, const ExtractionRequest& request, RandomSource& random,
@@ -236,22 +228,22 @@ void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSou
 }
 
 std::string extractionRunningText(int target) {
-    return std::to_string(target) + "口抽出中";
+    return std::to_string(target) + patterns_text::ExtractingSuffix;
 }
 
 std::string extractionFinishedText(int remaining) {
-    return std::to_string(remaining) + "口抽出完了";
+    return std::to_string(remaining) + patterns_text::ExtractedSuffix;
 }
 
 std::string deletionText(int number) {
-    return std::to_string(number) + "番を削除しました";
+    return std::to_string(number) + patterns_text::DeletedSuffix;
 }
 
-std::string deletePatternByNumber(CTsumugiDoc& doc, int number) {
+Outcome<void> deletePatternByNumber(CTsumugiDoc& doc, int number) {
     if (doc.m_patterns.empty())
-        return ExtractionText::NoPatterns;
+        return Refusal{patterns_text::NoPatterns};
     if (number < 1 || static_cast<std::size_t>(number) > doc.m_patterns.size())
-        return ExtractionText::BadNumber;
+        return Refusal{patterns_text::BadNumber};
     doc.m_patterns.erase(doc.m_patterns.begin() + (number - 1));
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/common_texts.h"
+#include "common/outcome.h"
 #include "common/random.h"
 #include "patterns/document.h"
 
@@ -11,16 +11,6 @@
 #include <vector>
 
 namespace tsumugi {
-
-// The texts extraction and deletion show, in one place.
-namespace ExtractionText {
-inline constexpr const char* NoPatterns = "パターンを作成してください。";
-inline constexpr const char* BadNumber = common_text::InvalidNumber;
-inline constexpr const char* CountNotBelowPatterns = "作成されたパターン数より少ない口数を入力してください。";
-inline constexpr const char* NoAxisNumbers = "軸数字を指定してください。";
-inline constexpr const char* AxisNumbersInvalid = "数字が正しく入力されていません。";
-inline constexpr const char* AxisNotTicked = "パターン作成に使用していない数字は軸数字に指定できません。";
-} // namespace ExtractionText
 
 // The extraction job's input, filled before the job starts.
 struct ExtractionRequest {
@@ -40,17 +30,13 @@ struct ExtractionTrace {
 // For each pattern, how many (axis number, entry) pairs are equal.
 NumberList axisHits(const PatternList& patterns, const NumberList& axisNumbers);
 
-// The checks of "抽出" (and the first checks of "軸数字抽出") before anything changes:
-// the message to show, or "" when the job may start. Afterwards 1 <= count < patterns.
-std::string checkExtractionStart(const CTsumugiDoc& doc, int extractCount);
+// The checks of "抽出" (and the first checks of "軸数字抽出") before anything changes,
+// refused with the message to show. Once through, 1 <= count < patterns.
+Outcome<void> checkExtractionStart(const CTsumugiDoc& doc, int extractCount);
 
 // The checks of the axis numbers typed in the axis dialog's six boxes, in their order.
-struct AxisNumbersCheck {
-    std::string message;    // "" when accepted
-    NumberList axisNumbers; // the non-zero values in box order, when accepted
-    bool ok() const { return message.empty(); }
-};
-AxisNumbersCheck checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts);
+// Accepted, the non-zero values in box order.
+Outcome<NumberList> checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts);
 
 // The extraction job on a copy of the list: returns request.target of its patterns.
 // Keeping more than half removes patterns at random and keeps the order; otherwise
@@ -68,8 +54,8 @@ std::string extractionRunningText(int target);     // "%d口抽出中"
 std::string extractionFinishedText(int remaining); // "%d口抽出完了"
 std::string deletionText(int number);              // "%d番を削除しました"
 
-// "削除": removes pattern `number` (1-based). Returns the message to show, or "" when the
-// pattern was removed; on a message nothing has changed.
-std::string deletePatternByNumber(CTsumugiDoc& doc, int number);
+// "削除": removes pattern `number` (1-based). Refused with the message to show, nothing
+// having changed.
+Outcome<void> deletePatternByNumber(CTsumugiDoc& doc, int number);
 
 } // namespace tsumugi

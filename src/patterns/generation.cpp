@@ -3,6 +3,7 @@
 #include "common/common_texts.h"
 #include "patterns/duplicates.h"
 #include "patterns/elimination.h"
+#include "patterns/patterns_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -163,20 +164,22 @@ void expandCombinations(const NumberList& selected, int n, PatternList& out) {
     }
 }
 
-std::string checkGenerationValues(const GenerationRequest& request) {
+Outcome<void> checkGenerationValues(const GenerationRequest& request) {
     const bool valid = request.mode == X6
                            ? request.groupSelectCount >= 6 && request.groupSelectCount <= HighestNumber &&
                                  request.setCount >= 0 && request.setCount <= 100
                            : request.selectCount >= 6 && request.selectCount <= 20 &&
                                  request.reductionLevel >= 0 && request.reductionLevel <= 3;
-    return valid ? std::string() : std::string(common_text::InvalidValues);
+    if (!valid)
+        return Refusal{common_text::InvalidValues};
+    return {};
 }
 
-std::string checkSelectedCount(const GenerationRequest& request) {
+Outcome<void> checkSelectedCount(const GenerationRequest& request) {
     const int required = request.mode == X6 ? request.groupSelectCount : request.selectCount;
     if (static_cast<int>(request.selected.size()) == required)
         return {};
-    return std::to_string(required) + "個の数字を選択してください。";
+    return Refusal{std::to_string(required) + patterns_text::SelectNumbersSuffix};
 }
 
 GenerationResult generatePatterns(PatternList patterns, const GenerationRequest& request,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "common/random.h"
 #include "patterns/document.h"
 #include "patterns/exclusion.h"
@@ -34,12 +35,12 @@ struct GenerationState {
 // their positions: C(n, 6) patterns, ascending when the selection is.
 void expandCombinations(const NumberList& selected, int n, PatternList& out);
 
-// The start's two checks, each returning the message to show or "" when it passes. The
+// The start's two checks, each refused with the message to show. The
 // first checks the counts and ranges of the chosen mode ("入力された値は正しくありません。");
 // the second, made after the form state is copied into the document, that as many
 // numbers are ticked as the mode's count asks for ("%d個の数字を選択してください。").
-std::string checkGenerationValues(const GenerationRequest& request);
-std::string checkSelectedCount(const GenerationRequest& request);
+Outcome<void> checkGenerationValues(const GenerationRequest& request);
+Outcome<void> checkSelectedCount(const GenerationRequest& request);
 
 // What a run came to, beyond the document's lists.
 struct GenerationOutcome {

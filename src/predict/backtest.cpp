@@ -3,7 +3,6 @@
 #include "analysis/statistics.h"
 #include "common/textnum.h"
 #include "judge/judgement.h"
-#include "predict/backtest_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_jobs.h"
 
@@ -92,7 +91,7 @@ public:
 
         const std::int32_t target = out.drawNumber;
         if (target <= latestDrawNumber(m_store)) {
-            out.skipped = backtest_text::OutOfOrder;
+            out.skipped = predict_text::OutOfOrder;
             return true;
         }
         const ReferenceDraw reference = FindReferenceDraw(m_store, target);
@@ -139,22 +138,22 @@ private:
 
 } // namespace
 
-std::string checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& request) {
+Outcome<void> checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& request) {
     const PredictionOptions& o = request.options;
     if (request.lastDraws == 0)
-        return backtest_text::NoLastDraws;
+        return Refusal{predict_text::NoLastDraws};
     if (request.patterns && request.patternCount == 0)
-        return predict_text::NoPatternCount;
+        return Refusal{predict_text::NoPatternCount};
     if (request.lastDraws < 0 || request.top < 1 || request.top > PredictionNumbers ||
         o.m_frequentCount < 0 || o.m_frequentCount > 6 || o.m_rareCount < 0 || o.m_rareCount > 6 ||
         (request.patterns && (request.patternCount < 0 || request.patternCount > 100)))
-        return predict_text::InvalidInput;
-    const AnalysisStart start = findAnalysisStart(db, request.startDraw);
-    if (start.error)
-        return *start.error;
-    const std::size_t testable = testableDraws(db, *start.startIndex);
+        return Refusal{predict_text::InvalidInput};
+    const Outcome<std::size_t> start = findAnalysisStart(db, request.startDraw);
+    if (!start)
+        return start.refusal();
+    const std::size_t testable = testableDraws(db, *start);
     if (static_cast<std::size_t>(request.lastDraws) > testable)
-        return format(backtest_text::TooManyDraws, static_cast<int>(testable));
+        return Refusal{format(predict_text::TooManyDraws, static_cast<int>(testable))};
     return {};
 }
 
@@ -510,11 +509,12 @@ BacktestResult runBacktest(const CLotoDataBase& db, const BacktestRequest& reque
                            std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
     BacktestResult result;
     progress = 0;
-    const AnalysisStart start = findAnalysisStart(db, request.startDraw);
-    if (!start.startIndex || request.lastDraws <= 0)
+    const Outcome<std::size_t> start = findAnalysisStart(db, request.startDraw);
+    if (!start || request.lastDraws <= 0)
         return result;
+    const std::size_t startIndex = *start;
     const std::size_t count =
-        std::min(static_cast<std::size_t>(request.lastDraws), testableDraws(db, *start.startIndex));
+        std::min(static_cast<std::size_t>(request.lastDraws), testableDraws(db, startIndex));
     const std::size_t first = db.size() - count;
 
     std::vector<BacktestDraw> draws(count);
@@ -525,7 +525,7 @@ BacktestResult runBacktest(const CLotoDataBase& db, const BacktestRequest& reque
 
     auto work = [&] {
         try {
-            DrawTester tester(db, request, *start.startIndex);
+            DrawTester tester(db, request, startIndex);
             while (keepRunning.load(std::memory_order_relaxed)) {
                 const std::size_t k = next.fetch_add(1);
                 if (k >= count)
@@ -554,7 +554,7 @@ BacktestResult runBacktest(const CLotoDataBase& db, const BacktestRequest& reque
         helper.join();
 
     if (outOfMemory) {
-        result.error = predict_text::OutOfMemory;
+        result.refusal = Refusal{predict_text::OutOfMemory};
         return result;
     }
     for (std::size_t k = 0; k < count; ++k) {
@@ -601,11 +601,11 @@ namespace {
 std::string verdict(const char* test, const BacktestTest& t) {
     std::string line = std::string(test) + " ";
     if (!t.tested)
-        return line + backtest_text::NoVariance;
+        return line + predict_text::NoVariance;
     line += "z=" + formatDecimal(t.z, 2) + " p=" + formatDecimal(t.p, 3) + " ";
     if (!t.significant)
-        return line + backtest_text::WithinChance;
-    return line + (t.z > 0 ? backtest_text::BetterThanChance : backtest_text::WorseThanChance);
+        return line + predict_text::WithinChance;
+    return line + (t.z > 0 ? predict_text::BetterThanChance : predict_text::WorseThanChance);
 }
 
 } // namespace
@@ -614,7 +614,7 @@ std::vector<std::string> backtestSummaryLines(const BacktestSummary& s, bool pat
     std::vector<std::string> lines;
     lines.push_back("mean=" + formatDecimal(s.hits.mean, 3) +
                     " baseline=" + formatDecimal(s.hits.baseline, 3));
-    lines.push_back(verdict(backtest_text::HitsTest, s.hits));
+    lines.push_back(verdict(predict_text::HitsTest, s.hits));
     if (!patterns)
         return lines;
     lines.push_back("tickets3-mean=" + formatDecimal(s.tickets3.mean, 3) +
@@ -625,8 +625,8 @@ std::vector<std::string> backtestSummaryLines(const BacktestSummary& s, bool pat
         ranks += " " + std::to_string(r + 1) + "=" + std::to_string(s.winners[r]) + "/" +
                  formatDecimal(s.winnerBaseline[r], 3);
     lines.push_back(ranks);
-    lines.push_back(verdict(backtest_text::TicketsTest, s.tickets3));
-    lines.push_back(verdict(backtest_text::PrizeDrawsTest, s.prizeDraws));
+    lines.push_back(verdict(predict_text::TicketsTest, s.tickets3));
+    lines.push_back(verdict(predict_text::PrizeDrawsTest, s.prizeDraws));
     return lines;
 }
 
@@ -636,35 +636,34 @@ std::string backtestBonusLine(const BacktestSummary& s) {
 }
 
 std::vector<std::string> backtestOptionLines(const BacktestRequest& r) {
-    auto onOff = [](bool on) { return on ? "あり" : "なし"; };
-    auto count = [](bool on, int n) { return on ? std::to_string(n) + "個" : std::string("なし"); };
+    namespace t = predict_text;
+    auto onOff = [](bool on) { return on ? t::On : t::Off; };
+    auto count = [](bool on, int n) { return on ? std::to_string(n) + t::Pieces : std::string(t::Off); };
+    auto used = [](bool read) { return read ? t::Used : t::Off; };
     const PredictionOptions& o = r.options;
     std::vector<std::string> lines;
-    lines.push_back("分析開始回：第" + std::to_string(r.startDraw) + "回");
-    lines.push_back("検証回数：直近" + std::to_string(r.lastDraws) + "回");
-    lines.push_back("上位の数字：" + std::to_string(r.top) + "個");
-    lines.push_back(std::string("周期予想法：") + onOff(o.m_cycleMethod));
-    lines.push_back(std::string("消去予想法：") + onOff(o.m_eliminationMethod));
-    lines.push_back(std::string("前回の数字は除外する：") + onOff(o.m_excludePrevious));
-    lines.push_back("出現回数が多い数字を除外する：" + count(o.m_excludeFrequent, o.m_frequentCount));
-    lines.push_back("出現回数が少ない数字を除外する：" + count(o.m_excludeRare, o.m_rareCount));
+    lines.push_back(t::StartDrawPrefix + std::to_string(r.startDraw) + t::DrawSuffix);
+    lines.push_back(t::LastDrawsPrefix + std::to_string(r.lastDraws) + t::DrawSuffix);
+    lines.push_back(t::TopPrefix + std::to_string(r.top) + t::Pieces);
+    lines.push_back(std::string(t::CycleMethodPrefix) + onOff(o.m_cycleMethod));
+    lines.push_back(std::string(t::EliminationMethodPrefix) + onOff(o.m_eliminationMethod));
+    lines.push_back(std::string(t::ExcludePreviousPrefix) + onOff(o.m_excludePrevious));
+    lines.push_back(t::ExcludeFrequentPrefix + count(o.m_excludeFrequent, o.m_frequentCount));
+    lines.push_back(t::ExcludeRarePrefix + count(o.m_excludeRare, o.m_rareCount));
     if (r.patterns) {
-        lines.push_back("予想パターン数：" + std::to_string(r.patternCount) + "個");
-        lines.push_back(std::string(predict_text::ReductionTemplateFile) + "：" +
-                        (r.reductionRead ? "使用" : "なし"));
-        lines.push_back(std::string(predict_text::PredictionTemplateFile) + "：" +
-                        (r.predictionRead ? "使用" : "なし"));
+        lines.push_back(t::PatternCountPrefix + std::to_string(r.patternCount) + t::Pieces);
+        lines.push_back(std::string(t::ReductionTemplateFile) + t::Colon + used(r.reductionRead));
+        lines.push_back(std::string(t::PredictionTemplateFile) + t::Colon + used(r.predictionRead));
     }
-    lines.push_back("乱数の種：" + std::to_string(r.seed));
+    lines.push_back(t::SeedPrefix + std::to_string(r.seed));
     return lines;
 }
 
 std::vector<std::string> backtestCsvLines(const BacktestRequest& request, const BacktestResult& result) {
     std::vector<std::string> lines;
-    std::string header = "開催回,本数字,ボーナス数字,上位の数字数,的中数,的中数字,ボーナス的中,本数字の順位,"
-                         "ボーナス数字の順位";
+    std::string header = predict_text::CsvHeader;
     if (request.patterns)
-        header += ",口数,最高等級,3個以上一致の口数,1等,2等,3等,4等,5等";
+        header += predict_text::CsvTicketColumns;
     lines.push_back(header);
     for (const BacktestDraw& d : result.draws) {
         const NumberList drawn(d.mainNumbers.begin(), d.mainNumbers.end());

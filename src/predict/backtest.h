@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "patterns/templates.h"
 #include "predict/prediction.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,13 +89,13 @@ struct BacktestSummary {
 struct BacktestResult {
     std::vector<BacktestDraw> draws; // in stored order; only the completed ones when stopped
     bool stopped = false;
-    std::string error; // a failure inside the run (no memory); draws are then empty
+    std::optional<Refusal> refusal; // a failure inside the run (no memory); draws are then empty
     BacktestSummary summary;
 };
 
 // The checks before a run, in order: the counts, the start draw and the number of draws
-// that can be tested (each needs the start draw stored before it). "" when it may start.
-std::string checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& request);
+// that can be tested (each needs the start draw stored before it), refused with the message.
+Outcome<void> checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& request);
 
 // The run. progress goes 0..100 with the completed draws; clearing keepRunning ends it at
 // once with the draws completed so far. The result does not depend on the threads used.

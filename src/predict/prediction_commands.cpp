@@ -6,12 +6,12 @@ namespace tsumugi {
 
 Outcome<NumberPredictionRequest> startNumberPrediction(const CLotoDataBase& db, const std::string& targetText,
                                                        int count, const PredictionOptions& options) {
-    const PredictionStart start = checkNumberPredictionStart(db, targetText, count, options);
-    if (!start.ok())
-        return Refusal{start.message};
+    const Outcome<PredictionStart> start = checkNumberPredictionStart(db, targetText, count, options);
+    if (!start)
+        return start.refusal();
     NumberPredictionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.options = options;
     request.count = count;
     return request;
@@ -20,13 +20,13 @@ Outcome<NumberPredictionRequest> startNumberPrediction(const CLotoDataBase& db, 
 Outcome<PatternPredictionStart> startPatternPrediction(const CLotoDataBase& db, const std::string& targetText,
                                                        int count, const PredictionOptions& options,
                                                        const std::filesystem::path& templateFolder) {
-    const PredictionStart start = checkPatternPredictionStart(db, targetText, count, options);
-    if (!start.ok())
-        return Refusal{start.message};
+    const Outcome<PredictionStart> start = checkPatternPredictionStart(db, targetText, count, options);
+    if (!start)
+        return start.refusal();
     PatternPredictionStart out;
     PatternPredictionRequest& request = out.request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.options = options;
     request.count = count;
     out.templateMessages =
@@ -40,12 +40,12 @@ Outcome<PredictionExtractionRequest> startPredictionExtraction(const CLotoDataBa
                                                                const std::string& targetText, int count,
                                                                int inputCount, bool cycleMethod,
                                                                bool eliminationMethod) {
-    const PredictionStart start = checkPredictionExtractionStart(db, targetText, count, inputCount);
-    if (!start.ok())
-        return Refusal{start.message};
+    const Outcome<PredictionStart> start = checkPredictionExtractionStart(db, targetText, count, inputCount);
+    if (!start)
+        return start.refusal();
     PredictionExtractionRequest request;
-    request.target = start.target;
-    request.reference = start.reference;
+    request.target = start->target;
+    request.reference = start->reference;
     request.cycleMethod = cycleMethod;
     request.eliminationMethod = eliminationMethod;
     request.count = count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "predict/prediction.h"
 
 #include <string>
@@ -9,24 +10,25 @@
 
 namespace tsumugi {
 
+// What the checks found for a run that may start; each check is refused with the message
+// to show.
 struct PredictionStart {
-    std::string message; // "" when the run may start
     std::int32_t target = 0;
     ReferenceDraw reference;
-    bool ok() const { return message.empty(); }
 };
 
 // 数字予想's "予想": the target, the count of numbers (1..20), the exclusion counts
 // (0..6) and, with 前回の数字は除外する, the draw before the target.
-PredictionStart checkNumberPredictionStart(const CLotoDataBase& db, const std::string& targetText,
-                                           int predictCount, const PredictionOptions& options);
+Outcome<PredictionStart> checkNumberPredictionStart(const CLotoDataBase& db, const std::string& targetText,
+                                                    int predictCount, const PredictionOptions& options);
 
 // パターン予想's "予想": as above with a count of patterns (1..100).
-PredictionStart checkPatternPredictionStart(const CLotoDataBase& db, const std::string& targetText,
-                                            int predictCount, const PredictionOptions& options);
+Outcome<PredictionStart> checkPatternPredictionStart(const CLotoDataBase& db, const std::string& targetText,
+                                                     int predictCount, const PredictionOptions& options);
 
 // 予想データによる抽出's "抽出": the target and a count below the patterns listed.
-PredictionStart checkPredictionExtractionStart(const CLotoDataBase& db, const std::string& targetText,
-                                               int predictCount, int inputCount);
+Outcome<PredictionStart> checkPredictionExtractionStart(const CLotoDataBase& db,
+                                                        const std::string& targetText, int predictCount,
+                                                        int inputCount);
 
 } // namespace tsumugi

@@ -107,13 +107,12 @@ QPageLayout markSheetPdfLayout(const PrintSettings& settings) {
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-std::optional<std::string> savePdf(const std::filesystem::path& path,
-                                   const std::function<void(QPdfWriter&)>& paint) {
+Outcome<void> savePdf(const std::filesystem::path& path, const std::function<void(QPdfWriter&)>& paint) {
     // The PDF is made in memory, where nothing fails unseen, and saved as every file is:
     // a failed write leaves the old file whole and is reported.
     QBuffer pdf;
     if (!pdf.open(QIODevice::WriteOnly))
-        return std::string(common_text::ErrorOccurred);
+        return Refusal{common_text::ErrorOccurred};
     {
         QPdfWriter writer(&pdf);
         writer.setCreator(QStringLiteral("Tsumugi"));
@@ -122,20 +121,20 @@ std::optional<std::string> savePdf(const std::filesystem::path& path,
     pdf.close();
     const QByteArray& bytes = pdf.data();
     if (bytes.isEmpty())
-        return std::string(common_text::ErrorOccurred);
+        return Refusal{common_text::ErrorOccurred};
     try {
         writeFileAtomically(path,
                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const FileError& error) {
-        return std::string(error.what());
+        return Refusal{error.what()};
     } catch (const std::bad_alloc&) {
-        return std::string(common_text::ErrorOccurred);
+        return Refusal{common_text::ErrorOccurred};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> writeMarkSheetPdf(const std::filesystem::path& path, const PatternList& patterns,
-                                             const PrintSettings& settings, int first, int last) {
+Outcome<void> writeMarkSheetPdf(const std::filesystem::path& path, const PatternList& patterns,
+                                const PrintSettings& settings, int first, int last) {
     // Fonts need a GUI application; tsumugi-cli has none, so it gets a windowless one
     // for the drawing.
     std::unique_ptr<QGuiApplication> app;
@@ -157,14 +156,14 @@ std::optional<std::string> writeMarkSheetPdf(const std::filesystem::path& path, 
             qInstallMessageHandler(previousHandler); // nullptr brings back Qt's own
     });
 
-    const auto failed = savePdf(path, [&](QPdfWriter& writer) {
+    const Outcome<void> saved = savePdf(path, [&](QPdfWriter& writer) {
         writer.setResolution(1200);
         writer.setPageLayout(markSheetPdfLayout(settings));
         paintMarkSheets(writer, patterns, settings, first, last);
     });
-    if (failed)
-        return std::string(common_text::ErrorOccurred);
-    return std::nullopt;
+    if (!saved)
+        return Refusal{common_text::ErrorOccurred};
+    return {};
 }
 
 } // namespace tsumugi::print

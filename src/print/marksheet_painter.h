@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/outcome.h"
 #include "common/records.h"
 #include "output/marksheet.h"
 #include "patterns/pattern.h"
@@ -38,13 +39,12 @@ void paintMarkSheets(QPagedPaintDevice& device, const PatternList& patterns, con
 QPageLayout markSheetPdfLayout(const PrintSettings& settings);
 
 // Paints a PDF in memory and saves it through the one save routine, so a failed write
-// leaves the old file whole; the message on failure (the file's own message when the
-// save failed).
-std::optional<std::string> savePdf(const std::filesystem::path& path,
-                                   const std::function<void(QPdfWriter&)>& paint);
+// leaves the old file whole; refused with the message on failure (the file's own message
+// when the save failed).
+Outcome<void> savePdf(const std::filesystem::path& path, const std::function<void(QPdfWriter&)>& paint);
 
-// Pages first..last into a PDF file; the message on failure.
-std::optional<std::string> writeMarkSheetPdf(const std::filesystem::path& path, const PatternList& patterns,
-                                             const PrintSettings& settings, int first, int last);
+// Pages first..last into a PDF file; refused with the message on failure.
+Outcome<void> writeMarkSheetPdf(const std::filesystem::path& path, const PatternList& patterns,
+                                const PrintSettings& settings, int first, int last);
 
 } // namespace tsumugi::print

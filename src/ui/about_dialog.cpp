@@ -1,6 +1,5 @@
 #include "ui/about_dialog.h"
 
-#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
@@ -23,7 +22,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     version->setGeometry(60, 12, 260, 20);
     auto* copyright = new QLabel(qtext(ui_text::about::Copyright), this);
     copyright->setGeometry(60, 36, 260, 40);
-    addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(250, 86, 80, 26));
+    addDialogButton(this, ids::button::Ok, qtext(ui_text::common::Ok), QRect(250, 86, 80, 26));
     setFixedSize(344, 124);
     placeInFontUnits(this);
 }

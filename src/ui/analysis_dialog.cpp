@@ -4,10 +4,9 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/statistics.h"
 #include "common/textnum.h"
-#include "output/output_texts.h"
 #include "ui/analysis_charts.h"
-#include "ui/demehyou_dialog.h"
 #include "ui/dialog_chrome.h"
+#include "ui/draw_table_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
@@ -178,9 +177,8 @@ void CLotoDBAnalysisDlg::initialiseWindow() {
     m_drawTableButton->setEnabled(true);
     m_progressBar->setValue(0);
 
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(m_store, m_databasePath);
-    if (!loaded.ok)
-        plainBox(this, qtext(loaded.message));
+    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(m_store, m_databasePath); loaded.refusal)
+        plainBox(this, qtext(loaded.refusal->message));
     fillDrawList();
 
     if (m_analysisDone) {
@@ -252,22 +250,22 @@ void CLotoDBAnalysisDlg::showValues() {
 void CLotoDBAnalysisDlg::onAnalyze() {
     if (isRunning() || !takeValues())
         return;
-    const AnalysisStart start = findAnalysisStart(m_store, m_startDraw);
-    if (!start.startIndex) {
+    const Outcome<std::size_t> start = findAnalysisStart(m_store, m_startDraw);
+    if (!start) {
         // The statistics are cleared; the list keeps what it shows until a new analysis.
         NumberStats zero;
         zero.resetToZero();
         applyNumberStats(m_store, zero);
-        plainBox(this, qtext(*start.error));
+        plainBox(this, qtext(start.message()));
         return;
     }
     auto result = std::make_shared<JobResult>();
     m_jobs->start(
-        [draws = static_cast<const CLotoDataBase&>(m_store), index = *start.startIndex, result,
+        [draws = static_cast<const CLotoDataBase&>(m_store), index = *start, result,
          &progress = m_jobs->progress()] {
             result->stats = computeNumberStats(draws, index, progress, &result->gapHistograms);
         },
-        [this, result, analysed = static_cast<std::int32_t>(m_store.size() - *start.startIndex)] {
+        [this, result, analysed = static_cast<std::int32_t>(m_store.size() - *start)] {
             m_chartData.drawsInRange = analysed;
             onAnalysisFinished(*result);
         });
@@ -313,8 +311,10 @@ void CLotoDBAnalysisDlg::onCsvExport() {
         this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
-        warningBox(this, qtext(*error));
+    if (const Outcome<void> written =
+            writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines);
+        !written)
+        warningBox(this, qtext(written.message()));
 }
 
 void CLotoDBAnalysisDlg::onTextExport() {
@@ -324,11 +324,13 @@ void CLotoDBAnalysisDlg::onTextExport() {
     const std::vector<std::string> lines = analysisTextLines(m_shownRows, m_startDraw);
     const QString path =
         CFileDialogs::current().exportFileName(this, qtext(ui_text::saving::TextCaption),
-                                               qtext(output_texts::TextFileFilter), QStringLiteral("txt"));
+                                               qtext(ui_text::common::TextFileFilter), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
-        warningBox(this, qtext(*error));
+    if (const Outcome<void> written =
+            writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines);
+        !written)
+        warningBox(this, qtext(written.message()));
 }
 
 void CLotoDBAnalysisDlg::onCharts() {

@@ -2,7 +2,7 @@
 
 #include "analysis/analysis_export.h"
 #include "analysis/statistics.h"
-#include "predict/backtest_texts.h"
+#include "predict/predict_texts.h"
 #include "predict/prediction_jobs.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
@@ -69,7 +69,7 @@ QString summaryText(const BacktestSummary& s, bool patterns) {
             QStringList ranks;
             for (std::size_t r = 0; r < 5; ++r)
                 ranks << qtext(t::WinnersRank).arg(r + 1).arg(s.winners[r]).arg(decimal(s.winnerBaseline[r]));
-            out << qtext(t::WinnersLine) + ranks.join(QStringLiteral("　"));
+            out << qtext(t::WinnersLine) + ranks.join(qtext(ui_text::common::WideSpace));
         } else {
             out << qtext(line);
         }
@@ -87,7 +87,7 @@ void CBacktestWindow::setCsvChooser(CsvChooser chooser) {
 CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
                                  QWidget* parent)
     : QDialog(parent), m_store(std::move(store)), m_setup(setup) {
-    setUpDialog(this, ids::dlg::Backtest, qtext(backtest_text::WindowCaption));
+    setUpDialog(this, ids::dlg::Backtest, qtext(predict_text::WindowCaption));
     m_jobs = new CJobRunner(this);
 
     // Laid out by Qt: the window grows with its font and fits the screen.
@@ -109,7 +109,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
         addField(qtext(ui_text::backtest::LastDraws), LastDraws, 56, qtext(ui_text::common::DrawSuffix));
     m_topEdit = addField(qtext(ui_text::backtest::Top), Top, 40, qtext(ui_text::common::Pieces));
 
-    m_runButton = new QPushButton(qtext(backtest_text::WindowCaption), this);
+    m_runButton = new QPushButton(qtext(predict_text::WindowCaption), this);
     m_runButton->setObjectName(controlName(Run));
     top->addWidget(m_runButton);
     m_stopButton = new QPushButton(qtext(ui_text::backtest::Stop), this);
@@ -188,7 +188,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_chart = new QChartView(chart, this);
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
-    m_chart->setAccessibleName(qtext(backtest_text::WindowCaption));
+    m_chart->setAccessibleName(qtext(predict_text::WindowCaption));
 
     m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
     m_csvButton->setObjectName(controlName(CsvExport));
@@ -223,8 +223,8 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     // tested from it) and the 10 best-ranked numbers.
     BacktestRequest proposal;
     proposal.startDraw = analysedStartDraw(*m_store);
-    if (const AnalysisStart start = findAnalysisStart(*m_store, proposal.startDraw); start.startIndex) {
-        const std::size_t testable = m_store->size() - *start.startIndex - 1;
+    if (const Outcome<std::size_t> start = findAnalysisStart(*m_store, proposal.startDraw)) {
+        const std::size_t testable = m_store->size() - *start - 1;
         proposal.lastDraws = static_cast<int>(std::min<std::size_t>(100, testable));
     }
     m_startEdit->setText(QString::number(proposal.startDraw));
@@ -263,8 +263,8 @@ void CBacktestWindow::startRun() {
     request->patterns = m_setup.patterns;
     request->patternCount = m_setup.patternCount;
     request->seed = RandomSource::fromClock().next();
-    if (const std::string message = checkBacktestStart(*m_store, *request); !message.empty()) {
-        warningBox(this, qtext(message));
+    if (const Outcome<void> checked = checkBacktestStart(*m_store, *request); !checked) {
+        warningBox(this, qtext(checked.message()));
         return;
     }
     if (request->patterns) {
@@ -293,9 +293,9 @@ void CBacktestWindow::stop() {
 }
 
 void CBacktestWindow::onFinished(const std::shared_ptr<BacktestResult>& result) {
-    if (!result->error.empty()) {
+    if (result->refusal) {
         m_result = BacktestResult();
-        plainBox(this, qtext(result->error));
+        plainBox(this, qtext(result->refusal->message));
     } else {
         m_result = std::move(*result);
     }
@@ -315,7 +315,7 @@ void CBacktestWindow::showResult() {
             cells << QString() << qtext(d.skipped);
         } else {
             cells << QString::number(d.hits) << qtext(joinNumbers(d.hitNumbers, ','))
-                  << (d.bonusHit ? QStringLiteral("○") : QString());
+                  << (d.bonusHit ? qtext(ui_text::common::HitMark) : QString());
             if (patterns)
                 cells << (d.bestRank ? qtext(ui_text::backtest::RankCell).arg(d.bestRank) : QString())
                       << QString::number(d.tickets3);
@@ -332,7 +332,7 @@ void CBacktestWindow::showResult() {
     if (!m_result.draws.empty() || m_result.stopped) {
         summary = summaryText(m_result.summary, patterns);
         if (m_result.stopped)
-            summary += QLatin1Char('\n') + qtext(backtest_text::Stopped);
+            summary += QLatin1Char('\n') + qtext(predict_text::Stopped);
     }
     m_summaryLabel->setText(summary);
     m_summaryLabel->setAccessibleDescription(summary);
@@ -375,9 +375,10 @@ void CBacktestWindow::onCsvExport() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()),
-                                         backtestCsvLines(*m_request, m_result)))
-        warningBox(this, qtext(*error));
+    if (const Outcome<void> written = writeAnalysisExport(std::filesystem::path(path.toStdU16String()),
+                                                          backtestCsvLines(*m_request, m_result));
+        !written)
+        warningBox(this, qtext(written.message()));
 }
 
 // Closing stops the run and waits for it, which the stop makes short.

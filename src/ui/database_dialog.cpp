@@ -102,14 +102,14 @@ CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, co
     createControls();
     setEntry(entry);
 
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(m_store, m_path);
-    if (!loaded.ok)
-        plainBox(this, qtext(loaded.message));
+    const DrawDatabaseLoad loaded = loadDrawDatabaseFile(m_store, m_path);
+    if (loaded.refusal)
+        plainBox(this, qtext(loaded.refusal->message));
     // A file that was not read cleanly is never written over: the commands that save stay
     // off, and the state says why.
-    if (!loaded.saveRefusal.empty()) {
-        m_saveRefusal = qtext(loaded.saveRefusal);
-        if (loaded.ok)
+    if (loaded.saveRefusal) {
+        m_saveRefusal = qtext(loaded.saveRefusal->message);
+        if (!loaded.refusal)
             warningBox(this, m_saveRefusal);
         m_state->setText(m_saveRefusal);
         setCommandsEnabled(true);
@@ -263,10 +263,9 @@ void CLotoDataBaseDlg::refillAndSave() {
     m_selectedRow = -1;
     if (refuseSaving())
         return;
-    const DrawDatabaseFileResult saved = saveDrawDatabaseFile(m_store, m_path);
     // A failed save keeps the change in memory; the file keeps its old content.
-    if (!saved.ok)
-        plainBox(this, qtext(saved.message));
+    if (const Outcome<void> saved = saveDrawDatabaseFile(m_store, m_path); !saved)
+        plainBox(this, qtext(saved.message()));
 }
 
 void CLotoDataBaseDlg::onAdd() {
@@ -274,8 +273,8 @@ void CLotoDataBaseDlg::onAdd() {
         return;
     takeValues();
     const DrawRecord added = entry();
-    if (const auto refusal = addDrawEntry(m_store, added)) {
-        warningBox(this, qtext(*refusal));
+    if (const Outcome<void> checked = addDrawEntry(m_store, added); !checked) {
+        warningBox(this, qtext(checked.message()));
         return;
     }
     clearEntry();
@@ -301,8 +300,8 @@ void CLotoDataBaseDlg::onChange() {
         row = static_cast<std::size_t>(m_selectedRow);
     if (row)
         takeValues();
-    if (const auto refusal = changeDrawEntry(m_store, row, entry())) {
-        warningBox(this, qtext(*refusal));
+    if (const Outcome<void> checked = changeDrawEntry(m_store, row, entry()); !checked) {
+        warningBox(this, qtext(checked.message()));
         return;
     }
     clearEntry();
@@ -339,14 +338,14 @@ bool CLotoDataBaseDlg::refuseSaving() {
 void CLotoDataBaseDlg::onDownload() {
     takeValues();
     const std::string drawNumber = m_drawNumberText.toStdString();
-    if (const auto refusal = checkDrawDownloadStart(drawNumber)) {
-        warningBox(this, qtext(*refusal));
+    if (const Outcome<void> checked = checkDrawDownloadStart(drawNumber); !checked) {
+        warningBox(this, qtext(checked.message()));
         return;
     }
     // Read afresh, so a host just set in the settings counts.
     const DownloadSettings settings = currentDownloadSettings(m_settings);
-    if (const auto refusal = checkDownloadHost(settings)) {
-        warningBox(this, qtext(*refusal));
+    if (const Outcome<void> checked = checkDownloadHost(settings); !checked) {
+        warningBox(this, qtext(checked.message()));
         return;
     }
     m_mainNumberText = {};
@@ -382,8 +381,8 @@ void CLotoDataBaseDlg::onAutoUpdate() {
     if (refuseSaving())
         return;
     const DownloadSettings settings = currentDownloadSettings(m_settings);
-    if (const auto refusal = checkDownloadHost(settings)) {
-        warningBox(this, qtext(*refusal));
+    if (const Outcome<void> checked = checkDownloadHost(settings); !checked) {
+        warningBox(this, qtext(checked.message()));
         return;
     }
     m_drawNumberText = QString::number(nextMissingDrawNumber(m_store.m_drawNumbers, AutoUpdateFirstDraw));
@@ -434,11 +433,13 @@ void CLotoDataBaseDlg::onCsvImport() {
                                                                 QString(), qtext(drawdb_text::CsvFilter));
     if (file.isEmpty())
         return;
-    const CsvImportResult result = importDrawsCsvFile(m_store, std::filesystem::path(file.toStdString()));
-    if (!result.ok) {
-        plainBox(this, qtext(result.message));
+    const Outcome<CsvImportResult> imported =
+        importDrawsCsvFile(m_store, std::filesystem::path(file.toStdString()));
+    if (!imported) {
+        plainBox(this, qtext(imported.message()));
         return;
     }
+    const CsvImportResult& result = *imported;
     if (result.added) {
         refillAndSave();
         m_modified = true;

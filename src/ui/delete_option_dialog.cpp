@@ -1,6 +1,5 @@
 #include "ui/delete_option_dialog.h"
 
-#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
@@ -26,8 +25,8 @@ CLotoDeleteOptionDialog::CLotoDeleteOptionDialog(QWidget* parent) : QDialog(pare
     m_maximum = addRow(ids::reduction::MaximumCheck, qtext(ui_text::reduction::Maximum),
                        ids::reduction::MaximumEdit, ids::reduction::MaximumSpin, 1, 43, QString(), 182);
 
-    addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(236, 240, 90, 26));
-    addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(334, 240, 90, 26));
+    addDialogButton(this, ids::button::Ok, qtext(ui_text::common::Ok), QRect(236, 240, 90, 26));
+    addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(334, 240, 90, 26));
 
     setFixedSize(440, 280);
     placeInFontUnits(this);

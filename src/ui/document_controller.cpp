@@ -70,10 +70,10 @@ bool CDocumentController::openPath(const QString& path) {
     if (!saveModified())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const DocumentFileResult result =
+    const Outcome<void> result =
         loadDocumentFile(m_doc, toPath(absolute), loadPrintSettingsDefaults(m_settings));
-    if (!result.ok) {
-        warningBox(m_window, QString::fromStdString(result.message));
+    if (!result) {
+        warningBox(m_window, QString::fromStdString(result.message()));
         removeRecent(absolute);
         // A file that could be opened but not read through has left a new document.
         const QFileInfo info(absolute);
@@ -105,10 +105,10 @@ bool CDocumentController::saveAs() {
 }
 
 bool CDocumentController::saveTo(const QString& path) {
-    const DocumentFileResult result = saveDocumentFile(m_doc, toPath(path));
-    if (!result.ok) {
+    const Outcome<void> result = saveDocumentFile(m_doc, toPath(path));
+    if (!result) {
         // The document stays modified; the old file is whole.
-        warningBox(m_window, QString::fromStdString(result.message));
+        warningBox(m_window, QString::fromStdString(result.message()));
         return false;
     }
     setPath(path);

@@ -2,7 +2,7 @@
 
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
-#include "ui/view_texts.h"
+#include "ui/ui_texts.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "ui/main_frame.h"
 
 #include "drawdb/drawdb_texts.h"
-#include "output/output_texts.h"
 #include "ui/about_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/document_controller.h"

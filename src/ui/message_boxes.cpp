@@ -1,6 +1,5 @@
 #include "ui/message_boxes.h"
 
-#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ui_texts.h"
 
@@ -41,7 +40,7 @@ public:
         box.setDefaultButton(QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(qtext(ui_text::question::Yes));
         box.button(QMessageBox::No)->setText(qtext(ui_text::question::No));
-        box.button(QMessageBox::Cancel)->setText(qtext(output_texts::Cancel));
+        box.button(QMessageBox::Cancel)->setText(qtext(ui_text::common::Cancel));
         box.exec();
         return box.standardButton(box.clickedButton());
     }

@@ -1,8 +1,8 @@
 #include "ui/number_panel.h"
 
 #include "ui/ids.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
-#include "ui/view_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

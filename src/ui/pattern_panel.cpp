@@ -2,8 +2,8 @@
 
 #include "ui/ids.h"
 #include "ui/theme.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
-#include "ui/view_texts.h"
 
 #include <QButtonGroup>
 #include <QLabel>

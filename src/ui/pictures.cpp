@@ -1,6 +1,7 @@
 #include "ui/pictures.h"
 
 #include "ui/ids.h"
+#include "ui/ui_texts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -224,7 +225,7 @@ QPixmap applicationPicture(int size) {
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("紡"));
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUtf8(ui_text::common::AppMark));
     return pixmap;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/predict_dialog_parts.h"
 
-#include "predict/backtest_texts.h"
+#include "predict/predict_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/message_boxes.h"
@@ -137,7 +137,7 @@ QLineEdit* addTargetDrawRow(QWidget* parent, int x, int y) {
 }
 
 QPushButton* addBacktestButton(QWidget* parent, const QRect& geometry) {
-    auto* button = new QPushButton(qtext(backtest_text::ButtonLabel), parent);
+    auto* button = new QPushButton(qtext(predict_text::ButtonLabel), parent);
     button->setObjectName(controlName(ids::backtest::OpenButton));
     button->setGeometry(geometry);
     return button;

@@ -105,7 +105,7 @@ CMarkSheetPreview::CMarkSheetPreview(const PatternList& patterns, const PrintSet
     : QPrintPreviewDialog(parent), m_patterns(patterns), m_settings(settings),
       m_pageCount(std::max(1, markSheetPageCount(patterns.size()))) {
     setObjectName(QStringLiteral("markSheetPreview"));
-    setWindowTitle(text(output_texts::MarkSheetPreview));
+    setWindowTitle(text(ui_text::printing::MarkSheetPreview));
     printer()->setPageOrientation(settings.sheetOrientation == 1 ? QPageLayout::Landscape
                                                                  : QPageLayout::Portrait);
     connect(this, &QPrintPreviewDialog::paintRequested, this, &CMarkSheetPreview::paint);
@@ -129,12 +129,12 @@ std::vector<std::pair<int, std::function<void()>>> CPrintCommands::commands() {
         {ids::cmd::MarkSheetPreview, [this] { previewMarkSheets(m_doc.m_printSettings); }},
         {ids::cmd::PrintPatternList,
          [this] {
-             printTextReport(patternListReport(), output_texts::PatternListFileName,
+             printTextReport(patternListReport(), output_text::PatternListFileName,
                              ui_text::frame::PatternListPdf);
          }},
         {ids::cmd::PrintResult,
          [this] {
-             printTextReport(resultReport(), output_texts::ResultFileName, ui_text::frame::ResultPdf);
+             printTextReport(resultReport(), output_text::ResultFileName, ui_text::frame::ResultPdf);
          }},
         {ids::cmd::MarkSheetPdf, [this] { saveMarkSheetPdf(); }},
         {ids::cmd::PatternListPdf, [this] { saveTextReportPdf(patternListReport()); }},
@@ -196,8 +196,8 @@ void CPrintCommands::printTextReport(const TextReport& report, const char* fileN
     // The start folder the form opens its data files from.
     const std::filesystem::path path = m_view.startFolder() / fileName;
     // Replaces the file of an earlier run that is still there.
-    if (auto error = writeTextReport(path, report)) {
-        warningBox(&m_window, QString::fromStdString(*error));
+    if (const Outcome<void> written = writeTextReport(path, report); !written) {
+        warningBox(&m_window, QString::fromStdString(written.message()));
         return;
     }
     const QString file = pathText(path);
@@ -209,11 +209,11 @@ void CPrintCommands::printTextReport(const TextReport& report, const char* fileN
 void CPrintCommands::exportTextReport(const TextReport& report) {
     const QString name =
         CFileDialogs::current().exportFileName(&m_window, qtext(ui_text::saving::TextCaption),
-                                               text(output_texts::TextFileFilter), QStringLiteral("txt"));
+                                               text(ui_text::common::TextFileFilter), QStringLiteral("txt"));
     if (name.isEmpty())
         return;
-    if (auto error = writeTextReport(name.toStdString(), report))
-        warningBox(&m_window, QString::fromStdString(*error));
+    if (const Outcome<void> written = writeTextReport(name.toStdString(), report); !written)
+        warningBox(&m_window, QString::fromStdString(written.message()));
 }
 
 QString CPrintCommands::pdfFileName() {
@@ -228,9 +228,11 @@ void CPrintCommands::saveMarkSheetPdf() {
     const QString name = pdfFileName();
     if (name.isEmpty())
         return;
-    if (auto error = print::writeMarkSheetPdf(std::filesystem::path(name.toStdU16String()), m_doc.m_patterns,
-                                              m_doc.m_printSettings, 1, pageCount))
-        warningBox(&m_window, QString::fromStdString(*error));
+    if (const Outcome<void> written =
+            print::writeMarkSheetPdf(std::filesystem::path(name.toStdU16String()), m_doc.m_patterns,
+                                     m_doc.m_printSettings, 1, pageCount);
+        !written)
+        warningBox(&m_window, QString::fromStdString(written.message()));
 }
 
 void CPrintCommands::saveTextReportPdf(const TextReport& report) {
@@ -239,9 +241,11 @@ void CPrintCommands::saveTextReportPdf(const TextReport& report) {
         return;
     // The text the print route hands the printer, read back from the same bytes.
     const QString text = decodedReport(QByteArray::fromStdString(encodeTextReport(report)));
-    if (auto error = print::savePdf(std::filesystem::path(name.toStdU16String()),
-                                    [&text](QPdfWriter& writer) { paintTextReport(writer, text); }))
-        warningBox(&m_window, QString::fromStdString(*error));
+    if (const Outcome<void> written =
+            print::savePdf(std::filesystem::path(name.toStdU16String()),
+                           [&text](QPdfWriter& writer) { paintTextReport(writer, text); });
+        !written)
+        warningBox(&m_window, QString::fromStdString(written.message()));
 }
 
 } // namespace tsumugi::ui

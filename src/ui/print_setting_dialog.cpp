@@ -1,10 +1,10 @@
 #include "ui/print_setting_dialog.h"
 
-#include "output/output_texts.h"
 #include "output/print_settings.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QButtonGroup>
@@ -66,7 +66,7 @@ int fitBelowTitle(QGroupBox* group) {
 
 CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings) {
-    namespace t = output_texts;
+    namespace t = ui_text::printing;
     setUpDialog(this, ids::dlg::PrintSettings, text(t::PrintSettingsTitle));
 
     auto* orientation = new QGroupBox(text(t::SheetOrientationGroup), this);

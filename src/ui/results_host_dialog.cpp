@@ -2,12 +2,12 @@
 
 #include "drawdb/download.h"
 #include "drawdb/drawdb_texts.h"
-#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/message_boxes.h"
 #include "ui/settings_store.h"
+#include "ui/ui_texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +21,8 @@ CResultsHostDialog::CResultsHostDialog(const QString& host, QWidget* parent) : Q
     m_edit = new QLineEdit(host, this);
     m_edit->setObjectName(controlName(ids::resultsHost::Host));
     m_edit->setGeometry(16, 38, 368, 24);
-    addDialogButton(this, ids::button::Ok, qtext(output_texts::Ok), QRect(196, 78, 90, 26));
-    addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(294, 78, 90, 26));
+    addDialogButton(this, ids::button::Ok, qtext(ui_text::common::Ok), QRect(196, 78, 90, 26));
+    addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(294, 78, 90, 26));
     setFixedSize(400, 118);
     placeInFontUnits(this);
 }

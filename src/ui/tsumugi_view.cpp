@@ -14,7 +14,6 @@
 #include "ui/pattern_panel.h"
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
-#include "ui/view_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,16 +28,6 @@
 #include <QSignalBlocker>
 
 namespace tsumugi::ui {
-
-namespace {
-
-void setEditText(QLineEdit* edit, const QString& text) {
-    const QSignalBlocker blocker(edit);
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
-} // namespace
 
 CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_random(RandomSource::fromClock()) {

@@ -1,15 +1,31 @@
 #pragma once
 
+#include "common/common_texts.h"
+#include "form/form_texts.h"
+
+#include <QString>
 #include <array>
 
 // The texts of the windows only: menus, captions, labels and buttons. Messages that
 // tsumugi-cli shows as well live in the core tables (drawdb_texts.h, analysis_texts.h,
-// output_texts.h, predict_texts.h), and the windows take them from there.
+// output_texts.h, predict_texts.h), and the windows take them from there. The main form
+// reads its own texts through viewTexts() at the end.
 namespace tsumugi::ui_text {
 
 // Shared by several windows.
 namespace common {
 inline constexpr const char* Close = "終了";
+// The wide space that separates items on one line, and the mark of a hit.
+inline constexpr const char* WideSpace = "　";
+inline constexpr const char* HitMark = "○";
+// The program's mark: the first character of its name.
+inline constexpr const char* AppMark = "紡";
+inline constexpr const char* Ok = "OK";
+inline constexpr const char* Cancel = "キャンセル";
+inline constexpr const char* TextFileFilter = "テキストファイル(*.txt)";
+// A field's refusals; %1 and %2 are the ends of the range.
+inline constexpr const char* NotAnInteger = tsumugi::common_text::NotAnInteger;
+inline constexpr const char* OutOfRange = tsumugi::common_text::OutOfRange;
 inline constexpr const char* DrawPrefix = "第";
 inline constexpr const char* DrawSuffix = "回";
 inline constexpr const char* Pieces = "個";
@@ -224,7 +240,7 @@ inline constexpr const char* MarkColumn = "予想結果";
 inline constexpr const char* ApplyOverWork = "現在のパターンと判定結果は消去されます。よろしいですか？";
 } // namespace predict
 
-// 検証 (the window's caption and its 検証 button are in backtest_texts.h).
+// 検証 (the window's caption and its 検証 button are in predict_texts.h).
 namespace backtest {
 inline constexpr const char* StartDraw = "分析開始回：第";
 inline constexpr const char* LastDraws = "検証回数：直近";
@@ -341,5 +357,92 @@ inline constexpr const char* ChancesTableName = "等級ごとの確率";
 inline constexpr const char* HistoryTableName = "回ごとの当選";
 inline constexpr const char* SummaryName = "照合のまとめ";
 } // namespace listAnalysis
+// 印刷設定, and the mark-sheet preview of the 印刷 submenu.
+namespace printing {
+inline constexpr const char* PrintSettingsTitle = "印刷設定";
+inline constexpr const char* SheetOrientationGroup = "マークシートの向き";
+inline constexpr const char* Portrait = "縦";
+inline constexpr const char* Landscape = "横";
+inline constexpr const char* PositionGroup = "印刷位置の設定";
+inline constexpr const char* OffsetXLabel = "全体の印刷位置を左右にずらす（0.1mm単位）";
+inline constexpr const char* OffsetXNote = "（正の値は右へ、負の値は左へ）";
+inline constexpr const char* OffsetYLabel = "全体の印刷位置を上下にずらす（0.1mm単位）";
+inline constexpr const char* OffsetYNote = "（正の値は下へ、負の値は上へ）";
+inline constexpr const char* OptionsGroup = "印刷オプション";
+inline constexpr const char* PrintUnitMark = "各口数を印刷する";
+inline constexpr const char* PrintContinuationMark = "継続回数を印刷する";
+inline constexpr const char* PrintIndex = "インデックス（ページ番号とパターン番号）を印刷する";
+inline constexpr const char* RestoreDefaults = "デフォルトに戻す";
+inline constexpr const char* Preview = "プレビュー";
+inline constexpr const char* Ok = common::Ok;
+inline constexpr const char* Cancel = common::Cancel;
+inline constexpr const char* MarkSheetPreview = "マークシート印刷プレビュー";
+} // namespace printing
 
 } // namespace tsumugi::ui_text
+
+namespace tsumugi::ui {
+
+// Every text of the main form, as the form shows it.
+struct ViewTexts {
+    QString numbers = QStringLiteral("数字");
+    QString random = QStringLiteral("ランダム");
+    QString xto6 = QStringLiteral("Xto6");
+    QString x6 = QStringLiteral("X/6");
+    QString selectCount = QStringLiteral("選択数字数：");
+    QString level = QStringLiteral("削減レベル：");
+    QString setCount = QStringLiteral("セット数：");
+    QString addMode = QStringLiteral("追加モード");
+    QString create = QStringLiteral("パターン作成");
+    QString reset = QStringLiteral("リセット");
+    QString state = QStringLiteral("状態");
+    QString patterns = QStringLiteral("パターン");
+    QString buy = QStringLiteral("買い目");
+    QString result = QStringLiteral("結果");
+    QString beforeArrow = QStringLiteral("通り（削減前）　⇒");
+    QString ways = QStringLiteral("通り");
+    QString numberSuffix = QStringLiteral("番");
+    QString remove = QStringLiteral("削除");
+    QString units = QStringLiteral("口");
+    QString extract = QStringLiteral("抽出");
+    QString axis = QStringLiteral("軸数字抽出");
+    QString judgement = QStringLiteral("結果判定");
+    QString ranks[5] = {QStringLiteral("1等"), QStringLiteral("2等"), QStringLiteral("3等"),
+                        QStringLiteral("4等"), QStringLiteral("5等")};
+    QString yenTimes = QStringLiteral("円　×");
+    QString unitsEquals = QStringLiteral("口　＝");
+    QString yen = QStringLiteral("円");
+    QString drawPrefix = QStringLiteral("第");
+    QString drawSuffix = QStringLiteral("回");
+    QString bonus = QStringLiteral("ボーナス数字：");
+    QString mainNumbers = QStringLiteral("本数字");
+    QString total = QStringLiteral("合計");
+    QString chooseNumbers = QString::fromUtf8(form_text::ChooseNumbers);
+    QString copy = QStringLiteral("コピー");
+    QString selectAll = QStringLiteral("すべて選択");
+    QString creating = QString::fromUtf8(form_text::Creating);
+    QString reducing = QString::fromUtf8(form_text::Reducing);
+    QString done = QString::fromUtf8(form_text::PatternsCreated);
+    // Names for assistive technology, where the screen shows no label of its own.
+    QString ticked = QStringLiteral("%1 選択");
+    QString unticked = QStringLiteral("%1 未選択");
+    QString drawNumberName = QStringLiteral("開催回");
+    QString winningName = QStringLiteral("本数字 %1");
+    QString winnersName = QStringLiteral("%1 口数");
+    QString amountName = QStringLiteral("%1 金額");
+    QString countBeforeName = QStringLiteral("通り（削減前）");
+    QString countAfterName = QStringLiteral("通り（削減後）");
+    QString deleteNumberName = QStringLiteral("削除する番号");
+    QString extractCountName = QStringLiteral("抽出する口数");
+    QString busyPictureName = QString::fromUtf8(ui_text::common::BusyPicture);
+    QString guarantee[3] = {QString::fromUtf8(form_text::Guarantee[0]),
+                            QString::fromUtf8(form_text::Guarantee[1]),
+                            QString::fromUtf8(form_text::Guarantee[2])};
+};
+
+inline const ViewTexts& viewTexts() {
+    static const ViewTexts t;
+    return t;
+}
+
+} // namespace tsumugi::ui

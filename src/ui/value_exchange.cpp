@@ -1,6 +1,5 @@
 #include "ui/value_exchange.h"
 
-#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/message_boxes.h"
 #include "ui/ui_texts.h"
@@ -9,11 +8,18 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <limits>
 
 namespace tsumugi::ui {
+
+void setEditText(QLineEdit* edit, const QString& text) {
+    const QSignalBlocker blocker(edit);
+    if (edit->text() != text)
+        edit->setText(text);
+}
 
 bool parseIntegerField(const QString& text, int& value) {
     const QString trimmed = text.trimmed();
@@ -38,7 +44,7 @@ void CValueReader::integer(QLineEdit* edit, int& value) {
         return;
     int read = 0;
     if (!parseIntegerField(edit->text(), read)) {
-        fail(edit, qtext(output_texts::NotAnInteger));
+        fail(edit, qtext(ui_text::common::NotAnInteger));
         return;
     }
     value = read;
@@ -47,7 +53,7 @@ void CValueReader::integer(QLineEdit* edit, int& value) {
 void CValueReader::integer(QLineEdit* edit, int& value, int lo, int hi) {
     integer(edit, value);
     if (!m_failed && (value < lo || value > hi))
-        fail(edit, qtext(output_texts::OutOfRange).arg(lo).arg(hi));
+        fail(edit, qtext(ui_text::common::OutOfRange).arg(lo).arg(hi));
 }
 
 void CValueReader::text(QLineEdit* edit, QString& value) {

@@ -29,6 +29,10 @@ private:
     bool m_failed = false;
 };
 
+// Shows text in an edit without the edit reporting a change, and leaves an edit that
+// already shows it alone (its cursor and selection stay).
+void setEditText(QLineEdit* edit, const QString& text);
+
 // The integer a field's text stands for, with the standard dialog rules: optional
 // blanks and sign, then digits, nothing else. false for anything else or beyond 32 bits.
 bool parseIntegerField(const QString& text, int& value);

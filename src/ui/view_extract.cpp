@@ -2,7 +2,8 @@
 // the job and the deletion are the core's; the form adds the dialog, the busy state and
 // the display.
 #include "form/form_commands.h"
-#include "ui/jikunumseldlg.h"
+#include "ui/axis_numbers_dialog.h"
+#include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/tsumugi_view.h"
@@ -12,28 +13,20 @@
 
 namespace tsumugi::ui {
 
-namespace {
-
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
 void CTsumugiView::onExtract() {
     takeValues(); // a refused field has been reported; go on with the values we have
-    const ExtractionStart start = tsumugi::startExtraction(m_doc, m_extractCount);
-    if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+    const Outcome<ExtractionRequest> start = tsumugi::startExtraction(m_doc, m_extractCount);
+    if (!start) {
+        warningBox(this, qtext(start.message()));
         return;
     }
-    startExtraction(start.request);
+    startExtraction(*start);
 }
 
 void CTsumugiView::onAxisExtract() {
     takeValues();
-    if (const ExtractionStart start = tsumugi::startExtraction(m_doc, m_extractCount); !start.ok()) {
-        warningBox(this, qtext(start.message));
+    if (const Outcome<ExtractionRequest> start = tsumugi::startExtraction(m_doc, m_extractCount); !start) {
+        warningBox(this, qtext(start.message()));
         return;
     }
     // What the user types here is for this run only; m_axisNumberText keeps its values.
@@ -43,12 +36,12 @@ void CTsumugiView::onAxisExtract() {
     std::array<std::string, 6> boxes;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i] = dialog.values()[i].toStdString();
-    const ExtractionStart start = startAxisExtraction(m_doc, m_extractCount, boxes);
-    if (!start.ok()) {
-        warningBox(this, qtext(start.message));
+    const Outcome<ExtractionRequest> start = startAxisExtraction(m_doc, m_extractCount, boxes);
+    if (!start) {
+        warningBox(this, qtext(start.message()));
         return;
     }
-    startExtraction(start.request);
+    startExtraction(*start);
 }
 
 void CTsumugiView::startExtraction(const ExtractionRequest& request) {
@@ -76,8 +69,8 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
 
 void CTsumugiView::onDelete() {
     takeValues();
-    if (const std::string message = deletePattern(m_doc, m_deleteNumber); !message.empty()) {
-        warningBox(this, qtext(message));
+    if (const Outcome<void> deleted = deletePattern(m_doc, m_deleteNumber); !deleted) {
+        warningBox(this, qtext(deleted.message()));
         return;
     }
     showTemplateGuarantee(0);

@@ -4,8 +4,8 @@
 #include "ui/number_panel.h"
 #include "ui/pattern_panel.h"
 #include "ui/tsumugi_view.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
-#include "ui/view_texts.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

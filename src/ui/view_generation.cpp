@@ -7,7 +7,7 @@
 #include "ui/number_panel.h"
 #include "ui/pattern_panel.h"
 #include "ui/tsumugi_view.h"
-#include "ui/view_texts.h"
+#include "ui/ui_texts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,15 +34,15 @@ FormValues CTsumugiView::formValues() const {
 void CTsumugiView::onCreatePatterns() {
     const ViewTexts& t = viewTexts();
     takeValues(); // a refused field has been reported; go on with the values we have
-    GenerationStart start = startGeneration(m_doc, formValues());
-    if (!start.ok()) {
-        warningBox(this, QString::fromStdString(start.message));
+    Outcome<GenerationRequest> start = startGeneration(m_doc, formValues());
+    if (!start) {
+        warningBox(this, QString::fromStdString(start.message()));
         return;
     }
     CLotoDeleteOptionDialog options(this);
     if (options.exec() != QDialog::Accepted)
         return;
-    GenerationRequest& request = start.request;
+    GenerationRequest& request = *start;
     request.rules = options.options();
     request.addMode = m_numberPanel->addModeCheck->isChecked();
 
@@ -57,18 +57,19 @@ void CTsumugiView::onCreatePatterns() {
     }
 
     showTemplateGuarantee(0);
-    TemplateRead templates;
+    std::shared_ptr<const PatternTemplateTable> templates;
     if (m_reductionLevel != 0) {
-        templates = readReductionTemplates(templateFolder(m_dataFolders));
-        if (!templates.loaded)
-            plainBox(this, QString::fromStdString(templates.message));
+        if (auto read = readReductionTemplates(templateFolder(m_dataFolders)))
+            templates = std::move(*read);
+        else
+            plainBox(this, QString::fromStdString(read.message()));
     }
-    request.templateLoaded = templates.loaded;
+    request.templateLoaded = templates != nullptr;
 
     // The job works on copies and hands back the new list; the form applies it.
     auto result = std::make_shared<GenerationResult>();
     m_jobs->start(
-        [job = generationJob(m_doc, request, templates.table, m_generation.candidateTotal), result,
+        [job = generationJob(m_doc, request, std::move(templates), m_generation.candidateTotal), result,
          &progress = m_jobs->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
             *result = runGenerationJob(std::move(job), random, progress);

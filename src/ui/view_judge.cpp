@@ -1,6 +1,7 @@
 // The judgement area of the form: draw, winning numbers, prizes, won amounts and the
 // result reset. The judgement itself (結果判定) and the results download start here too.
 #include "drawdb/download.h"
+#include "drawdb/drawdb_texts.h"
 #include "form/form_commands.h"
 #include "judge/result_fields.h"
 #include "ui/job_runner.h"
@@ -27,9 +28,9 @@ struct Texts {
     QString judgeSkipped = QString::fromUtf8(judge_text::JudgeSkipped);
     QString noPatterns = QString::fromUtf8(judge_text::NoPatterns);
     QString judged = QString::fromUtf8(judge_text::Finished);
-    QString connecting = QString::fromUtf8(download_text::Connecting);
-    QString downloaded = QString::fromUtf8(download_text::Done);
-    QString downloadFailed = QString::fromUtf8(download_text::Failed);
+    QString connecting = QString::fromUtf8(drawdb_text::DownloadConnecting);
+    QString downloaded = QString::fromUtf8(drawdb_text::DownloadFinished);
+    QString downloadFailed = QString::fromUtf8(drawdb_text::DownloadStateFailed);
 };
 
 std::array<std::string, 6> toDoc(const std::array<QString, 6>& texts) {
@@ -41,12 +42,6 @@ std::array<std::string, 6> toDoc(const std::array<QString, 6>& texts) {
 
 QString fromDoc(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-void setEditText(QLineEdit* edit, const QString& text) {
-    const QSignalBlocker blocker(edit);
-    if (edit->text() != text)
-        edit->setText(text);
 }
 
 } // namespace
@@ -170,7 +165,7 @@ void CTsumugiView::onJudge() {
     case Outcome::BadNumber:
     case Outcome::Duplicate:
         m_judgeAfterDownload = false;
-        warningBox(this, QString::fromStdString(check.message));
+        warningBox(this, QString::fromStdString(check.refusal->message));
         return;
     case Outcome::Ready:
         break;
@@ -218,8 +213,8 @@ void CTsumugiView::downloadResults() {
 
 bool CTsumugiView::startDownload() {
     const std::string drawNumber = m_drawNumberText.toStdString();
-    if (const auto refusal = checkDrawNumberForDownload(drawNumber)) {
-        warningBox(this, QString::fromStdString(*refusal));
+    if (const Outcome<void> checked = checkDrawNumberForDownload(drawNumber); !checked) {
+        warningBox(this, QString::fromStdString(checked.message()));
         return false;
     }
     m_stateText = Texts().connecting;

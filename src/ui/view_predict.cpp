@@ -4,12 +4,11 @@
 #include "predict/prediction.h"
 #include "predict/prediction_apply.h"
 #include "ui/judgement_panel.h"
-#include "ui/loto_db_pattern_yosou_dialog.h"
-#include "ui/loto_db_yosou_dialog.h"
+#include "ui/number_prediction_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
+#include "ui/prediction_extraction_dialog.h"
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
-#include "ui/view_texts.h"
-#include "ui/yosou_sel_num_dialog.h"
 
 #include <QPushButton>
 

@@ -6,7 +6,7 @@
 #include "support/ui_harness.h"
 #include "ui/analysis_charts.h"
 #include "ui/analysis_dialog.h"
-#include "ui/demehyou_dialog.h"
+#include "ui/draw_table_dialog.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/ledger_commands.h"
@@ -55,7 +55,8 @@ std::unique_ptr<CAppHarness> startApp() {
     CLotoDataBase start;
     for (std::size_t i = 0; i < StoredDraws; ++i)
         start.append(shipped.row(i));
-    tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName);
+    if (!tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName))
+        qFatal("the test database could not be written");
     app->frame().activateWindow();
     return app;
 }

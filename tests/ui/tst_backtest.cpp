@@ -5,12 +5,12 @@
 #include "analysis/statistics.h"
 #include "common/files.h"
 #include "predict/backtest.h"
-#include "predict/backtest_texts.h"
+#include "predict/predict_texts.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/backtest_window.h"
-#include "ui/loto_db_pattern_yosou_dialog.h"
-#include "ui/loto_db_yosou_dialog.h"
+#include "ui/number_prediction_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
 
 #include <QChart>
 #include <QChartView>
@@ -91,7 +91,7 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
                                     .arg(QString::fromStdString(formatDecimal(core.summary.hits.mean, 3)))),
              qPrintable(summary));
     QVERIFY(!summary.contains(QStringLiteral("mean=")) && !summary.contains(QStringLiteral("baseline")));
-    QVERIFY(summary.contains(QString::fromUtf8(backtest_text::HitsTest)));
+    QVERIFY(summary.contains(QString::fromUtf8(predict_text::HitsTest)));
     QVERIFY(summary.contains(QStringLiteral("検証した回数：100回　ボーナス数字の的中：")));
     const QString options = child<QLabel>(*window, backtest::Options)->text();
     QVERIFY(options.contains(QStringLiteral("分析開始回：第1500回")));
@@ -190,9 +190,8 @@ void TestBacktest::patternWindowStopsAtOnce() {
     QVERIFY(window->result().stopped);
     QVERIFY(window->result().draws.size() < 100);
     QCOMPARE(child<QTableWidget>(*window, backtest::Table)->rowCount(), int(window->result().draws.size()));
-    QVERIFY(child<QLabel>(*window, backtest::Summary)
-                ->text()
-                .endsWith(QString::fromUtf8(backtest_text::Stopped)));
+    QVERIFY(
+        child<QLabel>(*window, backtest::Summary)->text().endsWith(QString::fromUtf8(predict_text::Stopped)));
     QVERIFY(child<QPushButton>(*window, backtest::Run)->isEnabled());
     ui::CMessageBoxes::install(nullptr);
 }

@@ -56,7 +56,7 @@ void writeStore(CAppHarness& app, const std::vector<std::string>& numbers) {
     CLotoDataBase db;
     for (const std::string& n : numbers)
         db.append(draw(n));
-    QVERIFY(tsumugi::saveDrawDatabaseFile(db, databaseIn(app)).ok);
+    QVERIFY(tsumugi::saveDrawDatabaseFile(db, databaseIn(app)).ok());
 }
 
 void writeDraws(CAppHarness& app, int first, int last) {
@@ -538,7 +538,7 @@ void TestDatabase::noHostRefusesBeforeAnyRequest() {
     CLotoDataBaseDlg dialog(databaseIn(app), draw("5"));
     press(dialog, db::Download);
     press(dialog, db::AutoUpdate);
-    const QString noHost = t(tsumugi::download_text::NoHost);
+    const QString noHost = t(tsumugi::drawdb_text::NoHost);
     QCOMPARE(app.messages.texts(), (QStringList{noHost, noHost}));
     QVERIFY(noHost.contains(u"結果ページの取得先"_s));
     QVERIFY(!dialog.isDownloading());

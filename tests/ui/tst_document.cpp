@@ -172,7 +172,7 @@ void TestDocument::yesAtThePromptSavesFirst() {
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
     // The saved file holds the six-number pattern.
     tsumugi::CTsumugiDoc saved;
-    QVERIFY(tsumugi::loadDocumentFile(saved, path.toStdString(), {}).ok);
+    QVERIFY(tsumugi::loadDocumentFile(saved, path.toStdString(), {}).ok());
     QCOMPARE(saved.m_patterns.size(), 1u);
 }
 

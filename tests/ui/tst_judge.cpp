@@ -1,6 +1,7 @@
 // 結果判定 and 抽選結果のダウンロード through the main form: the checks in their order,
 // the judgement job and its completion, and the download from a results server that the
 // test runs on 127.0.0.1, followed by the judgement.
+#include "drawdb/drawdb_texts.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -315,7 +316,7 @@ void TestJudge::drawNotFoundAndNetworkFailures() {
         app.type(form::DrawNumber, QStringLiteral("155"));
         app.trigger(cmd::DownloadResults);
         QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), DownloadFailed, 20000);
-        QCOMPARE(app.messages.texts(), QStringList{QString::fromUtf8(tsumugi::download_text::NoHost)});
+        QCOMPARE(app.messages.texts(), QStringList{QString::fromUtf8(tsumugi::drawdb_text::NoHost)});
     }
 }
 

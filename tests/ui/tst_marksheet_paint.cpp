@@ -231,7 +231,7 @@ void TestMarkSheetPaint::portraitPdfShowsTheWholeIndex() {
     QTemporaryDir folder;
     PrintSettings s; // 縦, index printed
     const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
-    QCOMPARE(tsumugi::print::writeMarkSheetPdf(pdf.toStdString(), sevenPatterns(), s, 1, 1), std::nullopt);
+    QVERIFY(tsumugi::print::writeMarkSheetPdf(pdf.toStdString(), sevenPatterns(), s, 1, 1).ok());
     QProcess render;
     // 254 dots an inch: a pixel is 0.1 mm.
     render.start(QStringLiteral("pdftoppm"),

@@ -9,9 +9,9 @@
 #include "support/ui_harness.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
-#include "ui/loto_db_pattern_yosou_dialog.h"
-#include "ui/loto_db_yosou_dialog.h"
-#include "ui/yosou_sel_num_dialog.h"
+#include "ui/number_prediction_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
+#include "ui/prediction_extraction_dialog.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -49,7 +49,7 @@ void TestStartup::largeDocumentOpensAtStart() {
                                 doc.m_patterns.emplace_back(a, b, c, d, e, f);
         doc.m_patternText = tsumugi::renderPatterns(doc.m_patterns);
         doc.m_countBefore = doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
-        QVERIFY(tsumugi::saveDocumentFile(doc, file.toStdString()).ok);
+        QVERIFY(tsumugi::saveDocumentFile(doc, file.toStdString()).ok());
     }
     QCOMPARE(QFileInfo(file).exists(), true);
     const long before = statusKb("VmRSS");

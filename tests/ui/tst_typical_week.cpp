@@ -18,11 +18,11 @@
 #include "ui/database_dialog.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
-#include "ui/loto_db_pattern_yosou_dialog.h"
-#include "ui/loto_db_yosou_dialog.h"
+#include "ui/number_prediction_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
 #include "ui/predict_dialog_parts.h"
+#include "ui/prediction_extraction_dialog.h"
 #include "ui/print_commands.h"
-#include "ui/yosou_sel_num_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -311,12 +311,13 @@ void TestTypicalWeek::aWeekFromTicksToTheNextPrediction() {
     const fs::path folder = app.folder().toStdString();
     for (const char* name : {"Zazo6PA.dat", "Zazo6PYA.dat"})
         fs::copy_file(SourceDir / "data" / name, folder / name);
-    QVERIFY(tsumugi::loadDrawDatabaseFile(m_shipped, SourceDir / "data" / tsumugi::DrawDatabaseFileName).ok);
+    QVERIFY(!tsumugi::loadDrawDatabaseFile(m_shipped, SourceDir / "data" / tsumugi::DrawDatabaseFileName)
+                 .refusal);
     CLotoDataBase start;
     for (std::size_t i = 0; i < StoredDraws; ++i)
         start.append(m_shipped.row(i));
     QCOMPARE(start.m_drawNumbers.back(), std::to_string(DrawOfTheWeek - 1));
-    QVERIFY(tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName).ok);
+    QVERIFY(tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName).ok());
     m_printing.pdfPath = app.folder() + u"/sheets.pdf"_s;
     m_documentPath = app.folder() + u"/week.tsg"_s;
 
@@ -406,7 +407,7 @@ void TestTypicalWeek::extractPrintAndSave() {
     app.trigger(cmd::FileSave);
     QVERIFY(!app.doc().isModified());
     tsumugi::CTsumugiDoc saved;
-    QVERIFY(tsumugi::loadDocumentFile(saved, m_documentPath.toStdString(), {}).ok);
+    QVERIFY(tsumugi::loadDocumentFile(saved, m_documentPath.toStdString(), {}).ok());
     QCOMPARE(saved.m_patterns, m_week);
     QVERIFY(app.messages.shown.empty());
 }

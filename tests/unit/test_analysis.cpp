@@ -1,6 +1,8 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/statistics.h"
 #include "reference/reference_analysis.h"
+#include "support/draws.h"
+#include "support/refusals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,7 +30,7 @@ namespace {
 CLotoDataBase storeWith7(int first, int last, const std::vector<int>& drawsWith7) {
     CLotoDataBase db;
     for (int d = first; d <= last; ++d) {
-        DrawRecord r{std::to_string(d), {"31", "32", "33", "34", "35", "36"}, "37"};
+        DrawRecord r = test::drawOf(d, {31, 32, 33, 34, 35, 36}, 37);
         if (std::find(drawsWith7.begin(), drawsWith7.end(), d) != drawsWith7.end())
             r.mainNumbers[0] = "07";
         db.append(r);
@@ -39,7 +41,7 @@ CLotoDataBase storeWith7(int first, int last, const std::vector<int>& drawsWith7
 NumberStats analyze(const CLotoDataBase& db, int startDraw) {
     std::atomic<int> progress{0};
     AnalysisOutcome outcome = analyzeDraws(db, startDraw, progress);
-    EXPECT_FALSE(outcome.error) << *outcome.error;
+    EXPECT_EQ(test::refusalText(outcome.refusal), "");
     EXPECT_EQ(progress.load(), 70);
     return outcome.stats;
 }
@@ -214,8 +216,7 @@ TEST(Analysis, startDrawNotStoredLeavesEverythingZero) {
     const CLotoDataBase db = storeWith7(1, 50, {3, 4});
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, 51, progress);
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(*outcome.error, "指定した開催回のデータが見つかりませんでした。");
+    EXPECT_EQ(test::refusalText(outcome.refusal), "指定した開催回のデータが見つかりませんでした。");
     NumberStats zero;
     zero.resetToZero();
     EXPECT_EQ(outcome.stats.m_count, zero.m_count);
@@ -225,7 +226,7 @@ TEST(Analysis, startDrawNotStoredLeavesEverythingZero) {
     EXPECT_EQ(progress.load(), 0);
 
     const AnalysisOutcome empty = analyzeDraws(CLotoDataBase{}, 1, progress);
-    EXPECT_TRUE(empty.error);
+    EXPECT_TRUE(empty.refusal);
     EXPECT_EQ(empty.stats.m_count.size(), 43u);
 }
 
@@ -234,9 +235,9 @@ TEST(Analysis, startIsTheLowestIndexWhoseNumberConverts) {
     db.append({"5", {"07", "01", "02", "03", "04", "06"}, "08"});
     db.append({"6x", {"07", "01", "02", "03", "04", "06"}, "08"});
     db.append({"06", {"07", "01", "02", "03", "04", "06"}, "08"});
-    const AnalysisStart start = findAnalysisStart(db, 6);
-    ASSERT_TRUE(start.startIndex);
-    EXPECT_EQ(*start.startIndex, 1u);
+    const Outcome<std::size_t> start = findAnalysisStart(db, 6);
+    ASSERT_TRUE(start.ok());
+    EXPECT_EQ(*start, 1u);
     const NumberStats s = analyze(db, 6);
     EXPECT_EQ(s.m_count[6], 2);
     EXPECT_EQ(s.m_consecutiveCount[6], 1);
@@ -425,7 +426,7 @@ TEST(Analysis, sampleDatabaseMatchesThePublishedHistory) {
         GTEST_SKIP() << "no draw history at " << TSUMUGI_DRAWS_CSV;
     const std::vector<Draw> draws = readDrawsCsv(TSUMUGI_DRAWS_CSV);
     CLotoDataBase db;
-    ASSERT_TRUE(loadDrawDatabaseFile(db, fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat").ok);
+    ASSERT_FALSE(loadDrawDatabaseFile(db, fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat").refusal);
     ASSERT_EQ(db.size(), draws.size());
     for (int startDraw : {1, 1500, 2080}) {
         SCOPED_TRACE("from " + std::to_string(startDraw));

@@ -4,6 +4,7 @@
 #include "analysis/statistics.h"
 #include "common/files.h"
 #include "common/sjis.h"
+#include "support/refusals.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -204,7 +205,7 @@ protected:
 
 TEST_F(AnalysisExportFile, shiftJisWithCrLf) {
     const fs::path path = m_dir / "a.csv";
-    ASSERT_FALSE(writeAnalysisExport(path, analysisCsvLines({row07()})));
+    ASSERT_TRUE(writeAnalysisExport(path, analysisCsvLines({row07()})).ok());
     const std::string bytes = readFileBytes(path);
     // "数字" in code page 932, and the full-width space between companions.
     EXPECT_EQ(bytes.substr(0, 5), "\x90\x94\x8E\x9A,");
@@ -216,17 +217,17 @@ TEST_F(AnalysisExportFile, shiftJisWithCrLf) {
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 2);
     // Overwriting replaces the whole file.
-    ASSERT_FALSE(writeAnalysisExport(path, {"x"}));
+    ASSERT_TRUE(writeAnalysisExport(path, {"x"}).ok());
     EXPECT_EQ(readFileBytes(path), "x\r\n");
 }
 
 TEST_F(AnalysisExportFile, failureIsReportedAndLeavesNoFile) {
     const fs::path missingFolder = m_dir / "missing" / "a.txt";
-    EXPECT_EQ(writeAnalysisExport(missingFolder, {"x"}), "エラーが発生しました。");
+    EXPECT_EQ(test::refusalText(writeAnalysisExport(missingFolder, {"x"})), "エラーが発生しました。");
     EXPECT_FALSE(fs::exists(missingFolder));
     const fs::path folder = m_dir / "folder.txt";
     fs::create_directories(folder);
-    EXPECT_EQ(writeAnalysisExport(folder, {"x"}), "エラーが発生しました。");
+    EXPECT_EQ(test::refusalText(writeAnalysisExport(folder, {"x"})), "エラーが発生しました。");
     EXPECT_TRUE(fs::is_directory(folder));
     std::size_t leftovers = 0;
     for (const auto& e : fs::directory_iterator(m_dir))

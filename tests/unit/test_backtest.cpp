@@ -2,11 +2,12 @@
 #include "common/textnum.h"
 #include "judge/judgement.h"
 #include "predict/backtest.h"
-#include "predict/backtest_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_jobs.h"
 #include "reference/prediction_fixture.h"
 #include "reference/reference_backtest.h"
+#include "support/draws.h"
+#include "support/refusals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,9 @@
 using namespace tsumugi;
 namespace fs = std::filesystem;
 
+using tsumugi::test::drawOf;
+using tsumugi::test::twoDigits;
+
 namespace {
 
 const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
@@ -27,21 +31,6 @@ const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
 const CLotoDataBase& sampleStore() {
     static const CLotoDataBase db = reference::loadSampleStore(SourceDir);
     return db;
-}
-
-std::string two(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
-DrawRecord draw(int number, std::array<int, 6> main, int bonus) {
-    DrawRecord r;
-    r.drawNumber = std::to_string(number);
-    for (std::size_t k = 0; k < 6; ++k)
-        r.mainNumbers[k] = two(main[k]);
-    r.bonusNumber = two(bonus);
-    return r;
 }
 
 // Twenty draws with numbers spread by a formula, then five written out: each of the last
@@ -52,13 +41,13 @@ CLotoDataBase handMadeStore() {
         std::array<int, 6> main{};
         for (int j = 0; j < 6; ++j)
             main[static_cast<std::size_t>(j)] = (i * 5 + j * 7) % 43 + 1;
-        db.append(draw(i, main, (i * 5 + 42) % 43 + 1));
+        db.append(drawOf(i, main, (i * 5 + 42) % 43 + 1));
     }
-    db.append(draw(20, {1, 2, 3, 4, 5, 6}, 7));
-    db.append(draw(21, {1, 2, 3, 10, 11, 12}, 13));    // shares 1, 2, 3
-    db.append(draw(22, {13, 20, 21, 22, 23, 24}, 30)); // shares 13, the bonus before it
-    db.append(draw(23, {30, 31, 32, 33, 34, 35}, 24)); // shares 30; its bonus 24 was drawn before
-    db.append(draw(24, {40, 41, 42, 43, 36, 37}, 1));  // shares nothing
+    db.append(drawOf(20, {1, 2, 3, 4, 5, 6}, 7));
+    db.append(drawOf(21, {1, 2, 3, 10, 11, 12}, 13));    // shares 1, 2, 3
+    db.append(drawOf(22, {13, 20, 21, 22, 23, 24}, 30)); // shares 13, the bonus before it
+    db.append(drawOf(23, {30, 31, 32, 33, 34, 35}, 24)); // shares 30; its bonus 24 was drawn before
+    db.append(drawOf(24, {40, 41, 42, 43, 36, 37}, 1));  // shares nothing
     return db;
 }
 
@@ -174,12 +163,12 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
     // A significant verdict names its direction: hits above chance, tickets below it.
     std::vector<std::string> lines = backtestSummaryLines(s, true);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_NE(lines[1].find(backtest_text::BetterThanChance), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(predict_text::BetterThanChance), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "tickets3-mean=0.010 baseline=0.080 prize-draws=1 baseline=3.960");
-    EXPECT_NE(lines[4].find(backtest_text::WorseThanChance), std::string::npos) << lines[4];
-    EXPECT_EQ(lines[4].rfind(backtest_text::TicketsTest, 0), 0u);
-    EXPECT_NE(lines[5].find(backtest_text::WithinChance), std::string::npos) << lines[5];
-    EXPECT_EQ(lines[5].rfind(backtest_text::PrizeDrawsTest, 0), 0u);
+    EXPECT_NE(lines[4].find(predict_text::WorseThanChance), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[4].rfind(predict_text::TicketsTest, 0), 0u);
+    EXPECT_NE(lines[5].find(predict_text::WithinChance), std::string::npos) << lines[5];
+    EXPECT_EQ(lines[5].rfind(predict_text::PrizeDrawsTest, 0), 0u);
 
     // Hits at chance on average: within chance; z and p as a normal table gives them.
     for (std::size_t i = 0; i < draws.size(); ++i)
@@ -191,7 +180,7 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
     EXPECT_NEAR(s.hits.p, std::erfc(std::fabs(s.hits.z) / std::sqrt(2.0)), 1e-12);
     lines = backtestSummaryLines(s, false);
     EXPECT_EQ(lines[0], "mean=1.400 baseline=1.395");
-    EXPECT_NE(lines[1].find(backtest_text::WithinChance), std::string::npos);
+    EXPECT_NE(lines[1].find(predict_text::WithinChance), std::string::npos);
 
     // All 43 numbers predicted: six hits always, nothing to test.
     for (BacktestDraw& d : draws) {
@@ -200,7 +189,7 @@ TEST(BacktestChance, SummaryBaselineAndTest) {
     }
     s = summarizeBacktest(draws, false);
     EXPECT_FALSE(s.hits.tested);
-    EXPECT_NE(backtestSummaryLines(s, false)[1].find(backtest_text::NoVariance), std::string::npos);
+    EXPECT_NE(backtestSummaryLines(s, false)[1].find(predict_text::NoVariance), std::string::npos);
 }
 
 // The chance figures of given tickets against every one of the C(43, 6) draws, judged by
@@ -365,7 +354,7 @@ TEST(Backtest, HandMadeHistoryKnownHits) {
     const CLotoDataBase db = handMadeStore();
     BacktestRequest request = numbersRequest(4, 43);
     request.options.m_excludePrevious = true;
-    ASSERT_EQ(checkBacktestStart(db, request), "");
+    ASSERT_EQ(test::refusalText(checkBacktestStart(db, request)), "");
     const BacktestResult result = run(db, request);
     ASSERT_EQ(result.draws.size(), 4u);
     EXPECT_FALSE(result.stopped);
@@ -409,7 +398,7 @@ TEST(Backtest, HandMadeHistoryKnownHits) {
     ASSERT_EQ(skipped.draws.size(), 4u);
     EXPECT_EQ(skipped.draws[0].skipped, predict_text::NoPreviousDraw);
     EXPECT_EQ(skipped.draws[1].skipped, "");
-    EXPECT_EQ(skipped.draws[2].skipped, backtest_text::OutOfOrder);
+    EXPECT_EQ(skipped.draws[2].skipped, predict_text::OutOfOrder);
     EXPECT_EQ(skipped.draws[3].skipped, predict_text::NoPreviousDraw);
     EXPECT_EQ(skipped.summary.draws, 1);
     EXPECT_DOUBLE_EQ(skipped.summary.hits.mean, skipped.draws[1].hits);
@@ -428,8 +417,8 @@ TEST(Backtest, UsesOnlyTheDrawsBeforeEachDraw) {
         std::shuffle(numbers.begin(), numbers.end(), random);
         DrawRecord r = db.row(i);
         for (std::size_t k = 0; k < 6; ++k)
-            r.mainNumbers[k] = two(numbers[k]);
-        r.bonusNumber = two(numbers[6]);
+            r.mainNumbers[k] = twoDigits(numbers[k]);
+        r.bonusNumber = twoDigits(numbers[6]);
         changed.setRow(i, r);
     }
     BacktestRequest request = numbersRequest(60, 10);
@@ -553,8 +542,8 @@ TEST(Backtest, StartChecksInOrder) {
         {100, 10, 1, false, 0, 1, ""},
         {2098, 10, 1, false, 0, 1, ""},
         {99, 43, 2000, true, 100, 6, ""},
-        {0, 10, 1, false, 0, 1, backtest_text::NoLastDraws},
-        {0, 0, 1, true, 0, 1, backtest_text::NoLastDraws},
+        {0, 10, 1, false, 0, 1, predict_text::NoLastDraws},
+        {0, 0, 1, true, 0, 1, predict_text::NoLastDraws},
         {10, 10, 1, true, 0, 1, predict_text::NoPatternCount},
         {-1, 10, 1, false, 0, 1, predict_text::InvalidInput},
         {10, 0, 1, false, 0, 1, predict_text::InvalidInput},
@@ -572,7 +561,8 @@ TEST(Backtest, StartChecksInOrder) {
         r.patternCount = c.count;
         r.options.m_excludeFrequent = true;
         r.options.m_frequentCount = c.frequent;
-        EXPECT_EQ(checkBacktestStart(db, r), c.message) << c.last << " " << c.top << " " << c.from;
+        EXPECT_EQ(test::refusalText(checkBacktestStart(db, r)), c.message)
+            << c.last << " " << c.top << " " << c.from;
     }
 }
 
@@ -641,7 +631,7 @@ CLotoDataBase randomStore(std::uint32_t seed, int count) {
         for (std::size_t k = 0; k < 7; ++k)
             std::swap(numbers[k], numbers[k + std::uniform_int_distribution<std::size_t>(0, 42 - k)(random)]);
         db.append(
-            draw(i, {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}, numbers[6]));
+            drawOf(i, {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}, numbers[6]));
     }
     return db;
 }

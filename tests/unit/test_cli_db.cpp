@@ -4,8 +4,9 @@
 #include "common/files.h"
 #include "drawdb/database.h"
 #include "drawdb/download.h"
-#include "support/http_test_server.h"
+#include "drawdb/drawdb_texts.h"
 #include "support/loto6_pages.h"
+#include "support/no_proxy.h"
 
 #include <algorithm>
 #include <csignal>
@@ -22,11 +23,6 @@ using tsumugi::test::HttpTestServer;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct NoProxyEnvironment : ::testing::Environment {
-    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
-};
-const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
 
 struct CliRun {
     int status;
@@ -58,20 +54,20 @@ protected:
     std::string dbBytes() { return readFileBytes(m_dir / DrawDatabaseFileName); }
     CLotoDataBase store() {
         CLotoDataBase db;
-        EXPECT_TRUE(loadDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+        EXPECT_FALSE(loadDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).refusal);
         return db;
     }
     void writeDraws(int first, int last) {
         CLotoDataBase db;
         for (int d = first; d <= last; ++d)
             db.append({std::to_string(d), {"01", "02", "03", "04", "05", "06"}, "07"});
-        ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+        ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok());
     }
     void writeStore(std::initializer_list<const char*> draws) {
         CLotoDataBase db;
         for (const char* d : draws)
             db.append({d, {"01", "02", "03", "04", "05", "06"}, "07"});
-        ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+        ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok());
     }
 
     fs::path m_dir;
@@ -210,7 +206,7 @@ TEST_F(CliDb, DownloadPrintsAndStoresNothing) {
     const std::size_t asked = server.paths().size();
     r = run({"db", "download", "122", "--today", "2003-10-20"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(download_text::NoHost) + "\n");
+    EXPECT_EQ(r.err, std::string(drawdb_text::NoHost) + "\n");
     EXPECT_EQ(server.paths().size(), asked);
 }
 
@@ -277,8 +273,8 @@ TEST_F(CliDb, ImportReportsAddedAndRefusedLines) {
 // second import adds nothing.
 TEST_F(CliDb, BuiltProgramImportsTheHistory) {
     CLotoDataBase sample;
-    ASSERT_TRUE(
-        loadDrawDatabaseFile(sample, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).ok);
+    ASSERT_FALSE(
+        loadDrawDatabaseFile(sample, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).refusal);
     {
         std::ofstream csv(m_dir / "draws.csv", std::ios::binary);
         csv << "draw,date,n1,n2,n3,n4,n5,n6,bonus\n";
@@ -306,7 +302,7 @@ TEST_F(CliDb, ListShowsControlCharactersEscapedOneDrawALine) {
     CLotoDataBase db;
     db.append({"1\r\n", {"01", "0\n2", "03", "04", "05", "06"}, "a\\b\t"});
     db.append({"2", {"01", "02", "03", "04", "05", "06"}, "\x82\xA0"}); // あ
-    ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok);
+    ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok());
     const CliRun r = run({"db", "list"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "1\\r\\n 01 0\\n2 03 04 05 06 a\\\\b\\t\n"

@@ -2,6 +2,7 @@
 #include "common/files.h"
 #include "patterns/docfile.h"
 #include "patterns/extraction.h"
+#include "patterns/patterns_texts.h"
 #include "patterns/render.h"
 
 #include <algorithm>
@@ -59,12 +60,12 @@ protected:
         doc.m_winAmountText = {"0", "0", "0", "0", "16,000", "16,000"};
         for (int n = 1; n <= 43; ++n)
             doc.m_numberChecked[static_cast<std::size_t>(n - 1)] = n == 1 || n == 5 || n >= 7 ? 1 : 0;
-        ASSERT_TRUE(saveDocumentFile(doc, m_dir / name).ok);
+        ASSERT_TRUE(saveDocumentFile(doc, m_dir / name).ok());
     }
 
     CTsumugiDoc readDoc(const std::string& name) {
         CTsumugiDoc doc;
-        EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok);
+        EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok());
         return doc;
     }
 
@@ -141,19 +142,19 @@ TEST_F(CliExtract, RefusalsLeaveTheFileAlone) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{"extract", "a.tsg", "--count", "16"}, ExtractionText::CountNotBelowPatterns},
-        {{"extract", "a.tsg", "--count", "0"}, ExtractionText::BadNumber},
+        {{"extract", "a.tsg", "--count", "16"}, patterns_text::CountNotBelowPatterns},
+        {{"extract", "a.tsg", "--count", "0"}, patterns_text::BadNumber},
         {{"extract", "a.tsg", "--count", "99999999999"}, "整数を入力してください。"},
-        {{"extract", "a.tsg", "--count", "16", "--axis", "2"}, ExtractionText::CountNotBelowPatterns},
-        {{"extract", "a.tsg", "--count", "3", "--axis", ""}, ExtractionText::NoAxisNumbers},
-        {{"extract", "a.tsg", "--count", "3", "--axis", "0,00"}, ExtractionText::AxisNumbersInvalid},
+        {{"extract", "a.tsg", "--count", "16", "--axis", "2"}, patterns_text::CountNotBelowPatterns},
+        {{"extract", "a.tsg", "--count", "3", "--axis", ""}, patterns_text::NoAxisNumbers},
+        {{"extract", "a.tsg", "--count", "3", "--axis", "0,00"}, patterns_text::AxisNumbersInvalid},
         {{"extract", "a.tsg", "--count", "3", "--axis", "44,45,46,47,48,49"},
-         ExtractionText::AxisNumbersInvalid},
-        {{"extract", "a.tsg", "--count", "3", "--axis", "1,2"}, ExtractionText::AxisNotTicked},
-        {{"extract", "empty.tsg", "--count", "1"}, ExtractionText::NoPatterns},
-        {{"delete", "a.tsg", "--number", "17"}, ExtractionText::BadNumber},
-        {{"delete", "a.tsg", "--number", "0"}, ExtractionText::BadNumber},
-        {{"delete", "empty.tsg", "--number", "1"}, ExtractionText::NoPatterns},
+         patterns_text::AxisNumbersInvalid},
+        {{"extract", "a.tsg", "--count", "3", "--axis", "1,2"}, patterns_text::AxisNotTicked},
+        {{"extract", "empty.tsg", "--count", "1"}, patterns_text::NoPatterns},
+        {{"delete", "a.tsg", "--number", "17"}, patterns_text::BadNumber},
+        {{"delete", "a.tsg", "--number", "0"}, patterns_text::BadNumber},
+        {{"delete", "empty.tsg", "--number", "1"}, patterns_text::NoPatterns},
     };
     writeDoc("a.tsg", sixteen());
     writeDoc("empty.tsg", {});

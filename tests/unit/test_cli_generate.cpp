@@ -46,8 +46,8 @@ protected:
 
     CTsumugiDoc load(const std::string& name) {
         CTsumugiDoc doc;
-        const DocumentFileResult r = loadDocumentFile(doc, m_dir / name, PrintSettings{});
-        EXPECT_TRUE(r.ok) << r.message;
+        const Outcome<void> r = loadDocumentFile(doc, m_dir / name, PrintSettings{});
+        EXPECT_TRUE(r.ok()) << r.message();
         return doc;
     }
 
@@ -171,7 +171,7 @@ TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {
     doc.m_resultText = "old result";
     doc.m_winnerCount[4] = 3;
     doc.m_prizeRanks.assign(doc.m_patterns.size(), 5);
-    ASSERT_TRUE(saveDocumentFile(doc, m_dir / "e.tsg").ok);
+    ASSERT_TRUE(saveDocumentFile(doc, m_dir / "e.tsg").ok());
 
     ASSERT_EQ(run({"generate", "e.tsg", "--numbers", "1,2,3,4,5,6,7,8,9,10,11,12,13", "--x6", "--sets", "1",
                    "--tens", "6", "--min", "10"}),

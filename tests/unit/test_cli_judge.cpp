@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 #include "patterns/docfile.h"
-#include "support/http_test_server.h"
 #include "support/loto6_pages.h"
+#include "support/no_proxy.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +15,6 @@ using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
 
 namespace {
-
-struct NoProxyEnvironment : ::testing::Environment {
-    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
-};
-const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
 
 struct CliResult {
     int status;
@@ -54,11 +49,11 @@ protected:
         doc.clearContents();
         doc.initNew(PrintSettings{});
         doc.m_patterns = patterns;
-        ASSERT_TRUE(saveDocumentFile(doc, m_dir / "week.tsg").ok);
+        ASSERT_TRUE(saveDocumentFile(doc, m_dir / "week.tsg").ok());
     }
     CTsumugiDoc readDocument() {
         CTsumugiDoc doc;
-        EXPECT_TRUE(loadDocumentFile(doc, m_dir / "week.tsg", PrintSettings{}).ok);
+        EXPECT_TRUE(loadDocumentFile(doc, m_dir / "week.tsg", PrintSettings{}).ok());
         return doc;
     }
 

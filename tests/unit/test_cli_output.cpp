@@ -49,7 +49,7 @@ protected:
 
     void writeDocument(const CTsumugiDoc& doc) {
         CTsumugiDoc copy = doc;
-        ASSERT_TRUE(saveDocumentFile(copy, m_dir / "week.tsg").ok);
+        ASSERT_TRUE(saveDocumentFile(copy, m_dir / "week.tsg").ok());
     }
     static CTsumugiDoc documentWith(const PatternList& patterns) {
         CTsumugiDoc doc;

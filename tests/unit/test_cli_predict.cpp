@@ -42,12 +42,12 @@ protected:
         doc.m_drawNumberText = drawText;
         doc.m_numberChecked[4] = 1;
         doc.m_selectCount = 9;
-        ASSERT_TRUE(saveDocumentFile(doc, m_dir / name).ok);
+        ASSERT_TRUE(saveDocumentFile(doc, m_dir / name).ok());
     }
 
     CTsumugiDoc readDoc(const std::string& name) {
         CTsumugiDoc doc;
-        EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok);
+        EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok());
         return doc;
     }
 };

@@ -2,9 +2,12 @@
 // the 自動更新 walk against a results server on 127.0.0.1, and the CSV import.
 #include "common/sjis.h"
 #include "drawdb/csv_import.h"
+#include "drawdb/drawdb_texts.h"
 #include "drawdb/maintenance.h"
-#include "support/http_test_server.h"
+#include "support/draws.h"
 #include "support/loto6_pages.h"
+#include "support/no_proxy.h"
+#include "support/refusals.h"
 
 #include <atomic>
 #include <filesystem>
@@ -13,29 +16,11 @@
 #include <unistd.h>
 
 using namespace tsumugi;
+using tsumugi::test::drawTexts;
 using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
-
-namespace {
-
-struct NoProxyEnvironment : ::testing::Environment {
-    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
-};
-const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
-
-DrawRecord entry(const std::string& number,
-                 std::array<const char*, 7> values = {"01", "02", "03", "04", "05", "06", "07"}) {
-    return {number, {values[0], values[1], values[2], values[3], values[4], values[5]}, values[6]};
-}
-
-CLotoDataBase storeOf(std::initializer_list<const char*> numbers) {
-    CLotoDataBase db;
-    for (const char* n : numbers)
-        db.append(entry(n));
-    return db;
-}
-
-} // namespace
+using tsumugi::test::storeOf;
+using tsumugi::test::storeOfDraws;
 
 TEST(DrawEntry, ChecksOfAddInTheirOrder) {
     const char* const bad = drawdb_text::BadNumbers;
@@ -46,27 +31,27 @@ TEST(DrawEntry, ChecksOfAddInTheirOrder) {
         const char* refusal; // nullptr: added
         std::vector<std::string> after;
     } cases[] = {
-        {entry("105", {"11", "12", "13", "14", "15", "16", "17"}), nullptr, {"101", "102", "105", "110"}},
-        {entry("0102"), nullptr, {"101", "102", "0102", "110"}},
-        {entry(""), nullptr, {"", "101", "102", "110"}}, // no draw number sorts as 0
-        {entry("102"), stored, {}},
-        {entry("105", {"00", "02", "03", "04", "05", "06", "07"}), bad, {}},
-        {entry("105", {"01", "02", "03", "04", "05", "06", "44"}), bad, {}},
-        {entry("105", {"01", "02", "", "04", "05", "06", "07"}), bad, {}},
-        {entry("105", {"01", "02", "03", "04", "05", "06", "06"}), twice, {}}, // bonus is a main number
-        {entry("105", {"01", "1", "03", "04", "05", "06", "07"}), twice, {}},  // equal by value
+        {drawTexts("105", {"11", "12", "13", "14", "15", "16", "17"}), nullptr, {"101", "102", "105", "110"}},
+        {drawTexts("0102"), nullptr, {"101", "102", "0102", "110"}},
+        {drawTexts(""), nullptr, {"", "101", "102", "110"}}, // no draw number sorts as 0
+        {drawTexts("102"), stored, {}},
+        {drawTexts("105", {"00", "02", "03", "04", "05", "06", "07"}), bad, {}},
+        {drawTexts("105", {"01", "02", "03", "04", "05", "06", "44"}), bad, {}},
+        {drawTexts("105", {"01", "02", "", "04", "05", "06", "07"}), bad, {}},
+        {drawTexts("105", {"01", "02", "03", "04", "05", "06", "06"}), twice, {}}, // bonus is a main number
+        {drawTexts("105", {"01", "1", "03", "04", "05", "06", "07"}), twice, {}},  // equal by value
         // The number checks come before the draw-number check.
-        {entry("102", {"01", "02", "03", "04", "05", "06", "44"}), bad, {}},
-        {entry("102", {"01", "01", "03", "04", "05", "06", "07"}), twice, {}},
+        {drawTexts("102", {"01", "02", "03", "04", "05", "06", "44"}), bad, {}},
+        {drawTexts("102", {"01", "01", "03", "04", "05", "06", "07"}), twice, {}},
     };
     for (const auto& c : cases) {
         CLotoDataBase db = storeOf({"101", "102", "110"});
-        const std::optional<std::string> refusal = addDrawEntry(db, c.entry);
+        const std::string refusal = test::refusalText(addDrawEntry(db, c.entry));
         if (c.refusal) {
-            EXPECT_EQ(refusal, std::optional<std::string>(c.refusal)) << c.entry.drawNumber;
+            EXPECT_EQ(refusal, c.refusal) << c.entry.drawNumber;
             EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"101", "102", "110"}));
         } else {
-            ASSERT_EQ(refusal, std::nullopt) << c.entry.drawNumber << ": " << *refusal;
+            ASSERT_EQ(refusal, "") << c.entry.drawNumber;
             EXPECT_EQ(db.m_drawNumbers, c.after);
             for (const auto* array : db.textArrays())
                 EXPECT_EQ(array->size(), 4u);
@@ -79,55 +64,59 @@ TEST(DrawEntry, ChecksOfAddInTheirOrder) {
 TEST(DrawEntry, AddAndChangeStoreTwoDigitNumbers) {
     // As typed, "5" would be ignored by the analysis, which matches the texts "01".."43".
     CLotoDataBase db = storeOf({"101"});
-    ASSERT_EQ(addDrawEntry(db, entry("102", {"1", "2", "3", "4", "05", "43", "007"})), std::nullopt);
-    EXPECT_EQ(db.row(1), entry("102", {"01", "02", "03", "04", "05", "43", "07"}));
-    ASSERT_EQ(changeDrawEntry(db, 0, entry("101", {"9", "10", "11", "12", "13", "14", "8"})), std::nullopt);
-    EXPECT_EQ(db.row(0), entry("101", {"09", "10", "11", "12", "13", "14", "08"}));
+    ASSERT_EQ(test::refusalText(addDrawEntry(db, drawTexts("102", {"1", "2", "3", "4", "05", "43", "007"}))),
+              "");
+    EXPECT_EQ(db.row(1), drawTexts("102", {"01", "02", "03", "04", "05", "43", "07"}));
+    ASSERT_EQ(
+        test::refusalText(changeDrawEntry(db, 0, drawTexts("101", {"9", "10", "11", "12", "13", "14", "8"}))),
+        "");
+    EXPECT_EQ(db.row(0), drawTexts("101", {"09", "10", "11", "12", "13", "14", "08"}));
 }
 
 TEST(DrawEntry, AddFindsADuplicateBeyondTheInsertionPointOfAStoreOutOfOrder) {
     // A 変更 left 105 after 110: the walk would insert before 110 and never see it.
     CLotoDataBase db = storeOf({"101", "110", "105"});
-    EXPECT_EQ(addDrawEntry(db, entry("105")), std::optional<std::string>(drawdb_text::DuplicateDraw));
+    EXPECT_EQ(test::refusalText(addDrawEntry(db, drawTexts("105"))), drawdb_text::DuplicateDraw);
     EXPECT_EQ(db.size(), 3u);
 }
 
 TEST(DrawEntry, ChangeChecksAndReplacesInPlace) {
-    const DrawRecord changed = entry("102", {"11", "12", "13", "14", "15", "16", "17"});
+    const DrawRecord changed = drawTexts("102", {"11", "12", "13", "14", "15", "16", "17"});
     {
         CLotoDataBase db = storeOf({"101", "102", "110"});
         // Nothing selected comes before every other check.
-        EXPECT_EQ(changeDrawEntry(db, std::nullopt, entry("999", {"0", "0", "0", "0", "0", "0", "0"})),
-                  std::optional<std::string>(drawdb_text::SelectRow));
-        EXPECT_EQ(changeDrawEntry(db, 3, changed), std::optional<std::string>(drawdb_text::SelectRow));
-        EXPECT_EQ(changeDrawEntry(db, 1, entry("102", {"11", "12", "13", "14", "15", "16", "11"})),
-                  std::optional<std::string>(drawdb_text::DuplicateNumbers));
+        EXPECT_EQ(test::refusalText(changeDrawEntry(db, std::nullopt,
+                                                    drawTexts("999", {"0", "0", "0", "0", "0", "0", "0"}))),
+                  drawdb_text::SelectRow);
+        EXPECT_EQ(test::refusalText(changeDrawEntry(db, 3, changed)), drawdb_text::SelectRow);
+        EXPECT_EQ(test::refusalText(
+                      changeDrawEntry(db, 1, drawTexts("102", {"11", "12", "13", "14", "15", "16", "11"}))),
+                  drawdb_text::DuplicateNumbers);
         // Another row's number is refused; the row's own number is allowed.
-        EXPECT_EQ(changeDrawEntry(db, 0, changed), std::optional<std::string>(drawdb_text::DuplicateDraw));
-        EXPECT_EQ(db.row(0), entry("101"));
-        EXPECT_EQ(changeDrawEntry(db, 1, changed), std::nullopt);
+        EXPECT_EQ(test::refusalText(changeDrawEntry(db, 0, changed)), drawdb_text::DuplicateDraw);
+        EXPECT_EQ(db.row(0), drawTexts("101"));
+        EXPECT_EQ(test::refusalText(changeDrawEntry(db, 1, changed)), "");
         EXPECT_EQ(db.row(1), changed);
     }
     {
         // A new draw number is not sorted into place.
         CLotoDataBase db = storeOf({"101", "102", "110"});
-        EXPECT_EQ(changeDrawEntry(db, 0, entry("200")), std::nullopt);
+        EXPECT_EQ(test::refusalText(changeDrawEntry(db, 0, drawTexts("200"))), "");
         EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"200", "102", "110"}));
     }
 }
 
 TEST(DrawDownloadStart, ChecksBeforeTheStart) {
-    EXPECT_EQ(checkDrawDownloadStart(""), std::optional<std::string>(drawdb_text::EnterDrawNumber));
-    EXPECT_EQ(checkDrawDownloadStart("0"), std::nullopt);
+    EXPECT_EQ(test::refusalText(checkDrawDownloadStart("")), drawdb_text::EnterDrawNumber);
+    EXPECT_EQ(test::refusalText(checkDrawDownloadStart("0")), "");
     DownloadSettings settings;
-    EXPECT_EQ(checkDownloadHost(settings), std::optional<std::string>(download_text::NoHost));
+    EXPECT_EQ(test::refusalText(checkDownloadHost(settings)), drawdb_text::NoHost);
     settings.host = "127.0.0.1:0";
-    ASSERT_TRUE(checkDownloadHost(settings));
-    EXPECT_NE(checkDownloadHost(settings)->find("127.0.0.1:0"), std::string::npos);
+    EXPECT_NE(test::refusalText(checkDownloadHost(settings)).find("127.0.0.1:0"), std::string::npos);
     settings.host = "results.example.jp:8080";
-    EXPECT_EQ(checkDownloadHost(settings), std::nullopt);
+    EXPECT_EQ(test::refusalText(checkDownloadHost(settings)), "");
     // The message when no host is set names the command that sets it.
-    EXPECT_NE(std::string(download_text::NoHost).find("結果ページの取得先"), std::string::npos);
+    EXPECT_NE(std::string(drawdb_text::NoHost).find("結果ページの取得先"), std::string::npos);
 }
 
 TEST(AutoUpdate, StartsAtTheFirstMissingNumberFrom91) {
@@ -191,18 +180,11 @@ struct AutoUpdateServer {
     HttpTestServer server;
 };
 
-CLotoDataBase drawsUpTo(int last) {
-    CLotoDataBase db;
-    for (int d = 1; d <= last; ++d)
-        db.append(entry(std::to_string(d)));
-    return db;
-}
-
 } // namespace
 
 TEST(AutoUpdate, WalksTheNextDrawsUntilOneIsMissing) {
     AutoUpdateServer pages({121, 122, 123, 124});
-    CLotoDataBase db = drawsUpTo(120);
+    CLotoDataBase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, pages.settings(), {2003, 10}, progress);
     ASSERT_EQ(result.fetched.size(), 4u) << result.errorText;
@@ -222,15 +204,15 @@ TEST(AutoUpdate, WalksTheNextDrawsUntilOneIsMissing) {
 
 TEST(AutoUpdate, SkipsNumbersAlreadyStoredAndStartsAt91BelowIt) {
     AutoUpdateServer pages({91, 92, 121, 122, 123});
-    CLotoDataBase gap = drawsUpTo(120);
-    gap.append(entry("122"));
+    CLotoDataBase gap = storeOfDraws(1, 120);
+    gap.append(drawTexts("122"));
     std::atomic<int> progress{0};
     AutoUpdateResult result = runAutoUpdate(gap.m_drawNumbers, pages.settings(), {2003, 10}, progress);
     ASSERT_EQ(result.fetched.size(), 2u);
     EXPECT_EQ(result.fetched[0].drawNumber, "121");
     EXPECT_EQ(result.fetched[1].drawNumber, "123");
 
-    const CLotoDataBase low = drawsUpTo(50);
+    const CLotoDataBase low = storeOfDraws(1, 50);
     result = runAutoUpdate(low.m_drawNumbers, pages.settings(), {2003, 10}, progress);
     ASSERT_EQ(result.fetched.size(), 2u);
     EXPECT_EQ(result.fetched[0].drawNumber, "91");
@@ -239,7 +221,7 @@ TEST(AutoUpdate, SkipsNumbersAlreadyStoredAndStartsAt91BelowIt) {
 
 TEST(AutoUpdate, NetworkFailureKeepsTheDrawsFetchedSoFar) {
     AutoUpdateServer pages({121, 122, 123, 124}, 3);
-    CLotoDataBase db = drawsUpTo(120);
+    CLotoDataBase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, pages.settings(), {2003, 10}, progress);
     ASSERT_EQ(result.fetched.size(), 2u);
@@ -252,7 +234,7 @@ TEST(AutoUpdate, NetworkFailureKeepsTheDrawsFetchedSoFar) {
 
 TEST(AutoUpdate, ClearedKeepRunningStopsWithoutAnError) {
     AutoUpdateServer pages({121, 122});
-    const CLotoDataBase db = drawsUpTo(120);
+    const CLotoDataBase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{false};
     const AutoUpdateResult result =
@@ -279,7 +261,7 @@ TEST(AutoUpdate, EndsAtADrawDatedAfterTodayAndAfterItsLimit) {
             return HttpReply{200, page, HttpReply::Mode::Complete, {}};
         };
     };
-    const CLotoDataBase db = drawsUpTo(120);
+    const CLotoDataBase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     {
         HttpTestServer server(pageWith(124));
@@ -314,14 +296,14 @@ TEST(DrawDownload, FoundDrawBecomesARecordAndNothingElse) {
     EXPECT_EQ(found.draw, AutoUpdateServer::expected(121));
     DrawDownloadResult missing = downloadDraw("122", pages.settings(), {2003, 10}, progress);
     EXPECT_FALSE(missing.found);
-    EXPECT_EQ(missing.draw, entry("122", {"", "", "", "", "", "", ""}));
+    EXPECT_EQ(missing.draw, drawTexts("122", {"", "", "", "", "", "", ""}));
 }
 
 // ---- CSV取込
 
 TEST(CsvImport, GoodDuplicateAndBadLines) {
     CLotoDataBase db;
-    db.append(entry("3", {"05", "12", "17", "28", "33", "41", "09"}));
+    db.append(drawTexts("3", {"05", "12", "17", "28", "33", "41", "09"}));
     const std::string csv = "draw,date,n1,n2,n3,n4,n5,n6,bonus\r\n"    // 1 header
                             "1,2000-10-05,2,8,10,13,27,30,39\r\n"      // 2 added
                             "3,2000-10-19,41,33,28,17,12,5,9\r\n"      // 3 stored, same numbers
@@ -336,7 +318,6 @@ TEST(CsvImport, GoodDuplicateAndBadLines) {
                             "2, 2000-10-12 ,\"1\",9,16,20,21,43,5\r\n" // 12 added, quoted and spaced
                             "1,2000-10-05,2,8,10,13,27,30,39";         // 13 stored by line 2, no LF
     const CsvImportResult result = importDrawsCsv(db, csv);
-    EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.added, 2u);
     EXPECT_EQ(result.alreadyStored, 2u);
     const std::vector<std::pair<std::size_t, std::string>> expectedRefusals = {
@@ -351,8 +332,8 @@ TEST(CsvImport, GoodDuplicateAndBadLines) {
     EXPECT_EQ(refusals, expectedRefusals);
 
     ASSERT_EQ(db.m_drawNumbers, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(db.row(0), entry("1", {"02", "08", "10", "13", "27", "30", "39"}));
-    EXPECT_EQ(db.row(1), entry("2", {"01", "09", "16", "20", "21", "43", "05"}));
+    EXPECT_EQ(db.row(0), drawTexts("1", {"02", "08", "10", "13", "27", "30", "39"}));
+    EXPECT_EQ(db.row(1), drawTexts("2", {"01", "09", "16", "20", "21", "43", "05"}));
 
     const std::string report = csvImportReport(result);
     EXPECT_EQ(report.substr(0, report.find('\n')), std::string("2") + drawdb_text::CsvAddedSuffix);
@@ -420,7 +401,7 @@ TEST(CsvImport, PlacesDrawsAsInsertingEachInOrderWould) {
         CLotoDataBase db;
         const int stored = static_cast<int>(random() % 12);
         for (int i = 0; i < stored; ++i)
-            db.append(entry(std::to_string(1 + random() % 30)));
+            db.append(drawTexts(std::to_string(1 + random() % 30)));
         std::string csv;
         std::vector<int> lines;
         const int count = static_cast<int>(random() % 15);
@@ -432,7 +413,7 @@ TEST(CsvImport, PlacesDrawsAsInsertingEachInOrderWould) {
         CLotoDataBase expected = db;
         for (int n : lines)
             if (!expected.findDrawNumberValue(n))
-                expected.insertInOrder(entry(std::to_string(n)));
+                expected.insertInOrder(drawTexts(std::to_string(n)));
         importDrawsCsv(db, csv);
         ASSERT_EQ(db.m_drawNumbers, expected.m_drawNumbers) << csv;
         ASSERT_EQ(db.m_bonusNumbers, expected.m_bonusNumbers);
@@ -450,18 +431,16 @@ TEST(CsvImport, DrawsGoInOrderAmongStoredOnes) {
 
 TEST(CsvImport, UnreadableFileAddsNothing) {
     CLotoDataBase db = storeOf({"1"});
-    const CsvImportResult result =
+    const Outcome<CsvImportResult> result =
         importDrawsCsvFile(db, std::filesystem::temp_directory_path() / "tsumugi_no_such_file.csv");
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, drawdb_text::FileOpenFailed);
+    EXPECT_EQ(test::refusalText(result), drawdb_text::FileOpenFailed);
     EXPECT_EQ(db.size(), 1u);
-    EXPECT_EQ(csvImportReport(result), std::string(drawdb_text::FileOpenFailed) + "\n");
 }
 
 TEST(CsvImport, TheHistoryOfTheSampleDatabaseGivesTheSameFile) {
     CLotoDataBase sample;
     const auto path = std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName;
-    ASSERT_TRUE(loadDrawDatabaseFile(sample, path).ok);
+    ASSERT_FALSE(loadDrawDatabaseFile(sample, path).refusal);
     ASSERT_EQ(sample.size(), 2099u);
     // The layout of the published history: plain integers, one draw a line.
     std::string csv = "draw,date,n1,n2,n3,n4,n5,n6,bonus\n";

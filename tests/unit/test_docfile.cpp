@@ -267,16 +267,16 @@ TEST(DocFile, WriterStopsOnAStreamThatFailsPartWay) {
 TEST_F(DocFileOnDisk, RoundTripThroughFiles) {
     CTsumugiDoc doc = filledDocument();
     doc.setModified();
-    ASSERT_TRUE(saveDocumentFile(doc, m_dir / "a.tsg").ok);
+    ASSERT_TRUE(saveDocumentFile(doc, m_dir / "a.tsg").ok());
     EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(readFileBytes(m_dir / "a.tsg"), fixture("filled.tsg"));
 
     CTsumugiDoc read = newDocument();
     read.m_prizeRanks = {1, 2, 3};
     read.setModified();
-    const DocumentFileResult r = loadDocumentFile(read, m_dir / "a.tsg", PrintSettings{});
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.message, "");
+    const Outcome<void> r = loadDocumentFile(read, m_dir / "a.tsg", PrintSettings{});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.message(), "");
     EXPECT_FALSE(read.isModified());
     expectSameSavedMembers(read, doc);
 }
@@ -285,15 +285,15 @@ TEST_F(DocFileOnDisk, MissingFileLeavesTheDocumentAsItWas) {
     CTsumugiDoc doc = filledDocument();
     doc.setModified();
     const fs::path missing = m_dir / "missing.tsg";
-    const DocumentFileResult r = loadDocumentFile(doc, missing, PrintSettings{});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, missing.string() + " が見つかりませんでした。");
+    const Outcome<void> r = loadDocumentFile(doc, missing, PrintSettings{});
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), missing.string() + " が見つかりませんでした。");
     expectSameSavedMembers(doc, filledDocument());
     EXPECT_TRUE(doc.isModified());
 
-    const DocumentFileResult folder = loadDocumentFile(doc, m_dir, PrintSettings{});
-    EXPECT_FALSE(folder.ok);
-    EXPECT_EQ(folder.message, m_dir.string() + " にアクセスできません。");
+    const Outcome<void> folder = loadDocumentFile(doc, m_dir, PrintSettings{});
+    EXPECT_FALSE(folder.ok());
+    EXPECT_EQ(folder.message(), m_dir.string() + " にアクセスできません。");
     expectSameSavedMembers(doc, filledDocument());
 }
 
@@ -303,9 +303,9 @@ TEST_F(DocFileOnDisk, DamagedFileGivesItsMessageAndANewDocument) {
     CTsumugiDoc doc = filledDocument();
     doc.setModified();
     const PrintSettings defaults{5, 6, 0, 0, 1, 1, 1, 3, 3, 0};
-    const DocumentFileResult r = loadDocumentFile(doc, m_dir / "short.tsg", defaults);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "予期しないファイル形式です。");
+    const Outcome<void> r = loadDocumentFile(doc, m_dir / "short.tsg", defaults);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), "予期しないファイル形式です。");
     CTsumugiDoc expected;
     expected.initNew(defaults);
     expectSameSavedMembers(doc, expected);
@@ -316,8 +316,8 @@ TEST_F(DocFileOnDisk, EmptyFileEmptiesTheListsOnly) {
     put("empty.tsg", "");
     CTsumugiDoc doc = filledDocument();
     doc.setModified();
-    const DocumentFileResult r = loadDocumentFile(doc, m_dir / "empty.tsg", PrintSettings{});
-    EXPECT_TRUE(r.ok);
+    const Outcome<void> r = loadDocumentFile(doc, m_dir / "empty.tsg", PrintSettings{});
+    EXPECT_TRUE(r.ok());
     EXPECT_FALSE(doc.isModified());
     CTsumugiDoc expected = filledDocument();
     expected.m_patterns.clear();
@@ -339,12 +339,12 @@ TEST_F(DocFileOnDisk, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const DocumentFileResult r = saveDocumentFile(doc, m_dir / "doc.tsg");
+    const Outcome<void> r = saveDocumentFile(doc, m_dir / "doc.tsg");
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "ドキュメントの保存に失敗しました。");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), "ドキュメントの保存に失敗しました。");
     EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(readFileBytes(m_dir / "doc.tsg"), fixture("new.tsg"));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
@@ -362,9 +362,9 @@ TEST_F(DocFileOnDisk, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
         {m_dir, m_dir.string() + " にアクセスできません。"},
     };
     for (const auto& cause : causes) {
-        const DocumentFileResult nowhere = saveDocumentFile(doc, cause.path);
-        EXPECT_FALSE(nowhere.ok);
-        EXPECT_EQ(nowhere.message, cause.message);
+        const Outcome<void> nowhere = saveDocumentFile(doc, cause.path);
+        EXPECT_FALSE(nowhere.ok());
+        EXPECT_EQ(nowhere.message(), cause.message);
         EXPECT_TRUE(doc.isModified());
     }
 }

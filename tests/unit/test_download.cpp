@@ -1,7 +1,9 @@
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
-#include "support/http_test_server.h"
+#include "drawdb/drawdb_texts.h"
 #include "support/loto6_pages.h"
+#include "support/no_proxy.h"
+#include "support/refusals.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,11 +20,6 @@ using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
 
 namespace {
-
-struct NoProxyEnvironment : ::testing::Environment {
-    void SetUp() override { tsumugi::test::clearProxyEnvironment(); }
-};
-const auto* const noProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
 
 const std::vector<tsumugi::test::PublishedDraw>& published() {
     static const auto draws = tsumugi::test::loadPublishedDraws();
@@ -43,14 +40,14 @@ HttpReply realPages(const std::string& path) {
     return {200, body, HttpReply::Mode::Complete, {}};
 }
 
-struct Outcome {
+struct DownloadRun {
     DownloadExchange exchange;
     int progress = -1;
 };
 
-Outcome download(const std::string& host, const std::string& drawNumber, YearMonth today,
-                 bool readPrizes = true, DownloadSettings settings = {}) {
-    Outcome run;
+DownloadRun download(const std::string& host, const std::string& drawNumber, YearMonth today,
+                     bool readPrizes = true, DownloadSettings settings = {}) {
+    DownloadRun run;
     settings.host = host;
     run.exchange.prepare(drawNumber);
     std::atomic<int> progress{-1};
@@ -83,7 +80,7 @@ TEST(Download, NotFoundOnAnyPageTriesEveryMonthInOrder) {
     HttpTestServer server([](const std::string&) { return HttpReply::notFound(); });
     for (YearMonth today : {YearMonth{2003, 10}, YearMonth{2004, 1}, YearMonth{2004, 12}}) {
         const std::size_t before = server.paths().size();
-        const Outcome run = download(server.hostSetting(), "155", today);
+        const DownloadRun run = download(server.hostSetting(), "155", today);
         EXPECT_EQ(run.exchange.found, 0);
         EXPECT_EQ(run.exchange.errorText, "");
         EXPECT_EQ(run.progress, 100);
@@ -99,7 +96,7 @@ TEST(Download, NotFoundOnAnyPageTriesEveryMonthInOrder) {
 TEST(Download, FindsADrawOnThePublishedPagesWithItsPrizes) {
     HttpTestServer server(realPages);
     // 第84回 (2002-05): the 2等 amount above the 1等 amount; 第131回: 1等 該当なし.
-    const Outcome run = download(server.hostSetting(), "84", {2002, 5});
+    const DownloadRun run = download(server.hostSetting(), "84", {2002, 5});
     ASSERT_EQ(run.exchange.found, 1) << run.exchange.errorText;
     EXPECT_EQ(server.paths(), (std::vector<std::string>{expectedPath(14, 5)}));
     const auto& d84 =
@@ -110,7 +107,7 @@ TEST(Download, FindsADrawOnThePublishedPagesWithItsPrizes) {
     EXPECT_EQ(run.exchange.prizeAmounts,
               (std::array<std::string, 5>{"15,692,300", "30,011,300", "370,300", "8,400", "1,000"}));
 
-    const Outcome noWinner = download(server.hostSetting(), "131", {2003, 4});
+    const DownloadRun noWinner = download(server.hostSetting(), "131", {2003, 4});
     ASSERT_EQ(noWinner.exchange.found, 1);
     EXPECT_EQ(noWinner.exchange.prizeAmounts[0], "該当なし");
     EXPECT_EQ(noWinner.exchange.prizeAmounts[1], "57,762,100");
@@ -121,7 +118,7 @@ TEST(Download, EveryPublishedDrawOf2003IsFoundFromDecember2004) {
     for (const auto& d : published()) {
         if (d.year != 2003)
             continue;
-        const Outcome run = download(server.hostSetting(), std::to_string(d.draw), {2004, 12}, false);
+        const DownloadRun run = download(server.hostSetting(), std::to_string(d.draw), {2004, 12}, false);
         ASSERT_EQ(run.exchange.found, 1) << d.draw;
         std::array<std::string, 6> main;
         for (std::size_t i = 0; i < 6; ++i)
@@ -133,7 +130,7 @@ TEST(Download, EveryPublishedDrawOf2003IsFoundFromDecember2004) {
     }
     // A draw of January 2003 sits on the last page of the search.
     const std::size_t before = server.paths().size();
-    const Outcome last = download(server.hostSetting(), "117", {2004, 12});
+    const DownloadRun last = download(server.hostSetting(), "117", {2004, 12});
     EXPECT_EQ(last.exchange.found, 1);
     EXPECT_EQ(server.paths().size() - before, 24u);
     EXPECT_EQ(server.paths().back(), expectedPath(15, 1));
@@ -148,7 +145,7 @@ TEST(Download, RedirectsAndAuthenticationEndTheDownloadAtOnce) {
             reply.headers["Location"] = "http://127.0.0.1:1/miniloto/lt6-h1510.html";
             return reply;
         });
-        const Outcome run = download(server.hostSetting(), "155", {2003, 10});
+        const DownloadRun run = download(server.hostSetting(), "155", {2003, 10});
         EXPECT_EQ(run.exchange.found, 0) << status;
         EXPECT_EQ(run.exchange.errorText, "") << status;
         EXPECT_EQ(server.paths().size(), 1u) << status << ": redirect followed or search went on";
@@ -178,7 +175,7 @@ TEST(Download, PageCutAfterTheKeyCountsAsNotFoundAndTheSearchGoesOn) {
             return HttpReply{200, tsumugi::test::monthPage({moved}, 2003, 9), HttpReply::Mode::Complete, {}};
         return HttpReply::notFound();
     });
-    const Outcome run = download(server.hostSetting(), "155", {2003, 10});
+    const DownloadRun run = download(server.hostSetting(), "155", {2003, 10});
     EXPECT_EQ(run.exchange.found, 1);
     EXPECT_EQ(run.exchange.errorText, "");
     EXPECT_EQ(server.paths().size(), 2u);
@@ -190,7 +187,7 @@ TEST(Download, BrokenTransfersAreFailuresWithTheLibraryText) {
         reply.mode = HttpReply::Mode::CutWithLength;
         return reply;
     });
-    const Outcome cutRun = download(cut.hostSetting(), "155", {2003, 10});
+    const DownloadRun cutRun = download(cut.hostSetting(), "155", {2003, 10});
     EXPECT_EQ(cutRun.exchange.found, 0);
     EXPECT_NE(cutRun.exchange.errorText, "");
     EXPECT_EQ(cut.paths().size(), 1u);
@@ -200,7 +197,7 @@ TEST(Download, BrokenTransfersAreFailuresWithTheLibraryText) {
     });
     DownloadSettings small;
     small.maxBodyBytes = 256 * 1024;
-    const Outcome endlessRun = download(endless.hostSetting(), "155", {2003, 10}, true, small);
+    const DownloadRun endlessRun = download(endless.hostSetting(), "155", {2003, 10}, true, small);
     EXPECT_EQ(endlessRun.exchange.found, 0);
     EXPECT_NE(endlessRun.exchange.errorText.find("262144"), std::string::npos)
         << endlessRun.exchange.errorText;
@@ -217,7 +214,7 @@ TEST(Download, StalledServerTimesOut) {
     DownloadSettings quick;
     quick.totalTimeoutSeconds = 1;
     const auto start = std::chrono::steady_clock::now();
-    const Outcome run = download(server.hostSetting(), "155", {2003, 10}, true, quick);
+    const DownloadRun run = download(server.hostSetting(), "155", {2003, 10}, true, quick);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.exchange.found, 0);
     EXPECT_EQ(run.exchange.errorText.rfind("サーバーの応答がタイムアウトしました。（", 0), 0u)
@@ -235,10 +232,10 @@ TEST(Download, WholeSearchHasItsOwnLimit) {
     settings.totalTimeoutSeconds = 30;
     settings.searchTimeoutSeconds = 1;
     const auto start = std::chrono::steady_clock::now();
-    const Outcome run = download(server.hostSetting(), "155", {2003, 10}, true, settings);
+    const DownloadRun run = download(server.hostSetting(), "155", {2003, 10}, true, settings);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(run.exchange.found, 0);
-    EXPECT_EQ(run.exchange.errorText.rfind(download_text::SearchTimedOut, 0), 0u) << run.exchange.errorText;
+    EXPECT_EQ(run.exchange.errorText.rfind(drawdb_text::SearchTimedOut, 0), 0u) << run.exchange.errorText;
 }
 
 TEST(Download, ClearingKeepRunningStopsAStalledTransfer) {
@@ -270,20 +267,20 @@ TEST(Download, NoServerListeningIsAFailure) {
         HttpTestServer probe([](const std::string&) { return HttpReply::notFound(); });
         port = probe.port();
     }
-    const Outcome run = download("127.0.0.1:" + std::to_string(port), "155", {2003, 10});
+    const DownloadRun run = download("127.0.0.1:" + std::to_string(port), "155", {2003, 10});
     EXPECT_EQ(run.exchange.found, 0);
     EXPECT_EQ(run.exchange.errorText.rfind("サーバーに接続できませんでした", 0), 0u)
         << run.exchange.errorText;
 }
 
 TEST(Download, WithoutAHostSettingNothingIsRequested) {
-    const Outcome run = download("", "155", {2003, 10});
+    const DownloadRun run = download("", "155", {2003, 10});
     EXPECT_EQ(run.exchange.found, 0);
-    EXPECT_EQ(run.exchange.errorText, download_text::NoHost);
+    EXPECT_EQ(run.exchange.errorText, drawdb_text::NoHost);
     EXPECT_NE(run.exchange.errorText.find("[Download]"), std::string::npos);
     EXPECT_NE(run.exchange.errorText.find("Host"), std::string::npos);
 
-    const Outcome bad = download("127.0.0.1:99999", "155", {2003, 10});
+    const DownloadRun bad = download("127.0.0.1:99999", "155", {2003, 10});
     EXPECT_EQ(bad.exchange.found, 0);
     EXPECT_NE(bad.exchange.errorText.find("127.0.0.1:99999"), std::string::npos);
 }
@@ -341,10 +338,10 @@ TEST(DownloadSettingsTest, HostSettingParsing) {
 }
 
 TEST(DownloadChecks, DrawNumberBeforeTheStart) {
-    EXPECT_EQ(checkDrawNumberForDownload(""), "開催回を入力してください。");
-    EXPECT_EQ(checkDrawNumberForDownload("0"), "入力された値は正しくありません。");
-    EXPECT_EQ(checkDrawNumberForDownload("x1"), "入力された値は正しくありません。");
-    EXPECT_EQ(checkDrawNumberForDownload("155"), std::nullopt);
+    EXPECT_EQ(test::refusalText(checkDrawNumberForDownload("")), "開催回を入力してください。");
+    EXPECT_EQ(test::refusalText(checkDrawNumberForDownload("0")), "入力された値は正しくありません。");
+    EXPECT_EQ(test::refusalText(checkDrawNumberForDownload("x1")), "入力された値は正しくありません。");
+    EXPECT_EQ(test::refusalText(checkDrawNumberForDownload("155")), "");
     EXPECT_EQ(yearMonthOfDate("2003-10-20")->month, 10);
     EXPECT_FALSE(yearMonthOfDate("2003-13-01"));
     EXPECT_FALSE(yearMonthOfDate("2003/10/01"));

@@ -1,5 +1,7 @@
 #include "common/files.h"
 #include "drawdb/database.h"
+#include "support/draws.h"
+#include "support/refusals.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 using namespace tsumugi;
+using tsumugi::test::drawTexts;
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,11 +20,6 @@ std::string bytesOf(const CLotoDataBase& db) {
     std::ostringstream out;
     writeDrawDatabase(db, out);
     return out.str();
-}
-
-DrawRecord draw(const std::string& number,
-                std::array<const char*, 7> values = {"01", "02", "03", "04", "05", "06", "07"}) {
-    return {number, {values[0], values[1], values[2], values[3], values[4], values[5]}, values[6]};
 }
 
 std::vector<std::string> drawNumbers(const CLotoDataBase& db) {
@@ -46,7 +44,7 @@ TEST(DrawDbFormat, SingleDrawAndEmptyStoreBytes) {
     CLotoDataBase db;
     EXPECT_EQ(bytesOf(db), std::string(16, '\0'));
 
-    db.append(draw("101", {"05", "12", "17", "28", "33", "41", "09"}));
+    db.append(drawTexts("101", {"05", "12", "17", "28", "33", "41", "09"}));
     const std::string expected = std::string("\x01\x00\x03"
                                              "101",
                                              6) +
@@ -83,12 +81,12 @@ TEST(DrawDbFormat, SingleDrawAndEmptyStoreBytes) {
 TEST(DrawDbFormat, LargeCountsAndLongStrings) {
     CLotoDataBase db;
     for (int i = 0; i < 65535; ++i)
-        db.append(draw("1"));
+        db.append(drawTexts("1"));
     std::string bytes = bytesOf(db);
     EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\xFF\xFF\xFF\x00\x00", 6));
 
     CLotoDataBase longText;
-    longText.append(draw(std::string(300, '9')));
+    longText.append(drawTexts(std::string(300, '9')));
     bytes = bytesOf(longText);
     EXPECT_EQ(bytes.substr(2, 3), std::string("\xFF\x2C\x01", 3));
 }
@@ -106,7 +104,7 @@ TEST(DrawDbFormat, WideTextIsReadAndWrittenBackNarrow) {
 TEST(DrawDbFormat, FileEndingInTheSixthArray) {
     CLotoDataBase full;
     for (const char* n : {"1", "2", "3", "4"})
-        full.append(draw(n));
+        full.append(drawTexts(n));
     std::string bytes = bytesOf(full);
     // The draw numbers (one digit each) and four arrays of two-digit numbers, then the
     // sixth array's count and its first string.
@@ -138,15 +136,15 @@ TEST(DrawDbFormat, HostileCountIsNotAllocated) {
 TEST(DrawDbStore, InsertInOrder) {
     CLotoDataBase db;
     for (const char* n : {"101", "102", "110"})
-        db.append(draw(n));
-    EXPECT_EQ(db.insertInOrder(draw("105", {"11", "12", "13", "14", "15", "16", "17"})), 2u);
+        db.append(drawTexts(n));
+    EXPECT_EQ(db.insertInOrder(drawTexts("105", {"11", "12", "13", "14", "15", "16", "17"})), 2u);
     EXPECT_EQ(drawNumbers(db), (std::vector<std::string>{"101", "102", "105", "110"}));
     EXPECT_EQ(db.m_bonusNumbers[2], "17");
     EXPECT_EQ(db.m_mainNumbers6[3], "06");
 
-    EXPECT_EQ(db.insertInOrder(draw("0102")), 2u);
+    EXPECT_EQ(db.insertInOrder(drawTexts("0102")), 2u);
     EXPECT_EQ(drawNumbers(db), (std::vector<std::string>{"101", "102", "0102", "105", "110"}));
-    EXPECT_EQ(db.insertInOrder(draw("200")), 5u);
+    EXPECT_EQ(db.insertInOrder(drawTexts("200")), 5u);
     EXPECT_EQ(db.nextDrawNumberText(), "201");
     EXPECT_EQ(CLotoDataBase().nextDrawNumberText(), "1");
 }
@@ -154,14 +152,13 @@ TEST(DrawDbStore, InsertInOrder) {
 TEST_F(DrawDbFiles, MissingFileIsCreatedEmpty) {
     const fs::path path = m_dir / DrawDatabaseFileName;
     CLotoDataBase db;
-    EXPECT_TRUE(loadDrawDatabaseFile(db, path).ok);
+    EXPECT_FALSE(loadDrawDatabaseFile(db, path).refusal);
     EXPECT_TRUE(db.empty());
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(fs::file_size(path), 0u);
 
-    const DrawDatabaseFileResult folder = loadDrawDatabaseFile(db, m_dir);
-    EXPECT_FALSE(folder.ok);
-    EXPECT_EQ(folder.message, "ファイルオープン失敗");
+    const DrawDatabaseLoad folder = loadDrawDatabaseFile(db, m_dir);
+    EXPECT_EQ(test::refusalText(folder.refusal), "ファイルオープン失敗");
 }
 
 TEST_F(DrawDbFiles, WholeFileWithArraysOfDifferentLengthsLoadsEqualized) {
@@ -174,67 +171,65 @@ TEST_F(DrawDbFiles, WholeFileWithArraysOfDifferentLengthsLoadsEqualized) {
     std::ofstream(path, std::ios::binary) << bytesOf(uneven);
 
     CLotoDataBase db;
-    ASSERT_TRUE(loadDrawDatabaseFile(db, path).ok);
+    ASSERT_FALSE(loadDrawDatabaseFile(db, path).refusal);
     for (const auto* array : db.textArrays())
         EXPECT_EQ(array->size(), 2u);
-    EXPECT_EQ(db.row(0), draw("1", {"05", "", "", "", "", "", "09"}));
+    EXPECT_EQ(db.row(0), drawTexts("1", {"05", "", "", "", "", "", "09"}));
     EXPECT_EQ(db.row(1).bonusNumber, "10");
 }
 
 TEST_F(DrawDbFiles, FailedSaveLeavesTheOldFileWhole) {
     const fs::path path = m_dir / DrawDatabaseFileName;
     CLotoDataBase db;
-    db.append(draw("1"));
-    ASSERT_TRUE(saveDrawDatabaseFile(db, path).ok);
+    db.append(drawTexts("1"));
+    ASSERT_TRUE(saveDrawDatabaseFile(db, path).ok());
     const std::string before = readFileBytes(path);
 
-    db.append(draw("2"));
+    db.append(drawTexts("2"));
     fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
-    const DrawDatabaseFileResult r = saveDrawDatabaseFile(db, path);
+    const Outcome<void> r = saveDrawDatabaseFile(db, path);
     fs::permissions(m_dir, fs::perms::owner_all);
     if (::geteuid() != 0) {
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, "ファイルオープン失敗");
+        EXPECT_EQ(test::refusalText(r), "ファイルオープン失敗");
         EXPECT_EQ(readFileBytes(path), before);
     }
-    const DrawDatabaseFileResult noFolder =
-        saveDrawDatabaseFile(db, m_dir / "missing" / DrawDatabaseFileName);
-    EXPECT_FALSE(noFolder.ok);
-    EXPECT_EQ(noFolder.message, "ファイルオープン失敗");
-    EXPECT_EQ(readFileBytes(path), r.ok ? bytesOf(db) : before);
+    const Outcome<void> noFolder = saveDrawDatabaseFile(db, m_dir / "missing" / DrawDatabaseFileName);
+    EXPECT_EQ(test::refusalText(noFolder), "ファイルオープン失敗");
+    EXPECT_EQ(readFileBytes(path), r.ok() ? bytesOf(db) : before);
 }
 
 TEST(DrawDbShipped, SampleDatabaseMatchesTheHistory) {
     CLotoDataBase db;
-    ASSERT_TRUE(loadDrawDatabaseFile(db, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).ok);
+    ASSERT_FALSE(
+        loadDrawDatabaseFile(db, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).refusal);
     ASSERT_EQ(db.size(), 2099u);
     for (const auto* array : db.textArrays())
         EXPECT_EQ(array->size(), 2099u);
-    EXPECT_EQ(db.row(0), draw("1", {"02", "08", "10", "13", "27", "30", "39"}));
-    EXPECT_EQ(db.row(2098), draw("2099", {"19", "21", "34", "36", "39", "42", "43"}));
+    EXPECT_EQ(db.row(0), drawTexts("1", {"02", "08", "10", "13", "27", "30", "39"}));
+    EXPECT_EQ(db.row(2098), drawTexts("2099", {"19", "21", "34", "36", "39", "42", "43"}));
 }
 
 TEST_F(DrawDbFiles, TextsKeepTheirBytesThroughASave) {
     // A draw whose texts no Shift_JIS round trip keeps: ED 40 (an NEC-selected IBM
     // character, which converts back as FA 5C) and a lone lead byte.
     CLotoDataBase old;
-    old.append(draw("1", {"\xED\x40", "02", "03", "04", "05", "06", "\x81"}));
+    old.append(drawTexts("1", {"\xED\x40", "02", "03", "04", "05", "06", "\x81"}));
     const fs::path path = m_dir / DrawDatabaseFileName;
     std::ofstream(path, std::ios::binary) << bytesOf(old);
 
     CLotoDataBase db;
-    ASSERT_TRUE(loadDrawDatabaseFile(db, path).ok);
+    ASSERT_FALSE(loadDrawDatabaseFile(db, path).refusal);
     EXPECT_EQ(shownText(db.m_mainNumbers1[0]), "\xE7\xBA\x8A"); // 纊, for the screen
-    db.append(draw("2"));
-    ASSERT_TRUE(saveDrawDatabaseFile(db, path).ok);
-    old.append(draw("2"));
+    db.append(drawTexts("2"));
+    ASSERT_TRUE(saveDrawDatabaseFile(db, path).ok());
+    old.append(drawTexts("2"));
     EXPECT_EQ(readFileBytes(path), bytesOf(old));
 }
 
 TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
     CLotoDataBase good;
     for (const char* n : {"1", "2", "3"})
-        good.append(draw(n));
+        good.append(drawTexts(n));
     const std::string whole = bytesOf(good);
     CLotoDataBase uneven = good;
     uneven.m_bonusNumbers.pop_back();
@@ -261,40 +256,39 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
         CLotoDataBase db;
-        const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, path);
+        const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, path);
         const std::string refusal = std::string("データベースファイルを正しく読み込めませんでした（") +
                                     c.reason + "）。上書きしないよう保存しません。";
-        EXPECT_EQ(loaded.ok, c.opens);
-        EXPECT_EQ(loaded.saveRefusal, refusal);
+        EXPECT_EQ(!loaded.refusal, c.opens);
+        EXPECT_EQ(test::refusalText(loaded.saveRefusal), refusal);
         if (c.opens) {
             EXPECT_EQ(db.size(), 3u);
         } else {
-            EXPECT_EQ(loaded.message, "file.dat はデータベースファイルとして読み込めません。");
+            EXPECT_EQ(test::refusalText(loaded.refusal),
+                      "file.dat はデータベースファイルとして読み込めません。");
             EXPECT_TRUE(db.empty());
         }
         // Whatever store a caller then saves, the file stays as it was.
-        db.append(draw("4"));
-        const DrawDatabaseFileResult saved = saveDrawDatabaseFile(db, path);
-        EXPECT_FALSE(saved.ok);
-        EXPECT_EQ(saved.message, refusal);
+        db.append(drawTexts("4"));
+        EXPECT_EQ(test::refusalText(saveDrawDatabaseFile(db, path)), refusal);
         EXPECT_EQ(readFileBytes(path), c.bytes);
     }
 
     // A file that cannot be read at all (a folder stands at its path).
     fs::create_directory(m_dir / "folder.dat");
     CLotoDataBase db;
-    const DrawDatabaseFileResult folder = loadDrawDatabaseFile(db, m_dir / "folder.dat");
-    EXPECT_FALSE(folder.ok);
-    EXPECT_EQ(folder.saveRefusal,
+    const DrawDatabaseLoad folder = loadDrawDatabaseFile(db, m_dir / "folder.dat");
+    EXPECT_TRUE(folder.refusal);
+    EXPECT_EQ(test::refusalText(folder.saveRefusal),
               "データベースファイルを読み込めなかったため、上書きしないよう保存しません。");
-    EXPECT_EQ(refusalToOverwrite(m_dir / "folder.dat"), folder.saveRefusal);
+    EXPECT_EQ(test::refusalText(checkOverwrite(m_dir / "folder.dat")), test::refusalText(folder.saveRefusal));
 
     // A clean database, an empty file and no file at all may be written.
     std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
-    EXPECT_EQ(refusalToOverwrite(path), "");
+    EXPECT_EQ(test::refusalText(checkOverwrite(path)), "");
     std::ofstream(path, std::ios::binary | std::ios::trunc);
-    EXPECT_EQ(refusalToOverwrite(path), "");
-    EXPECT_EQ(refusalToOverwrite(m_dir / "none.dat"), "");
+    EXPECT_EQ(test::refusalText(checkOverwrite(path)), "");
+    EXPECT_EQ(test::refusalText(checkOverwrite(m_dir / "none.dat")), "");
 }
 
 TEST_F(DrawDbFiles, DamagedFileCostsLittleMoreThanItsSize) {
@@ -311,16 +305,16 @@ TEST_F(DrawDbFiles, DamagedFileCostsLittleMoreThanItsSize) {
         // count is not believed and nothing is held.
         std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(n, '\0');
         CLotoDataBase db;
-        EXPECT_FALSE(loadDrawDatabaseFile(db, path).ok);
+        EXPECT_TRUE(loadDrawDatabaseFile(db, path).refusal);
         EXPECT_EQ(db.m_drawNumbers.capacity(), 0u);
     }
     // n empty draw numbers, seven empty arrays, then 7n bytes left over: read whole, the
     // draw numbers would need 7n empty texts of padding.
     std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(8 * n, '\0');
     CLotoDataBase db;
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, path);
-    EXPECT_TRUE(loaded.ok);
-    EXPECT_NE(loaded.saveRefusal, "");
+    const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, path);
+    EXPECT_FALSE(loaded.refusal);
+    EXPECT_NE(test::refusalText(loaded.saveRefusal), "");
     std::size_t elements = 0;
     for (const auto* array : db.textArrays()) {
         EXPECT_EQ(array->size(), db.size());

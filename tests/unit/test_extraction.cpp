@@ -1,5 +1,7 @@
 #include "patterns/extraction.h"
+#include "patterns/patterns_texts.h"
 #include "reference/reference_extraction.h"
+#include "support/refusals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -39,19 +41,19 @@ TEST(ExtractionChecks, StartChecksInOrder) {
         const char* message;
     };
     const Case cases[] = {
-        {0, 0, ExtractionText::NoPatterns},
-        {0, 5, ExtractionText::NoPatterns},
-        {10, 0, ExtractionText::BadNumber},
-        {10, -3, ExtractionText::BadNumber},
-        {10, 10, ExtractionText::CountNotBelowPatterns},
-        {10, 38760, ExtractionText::CountNotBelowPatterns},
-        {1, 1, ExtractionText::CountNotBelowPatterns},
+        {0, 0, patterns_text::NoPatterns},
+        {0, 5, patterns_text::NoPatterns},
+        {10, 0, patterns_text::BadNumber},
+        {10, -3, patterns_text::BadNumber},
+        {10, 10, patterns_text::CountNotBelowPatterns},
+        {10, 38760, patterns_text::CountNotBelowPatterns},
+        {1, 1, patterns_text::CountNotBelowPatterns},
         {10, 9, ""},
         {10, 1, ""},
     };
     for (const Case& c : cases) {
         const CTsumugiDoc doc = docWith(sequentialPatterns(c.patterns));
-        EXPECT_EQ(checkExtractionStart(doc, c.count), c.message)
+        EXPECT_EQ(test::refusalText(checkExtractionStart(doc, c.count)), c.message)
             << c.patterns << " patterns, count " << c.count;
     }
 }
@@ -64,14 +66,14 @@ TEST(ExtractionChecks, AxisBoxes) {
         NumberList axis;
     };
     const Case cases[] = {
-        {{"", "", "", "", "", ""}, ExtractionText::NoAxisNumbers, {}},
-        {{"0", "", "", "", "", ""}, ExtractionText::AxisNumbersInvalid, {}},
-        {{"abc", "", "", "", "", ""}, ExtractionText::AxisNumbersInvalid, {}},
-        {{"44", "45", "46", "47", "48", "99"}, ExtractionText::AxisNumbersInvalid, {}},
-        {{"44", "", "", "", "", ""}, ExtractionText::AxisNotTicked, {}},
-        {{"5", "44", "45", "46", "47", "48"}, ExtractionText::AxisNotTicked, {}},
+        {{"", "", "", "", "", ""}, patterns_text::NoAxisNumbers, {}},
+        {{"0", "", "", "", "", ""}, patterns_text::AxisNumbersInvalid, {}},
+        {{"abc", "", "", "", "", ""}, patterns_text::AxisNumbersInvalid, {}},
+        {{"44", "45", "46", "47", "48", "99"}, patterns_text::AxisNumbersInvalid, {}},
+        {{"44", "", "", "", "", ""}, patterns_text::AxisNotTicked, {}},
+        {{"5", "44", "45", "46", "47", "48"}, patterns_text::AxisNotTicked, {}},
         // 2 occurs in patterns but was not ticked for the last generation.
-        {{"5", "2", "", "", "", ""}, ExtractionText::AxisNotTicked, {}},
+        {{"5", "2", "", "", "", ""}, patterns_text::AxisNotTicked, {}},
         {{"5", "5", "", "", "", ""}, "", {5, 5}},
         {{"", "12", "0", "01", "", "43"}, "", {12, 1, 43}},
         {{"1", "5", "12", "23", "34", "43"}, "", {1, 5, 12, 23, 34, 43}},
@@ -79,9 +81,9 @@ TEST(ExtractionChecks, AxisBoxes) {
     CTsumugiDoc doc =
         docWith({Pattern(1, 2, 5, 12, 23, 43), Pattern(2, 5, 6, 7, 8, 9)}, {1, 5, 12, 23, 34, 43});
     for (const Case& c : cases) {
-        const AxisNumbersCheck check = checkAxisNumbers(doc, c.boxes);
-        EXPECT_EQ(check.message, c.message) << c.boxes[0] << "," << c.boxes[1];
-        EXPECT_EQ(check.axisNumbers, c.axis) << c.boxes[0] << "," << c.boxes[1];
+        const Outcome<NumberList> check = checkAxisNumbers(doc, c.boxes);
+        EXPECT_EQ(test::refusalText(check), c.message) << c.boxes[0] << "," << c.boxes[1];
+        EXPECT_EQ(check.ok() ? *check : NumberList{}, c.axis) << c.boxes[0] << "," << c.boxes[1];
     }
 }
 
@@ -364,26 +366,26 @@ TEST(Deletion, ByNumber) {
         const char* message;
     };
     const Case refused[] = {
-        {0, 1, ExtractionText::NoPatterns},
-        {3, 0, ExtractionText::BadNumber},
-        {3, 4, ExtractionText::BadNumber},
-        {3, -1, ExtractionText::BadNumber},
+        {0, 1, patterns_text::NoPatterns},
+        {3, 0, patterns_text::BadNumber},
+        {3, 4, patterns_text::BadNumber},
+        {3, -1, patterns_text::BadNumber},
     };
     for (const Case& c : refused) {
         CTsumugiDoc doc = docWith(PatternList(three.begin(), three.begin() + c.patterns));
         const PatternList before = doc.m_patterns;
-        EXPECT_EQ(deletePatternByNumber(doc, c.number), c.message) << c.number;
+        EXPECT_EQ(test::refusalText(deletePatternByNumber(doc, c.number)), c.message) << c.number;
         EXPECT_EQ(doc.m_patterns, before);
     }
     for (int number = 1; number <= 3; ++number) {
         CTsumugiDoc doc = docWith(three);
-        EXPECT_EQ(deletePatternByNumber(doc, number), "");
+        EXPECT_EQ(test::refusalText(deletePatternByNumber(doc, number)), "");
         PatternList expected = three;
         expected.erase(expected.begin() + (number - 1));
         EXPECT_EQ(doc.m_patterns, expected);
     }
     CTsumugiDoc one = docWith({three[0]});
-    EXPECT_EQ(deletePatternByNumber(one, 1), "");
+    EXPECT_EQ(test::refusalText(deletePatternByNumber(one, 1)), "");
     EXPECT_TRUE(one.m_patterns.empty());
 }
 

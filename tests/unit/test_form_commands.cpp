@@ -2,6 +2,8 @@
 #include "common/common_texts.h"
 #include "form/form_commands.h"
 #include "judge/result_fields.h"
+#include "patterns/patterns_texts.h"
+#include "support/refusals.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -62,12 +64,13 @@ TEST(FormCommands, GenerationStartCopiesTheFormOnlyPastTheRangeCheck) {
     };
     for (const Case& c : cases) {
         CTsumugiDoc doc = judgedDocument();
-        const GenerationStart start = startGeneration(doc, c.form);
-        EXPECT_EQ(start.message, c.message);
+        const Outcome<GenerationRequest> start = startGeneration(doc, c.form);
+        EXPECT_EQ(test::refusalText(start), c.message);
         EXPECT_EQ(doc.m_numberChecked == c.form.numberChecked, c.copied);
         EXPECT_EQ(doc.m_selectCount == c.form.selectCount, c.copied);
-        if (start.ok())
-            EXPECT_EQ(start.request.selected, (NumberList{1, 2, 3, 4, 5, 6, 7}));
+        if (start.ok()) {
+            EXPECT_EQ(start->selected, (NumberList{1, 2, 3, 4, 5, 6, 7}));
+        }
     }
 }
 
@@ -81,12 +84,12 @@ TEST(FormCommands, GenerationRunsReplaceOrAddAndRenderTheList) {
     for (bool addMode : {false, true}) {
         FormValues form = ticked({1, 2, 3, 4, 5, 6, 7}, 7);
         form.addMode = addMode;
-        GenerationStart start = startGeneration(doc, form);
+        const Outcome<GenerationRequest> start = startGeneration(doc, form);
         ASSERT_TRUE(start.ok());
         clearForGeneration(doc, addMode);
         expectResultReset(doc);
         GenerationResult result =
-            runGenerationJob(generationJob(doc, start.request, nullptr, candidateTotal), random, progress);
+            runGenerationJob(generationJob(doc, *start, nullptr, candidateTotal), random, progress);
         candidateTotal = result.candidateTotal;
         applyGeneration(doc, result);
     }
@@ -99,28 +102,29 @@ TEST(FormCommands, GenerationRunsReplaceOrAddAndRenderTheList) {
 
 TEST(FormCommands, ExtractionAndDeletionResetTheResultAndRenderTheList) {
     CTsumugiDoc doc = judgedDocument();
-    const ExtractionStart start = startExtraction(doc, 2);
+    const Outcome<ExtractionRequest> start = startExtraction(doc, 2);
     ASSERT_TRUE(start.ok());
     RandomSource random(3);
     std::atomic<int> progress{0};
-    applyExtraction(doc, runExtractionJob(doc.m_patterns, start.request, random, progress));
+    applyExtraction(doc, runExtractionJob(doc.m_patterns, *start, random, progress));
     EXPECT_EQ(doc.m_patterns.size(), 2u);
     EXPECT_EQ(doc.m_countAfter, 2);
     expectResultReset(doc);
 
     doc = judgedDocument();
-    EXPECT_EQ(deletePattern(doc, 4), ExtractionText::BadNumber);
+    EXPECT_EQ(test::refusalText(deletePattern(doc, 4)), patterns_text::BadNumber);
     EXPECT_EQ(doc.m_patterns.size(), 3u);
     EXPECT_EQ(doc.m_resultText, "result"); // a refusal changes nothing
-    EXPECT_EQ(deletePattern(doc, 1), "");
+    EXPECT_EQ(test::refusalText(deletePattern(doc, 1)), "");
     EXPECT_EQ(doc.m_patternText,
               "00001:  [01] [02] [03] [04] [05] [07] \r\n00002:  [10] [11] [12] [13] [14] [15] \r\n");
     expectResultReset(doc);
 
     // The axis boxes are checked after the count.
-    EXPECT_EQ(startAxisExtraction(doc, 5, {"3", "", "", "", "", ""}).message,
-              ExtractionText::CountNotBelowPatterns);
-    EXPECT_EQ(startAxisExtraction(doc, 1, {"3", "", "", "", "", ""}).message, ExtractionText::AxisNotTicked);
+    EXPECT_EQ(test::refusalText(startAxisExtraction(doc, 5, {"3", "", "", "", "", ""})),
+              patterns_text::CountNotBelowPatterns);
+    EXPECT_EQ(test::refusalText(startAxisExtraction(doc, 1, {"3", "", "", "", "", ""})),
+              patterns_text::AxisNotTicked);
 }
 
 TEST(FormCommands, ResetGivesTheFormsStartValues) {
@@ -203,11 +207,9 @@ TEST(FormCommands, PrizesTypedOrDownloadedAreRefusedAboveTheirLimit) {
 TEST(FormCommands, MissingTemplateFileIsReported) {
     const auto folder = std::filesystem::temp_directory_path() / ("tsumugi_form_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const TemplateRead read = readReductionTemplates(folder);
-    EXPECT_FALSE(read.loaded);
-    EXPECT_EQ(read.message, common_text::FileOpenFailed);
-    const TemplateRead shipped = readReductionTemplates(TSUMUGI_SOURCE_DIR "/data");
-    EXPECT_TRUE(shipped.loaded);
-    EXPECT_FALSE(shipped.table->forLevel(2, 10).empty());
+    EXPECT_EQ(test::refusalText(readReductionTemplates(folder)), common_text::FileOpenFailed);
+    const auto shipped = readReductionTemplates(TSUMUGI_SOURCE_DIR "/data");
+    ASSERT_TRUE(shipped.ok());
+    EXPECT_FALSE((*shipped)->forLevel(2, 10).empty());
     std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 #include "patterns/duplicates.h"
 #include "patterns/generation.h"
 #include "reference/reference_generation.h"
+#include "support/refusals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -423,7 +424,8 @@ TEST(GenerationStart, ChecksTheRangesOfTheChosenModeThenTheTickedCount) {
         request.reductionLevel = c.reductionLevel;
         request.groupSelectCount = c.groupSelectCount;
         request.setCount = c.setCount;
-        EXPECT_EQ(checkGenerationValues(request), c.valid ? "" : "入力された値は正しくありません。")
+        EXPECT_EQ(test::refusalText(checkGenerationValues(request)),
+                  c.valid ? "" : "入力された値は正しくありません。")
             << "mode " << c.mode << " counts " << c.selectCount << "/" << c.groupSelectCount;
     }
 
@@ -432,9 +434,9 @@ TEST(GenerationStart, ChecksTheRangesOfTheChosenModeThenTheTickedCount) {
     request.selectCount = 7;
     request.groupSelectCount = 12;
     request.selected = {1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(checkSelectedCount(request), "12個の数字を選択してください。");
+    EXPECT_EQ(test::refusalText(checkSelectedCount(request)), "12個の数字を選択してください。");
     request.mode = Xto6;
-    EXPECT_EQ(checkSelectedCount(request), "");
+    EXPECT_EQ(test::refusalText(checkSelectedCount(request)), "");
 }
 
 } // namespace tsumugi

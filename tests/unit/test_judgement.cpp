@@ -3,6 +3,7 @@
 #include "judge/result_fields.h"
 #include "patterns/generation.h"
 #include "reference/reference_judgement.h"
+#include "support/refusals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -225,7 +226,7 @@ TEST(CheckJudgeStart, OrderOfChecks) {
     for (const StartCase& c : cases) {
         const JudgeStartCheck check = checkJudgeStart(c.hasPatterns, c.draw, c.main, c.bonus);
         EXPECT_EQ(check.outcome, c.expected) << c.what;
-        EXPECT_EQ(check.message, c.message) << c.what;
+        EXPECT_EQ(test::refusalText(check.refusal), c.message) << c.what;
     }
 }
 

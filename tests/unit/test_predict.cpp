@@ -1,5 +1,6 @@
 #include "predict/prediction.h"
 #include "reference/reference_prediction.h"
+#include "support/draws.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,23 +10,10 @@
 #include <vector>
 
 using namespace tsumugi;
+using tsumugi::test::drawOf;
+using tsumugi::test::twoDigits;
 
 namespace {
-
-std::string two(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
-
-DrawRecord drawOf(int number, std::array<int, 6> mains, int bonus) {
-    DrawRecord d;
-    d.drawNumber = std::to_string(number);
-    for (std::size_t i = 0; i < 6; ++i)
-        d.mainNumbers[i] = two(mains[i]);
-    d.bonusNumber = two(bonus);
-    return d;
-}
 
 // A store whose statistics give no points of their own: rates high, cycles and rates of
 // repetition 0, gap ranks far from any gap used.
@@ -264,9 +252,9 @@ TEST(PredictCore, EliminationRulesWrapAndFloorAtZero) {
     auto setValue = [&db](int kthLatest, int column, int value) {
         DrawRecord r = db.row(db.size() - static_cast<std::size_t>(kthLatest));
         if (column == 6)
-            r.bonusNumber = two(value);
+            r.bonusNumber = twoDigits(value);
         else
-            r.mainNumbers[static_cast<std::size_t>(column)] = two(value);
+            r.mainNumbers[static_cast<std::size_t>(column)] = twoDigits(value);
         db.setRow(db.size() - static_cast<std::size_t>(kthLatest), r);
     };
     setValue(1, 0, 40); // rule 1: 40 + 10 - 43 = 7

@@ -5,6 +5,7 @@
 #include "predict/start_checks.h"
 #include "reference/prediction_fixture.h"
 #include "reference/reference_prediction.h"
+#include "support/refusals.h"
 
 #include <algorithm>
 #include <chrono>
@@ -119,15 +120,17 @@ TEST(PredictStart, ChecksInOrder) {
         {"1504", 20, opts(false, 0, 0), ok, ok},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(checkNumberPredictionStart(db, c.target, c.count, c.options).message, c.numbers)
+        EXPECT_EQ(test::refusalText(checkNumberPredictionStart(db, c.target, c.count, c.options)), c.numbers)
             << c.target;
-        EXPECT_EQ(checkPatternPredictionStart(db, c.target, c.count, c.options).message, c.patterns)
+        EXPECT_EQ(test::refusalText(checkPatternPredictionStart(db, c.target, c.count, c.options)),
+                  c.patterns)
             << c.target;
     }
-    const PredictionStart start = checkNumberPredictionStart(db, "1504", 6, {});
-    EXPECT_EQ(start.target, 1504);
-    EXPECT_FALSE(start.reference.found);
-    EXPECT_EQ(start.reference.bonusNumber, "07");
+    const Outcome<PredictionStart> start = checkNumberPredictionStart(db, "1504", 6, {});
+    ASSERT_TRUE(start.ok());
+    EXPECT_EQ(start->target, 1504);
+    EXPECT_FALSE(start->reference.found);
+    EXPECT_EQ(start->reference.bonusNumber, "07");
 }
 
 TEST(PredictStart, ExtractionChecks) {
@@ -149,7 +152,8 @@ TEST(PredictStart, ExtractionChecks) {
         {"1503", 9, 10, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(checkPredictionExtractionStart(db, c.target, c.count, c.inputCount).message, c.message)
+        EXPECT_EQ(test::refusalText(checkPredictionExtractionStart(db, c.target, c.count, c.inputCount)),
+                  c.message)
             << c.target << " " << c.count;
 }
 

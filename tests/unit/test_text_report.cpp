@@ -2,6 +2,7 @@
 #include "common/sjis.h"
 #include "output/output_texts.h"
 #include "output/text_report.h"
+#include "support/refusals.h"
 
 #include <filesystem>
 #include <fstream>
@@ -139,11 +140,11 @@ TEST(ReportFile, WrittenWholeOrNotAtAll) {
 
     // Replaces what was there.
     { std::ofstream(dir / "r.txt") << "old old old old old old old old old old old old old old old old old"; }
-    EXPECT_EQ(writeTextReport(dir / "r.txt", report), std::nullopt);
+    EXPECT_EQ(test::refusalText(writeTextReport(dir / "r.txt", report)), "");
     EXPECT_EQ(readFileBytes(dir / "r.txt"), encodeTextReport(report));
 
     // A folder that cannot hold the file (its "folder" is a file).
-    EXPECT_EQ(writeTextReport(dir / "r.txt" / "x.txt", report), std::string(output_texts::ExportFailed));
+    EXPECT_EQ(test::refusalText(writeTextReport(dir / "r.txt" / "x.txt", report)), output_text::ExportFailed);
 
     // A write that fails part-way, as on a full disk: the file size limit stops it.
     const PatternList many(5000, Pattern(1, 2, 3, 4, 5, 6));
@@ -154,10 +155,10 @@ TEST(ReportFile, WrittenWholeOrNotAtAll) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failed = writeTextReport(dir / "big.txt", big);
+    const Outcome<void> failed = writeTextReport(dir / "big.txt", big);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(failed, std::string(output_texts::ExportFailed));
+    EXPECT_EQ(test::refusalText(failed), output_text::ExportFailed);
     EXPECT_FALSE(fs::exists(dir / "big.txt"));
     // Nothing but the report written before is left in the folder.
     int files = 0;

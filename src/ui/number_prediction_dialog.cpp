@@ -1,6 +1,5 @@
-#include "ui/loto_db_yosou_dialog.h"
+#include "ui/number_prediction_dialog.h"
 
-#include "output/output_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
 #include "ui/backtest_window.h"
@@ -86,7 +85,7 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     m_runButton->setGeometry(12, buttonsTop, 110, 28);
     m_okButton = addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::ApplyAndClose),
                                  QRect(250, buttonsTop, 150, 28));
-    m_cancelButton = addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel),
+    m_cancelButton = addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel),
                                      QRect(410, buttonsTop, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBYosouDialog::onPredict);
     auto* backtest = addBacktestButton(this, QRect(128, buttonsTop, 110, 28));

@@ -1,4 +1,4 @@
-#include "ui/demehyou_dialog.h"
+#include "ui/draw_table_dialog.h"
 
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"

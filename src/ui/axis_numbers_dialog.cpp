@@ -1,6 +1,5 @@
-#include "ui/jikunumseldlg.h"
+#include "ui/axis_numbers_dialog.h"
 
-#include "output/output_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
@@ -30,7 +29,7 @@ CJikuNumSelDlg::CJikuNumSelDlg(const std::array<QString, 6>& axisNumberText, QWi
     }
 
     addDialogButton(this, ids::button::Ok, qtext(ui_text::axis::Start), QRect(148, 108, 90, 26));
-    addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(246, 108, 90, 26));
+    addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(246, 108, 90, 26));
 
     setFixedSize(352, 146);
     placeInFontUnits(this);

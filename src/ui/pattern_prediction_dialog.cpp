@@ -1,6 +1,5 @@
-#include "ui/loto_db_pattern_yosou_dialog.h"
+#include "ui/pattern_prediction_dialog.h"
 
-#include "output/output_texts.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
@@ -65,7 +64,7 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_okButton = addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::ApplyAndClose),
                                  QRect(390, 372, 150, 28));
     m_cancelButton =
-        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(550, 372, 106, 28));
+        addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(550, 372, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onPredict);
     auto* backtest = addBacktestButton(this, QRect(204, 372, 90, 28));
     connect(backtest, &QPushButton::clicked, this, &CLotoDBPatternYosouDialog::onBacktest);

@@ -1,6 +1,5 @@
-#include "ui/yosou_sel_num_dialog.h"
+#include "ui/prediction_extraction_dialog.h"
 
-#include "output/output_texts.h"
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
@@ -60,7 +59,7 @@ CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const
     m_okButton =
         addDialogButton(this, ids::button::Ok, qtext(ui_text::predict::Apply), QRect(300, 342, 130, 28));
     m_cancelButton =
-        addDialogButton(this, ids::button::Cancel, qtext(output_texts::Cancel), QRect(438, 342, 106, 28));
+        addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(438, 342, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CYosouSelNumDialog::onExtract);
 
     m_jobs->setControls({m_runButton, m_okButton, m_cancelButton});
