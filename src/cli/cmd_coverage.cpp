@@ -60,9 +60,9 @@ int cmdHistory(Context& c) {
     range.from = drawOption(c, "from");
     range.to = drawOption(c, "to");
     CLotoDataBase db;
-    const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, c.databasePath());
-    if (!loaded.ok)
-        throw CommandFailed(loaded.message);
+    const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath());
+    if (loaded.refusal)
+        throw CommandFailed(loaded.refusal->message);
     const Outcome<PrizeTable> prizes = loadPrizeTable(c.dataFolders);
     if (!prizes)
         throw CommandFailed(prizes.message());

@@ -281,8 +281,8 @@ void CListAnalysisWindow::startRun() {
     if (isRunning())
         return;
     NumberList numbers;
-    for (const QString& item :
-         m_numbersEdit->text().split(QRegularExpression(QStringLiteral("[,、\\s]+")), Qt::SkipEmptyParts)) {
+    for (const QString& item : m_numbersEdit->text().split(
+             QRegularExpression(qtext(ui_text::listAnalysis::NumberSeparators)), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = item.toInt(&ok);
         numbers.push_back(ok ? n : 0); // not a number: refused as one out of range
@@ -308,9 +308,9 @@ void CListAnalysisWindow::startRun() {
             if (!keepRunning.load())
                 return;
             CLotoDataBase db;
-            const DrawDatabaseFileResult loaded = loadDrawDatabaseFile(db, databaseFile(folders));
-            if (!loaded.ok) {
-                result->historyRefusal = loaded.message;
+            const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, databaseFile(folders));
+            if (loaded.refusal) {
+                result->historyRefusal = loaded.refusal->message;
                 return;
             }
             const Outcome<PrizeTable> prizes = loadPrizeTable(folders);
@@ -451,8 +451,10 @@ void CListAnalysisWindow::onCsvExport() {
         path += QStringLiteral(".csv");
     const auto lines =
         listAnalysisCsvLines(m_coverage ? &*m_coverage : nullptr, m_history ? &*m_history : nullptr);
-    if (auto error = writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines))
-        warningBox(this, qtext(*error));
+    if (const Outcome<void> written =
+            writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines);
+        !written)
+        warningBox(this, qtext(written.message()));
 }
 
 // Closing stops the run and waits for it, which the stop makes short.

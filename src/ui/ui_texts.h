@@ -317,6 +317,8 @@ inline constexpr const char* StatusName = "収支ファイルの状態";
 namespace listAnalysis {
 inline constexpr const char* Caption = "買い目の分析";
 inline constexpr const char* Numbers = "対象の数字（空欄で買い目の数字）：";
+// What may stand between the numbers typed in (a regular expression).
+inline constexpr const char* NumberSeparators = "[,、\\s]+";
 inline constexpr const char* FromDraw = "照合する回：第";
 inline constexpr const char* ToDraw = "回～第";
 inline constexpr const char* DrawSuffix = "回";
