@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 
 install(TARGETS tsumugi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/Zazo6PA.dat ${PROJECT_SOURCE_DIR}/data/Zazo6PYA.dat
-              ${PROJECT_SOURCE_DIR}/data/Zazo6DB.dat
+              ${PROJECT_SOURCE_DIR}/data/Zazo6DB.dat ${PROJECT_SOURCE_DIR}/data/popularity-model.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tsumugi)
 
 if(TARGET tsumugi)

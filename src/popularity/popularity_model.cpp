@@ -71,6 +71,15 @@ bool plausibleDate(const std::string& text) {
 
 } // namespace
 
+std::filesystem::path popularityModelFile(const DataFolders& folders) {
+    std::error_code error;
+    const std::filesystem::path start = folders.start / PopularityModelFileName;
+    if (std::filesystem::exists(start, error) || folders.shipped.empty())
+        return start;
+    const std::filesystem::path shipped = folders.shipped / PopularityModelFileName;
+    return std::filesystem::exists(shipped, error) ? shipped : start;
+}
+
 std::string formatPopularityModel(const PopularityModel& model) {
     std::string out;
     out += std::string(Signature) + " " + std::to_string(FormatVersion) + "\n";

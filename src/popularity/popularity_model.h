@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data_files.h"
 #include "common/outcome.h"
 #include "patterns/pattern.h"
 
@@ -13,6 +14,10 @@ namespace tsumugi {
 
 // The model file, shipped beside the templates.
 inline constexpr const char* PopularityModelFileName = "popularity-model.txt";
+
+// The model file to read: the start folder's when it has one, else the shipped one, else
+// the start folder's (whose absence is then reported).
+std::filesystem::path popularityModelFile(const DataFolders& folders);
 
 // One prize rank's fit: how a drawn ticket's features move that rank's winners away from
 // those of the draws around it (natural log).

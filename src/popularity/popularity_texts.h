@@ -4,10 +4,11 @@
 
 namespace tsumugi::popularity_text {
 
-// The model file could not be used; the program goes on without popularity.
-inline constexpr const char* ModelMissing = "人気度モデルのファイルが見つかりません。人気度なしで続けます。";
+// The model file could not be used. The windows add ContinueWithout and go on.
+inline constexpr const char* ModelMissing = "人気度モデルのファイルが見つかりません。";
 inline constexpr const char* ModelDamagedPrefix = "人気度モデルのファイルを読み込めませんでした（";
-inline constexpr const char* ModelDamagedSuffix = "）。人気度なしで続けます。";
+inline constexpr const char* ModelDamagedSuffix = "）。";
+inline constexpr const char* ContinueWithout = "人気度なしで続けます。";
 inline constexpr const char* DamagedLine = "行目の内容が正しくありません";
 inline constexpr const char* DamagedMissing = "必要な項目がそろっていません";
 inline constexpr const char* DamagedFormat = "人気度モデルの形式ではありません";
@@ -15,6 +16,8 @@ inline constexpr const char* DamagedFormat = "人気度モデルの形式では�
 // The 抽出 option and what it changes.
 inline constexpr const char* PreferUnpopular = "人気の低い買い目を優先";
 inline constexpr const char* NoModel = "人気度モデルがないため、人気の低い買い目を選べません。";
+// tsumugi-cli popularity --numbers: not six different numbers from 1 to 43.
+inline constexpr const char* BadTicket = "1から43までの異なる6個の数字を指定してください。";
 inline constexpr const char* Explanation =
     "人気度は、その買い目がほかの購入者にどれだけ多く選ばれているかの推定です（1.00 = 平均的な買い目）。"
     "当選する確率はどの買い目も同じで、人気の低い買い目を選んでも変わりません。"
