@@ -295,19 +295,25 @@ ListPopularity summarizeListPopularity(const PopularityModel& model, const Patte
     return summary;
 }
 
-PatternList extractLeastPopular(const PatternList& patterns, int target, const PopularityModel& model) {
-    std::vector<std::pair<double, std::size_t>> order;
-    order.reserve(patterns.size());
+std::vector<std::size_t> leastPopularOrder(const PatternList& patterns, const PopularityModel& model) {
+    std::vector<double> popularity(patterns.size());
     for (std::size_t i = 0; i < patterns.size(); ++i)
-        order.emplace_back(ticketPopularity(model, patterns[i]), i);
+        popularity[i] = ticketPopularity(model, patterns[i]);
+    std::vector<std::size_t> order(patterns.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [&popularity](std::size_t a, std::size_t b) { return popularity[a] < popularity[b]; });
+    return order;
+}
+
+PatternList extractLeastPopular(const PatternList& patterns, int target, const PopularityModel& model) {
+    const std::vector<std::size_t> order = leastPopularOrder(patterns, model);
     const std::size_t keep =
         static_cast<std::size_t>(std::clamp<long>(target, 0, static_cast<long>(patterns.size())));
     PatternList kept;
     kept.reserve(keep);
     for (std::size_t i = 0; i < keep; ++i)
-        kept.push_back(patterns[order[i].second]);
+        kept.push_back(patterns[order[i]]);
     return kept;
 }
 

@@ -85,6 +85,9 @@ struct ListPopularity {
 };
 ListPopularity summarizeListPopularity(const PopularityModel& model, const PatternList& patterns);
 
+// Positions of the patterns by ascending popularity, ties in list order.
+std::vector<std::size_t> leastPopularOrder(const PatternList& patterns, const PopularityModel& model);
+
 // 抽出 with 人気の低い買い目を優先: the `target` least popular patterns, least popular
 // first, ties in list order.
 PatternList extractLeastPopular(const PatternList& patterns, int target, const PopularityModel& model);
