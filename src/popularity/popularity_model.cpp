@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -293,6 +294,16 @@ ListPopularity summarizeListPopularity(const PopularityModel& model, const Patte
     summary.meanPopularity = popularity / static_cast<double>(patterns.size());
     summary.expectedReturn = back / static_cast<double>(patterns.size());
     return summary;
+}
+
+std::string popularityModelSummary(const PopularityModel& model) {
+    char made[256];
+    std::snprintf(made, sizeof made, popularity_text::ModelSummaryMade, model.trainFirst, model.trainLast,
+                  model.made.c_str());
+    char check[256];
+    std::snprintf(check, sizeof check, popularity_text::ModelSummaryCheck, model.testFirst, model.testLast,
+                  model.fit(4).r2, model.fit(4).baselineR2);
+    return std::string(made) + check + popularity_text::ModelSummaryDrift;
 }
 
 std::vector<std::size_t> leastPopularOrder(const PatternList& patterns, const PopularityModel& model) {

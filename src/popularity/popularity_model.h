@@ -85,6 +85,10 @@ struct ListPopularity {
 };
 ListPopularity summarizeListPopularity(const PopularityModel& model, const PatternList& patterns);
 
+// What the windows say of the model: how and when it was made, its validation, and that
+// it ages.
+std::string popularityModelSummary(const PopularityModel& model);
+
 // Positions of the patterns by ascending popularity, ties in list order.
 std::vector<std::size_t> leastPopularOrder(const PatternList& patterns, const PopularityModel& model);
 

@@ -198,6 +198,8 @@ inline constexpr const char* NumberTitle = "数字予想";
 inline constexpr const char* PatternTitle = "パターン予想";
 inline constexpr const char* ExtractionTitle = "予想データによる抽出";
 inline constexpr const char* Options = "予想オプション";
+// What 人気の低い買い目を優先 does in パターン予想.
+inline constexpr const char* UnpopularTies = "予想の点数が同じ買い目のうち、人気の低いものを先に選びます。";
 inline constexpr const char* ExcludePrevious = "前回の数字は除外する";
 inline constexpr const char* ExcludeFrequent = "出現回数が多い数字を除外する";
 inline constexpr const char* ExcludeRare = "出現回数が少ない数字を除外する";
@@ -250,5 +252,13 @@ inline constexpr const char* BonusLine = "検証した回数：%1回　ボーナ
 inline constexpr const char* TableName = "回ごとの結果";
 inline constexpr const char* SummaryName = "検証のまとめ";
 } // namespace backtest
+
+// The pattern pane's popularity marks.
+namespace popularity {
+// The ticket at the cursor: its number in the list, its popularity, the list's mean.
+inline constexpr const char* AtCursor = "%1番の人気度 %2（リスト平均 %3）";
+inline constexpr const char* Marks =
+    "薄い赤の行は人気の高い買い目（1.25以上）、薄い青の行は人気の低い買い目（0.80以下）です。";
+} // namespace popularity
 
 } // namespace tsumugi::ui_text

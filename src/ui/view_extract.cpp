@@ -2,6 +2,7 @@
 // the job and the deletion are the core's; the form adds the dialog, the busy state and
 // the display.
 #include "form/form_commands.h"
+#include "popularity/popularity_texts.h"
 #include "ui/busy_indicator.h"
 #include "ui/jikunumseldlg.h"
 #include "ui/job_runner.h"
@@ -28,6 +29,14 @@ void CTsumugiView::onExtract() {
         warningBox(this, qtext(start.message));
         return;
     }
+    if (m_preferUnpopular) {
+        // Without a usable model the list is cut at random, as without the option.
+        std::shared_ptr<const PopularityModel> model = popularityModel();
+        if (!model)
+            warningBox(this, qtext(m_popularityMessage + "\r\n" + popularity_text::ContinueWithout));
+        startExtraction(start.request, std::move(model));
+        return;
+    }
     startExtraction(start.request);
 }
 
@@ -52,11 +61,16 @@ void CTsumugiView::onAxisExtract() {
     startExtraction(start.request);
 }
 
-void CTsumugiView::startExtraction(const ExtractionRequest& request) {
+void CTsumugiView::startExtraction(const ExtractionRequest& request,
+                                   std::shared_ptr<const PopularityModel> unpopular) {
     m_busy->begin(20);
     auto result = std::make_shared<PatternList>();
     m_jobs->start(
-        [patterns = m_doc.m_patterns, request, result, &progress = m_busy->progress()]() mutable {
+        [patterns = m_doc.m_patterns, request, result, unpopular, &progress = m_busy->progress()]() mutable {
+            if (unpopular) {
+                *result = extractLeastPopular(patterns, request.target, *unpopular);
+                return;
+            }
             RandomSource random = RandomSource::fromClock();
             *result = runExtractionJob(std::move(patterns), request, random, progress);
         },
