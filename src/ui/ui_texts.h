@@ -255,8 +255,10 @@ inline constexpr const char* SummaryName = "検証のまとめ";
 
 // The pattern pane's popularity marks.
 namespace popularity {
-// The ticket at the cursor: its number in the list, its popularity, the list's mean.
-inline constexpr const char* AtCursor = "%1番の人気度 %2（リスト平均 %3）";
+// The ticket at the cursor: its number in the list, its popularity, the list's mean, and
+// what a 4等 win of it pays against the average (with the model's range).
+inline constexpr const char* AtCursor =
+    "%1番の人気度 %2（リスト平均 %3）、4等に当せんしたときの配当は平均の %4 倍（%5～%6 倍）";
 inline constexpr const char* Marks =
     "薄い赤の行は人気の高い買い目（1.25以上）、薄い青の行は人気の低い買い目（0.80以下）です。";
 } // namespace popularity

@@ -87,10 +87,12 @@ void CTsumugiView::showCursorPopularity() {
         return;
     }
     const double mean = summarizeListPopularity(*model, patterns).meanPopularity;
-    pane->setAccessibleDescription(
-        QString::fromUtf8(ui_text::popularity::AtCursor)
-            .arg(line + 1)
-            .arg(twoDecimals(ticketPopularity(*model, patterns[line])), twoDecimals(mean)));
+    const PayoutRatio payout = payoutRatio(*model, patterns[line], 4);
+    pane->setAccessibleDescription(QString::fromUtf8(ui_text::popularity::AtCursor)
+                                       .arg(line + 1)
+                                       .arg(twoDecimals(ticketPopularity(*model, patterns[line])),
+                                            twoDecimals(mean), twoDecimals(payout.ratio),
+                                            twoDecimals(payout.low), twoDecimals(payout.high)));
 }
 
 } // namespace tsumugi::ui
