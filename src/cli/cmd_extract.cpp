@@ -2,6 +2,7 @@
 #include "cli/document_io.h"
 #include "common/common_texts.h"
 #include "form/form_commands.h"
+#include "popularity/popularity_model.h"
 
 #include <atomic>
 #include <limits>
@@ -34,14 +35,17 @@ std::array<std::string, 6> axisBoxes(const std::string& list) {
 
 } // namespace
 
-// 抽出, or 軸数字抽出 with the axis numbers given, then the completion's document changes
-// and a save. Prints the state line the form shows.
+// 抽出 (with --unpopular: 人気の低い買い目を優先), or 軸数字抽出 with the axis numbers given,
+// then the completion's document changes and a save. Prints the state line the form shows.
 int cmdExtract(Context& c) {
     const std::filesystem::path path = documentArgument(c);
     const std::optional<long long> count = c.args.integer("count");
     if (!count)
         throw UsageError("--count is required");
     const std::optional<std::string> axisList = c.args.value("axis");
+    const bool unpopular = c.args.flags.count("unpopular") != 0;
+    if (axisList && unpopular)
+        throw UsageError("--axis and --unpopular do not go together");
     std::array<std::string, 6> boxes;
     if (axisList)
         boxes = axisBoxes(*axisList);
@@ -56,9 +60,14 @@ int cmdExtract(Context& c) {
     if (!start)
         throw CommandFailed(start.message());
 
-    RandomSource random = c.random();
-    std::atomic<int> progress{20};
-    applyExtraction(doc, runExtractionJob(doc.m_patterns, *start, random, progress));
+    if (unpopular) {
+        const PopularityModel model = popularityModelFor(c);
+        applyExtraction(doc, extractLeastPopular(doc.m_patterns, start->target, model));
+    } else {
+        RandomSource random = c.random();
+        std::atomic<int> progress{20};
+        applyExtraction(doc, runExtractionJob(doc.m_patterns, *start, random, progress));
+    }
 
     saveDocument(doc, path);
     c.out << extractionFinishedText(static_cast<int>(doc.m_patterns.size())) << "\n";

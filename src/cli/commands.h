@@ -7,6 +7,7 @@ struct DownloadExchange;
 struct DownloadSettings;
 struct YearMonth;
 struct PredictionOptions;
+struct PopularityModel;
 } // namespace tsumugi
 
 // One function per command; each lives in cmd_<name>.cpp.
@@ -17,6 +18,10 @@ int cmdShow(Context& c);
 int cmdGenerate(Context& c);
 int cmdExtract(Context& c);
 int cmdDelete(Context& c);
+
+int cmdPopularity(Context& c);
+// The popularity model the data folders give; CommandFailed with the reader's message.
+PopularityModel popularityModelFor(const Context& c);
 
 int cmdJudge(Context& c);
 int cmdDownload(Context& c);

@@ -248,6 +248,21 @@ PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const Patt
             patternScores[i] = ScorePattern(candidates[i], scores, request.reference);
     }
 
+    if (running(keepRunning) && request.preferUnpopular) {
+        // The selection keeps ties in list order, so list them least popular first.
+        const std::vector<std::size_t> order = leastPopularOrder(candidates, *request.preferUnpopular);
+        PatternList sorted;
+        std::vector<std::int32_t> sortedScores;
+        sorted.reserve(order.size());
+        sortedScores.reserve(order.size());
+        for (std::size_t i : order) {
+            sorted.push_back(candidates[i]);
+            sortedScores.push_back(patternScores[i]);
+        }
+        candidates = std::move(sorted);
+        patternScores = std::move(sortedScores);
+    }
+
     progress = 80;
     if (running(keepRunning))
         result.patterns = selectByPatternScores(candidates, patternScores, request.count, keepRunning);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "patterns/templates.h"
+#include "popularity/popularity_model.h"
 #include "predict/prediction.h"
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ struct PatternPredictionRequest {
     bool predictionRead = false; // "Zazo6PYA.dat" was read
     PatternTemplateTable reductionTemplates;
     PatternTemplateTable predictionTemplates;
+    // 人気の低い買い目を優先: among candidates of equal pattern score the less popular
+    // ticket is taken first. Null: ties in candidate order.
+    std::shared_ptr<const PopularityModel> preferUnpopular;
 };
 
 struct PatternPredictionResult {

@@ -112,6 +112,8 @@ inline constexpr int ModeX6 = 1125;
 inline constexpr int AddMode = 1141;
 // Ours: 収支に記録 in the judgement area.
 inline constexpr int RecordLedger = 1210;
+// 人気の低い買い目を優先, beside 軸数字抽出.
+inline constexpr int PreferUnpopular = 1195;
 // The titles of the three panels.
 inline constexpr int JudgementTitle = 1104;
 inline constexpr int CreateTitle = 1105;
@@ -223,6 +225,8 @@ inline constexpr int PredictSpin = 1136;
 inline constexpr int Run = 1137;
 inline constexpr int EliminationMethod = 1156;
 inline constexpr int CycleMethod = 1190;
+// 人気の低い買い目を優先 of パターン予想.
+inline constexpr int PreferUnpopular = 1191;
 } // namespace predict
 
 // The back-test window (ours) and the button that opens it from the prediction dialogs.

@@ -1,11 +1,13 @@
 #include "ui/pattern_panel.h"
 
+#include "popularity/popularity_texts.h"
 #include "ui/ids.h"
 #include "ui/theme.h"
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +67,10 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     extractCountEdit->setAccessibleName(t.extractCountName);
     extractButton = addButton(form::Extract, t.extract, QRect(600, 271, 88, 24));
     axisButton = addButton(form::AxisExtract, t.axis, QRect(600, 297, 88, 24));
+    // 抽出 keeps the least popular tickets instead of random ones when this is ticked.
+    preferUnpopularCheck = new QCheckBox(QString::fromUtf8(popularity_text::PreferUnpopular), this);
+    place(preferUnpopularCheck, form::PreferUnpopular, QRect(462, 298, 136, 22));
+    preferUnpopularCheck->setAccessibleName(QString::fromUtf8(popularity_text::PreferUnpopular));
 }
 
 } // namespace tsumugi::ui

@@ -2,6 +2,7 @@
 
 #include "ui/form_panel.h"
 
+class QCheckBox;
 class QPlainTextEdit;
 class QRadioButton;
 
@@ -26,6 +27,7 @@ public:
     QLineEdit* extractCountEdit = nullptr;
     QPushButton* extractButton = nullptr;
     QPushButton* axisButton = nullptr;
+    QCheckBox* preferUnpopularCheck = nullptr;
 };
 
 } // namespace tsumugi::ui

@@ -1,6 +1,7 @@
 #include "ui/pattern_prediction_dialog.h"
 
 #include "patterns/render.h"
+#include "popularity/popularity_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
 #include "ui/backtest_window.h"
@@ -37,6 +38,12 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     m_optionsGroup = std::make_unique<CPredictOptionsGroup>(this);
     addStatic(this, qtext(ui_text::predict::PatternCount), QRect(24, 206, 110, 22));
     m_countEdit = addCountEdit(this, PredictCount, PredictSpin, QRect(134, 206, 40, 22), 1, 100);
+
+    // The final selection: among tickets of equal score, the less popular first.
+    m_unpopularCheck =
+        addCheck(this, PreferUnpopular, qtext(popularity_text::PreferUnpopular), QRect(24, 230, 310, 22));
+    m_unpopularCheck->setAccessibleName(qtext(popularity_text::PreferUnpopular));
+    m_unpopularCheck->setEnabled(false);
 
     m_targetEdit = addTargetDrawRow(this, 24, 256);
 
@@ -86,6 +93,18 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
 // only shared inputs.
 CLotoDBPatternYosouDialog::~CLotoDBPatternYosouDialog() = default;
 
+void CLotoDBPatternYosouDialog::setPopularityModel(std::shared_ptr<const PopularityModel> model,
+                                                   const QString& missingReason) {
+    m_popularity = std::move(model);
+    m_unpopularCheck->setEnabled(m_popularity != nullptr);
+    m_unpopularCheck->setToolTip(
+        qtext(ui_text::predict::UnpopularTies) + QLatin1Char('\n') + qtext(popularity_text::Explanation) +
+        QLatin1Char('\n') + (m_popularity ? qtext(popularityModelSummary(*m_popularity)) : missingReason));
+    if (!m_popularity)
+        m_preferUnpopular = false;
+    showValues();
+}
+
 void CLotoDBPatternYosouDialog::setTargetDrawText(const QString& text) {
     m_targetDrawText = text;
     showValues();
@@ -106,6 +125,7 @@ void CLotoDBPatternYosouDialog::waitForRun() {
 void CLotoDBPatternYosouDialog::showValues() {
     m_optionsGroup->show(m_options);
     m_countEdit->setText(QString::number(m_predictCount));
+    m_unpopularCheck->setChecked(m_preferUnpopular);
     m_targetEdit->setText(m_targetDrawText);
 }
 
@@ -113,6 +133,7 @@ bool CLotoDBPatternYosouDialog::takeValues() {
     CValueReader reader(this);
     m_optionsGroup->takeExclusions(reader, m_options);
     reader.integer(m_countEdit, m_predictCount);
+    m_preferUnpopular = m_unpopularCheck->isChecked();
     reader.text(m_targetEdit, m_targetDrawText);
     m_optionsGroup->takeMethods(reader, m_options);
     return reader.ok();
@@ -129,6 +150,8 @@ void CLotoDBPatternYosouDialog::onPredict() {
         warningBox(this, qtext(start.message()));
         return;
     }
+    if (m_preferUnpopular)
+        start->request.preferUnpopular = m_popularity;
     m_result.clear();
     for (const std::string& message : start->templateMessages)
         plainBox(this, qtext(message));

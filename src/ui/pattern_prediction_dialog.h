@@ -31,6 +31,9 @@ public:
     ~CLotoDBPatternYosouDialog() override;
 
     void setTargetDrawText(const QString& text);
+    // The popularity model for 人気の低い買い目を優先; without one (null, with the reason)
+    // the option cannot be ticked.
+    void setPopularityModel(std::shared_ptr<const PopularityModel> model, const QString& missingReason);
     const QString& targetDrawText() const { return m_targetDrawText; }
     // Asked before 予想を適用して終了 closes the dialog; empty: nothing is asked.
     void setApplyQuestion(const QString& question) { m_applyQuestion = question; }
@@ -63,11 +66,14 @@ private:
     std::filesystem::path m_startFolder;
     PatternList m_result;
     int m_predictCount = 1;
+    bool m_preferUnpopular = false;
+    std::shared_ptr<const PopularityModel> m_popularity;
     QString m_targetDrawText;
     QString m_applyQuestion;
 
     std::unique_ptr<CPredictOptionsGroup> m_optionsGroup;
     QLineEdit* m_countEdit = nullptr;
+    QCheckBox* m_unpopularCheck = nullptr;
     QLineEdit* m_targetEdit = nullptr;
     QPlainTextEdit* m_pane = nullptr;
     QProgressBar* m_progressBar = nullptr;

@@ -113,6 +113,7 @@ bool CTsumugiView::takeValues() {
     m_paneMode = m_patternPanel->resultRadio->isChecked() ? 1 : 0;
     reader.integer(m_patternPanel->extractCountEdit, m_extractCount);
     reader.integer(m_patternPanel->deleteNumberEdit, m_deleteNumber);
+    m_preferUnpopular = m_patternPanel->preferUnpopularCheck->isChecked();
     if (!reader.ok())
         return false;
     m_generationMode = m_numberPanel->x6Radio->isChecked() ? X6 : Xto6;
@@ -146,6 +147,10 @@ void CTsumugiView::showValues() {
     }
     setEditText(m_patternPanel->extractCountEdit, QString::number(m_extractCount));
     setEditText(m_patternPanel->deleteNumberEdit, QString::number(m_deleteNumber));
+    {
+        const QSignalBlocker b(m_patternPanel->preferUnpopularCheck);
+        m_patternPanel->preferUnpopularCheck->setChecked(m_preferUnpopular);
+    }
     {
         const QSignalBlocker b1(m_numberPanel->xto6Radio);
         const QSignalBlocker b2(m_numberPanel->x6Radio);

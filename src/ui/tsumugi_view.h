@@ -11,6 +11,7 @@
 #include "patterns/extraction.h"
 #include "patterns/generation.h"
 #include "patterns/templates.h"
+#include "popularity/popularity_model.h"
 
 #include <QString>
 #include <QWidget>
@@ -42,6 +43,8 @@ public:
     void setDataFolders(const DataFolders& folders) {
         m_dataFolders = folders;
         m_startFolder = folders.start;
+        m_popularity.reset();
+        m_popularityMessage.clear();
     }
     const std::filesystem::path& startFolder() const { return m_startFolder; }
     const DataFolders& dataFolders() const { return m_dataFolders; }
@@ -75,6 +78,10 @@ public:
     // 抽選結果のダウンロード (command 146).
     void downloadResults();
     bool isDownloading() const;
+    // The popularity model of the data folders, read the first time it is asked for;
+    // null when it cannot be used, and then popularityMessage() says why.
+    std::shared_ptr<const PopularityModel> popularityModel();
+    const std::string& popularityMessage() const { return m_popularityMessage; }
     // The axis numbers the axis dialog offers; number prediction fills them.
     const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }
     void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
@@ -143,7 +150,12 @@ private:
     void onExtract();
     void onAxisExtract();
     void onDelete();
-    void startExtraction(const ExtractionRequest& request);
+    void startExtraction(const ExtractionRequest& request,
+                         std::shared_ptr<const PopularityModel> unpopular = nullptr);
+    // The pane's marks of popular and unpopular tickets, and what it says of the ticket
+    // at the cursor.
+    void showPopularityMarks();
+    void showCursorPopularity();
     void onExtractionFinished(PatternList patterns);
 
     // view_judge.cpp: the judgement area
@@ -186,6 +198,9 @@ private:
     std::array<QString, 6> m_winAmountText;
     int m_paneMode = 0;
     int m_extractCount = 1;
+    bool m_preferUnpopular = false;
+    std::shared_ptr<const PopularityModel> m_popularity;
+    std::string m_popularityMessage;
     int m_deleteNumber = 1;
     int m_generationMode = Xto6;
     int m_groupSelectCount = 0;

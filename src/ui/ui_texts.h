@@ -218,6 +218,8 @@ inline constexpr const char* NumberTitle = "数字予想";
 inline constexpr const char* PatternTitle = "パターン予想";
 inline constexpr const char* ExtractionTitle = "予想データによる抽出";
 inline constexpr const char* Options = "予想オプション";
+// What 人気の低い買い目を優先 does in パターン予想.
+inline constexpr const char* UnpopularTies = "予想の点数が同じ買い目のうち、人気の低いものを先に選びます。";
 inline constexpr const char* ExcludePrevious = "前回の数字は除外する";
 inline constexpr const char* ExcludeFrequent = "出現回数が多い数字を除外する";
 inline constexpr const char* ExcludeRare = "出現回数が少ない数字を除外する";
@@ -380,6 +382,15 @@ inline constexpr const char* Ok = common::Ok;
 inline constexpr const char* Cancel = common::Cancel;
 inline constexpr const char* MarkSheetPreview = "マークシート印刷プレビュー";
 } // namespace printing
+// The pattern pane's popularity marks.
+namespace popularity {
+// The ticket at the cursor: its number in the list, its popularity, the list's mean, and
+// what a 4等 win of it pays against the average (with the model's range).
+inline constexpr const char* AtCursor =
+    "%1番の人気度 %2（リスト平均 %3）、4等に当せんしたときの配当は平均の %4 倍（%5～%6 倍）";
+inline constexpr const char* Marks =
+    "薄い赤の行は人気の高い買い目（1.25以上）、薄い青の行は人気の低い買い目（0.80以下）です。";
+} // namespace popularity
 
 } // namespace tsumugi::ui_text
 

@@ -2,6 +2,7 @@
 // the job and the deletion are the core's; the form adds the dialog, the busy state and
 // the display.
 #include "form/form_commands.h"
+#include "popularity/popularity_texts.h"
 #include "ui/axis_numbers_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
@@ -18,6 +19,14 @@ void CTsumugiView::onExtract() {
     const Outcome<ExtractionRequest> start = tsumugi::startExtraction(m_doc, m_extractCount);
     if (!start) {
         warningBox(this, qtext(start.message()));
+        return;
+    }
+    if (m_preferUnpopular) {
+        // Without a usable model the list is cut at random, as without the option.
+        std::shared_ptr<const PopularityModel> model = popularityModel();
+        if (!model)
+            warningBox(this, qtext(m_popularityMessage + "\r\n" + popularity_text::ContinueWithout));
+        startExtraction(*start, std::move(model));
         return;
     }
     startExtraction(*start);
@@ -44,10 +53,15 @@ void CTsumugiView::onAxisExtract() {
     startExtraction(*start);
 }
 
-void CTsumugiView::startExtraction(const ExtractionRequest& request) {
+void CTsumugiView::startExtraction(const ExtractionRequest& request,
+                                   std::shared_ptr<const PopularityModel> unpopular) {
     auto result = std::make_shared<PatternList>();
     m_jobs->start(
-        [patterns = m_doc.m_patterns, request, result, &progress = m_jobs->progress()]() mutable {
+        [patterns = m_doc.m_patterns, request, result, unpopular, &progress = m_jobs->progress()]() mutable {
+            if (unpopular) {
+                *result = extractLeastPopular(patterns, request.target, *unpopular);
+                return;
+            }
             RandomSource random = RandomSource::fromClock();
             *result = runExtractionJob(std::move(patterns), request, random, progress);
         },

@@ -105,6 +105,7 @@ void CTsumugiView::onReset() {
 void CTsumugiView::onPaneBuy() {
     m_paneMode = 0;
     setPane(m_doc.m_patternText);
+    showPopularityMarks();
 }
 
 void CTsumugiView::onPaneResult() {
@@ -118,11 +119,15 @@ void CTsumugiView::setPane(const std::string& text) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
+    m_patternPanel->pane->setExtraSelections({});
+    m_patternPanel->pane->setToolTip(QString());
+    m_patternPanel->pane->setAccessibleDescription(QString());
     m_patternPanel->pane->setPlainText(shown);
 }
 
 void CTsumugiView::showPatternList() {
     setPane(m_doc.m_patternText);
+    showPopularityMarks();
     m_countAfter = m_doc.m_countAfter;
 }
 

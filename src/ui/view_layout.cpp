@@ -53,6 +53,8 @@ void CTsumugiView::createControls() {
     connect(patterns->deleteButton, &QPushButton::clicked, this, &CTsumugiView::onDelete);
     connect(patterns->extractButton, &QPushButton::clicked, this, &CTsumugiView::onExtract);
     connect(patterns->axisButton, &QPushButton::clicked, this, &CTsumugiView::onAxisExtract);
+    connect(patterns->pane, &QPlainTextEdit::cursorPositionChanged, this,
+            &CTsumugiView::showCursorPopularity);
 
     // The form's main buttons answer their keys; the tooltips name them.
     for (const Shortcut& s : formButtonShortcuts())

@@ -69,6 +69,7 @@ void CTsumugiView::predictPatterns() {
     takeValues();
     CLotoDBPatternYosouDialog dialog(*m_analysisStore, templateFolder(m_dataFolders), this);
     dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    dialog.setPopularityModel(popularityModel(), QString::fromStdString(m_popularityMessage));
     dialog.setApplyQuestion(applyQuestion(m_doc));
     if (dialog.exec() != QDialog::Accepted)
         return;

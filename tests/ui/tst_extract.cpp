@@ -2,15 +2,19 @@
 // their messages, the axis dialog, the real worker with the busy state, the renumbered
 // pane and the result reset after each change of the list.
 #include "patterns/render.h"
+#include "popularity/popularity_model.h"
+#include "popularity/popularity_texts.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 using tsumugi::CTsumugiDoc;
@@ -109,6 +113,8 @@ private slots:
     void axisDialogCancelAndPrefill();
     void axisExtractionKeepsPatternsWithTheAxisNumbers();
     void deletingNumberOneRenumbersThePane();
+    void preferUnpopularKeepsTheLeastPopular();
+    void preferUnpopularWithoutModelSaysSoAndDrawsAtRandom();
 };
 
 void TestExtract::extractionRunsOnTheWorker_data() {
@@ -294,6 +300,44 @@ void TestExtract::deletingNumberOneRenumbersThePane() {
     QCOMPARE(app.doc().m_patterns, (PatternList{three[1], three[2]}));
     expectResultReset(app);
     QVERIFY(app.messages.shown.empty());
+}
+
+// 人気の低い買い目を優先: the least popular tickets of the list, by the shipped model,
+// least popular first.
+void TestExtract::preferUnpopularKeepsTheLeastPopular() {
+    CAppHarness app;
+    QVERIFY(QFile::copy(QStringLiteral(TSUMUGI_SOURCE_DIR "/data/popularity-model.txt"),
+                        app.folder() + QStringLiteral("/popularity-model.txt")));
+    const auto model = tsumugi::readPopularityModel(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" /
+                                                    tsumugi::PopularityModelFileName);
+    QVERIFY(model.ok());
+    const PatternList original = tenPatterns();
+    showJudgedDocument(app, original, {});
+    app.put(form::ExtractCount, QStringLiteral("4"));
+    app.click(form::PreferUnpopular);
+    app.click(form::Extract);
+    app.view().jobs().waitForDone();
+    const PatternList expected = tsumugi::extractLeastPopular(original, 4, *model);
+    QVERIFY(app.doc().m_patterns == expected);
+    // Not simply the first four, nor the list's own order.
+    QVERIFY(expected != PatternList(original.begin(), original.begin() + 4));
+    QCOMPARE(app.text(form::State), QStringLiteral("4口抽出完了"));
+    QVERIFY(app.messages.shown.empty());
+    expectResultReset(app);
+}
+
+// A missing model is said, and 抽出 goes on at random.
+void TestExtract::preferUnpopularWithoutModelSaysSoAndDrawsAtRandom() {
+    CAppHarness app;
+    showJudgedDocument(app, tenPatterns(), {});
+    app.put(form::ExtractCount, QStringLiteral("4"));
+    app.click(form::PreferUnpopular);
+    app.click(form::Extract);
+    app.view().jobs().waitForDone();
+    QCOMPARE(app.messages.texts(),
+             QStringList{QString::fromUtf8(tsumugi::popularity_text::ModelMissing) + QStringLiteral("\r\n") +
+                         QString::fromUtf8(tsumugi::popularity_text::ContinueWithout)});
+    QCOMPARE(app.doc().m_patterns.size(), 4u);
 }
 
 QTEST_MAIN(TestExtract)

@@ -6,7 +6,7 @@
 #include "support/ui_harness.h"
 #include "ui/analysis_charts.h"
 #include "ui/analysis_dialog.h"
-#include "ui/demehyou_dialog.h"
+#include "ui/draw_table_dialog.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 

@@ -318,6 +318,46 @@ TEST(PredictPatterns, SameResultAsTheStepByStepJob) {
     }
 }
 
+// 人気の低い買い目を優先 changes only the order among tickets of equal score: the scores
+// taken are the same, and within a score the less popular ticket comes first.
+TEST(PredictPatterns, PreferUnpopularBreaksScoreTiesByPopularity) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the full-size runs take minutes under the sanitizers; the plain builds run them";
+#endif
+    const CLotoDataBase& db = sampleStore();
+    const auto model =
+        readPopularityModel(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / PopularityModelFileName);
+    ASSERT_TRUE(model.ok()) << model.message();
+    PatternPredictionRequest request = patternRequest(db, PredictionOptions{}, 60, true, true);
+    const std::atomic<bool> keep{true};
+    std::atomic<int> progress{0};
+    RandomSource a(9);
+    const PatternList plain = runPatternPrediction(db, request, a, progress, keep).patterns;
+    request.preferUnpopular = std::make_shared<const PopularityModel>(*model);
+    RandomSource b(9);
+    const PatternList unpopular = runPatternPrediction(db, request, b, progress, keep).patterns;
+    ASSERT_EQ(plain.size(), 60u);
+    ASSERT_EQ(unpopular.size(), 60u);
+
+    const PredictionInput input{db, request.target, request.reference, request.options};
+    const NumberScores scores = ScoreNumbers(input);
+    int tiedPairs = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(ScorePattern(unpopular[i], scores, request.reference),
+                  ScorePattern(plain[i], scores, request.reference))
+            << i;
+        if (i > 0 && ScorePattern(unpopular[i], scores, request.reference) ==
+                         ScorePattern(unpopular[i - 1], scores, request.reference)) {
+            ++tiedPairs;
+            EXPECT_LE(ticketPopularity(*model, unpopular[i - 1]), ticketPopularity(*model, unpopular[i]))
+                << i;
+        }
+    }
+    // Ties there are, or the check above would prove nothing.
+    EXPECT_GT(tiedPairs, 5);
+    EXPECT_NE(plain, unpopular);
+}
+
 // Without the template files the 11 best numbers' combinations come in both stages;
 // a ticket is proposed once: the first of identical candidates stays and the next ones
 // fill the list, so the tickets are the first distinct ones of the longer selection.

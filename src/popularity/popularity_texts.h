@@ -1,0 +1,35 @@
+#pragma once
+
+// The user texts of the popularity model. Shared by the windows and tsumugi-cli.
+
+namespace tsumugi::popularity_text {
+
+// The model file could not be used. The windows add ContinueWithout and go on.
+inline constexpr const char* ModelMissing = "人気度モデルのファイルが見つかりません。";
+inline constexpr const char* ModelDamagedPrefix = "人気度モデルのファイルを読み込めませんでした（";
+inline constexpr const char* ModelDamagedSuffix = "）。";
+inline constexpr const char* ContinueWithout = "人気度なしで続けます。";
+inline constexpr const char* DamagedLine = "行目の内容が正しくありません";
+inline constexpr const char* DamagedMissing = "必要な項目がそろっていません";
+inline constexpr const char* DamagedFormat = "人気度モデルの形式ではありません";
+
+// The 抽出 option and what it changes.
+inline constexpr const char* PreferUnpopular = "人気の低い買い目を優先";
+inline constexpr const char* NoModel = "人気度モデルがないため、人気の低い買い目を選べません。";
+// tsumugi-cli popularity --numbers: not six different numbers from 1 to 43.
+inline constexpr const char* BadTicket = "1から43までの異なる6個の数字を指定してください。";
+inline constexpr const char* Explanation =
+    "人気度は、その買い目がほかの購入者にどれだけ多く選ばれているかの推定です（1.00 = 平均的な買い目）。"
+    "当選する確率はどの買い目も同じで、人気の低い買い目を選んでも変わりません。"
+    "変わるのは1等～4等に当選したときの金額だけで、当せん者で賞金を分けるため、"
+    "人気の低い買い目ほど多く受け取れる見込みになります（配当倍率＝1／人気度、5等は固定額）。";
+// "第A回～第B回で作成（検証：第C回～第D回、4等の当せん者数のずれの決定係数 R）、作成日 E。
+// 購入者の好みは年とともに変わるため、古いモデルほど外れます。"
+inline constexpr const char* ModelSummaryMade = "モデル：第%d回～第%d回の当せん者数から作成、作成日 %s。";
+inline constexpr const char* ModelSummaryCheck =
+    "第%d回～第%d回での検証：4等の当せん者数のずれを決定係数 %.2f で説明"
+    "（番号だけのモデルは %.2f）。";
+inline constexpr const char* ModelSummaryDrift =
+    "購入者の好みは年とともに変わるため、作成日から離れるほど外れます。";
+
+} // namespace tsumugi::popularity_text

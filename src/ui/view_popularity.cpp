@@ -1,0 +1,98 @@
+// The popularity of the tickets in the pattern pane: marks on the lines of popular and
+// unpopular tickets, and the ticket at the cursor in the pane's description. The figures
+// are the core's; a model that cannot be read leaves the pane without marks.
+#include "popularity/popularity_texts.h"
+#include "ui/pattern_panel.h"
+#include "ui/tsumugi_view.h"
+#include "ui/ui_texts.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace tsumugi::ui {
+
+namespace {
+
+// Beyond this many lines the marks would cost more than they tell.
+constexpr std::size_t MostMarkedLines = 5000;
+constexpr double PopularAt = 1.25;
+constexpr double UnpopularAt = 0.80;
+
+QString twoDecimals(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+std::shared_ptr<const PopularityModel> CTsumugiView::popularityModel() {
+    // A file that could not be used is tried again next time: the user may have put it
+    // in place meanwhile.
+    if (!m_popularity) {
+        auto model = readPopularityModel(popularityModelFile(m_dataFolders));
+        m_popularityMessage.clear();
+        if (model.ok())
+            m_popularity = std::make_shared<const PopularityModel>(std::move(model).value());
+        else
+            m_popularityMessage = model.message();
+        // The option says what it changes, and on what the model stands.
+        m_patternPanel->preferUnpopularCheck->setToolTip(
+            QString::fromUtf8(popularity_text::Explanation) + QLatin1Char('\n') +
+            QString::fromStdString(m_popularity ? popularityModelSummary(*m_popularity)
+                                                : m_popularityMessage));
+    }
+    return m_popularity;
+}
+
+void CTsumugiView::showPopularityMarks() {
+    QPlainTextEdit* pane = m_patternPanel->pane;
+    pane->setExtraSelections({});
+    const std::shared_ptr<const PopularityModel> model = popularityModel();
+    const PatternList& patterns = m_doc.m_patterns;
+    if (!model || patterns.empty()) {
+        pane->setToolTip(model ? QString() : QString::fromStdString(m_popularityMessage));
+        return;
+    }
+    pane->setToolTip(QString::fromUtf8(ui_text::popularity::Marks) + QLatin1Char('\n') +
+                     QString::fromUtf8(popularity_text::Explanation) + QLatin1Char('\n') +
+                     QString::fromStdString(popularityModelSummary(*model)));
+    if (patterns.size() <= MostMarkedLines &&
+        static_cast<std::size_t>(pane->document()->blockCount()) >= patterns.size()) {
+        QList<QTextEdit::ExtraSelection> marks;
+        QTextBlock block = pane->document()->firstBlock();
+        for (const Pattern& p : patterns) {
+            const double popularity = ticketPopularity(*model, p);
+            if (popularity >= PopularAt || popularity <= UnpopularAt) {
+                QTextEdit::ExtraSelection mark;
+                mark.cursor = QTextCursor(block);
+                mark.format.setBackground(popularity >= PopularAt ? QColor(255, 226, 226)
+                                                                  : QColor(222, 236, 255));
+                mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+                marks.append(mark);
+            }
+            block = block.next();
+        }
+        pane->setExtraSelections(marks);
+    }
+    showCursorPopularity();
+}
+
+void CTsumugiView::showCursorPopularity() {
+    QPlainTextEdit* pane = m_patternPanel->pane;
+    const std::shared_ptr<const PopularityModel> model = m_popularity;
+    const PatternList& patterns = m_doc.m_patterns;
+    const auto line = static_cast<std::size_t>(pane->textCursor().blockNumber());
+    if (!model || m_paneMode != 0 || line >= patterns.size()) {
+        pane->setAccessibleDescription(QString());
+        return;
+    }
+    const double mean = summarizeListPopularity(*model, patterns).meanPopularity;
+    const PayoutRatio payout = payoutRatio(*model, patterns[line], 4);
+    pane->setAccessibleDescription(QString::fromUtf8(ui_text::popularity::AtCursor)
+                                       .arg(line + 1)
+                                       .arg(twoDecimals(ticketPopularity(*model, patterns[line])),
+                                            twoDecimals(mean), twoDecimals(payout.ratio),
+                                            twoDecimals(payout.low), twoDecimals(payout.high)));
+}
+
+} // namespace tsumugi::ui

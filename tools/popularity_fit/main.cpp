@@ -1,0 +1,73 @@
+// tsumugi-popularity-fit: fits the popularity model to the published winners per rank and
+// writes the model file and its report into data/.
+
+#include "fit.h"
+#include "history.h"
+
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* kUsage =
+    "usage: tsumugi-popularity-fit --history DIR --made YYYY-MM-DD --model FILE --report FILE\n";
+
+bool writeText(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string history;
+    std::string made;
+    std::string modelFile;
+    std::string reportFile;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const std::string value = argv[i + 1];
+        if (key == "--history")
+            history = value;
+        else if (key == "--made")
+            made = value;
+        else if (key == "--model")
+            modelFile = value;
+        else if (key == "--report")
+            reportFile = value;
+        else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    if (argc % 2 == 0 || history.empty() || made.empty() || modelFile.empty() || reportFile.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    try {
+        const popfit::Build build = popfit::buildModel(popfit::readHistory(history), popfit::Method{}, made);
+        // The text must read back as a model, or the program would refuse it.
+        const std::string text = tsumugi::formatPopularityModel(build.model);
+        const auto check = tsumugi::parsePopularityModel(text);
+        if (!check.ok()) {
+            std::cerr << "the model does not read back: " << check.message() << "\n";
+            return 1;
+        }
+        if (!writeText(modelFile, text) || !writeText(reportFile, popfit::formatReport(build))) {
+            std::cerr << "cannot write " << modelFile << " or " << reportFile << "\n";
+            return 1;
+        }
+        for (const popfit::RankReport& r : build.ranks)
+            std::cout << "rank " << r.rank << ": R^2 plain " << r.plain.r2 << ", model " << r.model.r2
+                      << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
