@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "patterns/extraction.h"
+#include "patterns/patterns_texts.h"
 #include "popularity/popularity_model.h"
 #include "popularity/popularity_texts.h"
 
@@ -34,7 +35,7 @@ int cmdPopularity(Context& c) {
     if (!numbers) {
         const CTsumugiDoc doc = openDocument(documentArgument(c));
         if (doc.m_patterns.empty())
-            throw CommandFailed(ExtractionText::NoPatterns);
+            throw CommandFailed(patterns_text::NoPatterns);
         const PopularityModel model = popularityModelFor(c);
         for (const Pattern& p : doc.m_patterns) {
             for (int i = 0; i < TicketNumbers; ++i)
