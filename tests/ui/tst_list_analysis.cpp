@@ -101,7 +101,7 @@ void TestListAnalysis::showsTheCoreFigures() {
 
     // Draws 2000 to 2099 of the sample, the last 14 without prizes.
     CLotoDataBase db;
-    QVERIFY(loadDrawDatabaseFile(db, folder.path / DrawDatabaseFileName).ok);
+    QVERIFY(!loadDrawDatabaseFile(db, folder.path / DrawDatabaseFileName).refusal);
     const Outcome<HistoryReport> history = judgeHistory(list, db, *parsePrizeTable(builtinPrizeTableText()),
                                                         {2000, std::nullopt}, progress, keepRunning);
     QVERIFY(history.ok());

@@ -23,7 +23,7 @@ protected:
 
     PatternList patternsOf(const std::string& name) {
         CTsumugiDoc doc;
-        EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok);
+        EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok());
         return doc.m_patterns;
     }
 

@@ -61,11 +61,11 @@ protected:
         doc.m_patterns = patterns;
         doc.m_patternText = renderPatterns(patterns);
         doc.m_countAfter = static_cast<std::int32_t>(patterns.size());
-        ASSERT_TRUE(saveDocumentFile(doc, m_dir / "a.tsg").ok);
+        ASSERT_TRUE(saveDocumentFile(doc, m_dir / "a.tsg").ok());
     }
     PatternList readPatterns() {
         CTsumugiDoc doc;
-        EXPECT_TRUE(loadDocumentFile(doc, m_dir / "a.tsg", PrintSettings{}).ok);
+        EXPECT_TRUE(loadDocumentFile(doc, m_dir / "a.tsg", PrintSettings{}).ok());
         return doc.m_patterns;
     }
 };

@@ -29,7 +29,7 @@ std::string fileText(const std::filesystem::path& path) {
 const CLotoDataBase& sampleDatabase() {
     static const CLotoDataBase db = [] {
         CLotoDataBase d;
-        EXPECT_TRUE(loadDrawDatabaseFile(d, DataDir / "Zazo6DB.dat").ok);
+        EXPECT_FALSE(loadDrawDatabaseFile(d, DataDir / "Zazo6DB.dat").refusal);
         return d;
     }();
     return db;

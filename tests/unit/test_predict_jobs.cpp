@@ -174,7 +174,7 @@ TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
     EXPECT_EQ(startPredictionExtraction(db, "1503", 0, 1, true, true).message(),
               predict_text::NoExtractCount);
 
-    const PredictionStart check = checkNumberPredictionStart(db, "1503", 7, options);
+    const Outcome<PredictionStart> check = checkNumberPredictionStart(db, "1503", 7, options);
     ASSERT_TRUE(check.ok());
     const Outcome<NumberPredictionRequest> numbers = startNumberPrediction(db, "1503", 7, options);
     ASSERT_TRUE(numbers.ok());
@@ -182,8 +182,8 @@ TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
     EXPECT_EQ(numbers->count, 7);
     EXPECT_TRUE(numbers->options.m_cycleMethod);
     EXPECT_EQ(numbers->options.m_frequentCount, 2);
-    EXPECT_EQ(numbers->reference.found, check.reference.found);
-    EXPECT_EQ(numbers->reference.bonusNumber, check.reference.bonusNumber);
+    EXPECT_EQ(numbers->reference.found, check->reference.found);
+    EXPECT_EQ(numbers->reference.bonusNumber, check->reference.bonusNumber);
 
     for (const auto& [folder, read] : {std::pair{data, true}, std::pair{nowhere, false}}) {
         const Outcome<PatternPredictionStart> patterns =
@@ -193,7 +193,7 @@ TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
         EXPECT_EQ(r.target, 1503);
         EXPECT_EQ(r.count, 5);
         EXPECT_EQ(r.options.m_frequentCount, 2);
-        EXPECT_EQ(r.reference.bonusNumber, check.reference.bonusNumber);
+        EXPECT_EQ(r.reference.bonusNumber, check->reference.bonusNumber);
         EXPECT_EQ(r.reductionRead, read);
         EXPECT_EQ(r.predictionRead, read);
         EXPECT_EQ(r.predictionTemplates.lists[0].empty(), !read);
@@ -207,7 +207,7 @@ TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
     EXPECT_EQ(extraction->count, 3);
     EXPECT_TRUE(extraction->cycleMethod);
     EXPECT_FALSE(extraction->eliminationMethod);
-    EXPECT_EQ(extraction->reference.bonusNumber, check.reference.bonusNumber);
+    EXPECT_EQ(extraction->reference.bonusNumber, check->reference.bonusNumber);
 }
 
 TEST(PredictNumbers, PredictedAreTheFirstOfTheRankingAndRepeatable) {
