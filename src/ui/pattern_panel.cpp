@@ -68,7 +68,7 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     extractButton = addButton(form::Extract, t.extract, QRect(600, 271, 88, 24));
     axisButton = addButton(form::AxisExtract, t.axis, QRect(600, 297, 88, 24));
     // 抽出 keeps the least popular tickets instead of random ones when this is ticked.
-    preferUnpopularCheck = new QCheckBox(QString::fromUtf8(popularity_text::PreferUnpopular), this);
+    preferUnpopularCheck = new QCheckBox(QString::fromUtf8(ui_text::popularity::PreferUnpopularShort), this);
     place(preferUnpopularCheck, form::PreferUnpopular, QRect(462, 298, 136, 22));
     preferUnpopularCheck->setAccessibleName(QString::fromUtf8(popularity_text::PreferUnpopular));
 }

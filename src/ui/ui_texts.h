@@ -384,6 +384,9 @@ inline constexpr const char* MarkSheetPreview = "マークシート印刷プレ�
 } // namespace printing
 // The pattern pane's popularity marks.
 namespace popularity {
+// 人気の低い買い目を優先 as the main form shows it, where the row leaves room for a short text;
+// the check box's accessible name and tooltip give the whole option.
+inline constexpr const char* PreferUnpopularShort = "人気の低い順";
 // The ticket at the cursor: its number in the list, its popularity, the list's mean, and
 // what a 4等 win of it pays against the average (with the model's range).
 inline constexpr const char* AtCursor =

@@ -37,6 +37,7 @@ std::shared_ptr<const PopularityModel> CTsumugiView::popularityModel() {
             m_popularityMessage = model.message();
         // The option says what it changes, and on what the model stands.
         m_patternPanel->preferUnpopularCheck->setToolTip(
+            QString::fromUtf8(popularity_text::PreferUnpopular) + QLatin1Char('\n') +
             QString::fromUtf8(popularity_text::Explanation) + QLatin1Char('\n') +
             QString::fromStdString(m_popularity ? popularityModelSummary(*m_popularity)
                                                 : m_popularityMessage));
@@ -54,6 +55,7 @@ void CTsumugiView::showPopularityMarks() {
         return;
     }
     pane->setToolTip(QString::fromUtf8(ui_text::popularity::Marks) + QLatin1Char('\n') +
+                     QString::fromUtf8(popularity_text::PreferUnpopular) + QLatin1Char('\n') +
                      QString::fromUtf8(popularity_text::Explanation) + QLatin1Char('\n') +
                      QString::fromStdString(popularityModelSummary(*model)));
     if (patterns.size() <= MostMarkedLines &&
