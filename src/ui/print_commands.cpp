@@ -133,9 +133,7 @@ std::vector<std::pair<int, std::function<void()>>> CPrintCommands::commands() {
                              ui_text::frame::PatternListPdf);
          }},
         {ids::cmd::PrintResult,
-         [this] {
-             printTextReport(resultReport(), output_text::ResultFileName, ui_text::frame::ResultPdf);
-         }},
+         [this] { printTextReport(resultReport(), output_text::ResultFileName, ui_text::frame::ResultPdf); }},
         {ids::cmd::MarkSheetPdf, [this] { saveMarkSheetPdf(); }},
         {ids::cmd::PatternListPdf, [this] { saveTextReportPdf(patternListReport()); }},
         {ids::cmd::ResultPdf, [this] { saveTextReportPdf(resultReport()); }},
