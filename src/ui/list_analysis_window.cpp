@@ -4,6 +4,7 @@
 #include "coverage/analysis_csv.h"
 #include "coverage/prize_table.h"
 #include "drawdb/database.h"
+#include "popularity/popularity_model.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -105,6 +106,14 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     : QDialog(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
     setUpDialog(this, ids::dlg::ListAnalysis, qtext(t::Caption));
     m_jobs = new CJobRunner(this);
+    // How often other players choose these tickets: it changes what a win pays, not its chance.
+    if (const Outcome<PopularityModel> model = readPopularityModel(popularityModelFile(m_folders)); model) {
+        const ListPopularity p = summarizeListPopularity(*model, m_patterns);
+        m_popularityLine =
+            qtext(t::PopularityLine)
+                .arg(QString::number(p.meanPopularity, 'f', 2), QString::number(p.expectedReturn, 'f', 1),
+                     QString::number(p.plainReturn, 'f', 1));
+    }
 
     auto* top = new QHBoxLayout;
     auto* numbersLabel = new QLabel(qtext(t::Numbers), this);
@@ -432,6 +441,8 @@ void CListAnalysisWindow::showHistory() {
         lines << qtext(t::UnknownDrawsLine).arg(s.drawsWithoutPrizes);
     if (unpaid > 0)
         lines << qtext(t::UnpaidLine).arg(unpaid);
+    if (!m_popularityLine.isEmpty())
+        lines << m_popularityLine;
     m_summaryLabel->setText(lines.join(QLatin1Char('\n')));
     m_summaryLabel->setAccessibleDescription(m_summaryLabel->text());
 }

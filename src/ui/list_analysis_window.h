@@ -73,6 +73,7 @@ private:
     DataFolders m_folders;
     std::optional<CoverageReport> m_coverage;
     std::optional<HistoryReport> m_history;
+    QString m_popularityLine; // the list's popularity, when the model can be read
 
     QLineEdit* m_numbersEdit = nullptr;
     QLineEdit* m_fromEdit = nullptr;

@@ -352,6 +352,9 @@ inline constexpr const char* ExpectedSeries = "無作為の買い目（期待値
 inline constexpr const char* TotalsLine =
     "回数：%1回　口数：%2口　購入金額：%3円　当選金額：%4円　収支：%5円　回収率：%6%";
 inline constexpr const char* ExpectedLine = "同じ口数の無作為の買い目の期待当選金額：%1円";
+inline constexpr const char* PopularityLine =
+    "人気度：リスト平均 %1（1.00 が平均的な買い目）　1口200円あたりの期待払戻：%2円（人気を考えない場合 "
+    "%3円）";
 inline constexpr const char* UnknownDrawsLine = "当選金額の分からない回：%1回（口数のみ数えています）";
 inline constexpr const char* UnpaidLine =
     "※ 該当なしだった等級に当たった回：%1回（その等級は0円で数えています）";

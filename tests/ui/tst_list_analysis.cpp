@@ -6,6 +6,7 @@
 #include "coverage/prize_table.h"
 #include "drawdb/database.h"
 #include "patterns/generation.h"
+#include "popularity/popularity_model.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
@@ -43,6 +44,8 @@ struct Folder {
         fs::remove_all(path);
         fs::create_directories(path);
         fs::copy_file(fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat", path / DrawDatabaseFileName);
+        fs::copy_file(fs::path(TSUMUGI_SOURCE_DIR) / "data" / "popularity-model.txt",
+                      path / "popularity-model.txt");
     }
     ~Folder() { fs::remove_all(path); }
 };
@@ -119,6 +122,13 @@ void TestListAnalysis::showsTheCoreFigures() {
                               QStringLiteral("円")),
              qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("当選金額の分からない回：14回")), qPrintable(summary));
+    // The list's popularity, from the model in the start folder.
+    const Outcome<PopularityModel> model = readPopularityModel(folder.path / "popularity-model.txt");
+    QVERIFY(model.ok());
+    const ListPopularity popularity = summarizeListPopularity(*model, list);
+    QVERIFY2(
+        summary.contains(QStringLiteral("リスト平均 ") + QString::number(popularity.meanPopularity, 'f', 2)),
+        qPrintable(summary));
     const auto series = child<QChartView>(window, listAnalysis::BalanceChart)->chart()->series();
     QCOMPARE(series.size(), 2);
     QCOMPARE(static_cast<QLineSeries*>(series[0])->count(), 100);
