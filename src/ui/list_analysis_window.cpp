@@ -166,11 +166,10 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     connect(m_stopButton, &QPushButton::clicked, this, &CListAnalysisWindow::stop);
     connect(m_csvButton, &QPushButton::clicked, this, &CListAnalysisWindow::onCsvExport);
     connect(close, &QPushButton::clicked, this, &CListAnalysisWindow::reject);
-    m_progressTimer.setInterval(100);
-    connect(&m_progressTimer, &QTimer::timeout, this,
-            [this] { m_progressBar->setValue(m_progress->load()); });
+    m_jobs->setProgressBar(m_progressBar);
+    m_jobs->setControls({m_runButton, m_csvButton, m_numbersEdit, m_fromEdit, m_toEdit});
+    m_jobs->setStopButton(m_stopButton, true);
     m_csvButton->setEnabled(false);
-    m_stopButton->setEnabled(false);
     resize(900, 680);
 }
 
@@ -278,14 +277,6 @@ void CListAnalysisWindow::waitForRun() {
     m_jobs->waitForDone();
 }
 
-void CListAnalysisWindow::setRunning(bool running) {
-    m_runButton->setEnabled(!running);
-    m_stopButton->setEnabled(running);
-    m_csvButton->setEnabled(!running && (m_coverage || m_history));
-    for (QLineEdit* edit : {m_numbersEdit, m_fromEdit, m_toEdit})
-        edit->setEnabled(!running);
-}
-
 void CListAnalysisWindow::startRun() {
     if (isRunning())
         return;
@@ -302,14 +293,11 @@ void CListAnalysisWindow::startRun() {
     m_history.reset();
     showCoverage();
     showHistory();
-    m_progress->store(0);
-    m_progressBar->setValue(0);
-    m_progressTimer.start();
     auto result = std::make_shared<RunResult>();
     m_jobs->start(
-        [this, patterns = m_patterns, folders = m_folders, numbers, range, result, progress = m_progress] {
-            const std::atomic<bool>& keepRunning = m_jobs->keepRunning();
-            Outcome<CoverageReport> coverage = analyseCoverage(patterns, numbers, *progress, keepRunning);
+        [patterns = m_patterns, folders = m_folders, numbers, range, result, &progress = m_jobs->progress(),
+         &keepRunning = m_jobs->keepRunning()] {
+            Outcome<CoverageReport> coverage = analyseCoverage(patterns, numbers, progress, keepRunning);
             if (coverage.ok())
                 result->coverage = std::move(coverage.value());
             else
@@ -328,14 +316,13 @@ void CListAnalysisWindow::startRun() {
                 return;
             }
             Outcome<HistoryReport> history =
-                judgeHistory(patterns, db, *prizes, range, *progress, keepRunning);
+                judgeHistory(patterns, db, *prizes, range, progress, keepRunning);
             if (history.ok())
                 result->history = std::move(history.value());
             else
                 result->historyRefusal = history.message();
         },
         [this, result] { onFinished(result); });
-    setRunning(true);
 }
 
 void CListAnalysisWindow::stop() {
@@ -343,13 +330,11 @@ void CListAnalysisWindow::stop() {
 }
 
 void CListAnalysisWindow::onFinished(const std::shared_ptr<RunResult>& result) {
-    m_progressTimer.stop();
-    m_progressBar->setValue(0);
     m_coverage = std::move(result->coverage);
     m_history = std::move(result->history);
     showCoverage();
     showHistory();
-    setRunning(false);
+    m_csvButton->setEnabled(m_coverage || m_history);
     // The first refusal is enough: both parts refuse an empty list alike.
     if (!result->coverageRefusal.empty())
         warningBox(this, qtext(result->coverageRefusal));

@@ -6,8 +6,6 @@
 #include "patterns/pattern.h"
 
 #include <QDialog>
-#include <QTimer>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,7 +65,6 @@ private:
     void showCoverage();
     void showHistory();
     void onCsvExport();
-    void setRunning(bool running);
 
     PatternList m_patterns;
     DataFolders m_folders;
@@ -95,8 +92,6 @@ private:
     QLineSeries* m_expectedSeries = nullptr;
     QValueAxis* m_xAxis = nullptr;
     QValueAxis* m_yAxis = nullptr;
-    QTimer m_progressTimer;
-    std::shared_ptr<std::atomic<int>> m_progress = std::make_shared<std::atomic<int>>(0);
     CJobRunner* m_jobs = nullptr;
 };
 
