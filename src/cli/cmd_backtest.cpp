@@ -2,10 +2,11 @@
 #include "cli/commands.h"
 #include "drawdb/database.h"
 #include "predict/backtest.h"
-#include "predict/prediction_jobs.h"
+#include "predict/prediction_commands.h"
 
 #include <atomic>
 #include <limits>
+#include <utility>
 
 namespace tsumugi::cli {
 
@@ -37,15 +38,12 @@ int cmdPredictBacktest(Context& c) {
     CLotoDataBase db;
     if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
         throw CommandFailed(loaded.refusal->message);
-    if (const Outcome<void> checked = checkBacktestStart(db, request); !checked)
-        throw CommandFailed(checked.message());
-    if (request.patterns) {
-        const PredictionTemplateLoad load =
-            loadPredictionTemplates(c.templateFolder(), request.reductionTemplates, request.reductionRead,
-                                    request.predictionTemplates, request.predictionRead);
-        for (const std::string& message : load.messages)
-            c.err << message << "\n";
-    }
+    Outcome<BacktestStart> start = startBacktest(db, std::move(request), c.templateFolder());
+    if (!start)
+        throw CommandFailed(start.message());
+    for (const std::string& message : start->templateMessages)
+        c.err << message << "\n";
+    request = std::move(start->request);
 
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{true};

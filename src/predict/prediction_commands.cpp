@@ -2,6 +2,8 @@
 
 #include "predict/start_checks.h"
 
+#include <utility>
+
 namespace tsumugi {
 
 Outcome<NumberPredictionRequest> startNumberPrediction(const CLotoDataBase& db, const std::string& targetText,
@@ -50,6 +52,20 @@ Outcome<PredictionExtractionRequest> startPredictionExtraction(const CLotoDataBa
     request.eliminationMethod = eliminationMethod;
     request.count = count;
     return request;
+}
+
+Outcome<BacktestStart> startBacktest(const CLotoDataBase& db, BacktestRequest request,
+                                     const std::filesystem::path& templateFolder) {
+    if (Outcome<void> checked = checkBacktestStart(db, request); !checked)
+        return checked.refusal();
+    BacktestStart out;
+    out.request = std::move(request);
+    BacktestRequest& r = out.request;
+    if (r.patterns)
+        out.templateMessages = loadPredictionTemplates(templateFolder, r.reductionTemplates, r.reductionRead,
+                                                       r.predictionTemplates, r.predictionRead)
+                                   .messages;
+    return out;
 }
 
 } // namespace tsumugi

@@ -1,12 +1,13 @@
 #pragma once
 
-// The three prediction commands over the analysed draw store, one set for the dialogs and
-// tsumugi-cli: each command's start checks with the job's request they lead to, and how
-// the job's result reaches the document (prediction_apply.h). The front ends keep only the
-// exchange with their controls (or options), the messages they show and the way they run
-// the job.
+// The prediction commands over the analysed draw store, one set for the dialogs, the 検証
+// window and tsumugi-cli: each command's start checks with the job's request they lead to,
+// and how the job's result reaches the document (prediction_apply.h). The front ends keep
+// only the exchange with their controls (or options), the messages they show and the way
+// they run the job.
 
 #include "common/outcome.h"
+#include "predict/backtest.h"
 #include "predict/prediction_apply.h"
 #include "predict/prediction_jobs.h"
 
@@ -45,5 +46,18 @@ Outcome<PredictionExtractionRequest> startPredictionExtraction(const CLotoDataBa
                                                                const std::string& targetText, int count,
                                                                int inputCount, bool cycleMethod,
                                                                bool eliminationMethod);
+
+// --- 検証 ---
+
+struct BacktestStart {
+    BacktestRequest request;
+    // As for パターン予想: one for each template file that could not be used.
+    std::vector<std::string> templateMessages;
+};
+
+// The back-test's checks (checkBacktestStart) on a request holding the values given; then,
+// for a pattern back-test, both template files are read from templateFolder into it.
+Outcome<BacktestStart> startBacktest(const CLotoDataBase& db, BacktestRequest request,
+                                     const std::filesystem::path& templateFolder);
 
 } // namespace tsumugi

@@ -3,7 +3,7 @@
 #include "analysis/analysis_export.h"
 #include "analysis/statistics.h"
 #include "predict/predict_texts.h"
-#include "predict/prediction_jobs.h"
+#include "predict/prediction_commands.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
@@ -250,30 +250,27 @@ void CBacktestWindow::waitForRun() {
 void CBacktestWindow::startRun() {
     if (isRunning())
         return;
-    auto request = std::make_shared<BacktestRequest>();
+    BacktestRequest values;
     CValueReader reader(this);
     int startDraw = 0;
     reader.integer(m_startEdit, startDraw);
-    reader.integer(m_lastEdit, request->lastDraws);
-    reader.integer(m_topEdit, request->top);
+    reader.integer(m_lastEdit, values.lastDraws);
+    reader.integer(m_topEdit, values.top);
     if (!reader.ok())
         return;
-    request->startDraw = startDraw;
-    request->options = m_setup.options;
-    request->patterns = m_setup.patterns;
-    request->patternCount = m_setup.patternCount;
-    request->seed = RandomSource::fromClock().next();
-    if (const Outcome<void> checked = checkBacktestStart(*m_store, *request); !checked) {
-        warningBox(this, qtext(checked.message()));
+    values.startDraw = startDraw;
+    values.options = m_setup.options;
+    values.patterns = m_setup.patterns;
+    values.patternCount = m_setup.patternCount;
+    values.seed = RandomSource::fromClock().next();
+    Outcome<BacktestStart> start = startBacktest(*m_store, std::move(values), m_setup.templateFolder);
+    if (!start) {
+        warningBox(this, qtext(start.message()));
         return;
     }
-    if (request->patterns) {
-        const PredictionTemplateLoad load = loadPredictionTemplates(
-            m_setup.templateFolder, request->reductionTemplates, request->reductionRead,
-            request->predictionTemplates, request->predictionRead);
-        for (const std::string& message : load.messages)
-            plainBox(this, qtext(message));
-    }
+    for (const std::string& message : start->templateMessages)
+        plainBox(this, qtext(message));
+    auto request = std::make_shared<BacktestRequest>(std::move(start->request));
     m_request = request;
     m_optionsLabel->setText(joinedLines(backtestOptionLines(*request)));
     m_result = BacktestResult();

@@ -210,6 +210,60 @@ TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
     EXPECT_EQ(extraction->reference.bonusNumber, check->reference.bonusNumber);
 }
 
+// 検証 refuses with its checks' message, keeps every value it was given and reads the
+// template files only for the pattern back-test.
+TEST(PredictStart, BacktestChecksThenReadsTheTemplatesForPatterns) {
+    CLotoDataBase db;
+    for (const char* draw : {"1500", "1501", "1502", "1503"})
+        db.append({draw, {"01", "02", "03", "04", "05", "06"}, "07"});
+    const fs::path data = SourceDir / "data";
+    const fs::path nowhere = fs::temp_directory_path() / "tsumugi_no_such_dir";
+    BacktestRequest values;
+    values.startDraw = 1500;
+    values.lastDraws = 3;
+    values.top = 12;
+    values.patternCount = 4;
+    values.seed = 99;
+    values.options.m_excludeRare = true;
+
+    BacktestRequest tooMany = values;
+    tooMany.lastDraws = 4;
+    BacktestRequest noCount = values;
+    noCount.patterns = true;
+    noCount.patternCount = 0;
+    for (const BacktestRequest& refused : {tooMany, noCount}) {
+        const std::string message = checkBacktestStart(db, refused).message();
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(startBacktest(db, refused, data).message(), message);
+    }
+
+    struct Case {
+        bool patterns;
+        fs::path folder;
+        bool read;
+        std::size_t messages;
+    };
+    for (const Case& c : {Case{false, data, false, 0}, Case{false, nowhere, false, 0},
+                          Case{true, data, true, 0}, Case{true, nowhere, false, 2}}) {
+        BacktestRequest given = values;
+        given.patterns = c.patterns;
+        const Outcome<BacktestStart> start = startBacktest(db, given, c.folder);
+        ASSERT_TRUE(start.ok()) << start.message();
+        const BacktestRequest& r = start->request;
+        EXPECT_EQ(r.startDraw, 1500);
+        EXPECT_EQ(r.lastDraws, 3);
+        EXPECT_EQ(r.top, 12);
+        EXPECT_EQ(r.patterns, c.patterns);
+        EXPECT_EQ(r.patternCount, 4);
+        EXPECT_EQ(r.seed, 99u);
+        EXPECT_TRUE(r.options.m_excludeRare);
+        EXPECT_EQ(r.reductionRead, c.read);
+        EXPECT_EQ(r.predictionRead, c.read);
+        EXPECT_EQ(r.predictionTemplates.lists[0].empty(), !c.read);
+        EXPECT_EQ(start->templateMessages.size(), c.messages);
+    }
+}
+
 TEST(PredictNumbers, PredictedAreTheFirstOfTheRankingAndRepeatable) {
     const CLotoDataBase& db = sampleStore();
     for (int k = 0; k < 32; ++k) {
