@@ -5,6 +5,7 @@
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
 #include "ui/dialog_chrome.h"
+#include "ui/file_dialogs.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -16,8 +17,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,11 +36,6 @@ namespace tsumugi::ui {
 using namespace ids::backtest;
 
 namespace {
-
-CBacktestWindow::CsvChooser& csvChooser() {
-    static CBacktestWindow::CsvChooser chooser;
-    return chooser;
-}
 
 QString joinedLines(const std::vector<std::string>& lines) {
     QStringList out;
@@ -79,10 +73,6 @@ QString summaryText(const BacktestSummary& s, bool patterns) {
 }
 
 } // namespace
-
-void CBacktestWindow::setCsvChooser(CsvChooser chooser) {
-    csvChooser() = std::move(chooser);
-}
 
 CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
                                  QWidget* parent)
@@ -362,16 +352,10 @@ void CBacktestWindow::showChart() {
 void CBacktestWindow::onCsvExport() {
     if (isRunning() || m_result.draws.empty())
         return;
-    QString path;
-    if (csvChooser())
-        path = csvChooser()(this);
-    else
-        path = QFileDialog::getSaveFileName(this, qtext(ui_text::saving::CsvCaption), QString(),
-                                            qtext(ui_text::common::CsvFilter));
+    const QString path = CFileDialogs::current().exportFileName(
+        this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
     if (const Outcome<void> written = writeAnalysisExport(std::filesystem::path(path.toStdU16String()),
                                                           backtestCsvLines(*m_request, m_result));
         !written)

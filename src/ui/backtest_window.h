@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 class QChartView;
@@ -48,10 +47,6 @@ public:
     const BacktestRequest& request() const { return *m_request; }
     const BacktestResult& result() const { return m_result; }
     QChartView* chartView() const { return m_chart; }
-
-    // The file the CSV export writes; tests put their own chooser here. Empty: cancelled.
-    using CsvChooser = std::function<QString(QWidget*)>;
-    static void setCsvChooser(CsvChooser chooser);
 
     void reject() override;
 

@@ -4,6 +4,7 @@
 #include "drawdb/drawdb_texts.h"
 #include "drawdb/maintenance.h"
 #include "ui/dialog_chrome.h"
+#include "ui/file_dialogs.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -11,7 +12,6 @@
 #include "ui/settings_store.h"
 #include "ui/ui_texts.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,11 +25,6 @@ namespace tsumugi::ui {
 namespace {
 
 constexpr std::array<int, 8> ColumnWidths = {55, 55, 30, 30, 30, 30, 30, 55};
-
-CLotoDataBaseDlg::CsvChooser& csvChooser() {
-    static CLotoDataBaseDlg::CsvChooser chooser;
-    return chooser;
-}
 
 // Selects the row and scrolls it into view without copying it into the entry fields: after
 // 追加 and 変更 the fields stay empty for the next draw.
@@ -90,10 +85,6 @@ void CDrawListModel::refill() {
 }
 
 // ---- the dialog
-
-void CLotoDataBaseDlg::setCsvChooser(CsvChooser chooser) {
-    csvChooser() = std::move(chooser);
-}
 
 CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
                                    QWidget* parent)
@@ -427,10 +418,8 @@ void CLotoDataBaseDlg::onAutoUpdateFinished(const AutoUpdateResult& result) {
 void CLotoDataBaseDlg::onCsvImport() {
     if (refuseSaving())
         return;
-    const CsvChooser& chooser = csvChooser();
-    const QString file = chooser ? chooser(this)
-                                 : QFileDialog::getOpenFileName(this, qtext(ui_text::database::CsvCaption),
-                                                                QString(), qtext(drawdb_text::CsvFilter));
+    const QString file = CFileDialogs::current().importFileName(this, qtext(ui_text::database::CsvCaption),
+                                                                qtext(drawdb_text::CsvFilter));
     if (file.isEmpty())
         return;
     const Outcome<CsvImportResult> imported =

@@ -7,7 +7,6 @@
 #include <QString>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -63,10 +62,6 @@ public:
     bool isDownloading() const;
     // Blocks until a running download has finished and its result was applied (tests).
     void waitForDownload();
-
-    // The CSV file 取込 reads; tests put their own chooser here. Empty: cancelled.
-    using CsvChooser = std::function<QString(QWidget*)>;
-    static void setCsvChooser(CsvChooser chooser);
 
     // Closing stops a running download; the draws 自動更新 fetched so far are stored.
     void done(int result) override;

@@ -42,6 +42,10 @@ QString CFileDialogs::exportFileName(QWidget* parent, const QString& caption, co
     return dialog.selectedFiles().constFirst();
 }
 
+QString CFileDialogs::importFileName(QWidget* parent, const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
 CFileDialogs& CFileDialogs::current() {
     return *g_current;
 }

@@ -6,8 +6,8 @@ class QWidget;
 
 namespace tsumugi::ui {
 
-// The open and save dialogs of the document commands; tests install one that hands
-// back a prepared name. An empty result means the user cancelled.
+// The open and save dialogs of the document commands, the exports and the imports; tests
+// install one that hands back a prepared name. An empty result means the user cancelled.
 class CFileDialogs {
 public:
     virtual ~CFileDialogs() = default;
@@ -17,6 +17,8 @@ public:
     // extension added when none is typed, confirmation before overwriting.
     virtual QString exportFileName(QWidget* parent, const QString& caption, const QString& filter,
                                    const QString& defaultSuffix);
+    // The open dialog of an import: its caption and filter.
+    virtual QString importFileName(QWidget* parent, const QString& caption, const QString& filter);
 
     static CFileDialogs& current();
     // Not owned; nullptr restores the real dialogs.

@@ -6,6 +6,7 @@
 #include "drawdb/database.h"
 #include "popularity/popularity_model.h"
 #include "ui/dialog_chrome.h"
+#include "ui/file_dialogs.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/message_boxes.h"
@@ -17,8 +18,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -48,11 +47,6 @@ struct CListAnalysisWindow::RunResult {
 };
 
 namespace {
-
-CListAnalysisWindow::CsvChooser& csvChooser() {
-    static CListAnalysisWindow::CsvChooser chooser;
-    return chooser;
-}
 
 QTableWidget* makeTable(QWidget* parent, int id, const char* name, const QStringList& columns) {
     auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
@@ -97,10 +91,6 @@ std::optional<std::int32_t> drawField(const QLineEdit* edit) {
 }
 
 } // namespace
-
-void CListAnalysisWindow::setCsvChooser(CsvChooser chooser) {
-    csvChooser() = std::move(chooser);
-}
 
 CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent)
     : QDialog(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
@@ -435,16 +425,10 @@ void CListAnalysisWindow::showHistory() {
 void CListAnalysisWindow::onCsvExport() {
     if (isRunning() || (!m_coverage && !m_history))
         return;
-    QString path;
-    if (csvChooser())
-        path = csvChooser()(this);
-    else
-        path = QFileDialog::getSaveFileName(this, qtext(ui_text::saving::CsvCaption), QString(),
-                                            qtext(ui_text::common::CsvFilter));
+    const QString path = CFileDialogs::current().exportFileName(
+        this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
     const auto lines =
         listAnalysisCsvLines(m_coverage ? &*m_coverage : nullptr, m_history ? &*m_history : nullptr);
     if (const Outcome<void> written =

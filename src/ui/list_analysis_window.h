@@ -6,7 +6,6 @@
 #include "patterns/pattern.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,9 +47,6 @@ public:
     const std::optional<HistoryReport>& history() const { return m_history; }
     // The summary under the history table: further figures of the list go here.
     QVBoxLayout* summaryLayout() const { return m_summaryLayout; }
-
-    using CsvChooser = std::function<QString(QWidget*)>;
-    static void setCsvChooser(CsvChooser chooser);
 
     void reject() override;
 

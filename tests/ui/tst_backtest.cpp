@@ -112,11 +112,15 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
 
     // The export: the core's lines in Shift_JIS with CR LF.
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("検証"));
-    ui::CBacktestWindow::setCsvChooser([&path](QWidget*) { return path; });
+    const QString path = folder.filePath(QStringLiteral("検証.csv"));
+    test::CFileDialogStub files;
+    ui::CFileDialogs::install(&files);
+    files.names.push_back(path);
     click(*window, backtest::CsvExport);
-    ui::CBacktestWindow::setCsvChooser({});
-    const std::string bytes = readFileBytes(fs::path((path + QStringLiteral(".csv")).toStdU16String()));
+    ui::CFileDialogs::install(nullptr);
+    QCOMPARE(files.lastFilter, QStringLiteral("CSVファイル(*.csv)"));
+    QCOMPARE(files.lastSuffix, QStringLiteral("csv"));
+    const std::string bytes = readFileBytes(fs::path(path.toStdU16String()));
     QCOMPARE(bytes, analysisExportBytes(backtestCsvLines(request, core)));
     QVERIFY(messages.shown.empty());
     ui::CMessageBoxes::install(nullptr);

@@ -583,10 +583,10 @@ void TestDatabase::csvImportAddsAndReports() {
         f.write("draw,date,n1,n2,n3,n4,n5,n6,bonus\r\n1,2000-10-05,2,8,10,13,27,30,39\r\n"
                 "2,2000-10-12,1,9,16,20,21,43,44\r\n");
     }
-    QString chosen = csv;
-    CLotoDataBaseDlg::setCsvChooser([&chosen](QWidget*) { return chosen; });
     CLotoDataBaseDlg dialog(databaseIn(app), {});
+    app.files.names.push_back(csv);
     press(dialog, db::CsvImport);
+    QCOMPARE(app.files.lastCaption, u"CSV取込"_s);
     QCOMPARE(app.messages.shown.size(), std::size_t{1});
     QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Information);
     QCOMPARE(app.messages.shown[0].text,
@@ -597,16 +597,14 @@ void TestDatabase::csvImportAddsAndReports() {
 
     // A file that cannot be read changes nothing.
     app.messages.clear();
-    chosen = app.folder() + u"/missing.csv"_s;
+    app.files.names.push_back(app.folder() + u"/missing.csv"_s);
     press(dialog, db::CsvImport);
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::FileOpenFailed)});
     QCOMPARE(listRows(dialog), 2);
     // Cancelled: nothing happens.
     app.messages.clear();
-    chosen.clear();
     press(dialog, db::CsvImport);
     QVERIFY(app.messages.shown.empty());
-    CLotoDataBaseDlg::setCsvChooser({});
 }
 
 void TestDatabase::savedChangeClearsTheFormsFlagsOnlyThroughClose() {

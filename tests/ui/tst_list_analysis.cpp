@@ -138,10 +138,13 @@ void TestListAnalysis::showsTheCoreFigures() {
 
     // The export: both parts, Shift_JIS with CR LF.
     const fs::path csv = folder.path / "analysis.csv";
-    ui::CListAnalysisWindow::setCsvChooser(
-        [&csv](QWidget*) { return QString::fromStdU16String(csv.u16string()); });
+    test::CFileDialogStub files;
+    ui::CFileDialogs::install(&files);
+    files.names.push_back(QString::fromStdU16String(csv.u16string()));
     test::click(window, listAnalysis::CsvExport);
-    ui::CListAnalysisWindow::setCsvChooser({});
+    ui::CFileDialogs::install(nullptr);
+    QCOMPARE(files.lastFilter, QStringLiteral("CSVファイル(*.csv)"));
+    QCOMPARE(files.lastSuffix, QStringLiteral("csv"));
     std::ifstream in(csv, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     QCOMPARE(bytes, analysisExportBytes(listAnalysisCsvLines(&*coverage, &*history)));

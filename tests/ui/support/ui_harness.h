@@ -72,7 +72,7 @@ private:
     }
 };
 
-// Hands the document commands prepared file names.
+// Hands the document commands, exports and imports prepared file names.
 class CFileDialogStub : public ui::CFileDialogs {
 public:
     QString openFileName(QWidget*) override { return take(); }
@@ -86,6 +86,11 @@ public:
         lastCaption = caption;
         lastFilter = filter;
         lastSuffix = suffix;
+        return take();
+    }
+    QString importFileName(QWidget*, const QString& caption, const QString& filter) override {
+        lastCaption = caption;
+        lastFilter = filter;
         return take();
     }
 
