@@ -16,7 +16,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,9 +75,8 @@ QString summaryText(const BacktestSummary& s, bool patterns) {
 
 CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
                                  QWidget* parent)
-    : QDialog(parent), m_store(std::move(store)), m_setup(setup) {
+    : CJobWindow(parent), m_store(std::move(store)), m_setup(setup) {
     setUpDialog(this, ids::dlg::Backtest, qtext(predict_text::WindowCaption));
-    m_jobs = new CJobRunner(this);
 
     // Laid out by Qt: the window grows with its font and fits the screen.
     const CFontUnits units(font());
@@ -205,9 +203,9 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
 
     connect(m_runButton, &QPushButton::clicked, this, &CBacktestWindow::startRun);
     connect(m_csvButton, &QPushButton::clicked, this, &CBacktestWindow::onCsvExport);
-    m_jobs->setControls({m_runButton, m_csvButton, m_startEdit, m_lastEdit, m_topEdit});
-    m_jobs->setProgressBar(m_progressBar);
-    m_jobs->setStopButton(m_stopButton, true);
+    jobs().setControls({m_runButton, m_csvButton, m_startEdit, m_lastEdit, m_topEdit});
+    jobs().setProgressBar(m_progressBar);
+    jobs().setStopButton(m_stopButton, true);
 
     // The proposal: the analysis's start draw, the last 100 draws (or all that can be
     // tested from it) and the 10 best-ranked numbers.
@@ -224,17 +222,6 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
 
     resize(units.size(QSize(896, 682)));
     fitToScreen(this);
-}
-
-// The runner stops the run and joins its thread when it goes.
-CBacktestWindow::~CBacktestWindow() = default;
-
-bool CBacktestWindow::isRunning() const {
-    return m_jobs->isRunning();
-}
-
-void CBacktestWindow::waitForRun() {
-    m_jobs->waitForDone();
 }
 
 void CBacktestWindow::startRun() {
@@ -267,16 +254,12 @@ void CBacktestWindow::startRun() {
     showResult();
 
     auto result = std::make_shared<BacktestResult>();
-    m_jobs->start(
-        [store = m_store, request, result, &progress = m_jobs->progress(),
-         &keepRunning = m_jobs->keepRunning()] {
+    jobs().start(
+        [store = m_store, request, result, &progress = jobs().progress(),
+         &keepRunning = jobs().keepRunning()] {
             *result = runBacktest(*store, *request, progress, keepRunning);
         },
         [this, result] { onFinished(result); });
-}
-
-void CBacktestWindow::stop() {
-    m_jobs->requestStop();
 }
 
 void CBacktestWindow::onFinished(const std::shared_ptr<BacktestResult>& result) {
@@ -360,19 +343,6 @@ void CBacktestWindow::onCsvExport() {
                                                           backtestCsvLines(*m_request, m_result));
         !written)
         warningBox(this, qtext(written.message()));
-}
-
-// Closing stops the run and waits for it, which the stop makes short.
-void CBacktestWindow::reject() {
-    stop();
-    waitForRun();
-    QDialog::reject();
-}
-
-void CBacktestWindow::closeEvent(QCloseEvent* event) {
-    stop();
-    waitForRun();
-    QDialog::closeEvent(event);
 }
 
 CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CLotoDataBase> store,

@@ -2,8 +2,8 @@
 
 #include "drawdb/database.h"
 #include "predict/backtest.h"
+#include "ui/job_window.h"
 
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 
@@ -18,12 +18,10 @@ class QTableWidget;
 
 namespace tsumugi::ui {
 
-class CJobRunner;
-
 // 検証: the back-test of the options a prediction dialog holds, on the draws of its store.
 // It runs on opening; a table of the draws, the summary beside chance, the running mean of
 // hits against the chance line, and the CSV export. Closing it stops the run.
-class CBacktestWindow : public QDialog {
+class CBacktestWindow : public CJobWindow {
     Q_OBJECT
 public:
     struct Setup {
@@ -35,23 +33,13 @@ public:
 
     CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
                     QWidget* parent = nullptr);
-    ~CBacktestWindow() override;
 
     // Takes the fields and starts a run, unless one runs or a check refuses it (shown).
     void startRun();
-    void stop();
-    bool isRunning() const;
-    // Blocks until a running back-test has ended and been shown (tests).
-    void waitForRun();
 
     const BacktestRequest& request() const { return *m_request; }
     const BacktestResult& result() const { return m_result; }
     QChartView* chartView() const { return m_chart; }
-
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void onFinished(const std::shared_ptr<BacktestResult>& result);
@@ -79,7 +67,6 @@ private:
     QPushButton* m_runButton = nullptr;
     QPushButton* m_stopButton = nullptr;
     QPushButton* m_csvButton = nullptr;
-    CJobRunner* m_jobs = nullptr;
 };
 
 // Opens a window owned by owner (a prediction dialog) and starts its run.

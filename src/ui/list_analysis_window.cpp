@@ -17,7 +17,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -93,9 +92,8 @@ std::optional<std::int32_t> drawField(const QLineEdit* edit) {
 } // namespace
 
 CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent)
-    : QDialog(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
+    : CJobWindow(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
     setUpDialog(this, ids::dlg::ListAnalysis, qtext(t::Caption));
-    m_jobs = new CJobRunner(this);
     // How often other players choose these tickets: it changes what a win pays, not its chance.
     if (const Outcome<PopularityModel> model = readPopularityModel(popularityModelFile(m_folders)); model) {
         const ListPopularity p = summarizeListPopularity(*model, m_patterns);
@@ -156,9 +154,9 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     connect(m_stopButton, &QPushButton::clicked, this, &CListAnalysisWindow::stop);
     connect(m_csvButton, &QPushButton::clicked, this, &CListAnalysisWindow::onCsvExport);
     connect(close, &QPushButton::clicked, this, &CListAnalysisWindow::reject);
-    m_jobs->setProgressBar(m_progressBar);
-    m_jobs->setControls({m_runButton, m_csvButton, m_numbersEdit, m_fromEdit, m_toEdit});
-    m_jobs->setStopButton(m_stopButton, true);
+    jobs().setProgressBar(m_progressBar);
+    jobs().setControls({m_runButton, m_csvButton, m_numbersEdit, m_fromEdit, m_toEdit});
+    jobs().setStopButton(m_stopButton, true);
     m_csvButton->setEnabled(false);
     resize(900, 680);
 }
@@ -254,19 +252,6 @@ QWidget* CListAnalysisWindow::buildHistoryPage() {
     return page;
 }
 
-CListAnalysisWindow::~CListAnalysisWindow() {
-    // The runner joins its thread when it goes; the stop makes that at once.
-    m_jobs->requestStop();
-}
-
-bool CListAnalysisWindow::isRunning() const {
-    return m_jobs->isRunning();
-}
-
-void CListAnalysisWindow::waitForRun() {
-    m_jobs->waitForDone();
-}
-
 void CListAnalysisWindow::startRun() {
     if (isRunning())
         return;
@@ -284,9 +269,9 @@ void CListAnalysisWindow::startRun() {
     showCoverage();
     showHistory();
     auto result = std::make_shared<RunResult>();
-    m_jobs->start(
-        [patterns = m_patterns, folders = m_folders, numbers, range, result, &progress = m_jobs->progress(),
-         &keepRunning = m_jobs->keepRunning()] {
+    jobs().start(
+        [patterns = m_patterns, folders = m_folders, numbers, range, result, &progress = jobs().progress(),
+         &keepRunning = jobs().keepRunning()] {
             Outcome<CoverageReport> coverage = analyseCoverage(patterns, numbers, progress, keepRunning);
             if (coverage.ok())
                 result->coverage = std::move(coverage.value());
@@ -313,10 +298,6 @@ void CListAnalysisWindow::startRun() {
                 result->historyRefusal = history.message();
         },
         [this, result] { onFinished(result); });
-}
-
-void CListAnalysisWindow::stop() {
-    m_jobs->requestStop();
 }
 
 void CListAnalysisWindow::onFinished(const std::shared_ptr<RunResult>& result) {
@@ -435,19 +416,6 @@ void CListAnalysisWindow::onCsvExport() {
             writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines);
         !written)
         warningBox(this, qtext(written.message()));
-}
-
-// Closing stops the run and waits for it, which the stop makes short.
-void CListAnalysisWindow::reject() {
-    stop();
-    waitForRun();
-    QDialog::reject();
-}
-
-void CListAnalysisWindow::closeEvent(QCloseEvent* event) {
-    stop();
-    waitForRun();
-    QDialog::closeEvent(event);
 }
 
 CListAnalysisWindow* openListAnalysisWindow(QWidget* owner, const PatternList& patterns,

@@ -4,8 +4,8 @@
 #include "coverage/coverage.h"
 #include "coverage/history.h"
 #include "patterns/pattern.h"
+#include "ui/job_window.h"
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 
@@ -25,33 +25,21 @@ class QValueAxis;
 
 namespace tsumugi::ui {
 
-class CJobRunner;
-
 // 買い目の分析: what a copy of the pattern list guarantees (the subsets of its numbers by
 // their best ticket, the chance of each best prize) and what it would have won against the
 // stored draws with their real prizes. It runs on opening; 停止 ends a run, 閉じる waits
 // for it.
-class CListAnalysisWindow : public QDialog {
+class CListAnalysisWindow : public CJobWindow {
     Q_OBJECT
 public:
     CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent = nullptr);
-    ~CListAnalysisWindow() override;
 
     void startRun();
-    void stop();
-    bool isRunning() const;
-    // Blocks until a running analysis has ended and been shown (tests).
-    void waitForRun();
 
     const std::optional<CoverageReport>& coverage() const { return m_coverage; }
     const std::optional<HistoryReport>& history() const { return m_history; }
     // The summary under the history table: further figures of the list go here.
     QVBoxLayout* summaryLayout() const { return m_summaryLayout; }
-
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct RunResult;
@@ -88,7 +76,6 @@ private:
     QLineSeries* m_expectedSeries = nullptr;
     QValueAxis* m_xAxis = nullptr;
     QValueAxis* m_yAxis = nullptr;
-    CJobRunner* m_jobs = nullptr;
 };
 
 // Opens the window for the list, owned by owner, and starts its run.
