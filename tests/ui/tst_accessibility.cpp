@@ -2,6 +2,7 @@
 // keys only (no mouse), the focus kept across jobs, the lists one Tab stop each, the
 // shortcuts, and every window's focusable controls named for assistive technology.
 #include "drawdb/database.h"
+#include "support/colour_contrast.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/analysis_charts.h"
@@ -30,6 +31,7 @@ using namespace Qt::Literals::StringLiterals;
 using tsumugi::CLotoDataBase;
 using tsumugi::test::CAppHarness;
 using tsumugi::test::child;
+using tsumugi::test::contrast;
 namespace fs = std::filesystem;
 namespace cmd = tsumugi::ui::ids::cmd;
 namespace form = tsumugi::ui::ids::form;
@@ -159,20 +161,6 @@ QStringList unnamedControls(QWidget& window) {
             unnamed << describe(w);
     }
     return unnamed;
-}
-
-// Contrast ratio of two colours (WCAG 2.1).
-double luminance(QColor c) {
-    const auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -438,7 +426,10 @@ void TestAccessibility::numberButtonsSayTheirStateAndStandOut() {
     app.tick({7});
     QCOMPARE(seven->accessibleName(), u"7 選択"_s);
     QCOMPARE(eight->accessibleName(), u"8 未選択"_s);
-    // Ticked and unticked differ at a glance: their fills at least 3:1 apart.
+    // Ticked and unticked differ at a glance: their fills at least 3:1 apart (the measure
+    // gives black on white 21:1 and the grey #767676 on white 4.54:1).
+    QVERIFY(std::abs(contrast(Qt::black, Qt::white) - 21.0) < 1e-9);
+    QVERIFY(std::abs(contrast(QColor(0x76, 0x76, 0x76), Qt::white) - 4.54) < 0.005);
     const QImage ticked = seven->grab().toImage();
     const QImage unticked = eight->grab().toImage();
     const QPoint inside(5, seven->height() / 2);

@@ -2,6 +2,7 @@
 // text and column heading fits its control and every window fits the screen; the colours
 // keep the ticks and the focus plain; the menu bar gives the focus back after Alt, Escape.
 #include "drawdb/database.h"
+#include "support/colour_contrast.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/analysis_charts.h"
@@ -29,6 +30,7 @@
 using namespace Qt::Literals::StringLiterals;
 using tsumugi::test::CAppHarness;
 using tsumugi::test::child;
+using tsumugi::test::contrast;
 namespace fs = std::filesystem;
 namespace cmd = tsumugi::ui::ids::cmd;
 namespace form = tsumugi::ui::ids::form;
@@ -147,19 +149,6 @@ QStringList problems(QWidget& window) {
     if (const QString outside = outsideScreen(window); !outside.isEmpty())
         found << outside;
     return found;
-}
-
-double luminance(QColor c) {
-    const auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
