@@ -7,10 +7,10 @@
 #include "ui/analysis_charts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/draw_table_dialog.h"
-#include "ui/file_dialogs.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
+#include "ui/line_export.h"
 #include "ui/message_boxes.h"
 #include "ui/text_table_model.h"
 #include "ui/tsumugi_view.h"
@@ -306,31 +306,15 @@ void CLotoDBAnalysisDlg::onDrawTableClosed() {
 }
 
 void CLotoDBAnalysisDlg::onCsvExport() {
-    const std::vector<std::string> lines = analysisCsvLines(m_shownRows);
-    const QString path = CFileDialogs::current().exportFileName(
-        this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
-    if (path.isEmpty())
-        return;
-    if (const Outcome<void> written =
-            writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines);
-        !written)
-        warningBox(this, qtext(written.message()));
+    exportCsvLines(this, analysisCsvLines(m_shownRows));
 }
 
 void CLotoDBAnalysisDlg::onTextExport() {
     // The title names the start draw in the field now, which may differ from the one analysed.
     if (!takeValues())
         return;
-    const std::vector<std::string> lines = analysisTextLines(m_shownRows, m_startDraw);
-    const QString path =
-        CFileDialogs::current().exportFileName(this, qtext(ui_text::saving::TextCaption),
-                                               qtext(ui_text::common::TextFileFilter), QStringLiteral("txt"));
-    if (path.isEmpty())
-        return;
-    if (const Outcome<void> written =
-            writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines);
-        !written)
-        warningBox(this, qtext(written.message()));
+    exportLines(this, qtext(ui_text::saving::TextCaption), qtext(ui_text::common::TextFileFilter),
+                QStringLiteral("txt"), analysisTextLines(m_shownRows, m_startDraw));
 }
 
 void CLotoDBAnalysisDlg::onCharts() {

@@ -1,14 +1,13 @@
 #include "ui/backtest_window.h"
 
-#include "analysis/analysis_export.h"
 #include "analysis/statistics.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
 #include "ui/dialog_chrome.h"
-#include "ui/file_dialogs.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
+#include "ui/line_export.h"
 #include "ui/message_boxes.h"
 #include "ui/predict_dialog_parts.h"
 #include "ui/ui_texts.h"
@@ -335,14 +334,7 @@ void CBacktestWindow::showChart() {
 void CBacktestWindow::onCsvExport() {
     if (isRunning() || m_result.draws.empty())
         return;
-    const QString path = CFileDialogs::current().exportFileName(
-        this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
-    if (path.isEmpty())
-        return;
-    if (const Outcome<void> written = writeAnalysisExport(std::filesystem::path(path.toStdU16String()),
-                                                          backtestCsvLines(*m_request, m_result));
-        !written)
-        warningBox(this, qtext(written.message()));
+    exportCsvLines(this, backtestCsvLines(*m_request, m_result));
 }
 
 CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CLotoDataBase> store,

@@ -1,14 +1,13 @@
 #include "ui/list_analysis_window.h"
 
-#include "analysis/analysis_export.h"
 #include "coverage/analysis_csv.h"
 #include "coverage/prize_table.h"
 #include "drawdb/database.h"
 #include "popularity/popularity_model.h"
 #include "ui/dialog_chrome.h"
-#include "ui/file_dialogs.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
+#include "ui/line_export.h"
 #include "ui/message_boxes.h"
 #include "ui/ui_texts.h"
 
@@ -406,16 +405,8 @@ void CListAnalysisWindow::showHistory() {
 void CListAnalysisWindow::onCsvExport() {
     if (isRunning() || (!m_coverage && !m_history))
         return;
-    const QString path = CFileDialogs::current().exportFileName(
-        this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
-    if (path.isEmpty())
-        return;
-    const auto lines =
-        listAnalysisCsvLines(m_coverage ? &*m_coverage : nullptr, m_history ? &*m_history : nullptr);
-    if (const Outcome<void> written =
-            writeAnalysisExport(std::filesystem::path(path.toStdU16String()), lines);
-        !written)
-        warningBox(this, qtext(written.message()));
+    exportCsvLines(
+        this, listAnalysisCsvLines(m_coverage ? &*m_coverage : nullptr, m_history ? &*m_history : nullptr));
 }
 
 CListAnalysisWindow* openListAnalysisWindow(QWidget* owner, const PatternList& patterns,
