@@ -340,9 +340,7 @@ void CBacktestWindow::onCsvExport() {
 CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CLotoDataBase> store,
                                     const CBacktestWindow::Setup& setup) {
     auto* window = new CBacktestWindow(std::move(store), setup, owner);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    window->startRun();
+    window->openAndRun();
     return window;
 }
 

@@ -35,7 +35,7 @@ public:
                     QWidget* parent = nullptr);
 
     // Takes the fields and starts a run, unless one runs or a check refuses it (shown).
-    void startRun();
+    void startRun() override;
 
     const BacktestRequest& request() const { return *m_request; }
     const BacktestResult& result() const { return m_result; }

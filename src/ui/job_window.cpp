@@ -25,6 +25,12 @@ void CJobWindow::waitForRun() {
     m_jobs->waitForDone();
 }
 
+void CJobWindow::openAndRun() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    show();
+    startRun();
+}
+
 void CJobWindow::reject() {
     stop();
     waitForRun();

@@ -16,10 +16,15 @@ class CJobWindow : public QDialog {
 public:
     ~CJobWindow() override;
 
+    // Takes the window's fields and starts a run, unless one runs or a check refuses it.
+    virtual void startRun() = 0;
     void stop();
     bool isRunning() const;
     // Blocks until a running job has ended and its result been shown (tests).
     void waitForRun();
+
+    // Shows the window, which is deleted when it closes, and starts its run.
+    void openAndRun();
 
     void reject() override;
 

@@ -412,9 +412,7 @@ void CListAnalysisWindow::onCsvExport() {
 CListAnalysisWindow* openListAnalysisWindow(QWidget* owner, const PatternList& patterns,
                                             const DataFolders& folders) {
     auto* window = new CListAnalysisWindow(patterns, folders, owner);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    window->startRun();
+    window->openAndRun();
     return window;
 }
 

@@ -34,7 +34,7 @@ class CListAnalysisWindow : public CJobWindow {
 public:
     CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent = nullptr);
 
-    void startRun();
+    void startRun() override;
 
     const std::optional<CoverageReport>& coverage() const { return m_coverage; }
     const std::optional<HistoryReport>& history() const { return m_history; }
