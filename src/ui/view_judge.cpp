@@ -147,12 +147,12 @@ void CTsumugiView::onJudge() {
     fields.winningNumberText = toDoc(m_winningNumberText);
     fields.bonusNumberText = m_bonusNumberText.toStdString();
     const JudgeStartCheck check = tsumugi::startJudgement(m_doc, fields);
-    using Outcome = JudgeStartCheck::Outcome;
-    switch (check.outcome) {
-    case Outcome::NoPatterns:
+    using Next = JudgeStartCheck::Next;
+    switch (check.next) {
+    case Next::NoPatterns:
         warningBox(this, Texts().noPatterns);
         return;
-    case Outcome::DownloadFirst:
+    case Next::DownloadFirst:
         // A download already on its way: the judgement follows it when it ends.
         if (isDownloading()) {
             m_judgeAfterDownload = true;
@@ -162,12 +162,12 @@ void CTsumugiView::onJudge() {
         // the menu is not followed by an unasked judgement.
         m_judgeAfterDownload = startDownload();
         return;
-    case Outcome::BadNumber:
-    case Outcome::Duplicate:
+    case Next::BadNumber:
+    case Next::Duplicate:
         m_judgeAfterDownload = false;
         warningBox(this, QString::fromStdString(check.refusal->message));
         return;
-    case Outcome::Ready:
+    case Next::Ready:
         break;
     }
     m_judgeAfterDownload = false;
