@@ -28,7 +28,8 @@ class CSettingsStore;
 
 // The main form: numbers to tick, generation, the pattern pane and the judgement area.
 // It keeps its values as members and exchanges them with the controls both ways; every
-// control's objectName is "ctl" + its number.
+// control's objectName is "ctl" + its number. The judgement area's values and commands
+// are its CJudgementController's.
 class CTsumugiView : public QWidget {
     Q_OBJECT
 public:
