@@ -86,12 +86,12 @@ int cmdJudge(Context& c) {
     JudgementFields fields{doc.m_drawNumberText, mainTexts, bonusText};
     const JudgeStartCheck check = startJudgement(doc, fields);
     WinningNumbers winning = check.winning;
-    switch (check.outcome) {
-    case JudgeStartCheck::Outcome::NoPatterns:
-    case JudgeStartCheck::Outcome::BadNumber:
-    case JudgeStartCheck::Outcome::Duplicate:
+    switch (check.next) {
+    case JudgeStartCheck::Next::NoPatterns:
+    case JudgeStartCheck::Next::BadNumber:
+    case JudgeStartCheck::Next::Duplicate:
         throw CommandFailed(check.refusal->message);
-    case JudgeStartCheck::Outcome::DownloadFirst: {
+    case JudgeStartCheck::Next::DownloadFirst: {
         clearForDownload(doc);
         const DownloadExchange exchange = downloadForMainForm(c, doc.m_drawNumberText);
         for (int refused = applyDownload(doc, exchange); refused > 0; --refused)
@@ -100,7 +100,7 @@ int cmdJudge(Context& c) {
         winning = downloadedWinning(doc);
         break;
     }
-    case JudgeStartCheck::Outcome::Ready:
+    case JudgeStartCheck::Next::Ready:
         break;
     }
 

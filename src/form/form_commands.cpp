@@ -138,12 +138,12 @@ Outcome<void> deletePattern(CTsumugiDoc& doc, int number) {
 JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields) {
     JudgeStartCheck check = checkJudgeStart(!doc.m_patterns.empty(), fields.drawNumberText,
                                             fields.winningNumberText, fields.bonusNumberText);
-    using Outcome = JudgeStartCheck::Outcome;
-    if (check.outcome == Outcome::Duplicate || check.outcome == Outcome::Ready) {
+    using Next = JudgeStartCheck::Next;
+    if (check.next == Next::Duplicate || check.next == Next::Ready) {
         doc.m_winningNumberText = fields.winningNumberText;
         doc.m_bonusNumberText = fields.bonusNumberText;
     }
-    if (check.outcome == Outcome::Ready)
+    if (check.next == Next::Ready)
         doc.m_drawNumberText = fields.drawNumberText;
     return check;
 }

@@ -14,10 +14,10 @@ WinningNumbers winningFromTexts(const std::array<std::string, 6>& mainTexts, std
 
 JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberText,
                                 const std::array<std::string, 6>& mainTexts, std::string_view bonusText) {
-    using Outcome = JudgeStartCheck::Outcome;
+    using Next = JudgeStartCheck::Next;
     JudgeStartCheck check;
     if (!hasPatterns) {
-        check.outcome = Outcome::NoPatterns;
+        check.next = Next::NoPatterns;
         check.refusal = Refusal{judge_text::NoPatterns};
         return check;
     }
@@ -25,7 +25,7 @@ JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberTex
     for (const std::string& t : mainTexts)
         allMainEmpty = allMainEmpty && t.empty();
     if (!drawNumberText.empty() && allMainEmpty) {
-        check.outcome = Outcome::DownloadFirst;
+        check.next = Next::DownloadFirst;
         return check;
     }
     check.winning = winningFromTexts(mainTexts, bonusText);
@@ -34,7 +34,7 @@ JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberTex
     for (std::int32_t n : check.winning.main)
         bad = bad || outOfRange(n);
     if (bad) {
-        check.outcome = Outcome::BadNumber;
+        check.next = Next::BadNumber;
         check.refusal = Refusal{judge_text::BadNumber};
         return check;
     }
@@ -43,12 +43,12 @@ JudgeStartCheck checkJudgeStart(bool hasPatterns, std::string_view drawNumberTex
         for (std::size_t j = i + 1; j < 6; ++j)
             repeated = repeated || check.winning.main[i] == check.winning.main[j];
         if (repeated) {
-            check.outcome = Outcome::Duplicate;
+            check.next = Next::Duplicate;
             check.refusal = Refusal{judge_text::Duplicate};
             return check;
         }
     }
-    check.outcome = Outcome::Ready;
+    check.next = Next::Ready;
     return check;
 }
 

@@ -13,14 +13,15 @@ namespace tsumugi {
 
 // What the 結果判定 button comes to, from the values in the judgement fields.
 struct JudgeStartCheck {
-    enum class Outcome {
+    // What the button does next.
+    enum class Next {
         NoPatterns,    // nothing to judge
         DownloadFirst, // a draw number and no main numbers: fetch the draw, then judge
         BadNumber,     // a number missing or outside 1..43
         Duplicate,     // a main number repeated, or the bonus among them
         Ready,
     };
-    Outcome outcome = Outcome::Ready;
+    Next next = Next::Ready;
     WinningNumbers winning;         // filled from BadNumber's check on: Duplicate and Ready
     std::optional<Refusal> refusal; // the warning to show; none for DownloadFirst and Ready
 };

@@ -6,6 +6,7 @@
 #include "ledger/ledger_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/document_controller.h"
+#include "ui/judgement_controller.h"
 #include "ui/ledger_window.h"
 #include "ui/main_frame.h"
 #include "ui/message_boxes.h"
@@ -38,7 +39,7 @@ void CLedgerCommands::record() {
         return;
     }
     // The draw the form shows: the judged one, or the next purchase typed in.
-    const std::int64_t draw = atoi64Rule(view.reportFields().drawNumberText);
+    const std::int64_t draw = atoi64Rule(view.judgement().reportFields().drawNumberText);
     const Outcome<std::vector<LedgerEntry>> entries =
         entriesForDocument(m_doc, std::filesystem::path(documentPath.toStdU16String()),
                            draw > 0 ? std::optional<std::int64_t>(draw) : std::nullopt, ledgerTimestamp());

@@ -5,6 +5,7 @@
 #include "ui/dialog_chrome.h"
 #include "ui/document_controller.h"
 #include "ui/ids.h"
+#include "ui/judgement_controller.h"
 #include "ui/ledger_commands.h"
 #include "ui/menu_focus.h"
 #include "ui/message_boxes.h"
@@ -201,7 +202,7 @@ void CMainFrame::createActions() {
     m_handlers[ids::cmd::FileSaveAs] = [this] { m_documents->saveAs(); };
     m_handlers[ids::cmd::AppExit] = [this] { close(); };
     m_handlers[ids::cmd::AppAbout] = [this] { onAbout(); };
-    m_handlers[ids::cmd::DownloadResults] = [this] { m_view->downloadResults(); };
+    m_handlers[ids::cmd::DownloadResults] = [this] { m_view->judgement().downloadResults(); };
     m_handlers[ids::cmd::Database] = [this] { m_view->openDatabaseDialog(); };
     m_handlers[ids::cmd::ResultsHost] = [this] { editResultsHost(this, *m_settings); };
     m_handlers[ids::cmd::NumberPrediction] = [this] { m_view->predictNumbers(); };

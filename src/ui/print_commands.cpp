@@ -8,6 +8,7 @@
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/ids.h"
+#include "ui/judgement_controller.h"
 #include "ui/message_boxes.h"
 #include "ui/print_setting_dialog.h"
 #include "ui/settings_store.h"
@@ -143,11 +144,11 @@ std::vector<std::pair<int, std::function<void()>>> CPrintCommands::commands() {
 }
 
 TextReport CPrintCommands::patternListReport() {
-    return buildPatternListReport(m_view.reportFields(), m_doc.m_patterns);
+    return buildPatternListReport(m_view.judgement().reportFields(), m_doc.m_patterns);
 }
 
 TextReport CPrintCommands::resultReport() {
-    return buildResultReport(m_view.reportFields(), m_doc.m_patterns, m_doc.m_prizeRanks);
+    return buildResultReport(m_view.judgement().reportFields(), m_doc.m_patterns, m_doc.m_prizeRanks);
 }
 
 void CPrintCommands::printSettings() {

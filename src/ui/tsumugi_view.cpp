@@ -7,6 +7,7 @@
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
+#include "ui/judgement_controller.h"
 #include "ui/judgement_panel.h"
 #include "ui/list_analysis_window.h"
 #include "ui/message_boxes.h"
@@ -43,6 +44,15 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     m_jobs->setProgressBar(m_numberPanel->progress);
     m_jobs->setPicture(m_numberPanel->picture);
     connect(m_jobs, &CJobRunner::busyChanged, this, &CTsumugiView::commandStateChanged);
+    JudgementFormCalls calls;
+    calls.takeValues = [this] { takeValues(); };
+    calls.showValues = [this] { showValues(); };
+    calls.setStateText = [this](const QString& text) { m_stateText = text; };
+    calls.chooseResultPane = [this] { m_paneMode = 1; };
+    calls.setPane = [this](const std::string& text) { setPane(text); };
+    m_judgement = new CJudgementController(m_doc, *m_judgementPanel, *m_jobs, std::move(calls), this);
+    connect(m_judgement, &CJudgementController::commandStateChanged, this,
+            &CTsumugiView::commandStateChanged);
     showValues();
     // The focus starts on the first number, where the week starts.
     m_numberPanel->numberButtons.front()->setFocus(Qt::OtherFocusReason);
@@ -51,6 +61,11 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
 CTsumugiView::~CTsumugiView() {
     // A job still running writes into the document: let it end before the form goes.
     m_jobs->waitForDone();
+}
+
+void CTsumugiView::setSettings(CSettingsStore* settings) {
+    m_settings = settings;
+    m_judgement->setSettings(settings);
 }
 
 std::filesystem::path CTsumugiView::ledgerPath() const {
@@ -75,7 +90,7 @@ void CTsumugiView::showDocument() {
 
     m_countBefore = m_doc.m_countBefore;
     m_countAfter = m_doc.m_countAfter;
-    copyJudgementFromDocument();
+    m_judgement->copyFromDocument();
     for (std::size_t i = 0; i < m_numberFlags.size(); ++i)
         m_numberFlags[i] = m_doc.m_numberChecked[i] != 0 ? 1 : 0;
     m_selectCount = m_doc.m_selectCount;
@@ -107,7 +122,7 @@ bool CTsumugiView::takeValues() {
     reader.integer(m_numberPanel->selectCountEdit, m_selectCount, 0, HighestNumber);
     reader.integer(m_numberPanel->reductionLevelEdit, m_reductionLevel, 0, 3);
     reader.text(m_numberPanel->stateEdit, m_stateText);
-    takeJudgementValues(reader);
+    m_judgement->takeFields(reader);
     if (!reader.ok())
         return false;
     m_paneMode = m_patternPanel->resultRadio->isChecked() ? 1 : 0;
@@ -139,7 +154,7 @@ void CTsumugiView::showValues() {
         setEditText(m_numberPanel->stateEdit, m_stateText);
         announceText(m_numberPanel->stateEdit, m_stateText);
     }
-    showJudgementValues();
+    m_judgement->showFields();
     {
         const QSignalBlocker b1(m_patternPanel->buyRadio);
         const QSignalBlocker b2(m_patternPanel->resultRadio);

@@ -3,10 +3,7 @@
 #include "common/data_files.h"
 #include "common/random.h"
 #include "drawdb/database.h"
-#include "drawdb/download.h"
 #include "form/form_commands.h"
-#include "judge/judgement.h"
-#include "output/text_report.h"
 #include "patterns/document.h"
 #include "patterns/extraction.h"
 #include "patterns/generation.h"
@@ -22,6 +19,7 @@
 namespace tsumugi::ui {
 
 class CJobRunner;
+class CJudgementController;
 class CJudgementPanel;
 class CLotoDBAnalysisDlg;
 class CNumberPanel;
@@ -30,7 +28,8 @@ class CSettingsStore;
 
 // The main form: numbers to tick, generation, the pattern pane and the judgement area.
 // It keeps its values as members and exchanges them with the controls both ways; every
-// control's objectName is "ctl" + its number.
+// control's objectName is "ctl" + its number. The judgement area's values and commands
+// are its CJudgementController's.
 class CTsumugiView : public QWidget {
     Q_OBJECT
 public:
@@ -50,8 +49,8 @@ public:
     const DataFolders& dataFolders() const { return m_dataFolders; }
     // 買い目の分析 of the pattern list (command 177), a window of its own over a copy of it.
     void openListAnalysis();
-    // The program's settings store, which the download reads its settings from.
-    void setSettings(CSettingsStore* settings) { m_settings = settings; }
+    // The program's settings store, which the download and the database dialog read.
+    void setSettings(CSettingsStore* settings);
 
     // After a new or opened document: copies the document into the form.
     void showDocument();
@@ -75,9 +74,6 @@ public:
     void setHasLastPrediction(bool kept) { m_hasLastPrediction = kept; }
     // 管理 (command 148): データベースの管理 on the database in the start folder.
     void openDatabaseDialog();
-    // 抽選結果のダウンロード (command 146).
-    void downloadResults();
-    bool isDownloading() const;
     // The popularity model of the data folders, read the first time it is asked for;
     // null when it cannot be used, and then popularityMessage() says why.
     std::shared_ptr<const PopularityModel> popularityModel();
@@ -85,8 +81,8 @@ public:
     // The axis numbers the axis dialog offers; number prediction fills them.
     const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }
     void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
-    // The judgement area as the reports use it: the fields are read first.
-    ReportFields reportFields();
+    // The judgement area: its values, 結果判定 and the results download.
+    CJudgementController& judgement() { return *m_judgement; }
     // データ分析 (command 150): the analysis dialog, one object for the whole run.
     void openAnalysisDialog();
     CLotoDBAnalysisDlg* analysisDialog() const { return m_analysisDialog.get(); }
@@ -158,23 +154,6 @@ private:
     void showCursorPopularity();
     void onExtractionFinished(PatternList patterns);
 
-    // view_judge.cpp: the judgement area
-    void onJudge();
-    void onPrizeEdited(int rank);
-    void onDrawNumberEdited();
-    void resetResult();
-    // After the core reset the result: the judgement fields and the pane follow it.
-    void showResultReset();
-    std::array<std::string, PrizeRanks> formPrizeTexts() const;
-    void showWinAmounts();
-    void takeJudgementValues(class CValueReader& reader);
-    void showJudgementValues();
-    void copyJudgementFromDocument();
-    bool startDownload();
-    void onDownloadFinished(const DownloadExchange& exchange);
-    void startJudgement(const WinningNumbers& winning);
-    void onJudgementFinished(JudgementResult result);
-
     CTsumugiDoc& m_doc;
     CSettingsStore* m_settings = nullptr;
     std::filesystem::path m_startFolder;
@@ -190,12 +169,6 @@ private:
     int m_selectCount = 0;
     int m_reductionLevel = 0;
     QString m_stateText;
-    QString m_drawNumberText;
-    std::array<QString, 6> m_winningNumberText;
-    QString m_bonusNumberText;
-    std::array<QString, 5> m_prizeAmountText;
-    std::array<int, 5> m_winnerCount{};
-    std::array<QString, 6> m_winAmountText;
     int m_paneMode = 0;
     int m_extractCount = 1;
     bool m_preferUnpopular = false;
@@ -211,8 +184,6 @@ private:
     const CLotoDataBase* m_analysisStore = nullptr;
     NumberList m_lastPrediction;
     bool m_hasLastPrediction = false;
-    // Set while a download started by 結果判定 is to be followed by the judgement.
-    bool m_judgeAfterDownload = false;
     std::unique_ptr<CLotoDBAnalysisDlg> m_analysisDialog;
 
     // The form's three panels and their controls.
@@ -222,7 +193,7 @@ private:
 
     // The form's jobs: generation, extraction and judgement, one at a time.
     CJobRunner* m_jobs = nullptr;
-    CJobRunner* m_downloads = nullptr; // made on the first download
+    CJudgementController* m_judgement = nullptr;
 };
 
 } // namespace tsumugi::ui

@@ -1,17 +1,15 @@
 // 管理 (command 148): the database dialog opened from the form with the form's draw.
 #include "drawdb/database.h"
 #include "ui/database_dialog.h"
+#include "ui/judgement_controller.h"
 #include "ui/tsumugi_view.h"
 
 namespace tsumugi::ui {
 
 void CTsumugiView::openDatabaseDialog() {
-    takeValues();
-    DrawRecord entry;
-    entry.drawNumber = m_drawNumberText.toStdString();
-    for (std::size_t i = 0; i < 6; ++i)
-        entry.mainNumbers[i] = m_winningNumberText[i].toStdString();
-    entry.bonusNumber = m_bonusNumberText.toStdString();
+    // The draw the judgement area shows, read from the form first.
+    const ReportFields fields = m_judgement->reportFields();
+    DrawRecord entry{fields.drawNumberText, fields.winningNumberText, fields.bonusNumberText};
 
     CLotoDataBaseDlg dialog(databaseFile(m_dataFolders), entry, this);
     dialog.setSettings(m_settings);

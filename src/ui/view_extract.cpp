@@ -6,6 +6,7 @@
 #include "ui/axis_numbers_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
+#include "ui/judgement_controller.h"
 #include "ui/message_boxes.h"
 #include "ui/tsumugi_view.h"
 
@@ -74,7 +75,7 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
     applyExtraction(m_doc, std::move(patterns));
     // A cut list no longer holds the reduction's guarantee.
     showTemplateGuarantee(0);
-    showResultReset();
+    m_judgement->showResultReset();
     showPatternList();
     m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
     showValues();
@@ -88,7 +89,7 @@ void CTsumugiView::onDelete() {
         return;
     }
     showTemplateGuarantee(0);
-    showResultReset();
+    m_judgement->showResultReset();
     showPatternList();
     m_stateText = qtext(deletionText(m_deleteNumber));
     showValues();

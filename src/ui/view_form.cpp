@@ -1,5 +1,6 @@
 // The form's own buttons: numbers, Random, mode switch, Reset and the pane switch.
 #include "form/form_commands.h"
+#include "ui/judgement_controller.h"
 #include "ui/judgement_panel.h"
 #include "ui/number_panel.h"
 #include "ui/pattern_panel.h"
@@ -96,7 +97,7 @@ void CTsumugiView::onReset() {
     showTemplateGuarantee(0);
 
     m_stateText = viewTexts().chooseNumbers;
-    showResultReset();
+    m_judgement->showResultReset();
     m_paneMode = 0;
     showValues();
     emit commandStateChanged();

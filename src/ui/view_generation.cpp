@@ -3,6 +3,7 @@
 #include "form/form_commands.h"
 #include "ui/delete_option_dialog.h"
 #include "ui/job_runner.h"
+#include "ui/judgement_controller.h"
 #include "ui/message_boxes.h"
 #include "ui/number_panel.h"
 #include "ui/pattern_panel.h"
@@ -47,7 +48,7 @@ void CTsumugiView::onCreatePatterns() {
     request.addMode = m_numberPanel->addModeCheck->isChecked();
 
     clearForGeneration(m_doc, request.addMode);
-    showResultReset();
+    m_judgement->showResultReset();
     if (!request.addMode) {
         m_countBefore = 0;
         m_countAfter = 0;

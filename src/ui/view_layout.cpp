@@ -62,19 +62,9 @@ void CTsumugiView::createControls() {
             giveShortcut(button, QKeySequence(s.key));
     setStyleSheet(theme().formStyle);
 
-    const CJudgementPanel* judgement = m_judgementPanel;
-    for (int k = 0; k < PrizeRanks; ++k)
-        connect(judgement->prizeEdits[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this,
-                [this, k] { onPrizeEdited(k + 1); });
-    connect(judgement->drawNumberEdit, &QLineEdit::textEdited, this, &CTsumugiView::onDrawNumberEdited);
-    connect(judgement->judgeButton, &QPushButton::clicked, this, &CTsumugiView::onJudge);
-    connect(judgement->recordLedgerButton, &QPushButton::clicked, this, &CTsumugiView::ledgerRecordRequested);
-    // What the user has typed elsewhere on the form is kept: read before the reset shows
-    // the form again.
-    connect(judgement->resultResetButton, &QPushButton::clicked, this, [this] {
-        takeValues();
-        resetResult();
-    });
+    // The judgement area's other controls are the judgement controller's.
+    connect(m_judgementPanel->recordLedgerButton, &QPushButton::clicked, this,
+            &CTsumugiView::ledgerRecordRequested);
     // The coordinates above are the form's units; they become pixels of the form's font.
     placeInFontUnits(this);
 }

@@ -3,6 +3,7 @@
 #include "patterns/extraction.h"
 #include "predict/prediction.h"
 #include "predict/prediction_apply.h"
+#include "ui/judgement_controller.h"
 #include "ui/judgement_panel.h"
 #include "ui/number_prediction_dialog.h"
 #include "ui/pattern_prediction_dialog.h"
@@ -38,7 +39,7 @@ void CTsumugiView::predictNumbers() {
         return;
     takeValues();
     CLotoDBYosouDialog dialog(*m_analysisStore, this);
-    dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
     if (m_hasLastPrediction)
         dialog.setRememberedPrediction(m_lastPrediction, true);
     dialog.setApplyQuestion(applyQuestion(m_doc));
@@ -49,8 +50,8 @@ void CTsumugiView::predictNumbers() {
         return;
 
     onReset();
-    m_drawNumberText = dialog.targetDrawText();
-    m_doc.m_drawNumberText = m_drawNumberText.toStdString();
+    m_judgement->setDrawNumberText(dialog.targetDrawText());
+    m_doc.m_drawNumberText = dialog.targetDrawText().toStdString();
     m_numberFlags.fill(0);
     for (std::int32_t n : m_lastPrediction)
         if (n >= 1 && n <= PredictionNumbers)
@@ -68,7 +69,7 @@ void CTsumugiView::predictPatterns() {
         return;
     takeValues();
     CLotoDBPatternYosouDialog dialog(*m_analysisStore, templateFolder(m_dataFolders), this);
-    dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
     dialog.setPopularityModel(popularityModel(), QString::fromStdString(m_popularityMessage));
     dialog.setApplyQuestion(applyQuestion(m_doc));
     if (dialog.exec() != QDialog::Accepted)
@@ -76,8 +77,8 @@ void CTsumugiView::predictPatterns() {
 
     m_hasLastPrediction = false;
     onReset();
-    m_drawNumberText = dialog.targetDrawText();
-    applyPatternPrediction(m_doc, m_drawNumberText.toStdString(), dialog.result());
+    m_judgement->setDrawNumberText(dialog.targetDrawText());
+    applyPatternPrediction(m_doc, dialog.targetDrawText().toStdString(), dialog.result());
     m_countBefore = m_doc.m_countBefore;
     m_generation.candidateTotal = m_doc.m_countBefore;
     showPatternList();
@@ -93,13 +94,13 @@ void CTsumugiView::extractByPrediction() {
         return;
     takeValues();
     CYosouSelNumDialog dialog(*m_analysisStore, m_doc.m_patterns, this);
-    dialog.setTargetDrawText(targetFor(m_drawNumberText, *m_analysisStore));
+    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    m_drawNumberText = dialog.targetDrawText();
-    applyPredictionExtraction(m_doc, m_drawNumberText.toStdString(), dialog.result());
-    showResultReset();
+    m_judgement->setDrawNumberText(dialog.targetDrawText());
+    applyPredictionExtraction(m_doc, dialog.targetDrawText().toStdString(), dialog.result());
+    m_judgement->showResultReset();
     showPatternList();
     m_stateText = QString::fromStdString(extractionFinishedText(dialog.inputCount()));
     showValues();

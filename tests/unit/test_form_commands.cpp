@@ -152,21 +152,21 @@ TEST(FormCommands, JudgementStartCopiesTheFieldsItAccepted) {
     struct Case {
         std::array<std::string, 6> main;
         std::string bonus;
-        JudgeStartCheck::Outcome outcome;
+        JudgeStartCheck::Next next;
         bool numbersCopied;
         bool drawCopied;
     };
-    using Outcome = JudgeStartCheck::Outcome;
+    using Next = JudgeStartCheck::Next;
     const Case cases[] = {
-        {{"5", "6", "7", "18", "22", "44"}, "41", Outcome::BadNumber, false, false},
-        {{"5", "6", "7", "18", "22", "27"}, "27", Outcome::Duplicate, true, false},
-        {{"5", "6", "7", "18", "22", "27"}, "41", Outcome::Ready, true, true},
-        {{}, "", Outcome::DownloadFirst, false, false},
+        {{"5", "6", "7", "18", "22", "44"}, "41", Next::BadNumber, false, false},
+        {{"5", "6", "7", "18", "22", "27"}, "27", Next::Duplicate, true, false},
+        {{"5", "6", "7", "18", "22", "27"}, "41", Next::Ready, true, true},
+        {{}, "", Next::DownloadFirst, false, false},
     };
     for (const Case& c : cases) {
         CTsumugiDoc doc = judgedDocument();
         const JudgeStartCheck check = startJudgement(doc, {"155", c.main, c.bonus});
-        EXPECT_EQ(check.outcome, c.outcome);
+        EXPECT_EQ(check.next, c.next);
         EXPECT_EQ(doc.m_winningNumberText == c.main, c.numbersCopied);
         EXPECT_EQ(doc.m_drawNumberText == "155", c.drawCopied);
     }

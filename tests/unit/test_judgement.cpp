@@ -154,14 +154,14 @@ struct StartCase {
     std::string draw;
     std::array<std::string, 6> main;
     std::string bonus;
-    JudgeStartCheck::Outcome expected;
+    JudgeStartCheck::Next expected;
     std::string message;
 };
 
 } // namespace
 
 TEST(CheckJudgeStart, OrderOfChecks) {
-    using O = JudgeStartCheck::Outcome;
+    using O = JudgeStartCheck::Next;
     const StartCase cases[] = {
         {"no patterns, whatever else",
          false,
@@ -225,14 +225,14 @@ TEST(CheckJudgeStart, OrderOfChecks) {
     };
     for (const StartCase& c : cases) {
         const JudgeStartCheck check = checkJudgeStart(c.hasPatterns, c.draw, c.main, c.bonus);
-        EXPECT_EQ(check.outcome, c.expected) << c.what;
+        EXPECT_EQ(check.next, c.expected) << c.what;
         EXPECT_EQ(test::refusalText(check.refusal), c.message) << c.what;
     }
 }
 
 TEST(CheckJudgeStart, ReadyCarriesTheNumbersByLeadingDigits) {
     const JudgeStartCheck check = checkJudgeStart(true, "12", {"07", "2x", "3", "4", "5", "43"}, "09");
-    ASSERT_EQ(check.outcome, JudgeStartCheck::Outcome::Ready);
+    ASSERT_EQ(check.next, JudgeStartCheck::Next::Ready);
     EXPECT_EQ(check.winning.main, (std::array<std::int32_t, 6>{7, 2, 3, 4, 5, 43}));
     EXPECT_EQ(check.winning.bonus, 9);
 }

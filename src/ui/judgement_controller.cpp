@@ -1,5 +1,5 @@
-// The judgement area of the form: draw, winning numbers, prizes, won amounts and the
-// result reset. The judgement itself (結果判定) and the results download start here too.
+#include "ui/judgement_controller.h"
+
 #include "drawdb/download.h"
 #include "drawdb/drawdb_texts.h"
 #include "form/form_commands.h"
@@ -8,16 +8,12 @@
 #include "ui/judgement_panel.h"
 #include "ui/message_boxes.h"
 #include "ui/settings_store.h"
-#include "ui/tsumugi_view.h"
 #include "ui/value_exchange.h"
 
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <functional>
 #include <memory>
-#include <thread>
+#include <utility>
 
 namespace tsumugi::ui {
 
@@ -46,33 +42,44 @@ QString fromDoc(const std::string& text) {
 
 } // namespace
 
-void CTsumugiView::takeJudgementValues(CValueReader& reader) {
-    reader.text(m_judgementPanel->drawNumberEdit, m_drawNumberText);
-    for (std::size_t i = 0; i < 6; ++i)
-        reader.text(m_judgementPanel->winningEdits[i], m_winningNumberText[i]);
-    reader.text(m_judgementPanel->bonusEdit, m_bonusNumberText);
-    for (std::size_t i = 0; i < 5; ++i)
-        reader.text(m_judgementPanel->prizeEdits[i], m_prizeAmountText[i]);
-    for (std::size_t i = 0; i < 5; ++i)
-        reader.integer(m_judgementPanel->countEdits[i], m_winnerCount[i]);
-    for (std::size_t i = 0; i < 6; ++i)
-        reader.text(m_judgementPanel->amountEdits[i], m_winAmountText[i]);
+CJudgementController::CJudgementController(CTsumugiDoc& doc, CJudgementPanel& panel, CJobRunner& jobs,
+                                           JudgementFormCalls calls, QWidget* form)
+    : QObject(form), m_doc(doc), m_panel(panel), m_jobs(jobs), m_form(std::move(calls)), m_formWidget(form) {
+    for (int k = 0; k < PrizeRanks; ++k)
+        connect(panel.prizeEdits[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this,
+                [this, k] { onPrizeEdited(k + 1); });
+    connect(panel.drawNumberEdit, &QLineEdit::textEdited, this, &CJudgementController::onDrawNumberEdited);
+    connect(panel.judgeButton, &QPushButton::clicked, this, &CJudgementController::onJudge);
+    connect(panel.resultResetButton, &QPushButton::clicked, this, &CJudgementController::onResultReset);
 }
 
-void CTsumugiView::showJudgementValues() {
-    setEditText(m_judgementPanel->drawNumberEdit, m_drawNumberText);
+void CJudgementController::takeFields(CValueReader& reader) {
+    reader.text(m_panel.drawNumberEdit, m_drawNumberText);
     for (std::size_t i = 0; i < 6; ++i)
-        setEditText(m_judgementPanel->winningEdits[i], m_winningNumberText[i]);
-    setEditText(m_judgementPanel->bonusEdit, m_bonusNumberText);
+        reader.text(m_panel.winningEdits[i], m_winningNumberText[i]);
+    reader.text(m_panel.bonusEdit, m_bonusNumberText);
     for (std::size_t i = 0; i < 5; ++i)
-        setEditText(m_judgementPanel->prizeEdits[i], m_prizeAmountText[i]);
+        reader.text(m_panel.prizeEdits[i], m_prizeAmountText[i]);
     for (std::size_t i = 0; i < 5; ++i)
-        setEditText(m_judgementPanel->countEdits[i], QString::number(m_winnerCount[i]));
+        reader.integer(m_panel.countEdits[i], m_winnerCount[i]);
     for (std::size_t i = 0; i < 6; ++i)
-        setEditText(m_judgementPanel->amountEdits[i], m_winAmountText[i]);
+        reader.text(m_panel.amountEdits[i], m_winAmountText[i]);
 }
 
-void CTsumugiView::copyJudgementFromDocument() {
+void CJudgementController::showFields() {
+    setEditText(m_panel.drawNumberEdit, m_drawNumberText);
+    for (std::size_t i = 0; i < 6; ++i)
+        setEditText(m_panel.winningEdits[i], m_winningNumberText[i]);
+    setEditText(m_panel.bonusEdit, m_bonusNumberText);
+    for (std::size_t i = 0; i < 5; ++i)
+        setEditText(m_panel.prizeEdits[i], m_prizeAmountText[i]);
+    for (std::size_t i = 0; i < 5; ++i)
+        setEditText(m_panel.countEdits[i], QString::number(m_winnerCount[i]));
+    for (std::size_t i = 0; i < 6; ++i)
+        setEditText(m_panel.amountEdits[i], m_winAmountText[i]);
+}
+
+void CJudgementController::copyFromDocument() {
     m_drawNumberText = fromDoc(m_doc.m_drawNumberText);
     for (std::size_t i = 0; i < 6; ++i)
         m_winningNumberText[i] = fromDoc(m_doc.m_winningNumberText[i]);
@@ -85,74 +92,77 @@ void CTsumugiView::copyJudgementFromDocument() {
         m_winAmountText[i] = fromDoc(m_doc.m_winAmountText[i]);
 }
 
-std::array<std::string, PrizeRanks> CTsumugiView::formPrizeTexts() const {
+std::array<std::string, PrizeRanks> CJudgementController::prizeTexts() const {
     std::array<std::string, PrizeRanks> prizes;
     for (std::size_t i = 0; i < prizes.size(); ++i)
         prizes[i] = m_prizeAmountText[i].toStdString();
     return prizes;
 }
 
-void CTsumugiView::showWinAmounts() {
+void CJudgementController::showWinAmounts() {
     for (std::size_t i = 0; i < 6; ++i) {
         m_winAmountText[i] = fromDoc(m_doc.m_winAmountText[i]);
-        setEditText(m_judgementPanel->amountEdits[i], m_winAmountText[i]);
+        setEditText(m_panel.amountEdits[i], m_winAmountText[i]);
     }
 }
 
-void CTsumugiView::onPrizeEdited(int rank) {
-    takeValues();
+void CJudgementController::onPrizeEdited(int rank) {
+    m_form.takeValues();
     // The form's prize fields are the document's; the edited one is checked.
-    m_doc.m_prizeAmountText = formPrizeTexts();
+    m_doc.m_prizeAmountText = prizeTexts();
     const auto i = static_cast<std::size_t>(rank - 1);
     if (!enterPrize(m_doc, rank, m_prizeAmountText[i].toStdString())) {
-        warningBox(this, Texts().badPrize);
+        warningBox(m_formWidget, Texts().badPrize);
         m_prizeAmountText[i].clear();
-        setEditText(m_judgementPanel->prizeEdits[i], QString());
+        setEditText(m_panel.prizeEdits[i], QString());
     }
     showWinAmounts();
     emit commandStateChanged();
 }
 
-void CTsumugiView::onDrawNumberEdited() {
-    m_drawNumberText = m_judgementPanel->drawNumberEdit->text();
+void CJudgementController::onDrawNumberEdited() {
+    m_drawNumberText = m_panel.drawNumberEdit->text();
     m_doc.m_drawNumberText = m_drawNumberText.toStdString();
     m_doc.setModified();
     emit commandStateChanged();
 }
 
-void CTsumugiView::resetResult() {
+void CJudgementController::onResultReset() {
+    // What the user has typed elsewhere on the form is kept: read before the reset shows
+    // the form again.
+    m_form.takeValues();
     tsumugi::resetResult(m_doc);
     showResultReset();
 }
 
-void CTsumugiView::showResultReset() {
+void CJudgementController::showResultReset() {
     // The document's side (ranks, result text, entered numbers and prizes) was reset by
     // the core; the form follows it. The draw number stays.
     m_winningNumberText = {};
     m_bonusNumberText.clear();
     m_prizeAmountText = {};
     m_winnerCount = {};
-    m_paneMode = 1;
-    showValues();
-    takeValues();
+    m_form.chooseResultPane();
+    m_form.showValues();
+    m_form.takeValues();
     showWinAmounts();
-    setPane(m_doc.m_resultText);
+    m_form.setPane(m_doc.m_resultText);
     emit commandStateChanged();
 }
 
-void CTsumugiView::onJudge() {
-    takeValues();
+void CJudgementController::onJudge() {
+    m_form.takeValues();
     JudgementFields fields;
     fields.drawNumberText = m_drawNumberText.toStdString();
     fields.winningNumberText = toDoc(m_winningNumberText);
     fields.bonusNumberText = m_bonusNumberText.toStdString();
     const JudgeStartCheck check = tsumugi::startJudgement(m_doc, fields);
-    using Outcome = JudgeStartCheck::Outcome;
-    switch (check.outcome) {
-    case Outcome::NoPatterns:
-        warningBox(this, Texts().noPatterns);
+    using Next = JudgeStartCheck::Next;
+    switch (check.next) {
+    case Next::NoPatterns:
+        warningBox(m_formWidget, Texts().noPatterns);
         return;
-    case Outcome::DownloadFirst:
+    case Next::DownloadFirst:
         // A download already on its way: the judgement follows it when it ends.
         if (isDownloading()) {
             m_judgeAfterDownload = true;
@@ -162,67 +172,65 @@ void CTsumugiView::onJudge() {
         // the menu is not followed by an unasked judgement.
         m_judgeAfterDownload = startDownload();
         return;
-    case Outcome::BadNumber:
-    case Outcome::Duplicate:
+    case Next::BadNumber:
+    case Next::Duplicate:
         m_judgeAfterDownload = false;
-        warningBox(this, QString::fromStdString(check.refusal->message));
+        warningBox(m_formWidget, QString::fromStdString(check.refusal->message));
         return;
-    case Outcome::Ready:
+    case Next::Ready:
         break;
     }
     m_judgeAfterDownload = false;
     startJudgement(check.winning);
 }
 
-void CTsumugiView::startJudgement(const WinningNumbers& winning) {
+void CJudgementController::startJudgement(const WinningNumbers& winning) {
     auto result = std::make_shared<JudgementResult>();
-    m_jobs->start(
-        [patterns = m_doc.m_patterns, winning, result, &progress = m_jobs->progress()] {
-            *result = runJudgementJob(patterns, winning, progress);
-        },
-        [this, result] { onJudgementFinished(std::move(*result)); }, 0, CJobRunner::Show::ControlsOnly);
+    m_jobs.start([patterns = m_doc.m_patterns, winning, result,
+                  &progress = m_jobs.progress()] { *result = runJudgementJob(patterns, winning, progress); },
+                 [this, result] { onJudgementFinished(std::move(*result)); }, 0,
+                 CJobRunner::Show::ControlsOnly);
 }
 
-void CTsumugiView::onJudgementFinished(JudgementResult result) {
+void CJudgementController::onJudgementFinished(JudgementResult result) {
     for (std::size_t k = 0; k < m_winnerCount.size(); ++k)
         m_winnerCount[k] = result.counts[k];
-    m_paneMode = 1;
-    m_stateText = Texts().judged;
-    showValues();
+    m_form.chooseResultPane();
+    m_form.setStateText(Texts().judged);
+    m_form.showValues();
     // The amounts are figured from the prizes the form shows.
-    takeValues();
-    m_doc.m_prizeAmountText = formPrizeTexts();
+    m_form.takeValues();
+    m_doc.m_prizeAmountText = prizeTexts();
     applyJudgement(m_doc, std::move(result));
-    setPane(m_doc.m_resultText);
+    m_form.setPane(m_doc.m_resultText);
     showWinAmounts();
     m_doc.setModified();
     emit commandStateChanged();
 }
 
-bool CTsumugiView::isDownloading() const {
+bool CJudgementController::isDownloading() const {
     return m_downloads && m_downloads->isRunning();
 }
 
-void CTsumugiView::downloadResults() {
+void CJudgementController::downloadResults() {
     // Both runs would share the one exchange: a second start while one runs is ignored.
     if (isDownloading())
         return;
-    takeValues();
+    m_form.takeValues();
     startDownload();
 }
 
-bool CTsumugiView::startDownload() {
+bool CJudgementController::startDownload() {
     const std::string drawNumber = m_drawNumberText.toStdString();
     if (const Outcome<void> checked = checkDrawNumberForDownload(drawNumber); !checked) {
-        warningBox(this, QString::fromStdString(checked.message()));
+        warningBox(m_formWidget, QString::fromStdString(checked.message()));
         return false;
     }
-    m_stateText = Texts().connecting;
+    m_form.setStateText(Texts().connecting);
     m_winningNumberText = {};
     m_bonusNumberText.clear();
     clearForDownload(m_doc);
 
-    // The download disables nothing, so it has a runner of its own beside the jobs'.
     // Going away stops the search and joins the thread, so a closing window never waits
     // out a stalled server.
     if (!m_downloads)
@@ -237,47 +245,63 @@ bool CTsumugiView::startDownload() {
             runDownload(*exchange, settings, today, true, progress, &keepRunning);
         },
         [this, exchange] { onDownloadFinished(*exchange); });
-    showValues();
+    m_form.showValues();
     emit commandStateChanged();
     return true;
 }
 
-void CTsumugiView::onDownloadFinished(const DownloadExchange& exchange) {
+void CJudgementController::onDownloadFinished(const DownloadExchange& exchange) {
     // The network's own words, shown here on the form's thread rather than by the worker.
     if (!exchange.errorText.empty())
-        plainBox(this, QString::fromStdString(exchange.errorText));
+        plainBox(m_formWidget, QString::fromStdString(exchange.errorText));
 
     // A page's prize above its rank's limit is refused as a typed one is.
     if (applyDownload(m_doc, exchange) > 0)
-        warningBox(this, Texts().badPrize);
+        warningBox(m_formWidget, Texts().badPrize);
     for (std::size_t k = 0; k < m_prizeAmountText.size(); ++k)
         m_prizeAmountText[k] = fromDoc(m_doc.m_prizeAmountText[k]);
     for (std::size_t i = 0; i < m_winningNumberText.size(); ++i)
         m_winningNumberText[i] = fromDoc(m_doc.m_winningNumberText[i]);
     m_bonusNumberText = fromDoc(m_doc.m_bonusNumberText);
-    showValues();
+    m_form.showValues();
     showWinAmounts();
 
     if (exchange.found) {
-        m_stateText = Texts().downloaded;
-        showValues();
+        m_form.setStateText(Texts().downloaded);
+        m_form.showValues();
         // Another job may have started meanwhile (generation or extraction); the numbers
         // are in place and the user can judge when it is done.
-        if (m_judgeAfterDownload && m_jobs->isBusy()) {
-            m_stateText = Texts().judgeSkipped;
+        if (m_judgeAfterDownload && m_jobs.isBusy()) {
+            m_form.setStateText(Texts().judgeSkipped);
         } else if (m_judgeAfterDownload) {
-            takeValues();
+            m_form.takeValues();
             m_doc.m_winningNumberText = toDoc(m_winningNumberText);
             m_doc.m_bonusNumberText = m_bonusNumberText.toStdString();
             m_doc.m_drawNumberText = m_drawNumberText.toStdString();
             startJudgement(downloadedWinning(m_doc));
         }
     } else {
-        m_stateText = Texts().downloadFailed;
+        m_form.setStateText(Texts().downloadFailed);
     }
     m_judgeAfterDownload = false;
-    showValues();
+    m_form.showValues();
     emit commandStateChanged();
+}
+
+ReportFields CJudgementController::reportFields() {
+    m_form.takeValues(); // a refused field has been reported; go on with the values we have
+    ReportFields f;
+    f.drawNumberText = m_drawNumberText.toStdString();
+    for (std::size_t i = 0; i < 6; ++i)
+        f.winningNumberText[i] = m_winningNumberText[i].toStdString();
+    f.bonusNumberText = m_bonusNumberText.toStdString();
+    for (std::size_t i = 0; i < 5; ++i) {
+        f.prizeAmountText[i] = m_prizeAmountText[i].toStdString();
+        f.winnerCount[i] = m_winnerCount[i];
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+        f.winAmountText[i] = m_winAmountText[i].toStdString();
+    return f;
 }
 
 } // namespace tsumugi::ui
