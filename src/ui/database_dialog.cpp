@@ -409,8 +409,8 @@ void CLotoDataBaseDlg::onAutoUpdateFinished(const AutoUpdateResult& result) {
     if (result.fetched.empty() && !result.errorText.empty())
         warningBox(this, qtext(drawdb_text::DownloadFailed));
     else if (result.limitReached)
-        informationBox(this,
-                       qtext(std::string(drawdb_text::UpdateDone) + "\n" + drawdb_text::updateLimitText()));
+        informationBox(this, qtext(drawdb_text::UpdateDone) + QLatin1Char('\n') +
+                                 qtext(drawdb_text::updateLimitText()));
     else
         informationBox(this, qtext(drawdb_text::UpdateDone));
 }
