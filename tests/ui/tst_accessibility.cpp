@@ -352,19 +352,14 @@ void TestAccessibility::everyWindowNamesItsControls() {
     tsumugi::test::click(*analysisDialog, analysis::Close);
 
     // The modal windows, each as its command opens it.
-    for (int command : {cmd::Database, cmd::NumberPrediction, cmd::PatternPrediction,
-                        cmd::PredictionExtraction, cmd::PrintSettings, cmd::ResultsHost, cmd::AppAbout}) {
+    for (int command : tsumugi::test::ModalWindowCommands) {
         QStringList unnamed{u"not opened"_s};
         onNextDialog(app, [&unnamed, command](QDialog& dialog) {
             unnamed = unnamedControls(dialog);
             // 検証... opens the back-test window beside 数字予想.
             if (command == cmd::NumberPrediction) {
                 tsumugi::test::click(dialog, tsumugi::ui::ids::backtest::OpenButton);
-                QWidget* backtest = nullptr;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() &&
-                        w->objectName() == tsumugi::test::dlgName(tsumugi::ui::ids::dlg::Backtest))
-                        backtest = w;
+                QWidget* backtest = tsumugi::test::shownWindow(tsumugi::ui::ids::dlg::Backtest);
                 if (!backtest)
                     unnamed << u"no back-test window"_s;
                 else
@@ -407,10 +402,8 @@ void TestAccessibility::everyWindowNamesItsControls() {
 
     // 買い目の分析 opens beside the form on its list.
     app.trigger(cmd::ListAnalysis);
-    tsumugi::ui::CListAnalysisWindow* listAnalysis = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == tsumugi::test::dlgName(tsumugi::ui::ids::dlg::ListAnalysis))
-            listAnalysis = qobject_cast<tsumugi::ui::CListAnalysisWindow*>(w);
+    auto* listAnalysis = qobject_cast<tsumugi::ui::CListAnalysisWindow*>(
+        tsumugi::test::shownWindow(tsumugi::ui::ids::dlg::ListAnalysis));
     QVERIFY(listAnalysis);
     listAnalysis->waitForRun();
     QCOMPARE(unnamedControls(*listAnalysis).join(u", "_s), QString());

@@ -198,18 +198,13 @@ void TestFonts::largeFontFitsEveryText() {
     tsumugi::test::click(*analysisDialog, analysis::Close);
 
     // The modal windows, and the back-test window beside 数字予想.
-    for (int command : {cmd::Database, cmd::NumberPrediction, cmd::PatternPrediction,
-                        cmd::PredictionExtraction, cmd::PrintSettings, cmd::ResultsHost, cmd::AppAbout}) {
+    for (int command : tsumugi::test::ModalWindowCommands) {
         QStringList found{u"not opened"_s};
         app.onNextDialog([&found, command](QDialog& dialog) {
             found = problems(dialog);
             if (command == cmd::NumberPrediction) {
                 tsumugi::test::click(dialog, tsumugi::ui::ids::backtest::OpenButton);
-                QWidget* backtest = nullptr;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() &&
-                        w->objectName() == tsumugi::test::dlgName(tsumugi::ui::ids::dlg::Backtest))
-                        backtest = w;
+                QWidget* backtest = tsumugi::test::shownWindow(tsumugi::ui::ids::dlg::Backtest);
                 if (!backtest)
                     found << u"no back-test window"_s;
                 else

@@ -194,10 +194,7 @@ void TestListAnalysis::openedFromThePatternPaneMenu() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, inPane, pane->mapToGlobal(inPane));
     QApplication::sendEvent(pane->viewport(), &event);
     QVERIFY(enabled);
-    ui::CListAnalysisWindow* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == test::dlgName(dlg::ListAnalysis))
-            window = qobject_cast<ui::CListAnalysisWindow*>(w);
+    auto* window = qobject_cast<ui::CListAnalysisWindow*>(test::shownWindow(dlg::ListAnalysis));
     QVERIFY(window);
     window->waitForRun();
     QVERIFY(window->coverage());

@@ -475,19 +475,6 @@ void TestPrint::failingExportLeavesTheFormAsItWas() {
 
 namespace {
 
-// A judged list of seven tickets: every print command is enabled.
-void prepareJudgedList(CAppHarness& app) {
-    app.tick({1, 2, 3, 4, 5, 6, 7});
-    app.generate();
-    app.type(form::DrawNumber, u"1850"_s);
-    for (int i = 0; i < 6; ++i)
-        app.put(form::FirstWinning + i, QString::number(i + 1));
-    app.put(form::Bonus, u"7"_s);
-    app.click(form::Judge);
-    app.view().jobs().waitForDone();
-    app.messages.clear();
-}
-
 int pdfPageCount(const QByteArray& bytes) {
     return int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "));
 }
@@ -514,7 +501,7 @@ void TestPrint::withoutAPrinterThePrintCommandsPointToThePdf() {
     QFETCH(int, command);
     QFETCH(QString, pdfCommand);
     CAppHarness app;
-    prepareJudgedList(app);
+    app.prepareJudgedList();
     m_printing.printerThere = false;
     app.trigger(command);
     QCOMPARE(app.messages.texts(),
@@ -539,7 +526,7 @@ void TestPrint::realPrintingWithoutAPrinterOpensNoDialog() {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("this machine has a printer");
     CAppHarness app;
-    prepareJudgedList(app);
+    app.prepareJudgedList();
     bool dialogOpened = false;
     app.onNextDialog([&](QDialog& dialog) {
         dialogOpened = true;
@@ -556,7 +543,7 @@ void TestPrint::pdfCommandsSaveThePrintedPages() {
     CAppHarness app;
     for (int pdf : {cmd::MarkSheetPdf, cmd::PatternListPdf, cmd::ResultPdf})
         QVERIFY(!app.enabled(pdf));
-    prepareJudgedList(app);
+    app.prepareJudgedList();
     for (int pdf : {cmd::MarkSheetPdf, cmd::PatternListPdf, cmd::ResultPdf})
         QVERIFY(app.enabled(pdf));
 

@@ -256,8 +256,6 @@ private slots:
     void resultReportComesOutWithItsText();
 
 private:
-    void prepareJudgedList(CAppHarness& app);
-
     CCupsDaemon m_cups;
 };
 
@@ -280,21 +278,9 @@ void TestPrintCups::cleanupTestCase() {
     m_cups.stop();
 }
 
-void TestPrintCups::prepareJudgedList(CAppHarness& app) {
-    app.tick({1, 2, 3, 4, 5, 6, 7}); // seven tickets, two sheets
-    app.generate();
-    app.type(form::DrawNumber, u"1850"_s);
-    for (int i = 0; i < 6; ++i)
-        app.put(form::FirstWinning + i, QString::number(i + 1));
-    app.put(form::Bonus, u"7"_s);
-    app.click(form::Judge);
-    app.view().jobs().waitForDone();
-    app.messages.clear();
-}
-
 void TestPrintCups::markSheetsComeOutWithTheMarksInPlace() {
     CAppHarness app;
-    prepareJudgedList(app);
+    app.prepareJudgedList();
     // The marks alone, no index text, so every dark pixel must be a mark.
     app.doc().m_printSettings.printIndex = 0;
     const QStringList before = m_cups.pdfs();
@@ -361,7 +347,7 @@ void TestPrintCups::markSheetsComeOutWithTheMarksInPlace() {
 
 void TestPrintCups::resultReportComesOutWithItsText() {
     CAppHarness app;
-    prepareJudgedList(app);
+    app.prepareJudgedList();
     const QStringList before = m_cups.pdfs();
     app.trigger(cmd::PrintResult);
     QVERIFY(app.messages.shown.empty());

@@ -88,6 +88,18 @@ void CAppHarness::onNextDialog(const std::function<void(QDialog&)>& handler) {
     });
 }
 
+void CAppHarness::prepareJudgedList() {
+    tick({1, 2, 3, 4, 5, 6, 7});
+    generate();
+    type(form::DrawNumber, QStringLiteral("1850"));
+    for (int i = 0; i < 6; ++i)
+        put(form::FirstWinning + i, QString::number(i + 1));
+    put(form::Bonus, QStringLiteral("7"));
+    click(form::Judge);
+    view().jobs().waitForDone();
+    messages.clear();
+}
+
 void CAppHarness::generate(const std::function<void(QDialog&)>& adjust) {
     onNextDialog([adjust](QDialog& dialog) {
         if (adjust)

@@ -28,6 +28,21 @@ inline QString dlgName(int id) {
     return QStringLiteral("dlg%1").arg(id);
 }
 
+// The shown top-level window with the given window id; null when none is shown.
+inline QWidget* shownWindow(int dlgId) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == dlgName(dlgId))
+            return w;
+    return nullptr;
+}
+
+// The commands that open the program's modal windows, for the tests that walk them all.
+inline constexpr int ModalWindowCommands[] = {
+    ui::ids::cmd::Database,          ui::ids::cmd::NumberPrediction,
+    ui::ids::cmd::PatternPrediction, ui::ids::cmd::PredictionExtraction,
+    ui::ids::cmd::PrintSettings,     ui::ids::cmd::ResultsHost,
+    ui::ids::cmd::AppAbout};
+
 // Records every message box instead of showing it, and answers the questions from a
 // queue (Cancel, or No for a yes/no question, when nothing was queued).
 class CMessageRecorder : public ui::CMessageBoxes {
@@ -147,6 +162,9 @@ public:
     // Starts a generation and answers the options dialog with OK (optionally after
     // adjusting it); waits until the job has finished.
     void generate(const std::function<void(QDialog&)>& adjust = {});
+    // Seven tickets (two mark sheets) judged against the draw 1850: every print command is
+    // enabled. The messages shown on the way are cleared.
+    void prepareJudgedList();
     // Arranges for the next modal dialog to be handled by handler (which closes it).
     void onNextDialog(const std::function<void(QDialog&)>& handler);
     void trigger(int command);
