@@ -1,7 +1,6 @@
 #include "common/checked_sum.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using namespace tsumugi;
