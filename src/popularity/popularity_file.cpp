@@ -120,25 +120,35 @@ std::filesystem::path popularityModelFile(const DataFolders& folders) {
 }
 
 std::string formatPopularityModel(const PopularityModel& model) {
+    // A model read from the first format has no R^2 of the tickets' part to write, and its
+    // prizes mean what they meant there: it is written as it came.
+    const bool first = std::any_of(model.fits.begin(), model.fits.end(),
+                                   [](const RankFit& fit) { return !fit.ticketR2.has_value(); });
     std::string out;
-    out += std::string(Signature) + " " + std::to_string(FormatVersion) + "\n";
+    out += std::string(Signature) + " " + std::to_string(first ? 1 : FormatVersion) + "\n";
     out += "made " + model.made + "\n";
     out += "train " + std::to_string(model.trainFirst) + " " + std::to_string(model.trainLast) + "\n";
     out += "test " + std::to_string(model.testFirst) + " " + std::to_string(model.testLast) + "\n";
     out += "halflife " + number(model.halfLife) + "\n";
     out += "lambda " + number(model.lambda) + "\n";
-    out += "# prizes: yen per winning ticket, ranks 1 to 5\n";
+    out += first ? "# prizes: yen per winning ticket, ranks 1 to 5, means over the draws\n"
+                 : "# prizes: yen per winning ticket, ranks 1 to 5\n";
     out += "prizes";
     for (double p : model.averagePrize)
         out += " " + number(p);
     out += "\n";
-    out += "# rank R: ln normaliser, spread, validation R^2 of the tickets' own part, of the plain model, "
-           "of the whole fit with the sales term\n";
+    out +=
+        first
+            ? "# rank R: ln normaliser, spread, validation R^2 of the whole fit, of the plain model\n"
+            : "# rank R: ln normaliser, spread, validation R^2 of the tickets' own part, of the plain model, "
+              "of the whole fit with the sales term\n";
     for (int rank = 3; rank < 3 + FittedRanks; ++rank) {
         const RankFit& fit = model.fit(rank);
         out += "rank " + std::to_string(rank) + " " + number(fit.logNormaliser) + " " + number(fit.sigma) +
-               " " + number(fit.ticketR2.value_or(fit.wholeR2)) + " " + number(fit.baselineR2) + " " +
-               number(fit.wholeR2) + "\n";
+               " " +
+               (first ? number(fit.wholeR2) + " " + number(fit.baselineR2)
+                      : number(*fit.ticketR2) + " " + number(fit.baselineR2) + " " + number(fit.wholeR2)) +
+               "\n";
         out += "weights " + std::to_string(rank);
         for (double w : fit.weights)
             out += " " + number(w);

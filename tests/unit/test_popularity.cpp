@@ -255,6 +255,13 @@ TEST(PopularityModelFile, FirstFormatStillReads) {
     EXPECT_EQ(old->fit(4).wholeR2, 0.6);
     EXPECT_EQ(old->fit(4).baselineR2, 0.4);
     EXPECT_EQ(popularityModelSummary(*old).find("0.60"), std::string::npos);
+    // Written back as it came, never with the whole fit's R^2 passed off as the tickets'.
+    const std::string again = formatPopularityModel(*old);
+    EXPECT_EQ(again.rfind("tsumugi-popularity 1\n", 0), 0u);
+    const auto back = parsePopularityModel(again);
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_FALSE(back->fit(4).ticketR2.has_value());
+    EXPECT_EQ(back->fit(4).wholeR2, 0.6);
 }
 
 TEST(PopularityModelFile, DamagedFilesAreRefusedWithTheirReason) {
