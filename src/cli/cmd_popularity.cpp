@@ -12,10 +12,28 @@ namespace tsumugi::cli {
 
 namespace {
 
-std::string twoDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
+std::string decimals(double value, int places) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", places, value);
     return text;
+}
+
+std::string twoDecimals(double value) {
+    return decimals(value, 2);
+}
+
+// The model in use: when and on what it was made, and how well its tickets' part predicts.
+int showModel(Context& c) {
+    const std::filesystem::path file = popularityModelFile(c.dataFolders);
+    const PopularityModel model = popularityModelFor(c);
+    c.out << "made=" << model.made << " train=" << model.trainFirst << "-" << model.trainLast
+          << " test=" << model.testFirst << "-" << model.testLast << " file=" << file.string() << "\n";
+    for (int rank = 3; rank < 3 + FittedRanks; ++rank) {
+        const RankFit& fit = model.fit(rank);
+        c.out << "rank=" << rank << " r2=" << (fit.ticketR2 ? decimals(*fit.ticketR2, 3) : std::string("?"))
+              << " plain=" << decimals(fit.baselineR2, 3) << "\n";
+    }
+    return 0;
 }
 
 } // namespace
@@ -27,8 +45,14 @@ PopularityModel popularityModelFor(const Context& c) {
     return std::move(model).value();
 }
 
-// One ticket's popularity, or each ticket of DOC and the list's mean.
+// One ticket's popularity, or each ticket of DOC, the list's mean and its expected return,
+// or the model itself.
 int cmdPopularity(Context& c) {
+    if (c.args.flags.count("model") != 0) {
+        if (c.args.has("numbers") || !c.args.positional.empty())
+            throw UsageError("give --model alone");
+        return showModel(c);
+    }
     const std::optional<std::vector<long long>> numbers = c.args.numberList("numbers");
     if (numbers && !c.args.positional.empty())
         throw UsageError("give --numbers or DOC, not both");
@@ -42,7 +66,9 @@ int cmdPopularity(Context& c) {
                 c.out << p[i] << ' ';
             c.out << "popularity=" << twoDecimals(ticketPopularity(model, p)) << "\n";
         }
-        c.out << "mean=" << twoDecimals(summarizeListPopularity(model, doc.m_patterns).meanPopularity)
+        const ListPopularity list = summarizeListPopularity(model, doc.m_patterns);
+        c.out << "mean=" << twoDecimals(list.meanPopularity) << "\n";
+        c.out << "return=" << twoDecimals(list.expectedReturn) << " plain=" << twoDecimals(list.plainReturn)
               << "\n";
         return 0;
     }

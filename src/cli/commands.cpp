@@ -26,7 +26,7 @@ const std::vector<Command>& commands() {
          {"main", "bonus", "draw", "prizes"},
          {},
          cmdJudge},
-        {"popularity", "--numbers LIST | DOC", {"numbers"}, {}, cmdPopularity},
+        {"popularity", "--numbers LIST | DOC | --model", {"numbers"}, {"model"}, cmdPopularity},
         {"download", "--draw N", {"draw"}, {}, cmdDownload},
         {"report", "purchase|result DOC --out FILE", {"out"}, {}, cmdReport},
         {"marksheet", cli_text::MarkSheetUsage, {"pdf", "pages", "layout"}, {}, cmdMarkSheet},

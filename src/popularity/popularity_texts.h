@@ -22,12 +22,17 @@ inline constexpr const char* Explanation =
     "人気度は、その買い目がほかの購入者にどれだけ多く選ばれているかの推定です（1.00 = 平均的な買い目）。"
     "当選する確率はどの買い目も同じで、人気の低い買い目を選んでも変わりません。"
     "変わるのは1等～4等に当選したときの金額だけで、当せん者で賞金を分けるため、"
-    "人気の低い買い目ほど多く受け取れる見込みになります（配当倍率＝1／人気度、5等は固定額）。";
-// "第A回～第B回で作成（検証：第C回～第D回、4等の当せん者数のずれの決定係数 R）、作成日 E。
-// 購入者の好みは年とともに変わるため、古いモデルほど外れます。"
+    "人気の低い買い目ほど多く受け取れる見込みになります"
+    "（配当倍率は1／人気度を全買い目の平均が1になるようにしたもの、5等は固定額）。";
+// "第A回～第B回の当せん者数から作成、作成日 E。第C回～第D回での検証：… 決定係数 R …。
+// 購入者の好みは年とともに変わるため、…". R is the tickets' own part of the fit; a model file
+// of the first format does not hold it.
 inline constexpr const char* ModelSummaryMade = "モデル：第%d回～第%d回の当せん者数から作成、作成日 %s。";
 inline constexpr const char* ModelSummaryCheck =
-    "第%d回～第%d回での検証：4等の当せん者数のずれを決定係数 %.2f で説明"
+    "第%d回～第%d回での検証：4等の当せん者数のずれのうち買い目の人気による部分を決定係数 %.2f で説明"
+    "（番号だけのモデルは %.2f）。";
+inline constexpr const char* ModelSummaryCheckUnknown =
+    "第%d回～第%d回での検証：買い目の人気による部分の決定係数はこのモデルのファイルにありません"
     "（番号だけのモデルは %.2f）。";
 inline constexpr const char* ModelSummaryDrift =
     "購入者の好みは年とともに変わるため、作成日から離れるほど外れます。";

@@ -26,4 +26,17 @@ TicketFeatures ticketFeatures(const std::array<int, 6>& numbers);
 // The weighted sum of the features.
 double featureScore(const std::vector<double>& weights, const TicketFeatures& features);
 
+// Every ticket's score at once, exactly and without listing the 6,096,454 tickets: the pair
+// terms depend only on how many numbers a ticket takes from each class of numbers that
+// share decade, date and month, so the tickets are summed class count by class count.
+struct ScoreSummary {
+    double logMeanExp = 0.0;         // ln of the mean of exp(score) over all tickets
+    double logMeanExpNegative = 0.0; // ln of the mean of exp(-score)
+    double lowest = 0.0;             // the lowest and highest score of any ticket
+    double highest = 0.0;
+};
+// The weights must be finite and no larger than MostWeight, so that no sum overflows.
+inline constexpr double MostWeight = 1000.0;
+ScoreSummary summarizeScores(const std::vector<double>& weights);
+
 } // namespace tsumugi

@@ -16,8 +16,6 @@ namespace {
 
 // Beyond this many lines the marks would cost more than they tell.
 constexpr std::size_t MostMarkedLines = 5000;
-constexpr double PopularAt = 1.25;
-constexpr double UnpopularAt = 0.80;
 
 QString twoDecimals(double value) {
     return QString::number(value, 'f', 2);
@@ -63,12 +61,12 @@ void CTsumugiView::showPopularityMarks() {
         QList<QTextEdit::ExtraSelection> marks;
         QTextBlock block = pane->document()->firstBlock();
         for (const Pattern& p : patterns) {
-            const double popularity = ticketPopularity(*model, p);
-            if (popularity >= PopularAt || popularity <= UnpopularAt) {
+            const PopularityTint tint = popularityTint(ticketPopularity(*model, p));
+            if (tint != PopularityTint::None) {
                 QTextEdit::ExtraSelection mark;
                 mark.cursor = QTextCursor(block);
-                mark.format.setBackground(popularity >= PopularAt ? QColor(255, 226, 226)
-                                                                  : QColor(222, 236, 255));
+                mark.format.setBackground(tint == PopularityTint::Popular ? QColor(255, 226, 226)
+                                                                          : QColor(222, 236, 255));
                 mark.format.setProperty(QTextFormat::FullWidthSelection, true);
                 marks.append(mark);
             }

@@ -27,11 +27,16 @@ std::string handModelText() {
     m.testFirst = 81;
     m.testLast = 100;
     m.averagePrize = {200000000, 10000000, 500000, 9000, 1000};
-    for (RankFit& fit : m.fits) {
+    const double r2[3][3] = {{0.4554, 0.3471, 0.55}, {0.5358, 0.4436, 0.71}, {0.4506, 0.4007, 0.74}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        RankFit& fit = m.fits[r];
         fit.weights.assign(TicketFeatureCount, 0.0);
         fit.weights[0] = std::log(2.0);
         fit.weights[42] = -std::log(2.0);
-        fit.logNormaliser = logMeanExpScore(fit.weights);
+        setNormalisers(fit);
+        fit.ticketR2 = r2[r][0];
+        fit.baselineR2 = r2[r][1];
+        fit.wholeR2 = r2[r][2];
     }
     return formatPopularityModel(m);
 }
@@ -89,15 +94,40 @@ TEST_F(CliPopularity, OneTicketAgainstTheHandCount) {
     }
 }
 
-TEST_F(CliPopularity, EachTicketOfTheDocumentThenTheMean) {
+TEST_F(CliPopularity, EachTicketOfTheDocumentThenTheMeanAndTheReturn) {
     writeModel(handModelText());
-    writeDoc({Pattern(1, 8, 15, 22, 29, 36), Pattern(36, 29, 22, 15, 8, 43), Pattern(2, 8, 15, 22, 29, 36)});
+    const PatternList list{Pattern(1, 8, 15, 22, 29, 36), Pattern(36, 29, 22, 15, 8, 43),
+                           Pattern(2, 8, 15, 22, 29, 36)};
+    writeDoc(list);
     ASSERT_EQ(run({"popularity", "a.tsg"}), 0) << m_err;
     const double mean = handMean();
+    const auto model = parsePopularityModel(handModelText());
+    ASSERT_TRUE(model.ok());
+    const ListPopularity summary = summarizeListPopularity(*model, list);
     EXPECT_EQ(m_out, "1 8 15 22 29 36 popularity=" + twoDecimals(2.0 / mean) + "\n" +
                          "36 29 22 15 8 43 popularity=" + twoDecimals(0.5 / mean) + "\n" +
                          "2 8 15 22 29 36 popularity=" + twoDecimals(1.0 / mean) + "\n" +
-                         "mean=" + twoDecimals(3.5 / 3.0 / mean) + "\n");
+                         "mean=" + twoDecimals(3.5 / 3.0 / mean) + "\n" +
+                         "return=" + twoDecimals(summary.expectedReturn) +
+                         " plain=" + twoDecimals(summary.plainReturn) + "\n");
+    // The plain figure is the prizes by their chances; the popular list gets less.
+    const double plain =
+        (200000000.0 + 6 * 10000000.0 + 216 * 500000.0 + 9990 * 9000.0 + 155400 * 1000.0) / 6096454.0;
+    EXPECT_NEAR(summary.plainReturn, plain, 1e-9);
+    EXPECT_LT(summary.expectedReturn, plain);
+}
+
+TEST_F(CliPopularity, TheModelInUse) {
+    writeModel(handModelText());
+    ASSERT_EQ(run({"popularity", "--model"}), 0) << m_err;
+    EXPECT_EQ(m_out,
+              "made=2026-01-02 train=1-100 test=81-100 file=" + (m_dir / PopularityModelFileName).string() +
+                  "\n"
+                  "rank=3 r2=0.455 plain=0.347\n"
+                  "rank=4 r2=0.536 plain=0.444\n"
+                  "rank=5 r2=0.451 plain=0.401\n");
+    EXPECT_EQ(run({"popularity", "--model", "a.tsg"}), 2);
+    EXPECT_EQ(run({"popularity", "--model", "--numbers", "1,2,3,4,5,6"}), 2);
 }
 
 TEST_F(CliPopularity, ExtractUnpopularKeepsTheLeastPopularTiesInListOrder) {
@@ -133,6 +163,13 @@ TEST_F(CliPopularity, RefusalsAndUsage) {
                                 popularity_text::DamagedLine + popularity_text::ModelDamagedSuffix + "\n";
     std::string cut = handModelText();
     cut.replace(cut.find("train"), 5, "trian");
+    // A normaliser that would make every ticket 0.00 and 1-2-3-4-5-6 the least popular.
+    std::string scaled = handModelText();
+    const std::size_t rank4 = scaled.find("rank 4 ") + 7;
+    scaled.replace(rank4, scaled.find(' ', rank4) - rank4, "1e300");
+    const std::string badNormaliser = std::string(popularity_text::ModelDamagedPrefix) + "12" +
+                                      popularity_text::DamagedLine + popularity_text::ModelDamagedSuffix +
+                                      "\n";
     struct Case {
         std::string model; // "" for none
         std::vector<std::string> args;
@@ -143,6 +180,9 @@ TEST_F(CliPopularity, RefusalsAndUsage) {
         {"", {"popularity", "--numbers", "1,2,3,4,5,6"}, 1, missing},
         {cut, {"popularity", "a.tsg"}, 1, damaged},
         {cut, {"extract", "a.tsg", "--count", "1", "--unpopular"}, 1, damaged},
+        {scaled, {"popularity", "a.tsg"}, 1, badNormaliser},
+        {scaled, {"popularity", "--model"}, 1, badNormaliser},
+        {scaled, {"extract", "a.tsg", "--count", "1", "--unpopular"}, 1, badNormaliser},
         {handModelText(),
          {"popularity", "--numbers", "1,2,3,4,5"},
          1,

@@ -56,10 +56,11 @@ PopularityModel smallModel() {
     for (RankFit& fit : m.fits) {
         fit.weights.assign(TicketFeatureCount, 0.0);
         fit.weights[0] = std::log(2.0);
-        fit.logNormaliser = logMeanExpScore(fit.weights);
+        setNormalisers(fit);
         fit.sigma = 0.1;
-        fit.r2 = 0.6;
+        fit.ticketR2 = 0.5;
         fit.baselineR2 = 0.4;
+        fit.wholeR2 = 0.6;
     }
     return m;
 }
@@ -74,12 +75,15 @@ TEST(PopularityModel, PopularityAgainstHandCount) {
     EXPECT_NEAR(ticketPopularity(m, withOne), 2.0 / mean, 1e-12);
     EXPECT_NEAR(ticketPopularity(m, without), 1.0 / mean, 1e-12);
 
-    // Payout ratio per rank: 1 / popularity with one spread either side; 5等 is fixed.
+    // 1 / popularity is mean/2 on the 6 in 43 tickets with number 1 and mean on the rest, so
+    // its mean is mean * 40/43; the payout ratios are 43/80 and 43/40, and average 1.
+    EXPECT_NEAR(m.fit(3).meanInversePopularity, mean * 40.0 / 43.0, 1e-12);
     for (int rank = 1; rank <= 4; ++rank) {
         const PayoutRatio r = payoutRatio(m, withOne, rank);
-        EXPECT_NEAR(r.ratio, mean / 2.0, 1e-12) << rank;
-        EXPECT_NEAR(r.low, mean / 2.0 / std::exp(0.1), 1e-12) << rank;
-        EXPECT_NEAR(r.high, mean / 2.0 * std::exp(0.1), 1e-12) << rank;
+        EXPECT_NEAR(r.ratio, 43.0 / 80.0, 1e-12) << rank;
+        EXPECT_NEAR(r.low, 43.0 / 80.0 / std::exp(0.1), 1e-12) << rank;
+        EXPECT_NEAR(r.high, 43.0 / 80.0 * std::exp(0.1), 1e-12) << rank;
+        EXPECT_NEAR(payoutRatio(m, without, rank).ratio, 43.0 / 40.0, 1e-12) << rank;
     }
     const PayoutRatio fixed = payoutRatio(m, withOne, 5);
     EXPECT_EQ(fixed.ratio, 1.0);
@@ -90,9 +94,11 @@ TEST(PopularityModel, PopularityAgainstHandCount) {
     const double plain =
         (1 * 200000000.0 + 6 * 10000000.0 + 216 * 500000.0 + 9990 * 9000.0 + 155400 * 1000.0) / all;
     EXPECT_NEAR(plainExpectedReturn(m), plain, 1e-9);
-    const double pools = (1 * 200000000.0 + 6 * 10000000.0 + 216 * 500000.0 + 9990 * 9000.0) / all;
-    EXPECT_NEAR(expectedReturn(m, withOne), pools * mean / 2.0 + 155400 * 1000.0 / all, 1e-9);
-    EXPECT_NEAR(expectedReturn(m, without), pools * mean + 155400 * 1000.0 / all, 1e-9);
+    const double lower = (6 * 10000000.0 + 216 * 500000.0 + 9990 * 9000.0) / all;
+    const double fifth = 155400 * 1000.0 / all;
+    EXPECT_NEAR(expectedReturn(m, withOne), (200000000.0 / all + lower) * 43.0 / 80.0 + fifth, 1e-9);
+    // 200,000,000 * 43/40 is above the cap, which holds the unpopular ticket's 1等.
+    EXPECT_NEAR(expectedReturn(m, without), 200000000.0 / all + lower * 43.0 / 40.0 + fifth, 1e-9);
 
     const ListPopularity list = summarizeListPopularity(m, {withOne, without, without});
     EXPECT_EQ(list.tickets, 3u);
@@ -102,15 +108,59 @@ TEST(PopularityModel, PopularityAgainstHandCount) {
     EXPECT_EQ(summarizeListPopularity(m, {}).meanPopularity, 0.0);
 }
 
-// The normaliser walks every ticket with the score built up number by number; a sample
-// of tickets scored feature by feature must agree with it.
-TEST(PopularityModel, NormaliserAgreesWithSampledTickets) {
+// The oracle: every ticket a < b < ... < f, its score built up number by number (a number
+// adds its weight and a pair term for each earlier number it pairs with).
+ScoreSummary everyTicket(const std::vector<double>& w) {
+    double up = 0.0;
+    double down = 0.0;
+    double count = 0.0;
+    ScoreSummary s{0.0, 0.0, 1e300, -1e300};
+    std::array<int, 5> decades{};
+    auto walk = [&](auto&& self, int depth, int from, double score, int dates, int months) -> void {
+        if (depth == 6) {
+            up += std::exp(score);
+            down += std::exp(-score);
+            count += 1.0;
+            s.lowest = std::min(s.lowest, score);
+            s.highest = std::max(s.highest, score);
+            return;
+        }
+        for (int n = from; n <= 43 - (5 - depth); ++n) {
+            const auto decade = static_cast<std::size_t>(n / 10);
+            const double add = w[static_cast<std::size_t>(n - 1)] + w[43] * decades[decade] +
+                               (n <= 31 ? w[44] * dates : 0.0) + (n <= 12 ? w[45] * months : 0.0);
+            ++decades[decade];
+            self(self, depth + 1, n + 1, score + add, dates + (n <= 31), months + (n <= 12));
+            --decades[decade];
+        }
+    };
+    walk(walk, 0, 1, 0.0, 0, 0);
+    s.logMeanExp = std::log(up / count);
+    s.logMeanExpNegative = std::log(down / count);
+    return s;
+}
+
+// The summary by number classes is exact: it agrees with every ticket listed, and a sample
+// of tickets scored feature by feature agrees with both.
+TEST(PopularityModel, ScoreSummaryAgreesWithEveryTicket) {
     std::vector<double> weights(TicketFeatureCount);
     for (int n = 0; n < 43; ++n)
         weights[static_cast<std::size_t>(n)] = 0.3 * std::sin(n * 1.7);
     weights[43] = -0.15;
     weights[44] = 0.08;
     weights[45] = 0.2;
+    std::vector<double> strong = weights;
+    strong[43] = 2.5;
+    strong[45] = -1.5;
+    strong[42] = 4.0;
+    for (const std::vector<double>& w : {weights, strong}) {
+        const ScoreSummary exact = summarizeScores(w);
+        const ScoreSummary listed = everyTicket(w);
+        EXPECT_NEAR(exact.logMeanExp, listed.logMeanExp, 1e-10);
+        EXPECT_NEAR(exact.logMeanExpNegative, listed.logMeanExpNegative, 1e-10);
+        EXPECT_NEAR(exact.lowest, listed.lowest, 1e-10);
+        EXPECT_NEAR(exact.highest, listed.highest, 1e-10);
+    }
     std::mt19937 random(7);
     std::array<int, 43> pool{};
     std::iota(pool.begin(), pool.end(), 1);
@@ -123,6 +173,23 @@ TEST(PopularityModel, NormaliserAgreesWithSampledTickets) {
         sum += std::exp(featureScore(weights, ticketFeatures(t)));
     }
     EXPECT_NEAR(logMeanExpScore(weights), std::log(sum / samples), 0.01);
+}
+
+// Tinted by the value shown: 0.8005 shows 0.80 and 1.2466 shows 1.25.
+TEST(PopularityModel, TintFollowsTheShownValue) {
+    struct Case {
+        double popularity;
+        PopularityTint tint;
+    };
+    const Case cases[] = {
+        {0.8005, PopularityTint::Unpopular}, {0.8049, PopularityTint::Unpopular},
+        {0.8051, PopularityTint::None},      {0.5, PopularityTint::Unpopular},
+        {1.0, PopularityTint::None},         {1.2449, PopularityTint::None},
+        {1.2466, PopularityTint::Popular},   {1.25, PopularityTint::Popular},
+        {3.0, PopularityTint::Popular},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(popularityTint(c.popularity), c.tint) << c.popularity;
 }
 
 TEST(PopularityModel, LeastPopularKeepsTiesInListOrder) {
@@ -140,6 +207,17 @@ TEST(PopularityModel, LeastPopularKeepsTiesInListOrder) {
     EXPECT_EQ(extractLeastPopular(list, 4, m), (PatternList{c, e, b, d}));
 }
 
+std::string replaceLine(const std::string& text, int line, const std::string& with) {
+    std::string out;
+    std::size_t start = 0;
+    for (int i = 1; start < text.size(); ++i) {
+        const std::size_t end = text.find('\n', start);
+        out += i == line ? with + "\n" : text.substr(start, end - start + 1);
+        start = end + 1;
+    }
+    return out;
+}
+
 TEST(PopularityModelFile, RoundTrip) {
     const PopularityModel m = smallModel();
     const auto back = parsePopularityModel(formatPopularityModel(m));
@@ -150,62 +228,116 @@ TEST(PopularityModelFile, RoundTrip) {
     for (int rank = 3; rank <= 5; ++rank) {
         EXPECT_EQ(back->fit(rank).weights, m.fit(rank).weights);
         EXPECT_EQ(back->fit(rank).logNormaliser, m.fit(rank).logNormaliser);
+        EXPECT_EQ(back->fit(rank).ticketR2, 0.5);
+        EXPECT_EQ(back->fit(rank).baselineR2, 0.4);
+        EXPECT_EQ(back->fit(rank).wholeR2, 0.6);
+        EXPECT_NEAR(back->fit(rank).meanInversePopularity, m.fit(rank).meanInversePopularity, 1e-12);
     }
-    // Windows line ends and comments read the same.
+    // The windows quote the tickets' own part, not the whole fit with the sales term.
+    EXPECT_NE(popularityModelSummary(m).find("0.50"), std::string::npos);
+    EXPECT_EQ(popularityModelSummary(m).find("0.60"), std::string::npos);
+    // Windows line ends, comments and a BOM in front read the same.
     std::string crlf;
     for (char ch : "# comment\n" + formatPopularityModel(m))
         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     EXPECT_TRUE(parsePopularityModel(crlf).ok());
+    EXPECT_TRUE(parsePopularityModel("\xEF\xBB\xBF" + formatPopularityModel(m)).ok());
+}
+
+// A file of the first format has no R^2 of the tickets' part; its R^2 is the whole fit's.
+TEST(PopularityModelFile, FirstFormatStillReads) {
+    std::string text = replaceLine(formatPopularityModel(smallModel()), 1, "tsumugi-popularity 1");
+    for (std::size_t at = text.find("\nrank "); at != std::string::npos; at = text.find("\nrank ", at + 1))
+        text.replace(text.find(" 0.5 0.4 0.6\n", at), 12, " 0.6 0.4");
+    const auto old = parsePopularityModel(text);
+    ASSERT_TRUE(old.ok()) << old.message();
+    EXPECT_FALSE(old->fit(4).ticketR2.has_value());
+    EXPECT_EQ(old->fit(4).wholeR2, 0.6);
+    EXPECT_EQ(old->fit(4).baselineR2, 0.4);
+    EXPECT_EQ(popularityModelSummary(*old).find("0.60"), std::string::npos);
+    // Written back as it came, never with the whole fit's R^2 passed off as the tickets'.
+    const std::string again = formatPopularityModel(*old);
+    EXPECT_EQ(again.rfind("tsumugi-popularity 1\n", 0), 0u);
+    const auto back = parsePopularityModel(again);
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_FALSE(back->fit(4).ticketR2.has_value());
+    EXPECT_EQ(back->fit(4).wholeR2, 0.6);
 }
 
 TEST(PopularityModelFile, DamagedFilesAreRefusedWithTheirReason) {
     const std::string good = formatPopularityModel(smallModel());
-    const auto replaceLine = [&good](int line, const std::string& with) {
-        std::string out;
-        std::size_t start = 0;
-        for (int i = 1; start < good.size(); ++i) {
-            const std::size_t end = good.find('\n', start);
-            out += i == line ? with + "\n" : good.substr(start, end - start + 1);
-            start = end + 1;
-        }
-        return out;
-    };
+    const auto line = [&good](int n, const std::string& with) { return replaceLine(good, n, with); };
+    // A pair weight that makes some tickets e^270 times rarer than the average, with the
+    // normaliser that goes with it.
+    PopularityModel extreme = smallModel();
+    extreme.fits[1].weights[43] = 19.9;
+    setNormalisers(extreme.fits[1]);
     const std::string prefix = popularity_text::ModelDamagedPrefix;
     const std::string suffix = popularity_text::ModelDamagedSuffix;
-    const auto lineBad = [&](int line) {
-        return prefix + std::to_string(line) + popularity_text::DamagedLine + suffix;
+    const auto lineBad = [&](int n) {
+        return prefix + std::to_string(n) + popularity_text::DamagedLine + suffix;
     };
+    const std::string format = prefix + popularity_text::DamagedFormat + suffix;
     std::string zeros45;
     for (int i = 0; i < 45; ++i)
         zeros45 += " 0";
+    // "rank 3 LOGNORM" as written, for lines that change what follows.
+    const std::size_t rankAt = good.find("rank 3 ");
+    const std::string rank3 = good.substr(rankAt, good.find(' ', rankAt + 7) - rankAt);
     struct Case {
         std::string text;
-        std::string message;
+        std::string message; // "" for a file that reads
     };
     const Case cases[] = {
-        {replaceLine(11, "weights 4 0.5" + zeros45), ""}, // the well-formed line, for contrast
-        {"", prefix + popularity_text::DamagedFormat + suffix},
-        {"PK\x03\x04 binary", prefix + popularity_text::DamagedFormat + suffix},
-        {replaceLine(1, "tsumugi-popularity 2"), prefix + popularity_text::DamagedFormat + suffix},
-        {replaceLine(2, "made yesterday"), lineBad(2)},
-        {replaceLine(3, "train 100 1"), lineBad(3)},
-        {replaceLine(7, "prizes 1 2 3 4"), lineBad(7)},
-        {replaceLine(8, "rank 3 0.1 -1 0.5 0.4"), lineBad(8)},
-        {replaceLine(9, "weights 3 0.1 0.2"), lineBad(9)},
-        {replaceLine(9, "weights 3 nan" + zeros45), lineBad(9)},
-        {replaceLine(11, "weights 4 1e300" + zeros45), lineBad(11)},
-        {replaceLine(11, "weights 4 0.5x" + zeros45), lineBad(11)},
-        {replaceLine(12, "rank 9 0 0 0 0"), lineBad(12)},
-        {replaceLine(13, "colour blue"), lineBad(13)},
-        {replaceLine(13, ""), prefix + popularity_text::DamagedMissing + suffix},
-        {good + "made 2026-01-02\n", lineBad(14)},
-        {good.substr(0, good.size() / 2), ""}, // cut part-way: line or missing, below
+        {good, ""},
+        {line(2, "made 2024-02-29"), ""},
+        {"", format},
+        {"PK\x03\x04 binary", format},
+        {line(1, "tsumugi-popularity 3"), format},
+        {line(2, "made yesterday"), lineBad(2)},
+        {line(2, "made 2026-13-45"), lineBad(2)},
+        {line(2, "made 2023-02-29"), lineBad(2)},
+        {line(2, "made 1999-12-31"), lineBad(2)},
+        {line(3, "train 100 1"), lineBad(3)},
+        {line(4, "test 1 100"), lineBad(4)},
+        {line(4, "test 81 101"), lineBad(4)},
+        {line(5, "halflife -1"), lineBad(5)},
+        {line(6, "lambda 1e300"), lineBad(6)},
+        {line(8, "prizes 1 2 3 4"), lineBad(8)},
+        {line(8, "prizes 1e300 10000000 500000 9000 1000"), lineBad(8)},
+        {line(8, "prizes 200000000 10000000 500000 1000 9000"), lineBad(8)},
+        {line(8, "prizes 0 0 0 0 0"), lineBad(8)},
+        // In order and within the highest prize, but more back than a ticket costs.
+        {line(8, "prizes 600000000 600000000 600000000 9000 1000"), lineBad(8)},
+        {line(10, "rank 3 1e300 0.1 0.5 0.4 0.6"), lineBad(10)},
+        {line(10, rank3 + " 0.1 0.5 0.4"), lineBad(10)},
+        {line(10, rank3 + " -1 0.5 0.4 0.6"), lineBad(10)},
+        {line(10, rank3 + " 1e300 0.5 0.4 0.6"), lineBad(10)},
+        {line(10, rank3 + " 0.1 7.5 0.4 0.6"), lineBad(10)},
+        {line(10, rank3 + " 0.1 0.5 0.4 1.01"), lineBad(10)},
+        {line(11, "weights 3 0.1 0.2"), lineBad(11)},
+        {line(11, "weights 3 nan" + zeros45), lineBad(11)},
+        {line(11, "weights 3 1e300" + zeros45), lineBad(11)},
+        {line(11, "weights 3 0.5x" + zeros45), lineBad(11)},
+        // Well-formed weights whose normaliser the rank line does not hold.
+        {line(11, "weights 3 0.5" + zeros45), lineBad(10)},
+        {formatPopularityModel(extreme), lineBad(13)},
+        {line(14, "rank 9 0 0 0 0 0"), lineBad(14)},
+        {line(15, "colour blue"), lineBad(15)},
+        {line(15, ""), prefix + popularity_text::DamagedMissing + suffix},
+        {good + "made 2026-01-02\n", lineBad(16)},
+        {good.substr(0, good.size() / 2), "?"}, // cut part-way: line or missing
     };
-    EXPECT_TRUE(parsePopularityModel(cases[0].text).ok());
-    for (const Case& c : std::span(cases).subspan(1)) {
+    for (const Case& c : cases) {
         const auto parsed = parsePopularityModel(c.text);
-        ASSERT_FALSE(parsed.ok()) << c.text.substr(0, 60);
-        if (!c.message.empty())
+        if (c.message.empty()) {
+            EXPECT_TRUE(parsed.ok()) << parsed.message() << c.text.substr(0, 60);
+            continue;
+        }
+        EXPECT_FALSE(parsed.ok()) << c.text.substr(0, 60);
+        if (parsed.ok())
+            continue;
+        if (c.message != "?")
             EXPECT_EQ(parsed.message(), c.message) << c.text.substr(0, 60);
         else
             EXPECT_EQ(parsed.message().rfind(prefix, 0), 0u);
@@ -221,6 +353,10 @@ TEST(PopularityModelFile, MissingFileSaysSoAndShippedFileReads) {
     const auto shipped =
         readPopularityModel(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / PopularityModelFileName);
     ASSERT_TRUE(shipped.ok()) << shipped.message();
+    // What an average ticket's payout ratio is divided by, as the real prizes bear out
+    // (a draw's prize per winning ticket over the mean over the draws: 0.937 and 0.962).
+    EXPECT_NEAR(shipped->fit(3).meanInversePopularity, 1.0635, 0.002);
+    EXPECT_NEAR(shipped->fit(4).meanInversePopularity, 1.0352, 0.002);
     // Date-like tickets are chosen more than tickets of high numbers.
     EXPECT_GT(ticketPopularity(*shipped, Pattern(1, 2, 3, 7, 11, 12)), 1.5);
     EXPECT_LT(ticketPopularity(*shipped, Pattern(32, 35, 37, 39, 41, 43)), 0.8);

@@ -151,6 +151,7 @@ LinearFit fitDeviations(const History& history, const std::vector<double>& devia
     }
     LinearFit fit;
     fit.weights = solve(std::move(a), std::move(b));
+    fit.means = meanX;
     fit.intercept = meanY;
     for (std::size_t j = 0; j < p; ++j)
         fit.intercept -= fit.weights[j] * meanX[j];
@@ -158,7 +159,7 @@ LinearFit fitDeviations(const History& history, const std::vector<double>& devia
 }
 
 Validation validate(const History& history, const std::vector<double>& deviations, const LinearFit& fit,
-                    FeatureSet features, int first, int last) {
+                    FeatureSet features, int first, int last, bool holdSales) {
     std::vector<double> ys;
     std::vector<double> predicted;
     for (int d = first; d <= last; ++d) {
@@ -166,7 +167,10 @@ Validation validate(const History& history, const std::vector<double>& deviation
         if (std::isnan(y))
             continue;
         ys.push_back(y);
-        predicted.push_back(predict(fit, drawRow(history, d, features)));
+        std::vector<double> row = drawRow(history, d, features);
+        if (holdSales && features.salesTerm)
+            row.back() = fit.means.back();
+        predicted.push_back(predict(fit, row));
     }
     Validation v;
     v.draws = static_cast<int>(ys.size());
@@ -204,16 +208,20 @@ Build buildModel(const History& history, const Method& method, const std::string
     model.halfLife = method.halfLife;
     model.lambda = method.lambda;
 
-    // Average prize per winning ticket over the draws in which the rank had winners.
+    // Yen per winning ticket: what the rank paid over how many tickets won it. (A mean over
+    // the draws would count a draw of few winners, whose tickets were unpopular, as much as
+    // one of many, and so already hold the payout ratios.) The draws weigh as in the fit:
+    // the ranks' shares of the pool have changed over the years, and the recent ones hold.
     for (std::size_t r = 0; r < 5; ++r) {
-        double sum = 0.0;
-        int count = 0;
+        double paid = 0.0;
+        double winners = 0.0;
         for (const DrawFacts& f : history.draws)
             if (f.known && f.winners[r] > 0 && f.prizes[r] > 0) {
-                sum += static_cast<double>(f.prizes[r]);
-                ++count;
+                const double weight = std::pow(0.5, (build.lastKnown - f.draw) / method.halfLife);
+                paid += weight * static_cast<double>(f.prizes[r]) * static_cast<double>(f.winners[r]);
+                winners += weight * static_cast<double>(f.winners[r]);
             }
-        model.averagePrize[r] = count > 0 ? std::round(sum / count) : 0.0;
+        model.averagePrize[r] = winners > 0.0 ? std::round(paid / winners) : 0.0;
     }
 
     const FeatureSet plainSet{false, false};
@@ -224,25 +232,98 @@ Build buildModel(const History& history, const Method& method, const std::string
         RankReport report;
         report.rank = rank;
         const int trainLast = method.validationFirst - 1;
-        const auto check = [&](FeatureSet set, double halfLife) {
+        const auto check = [&](FeatureSet set, double halfLife, bool holdSales) {
             const LinearFit fit = fitDeviations(history, dev, {1, trainLast, halfLife, method.lambda, set});
-            return validate(history, dev, fit, set, method.validationFirst, build.lastKnown);
+            return validate(history, dev, fit, set, method.validationFirst, build.lastKnown, holdSales);
         };
-        report.plain = check(plainSet, 0.0);
-        report.plainSales = check(plainSalesSet, 0.0);
-        report.model = check(fullSet, method.halfLife);
+        report.plain = check(plainSet, 0.0, false);
+        report.plainSales = check(plainSalesSet, 0.0, false);
+        report.model = check(fullSet, method.halfLife, false);
+        report.tickets = check(fullSet, method.halfLife, true);
 
         const LinearFit shipped =
             fitDeviations(history, dev, {1, build.lastKnown, method.halfLife, method.lambda, fullSet});
         tsumugi::RankFit& fit = model.fits[static_cast<std::size_t>(rank - 3)];
         fit.weights.assign(shipped.weights.begin(), shipped.weights.begin() + tsumugi::TicketFeatureCount);
-        fit.logNormaliser = tsumugi::logMeanExpScore(fit.weights);
+        tsumugi::setNormalisers(fit);
         fit.sigma = report.model.sigma;
-        fit.r2 = report.model.r2;
+        fit.ticketR2 = report.tickets.r2;
         fit.baselineR2 = report.plain.r2;
+        fit.wholeR2 = report.model.r2;
         build.ranks.push_back(report);
     }
+    build.paid = paidBack(history, model.trainFirst, model.trainLast);
+    build.returns = expectedReturnRange(model);
     return build;
+}
+
+PaidBack paidBack(const History& history, int first, int last) {
+    PaidBack back;
+    double paid = 0.0;
+    double fifthWinners = 0.0;
+    for (int d = std::max(first, 1); d <= std::min(last, static_cast<int>(history.draws.size())); ++d) {
+        const DrawFacts& f = facts(history, d);
+        if (!f.known)
+            continue;
+        ++back.draws;
+        for (std::size_t r = 0; r < 5; ++r)
+            paid += static_cast<double>(f.prizes[r]) * static_cast<double>(f.winners[r]);
+        fifthWinners += static_cast<double>(f.winners[4]);
+    }
+    back.ticketsSold = fifthWinners / tsumugi::rankChance(5);
+    back.perTicket = back.ticketsSold > 0.0 ? paid / back.ticketsSold : 0.0;
+    return back;
+}
+
+ReturnRange expectedReturnRange(const tsumugi::PopularityModel& model) {
+    // Every ticket a < b < ... < f, depth first, both fits' scores built up number by
+    // number: a number adds its own weight and a pair term for each earlier number it pairs
+    // with. The same figures as expectedReturn(), without making six million patterns.
+    const tsumugi::RankFit& third = model.fit(3);
+    const tsumugi::RankFit& fourth = model.fit(4);
+    const auto w = [](const tsumugi::RankFit& fit, std::size_t i) {
+        return i < fit.weights.size() ? fit.weights[i] : 0.0;
+    };
+    const auto prize = [&model](int rank) { return model.averagePrize[static_cast<std::size_t>(rank - 1)]; };
+    const double firstScale = prize(1) / third.meanInversePopularity;
+    const double thirdScale =
+        (tsumugi::rankChance(2) * prize(2) + tsumugi::rankChance(3) * prize(3)) / third.meanInversePopularity;
+    const double fourthScale = tsumugi::rankChance(4) * prize(4) / fourth.meanInversePopularity;
+    const double fifth = tsumugi::rankChance(5) * prize(5);
+    ReturnRange range;
+    double total = 0.0;
+    double count = 0.0;
+    std::array<int, 5> decades{};
+    auto walk = [&](auto&& self, int depth, int from, double s3, double s4, int dates, int months) -> void {
+        if (depth == 6) {
+            const double inverse3 = std::exp(third.logNormaliser - s3);
+            const double inverse4 = std::exp(fourth.logNormaliser - s4);
+            const double back =
+                tsumugi::rankChance(1) * std::min(firstScale * inverse3, tsumugi::FirstPrizeCap) +
+                thirdScale * inverse3 + fourthScale * inverse4 + fifth;
+            total += back;
+            count += 1.0;
+            range.highest = std::max(range.highest, back);
+            return;
+        }
+        for (int n = from; n <= 43 - (5 - depth); ++n) {
+            const std::size_t decade = static_cast<std::size_t>(n / 10);
+            const bool date = n <= 31;
+            const bool month = n <= 12;
+            const auto add = [&](const tsumugi::RankFit& fit) {
+                return w(fit, static_cast<std::size_t>(n - 1)) + w(fit, 43) * decades[decade] +
+                       (date ? w(fit, 44) * dates : 0.0) + (month ? w(fit, 45) * months : 0.0);
+            };
+            const double a3 = add(third);
+            const double a4 = add(fourth);
+            ++decades[decade];
+            self(self, depth + 1, n + 1, s3 + a3, s4 + a4, dates + (date ? 1 : 0), months + (month ? 1 : 0));
+            --decades[decade];
+        }
+    };
+    walk(walk, 0, 1, 0.0, 0.0, 0, 0);
+    range.mean = total / count;
+    return range;
 }
 
 std::string formatReport(const Build& build) {
@@ -279,23 +360,49 @@ std::string formatReport(const Build& build) {
                   "of the draws around the fit:\n\n",
                   m.testFirst - 1, m.testFirst, m.testLast);
     add(line);
-    add("| rank | draws | plain: 43 numbers | plain + sales term | this model | spread |\n");
-    add("|---|---|---|---|---|---|\n");
+    add("| rank | draws | plain: 43 numbers | plain + sales term | this model: the tickets' own part | this "
+        "model: whole fit with the sales term | spread |\n");
+    add("|---|---|---|---|---|---|---|\n");
     for (const RankReport& r : build.ranks) {
-        std::snprintf(line, sizeof line, "| %d等 | %d | %.3f | %.3f | %.3f | %.3f |\n", r.rank, r.model.draws,
-                      r.plain.r2, r.plainSales.r2, r.model.r2, r.model.sigma);
+        std::snprintf(line, sizeof line, "| %d等 | %d | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.rank,
+                      r.model.draws, r.plain.r2, r.plainSales.r2, r.tickets.r2, r.model.r2, r.model.sigma);
         add(line);
     }
-    add("\nThe plain model is the ridge regression (lambda 5) on the 43 per-number terms with every training "
+    add("\nThe tickets' own part is the figure to compare with the plain model, and the one the program "
+        "shows: it predicts with the sales term held at its training mean, so a carry-over week's extra "
+        "sales, which no ticket causes, are not credited to the tickets. The whole fit's R^2 includes "
+        "them.\n\n");
+    add("The plain model is the ridge regression (lambda 5) on the 43 per-number terms with every training "
         "draw weighing the same. The features, the sales term and the half-life were chosen by fitting on "
         "draws 1 to 1200 and checking on 1201 to 1500; early trials of single features were also looked at "
         "on the validation draws, so the validation is not wholly blind.\n\n");
-    add("## Average prizes\n\n");
-    add("Yen per winning ticket over the draws in which the rank had winners, used for the expected "
-        "return:\n\n");
+    add("## Prizes and the expected return\n\n");
+    std::snprintf(
+        line, sizeof line,
+        "Yen per winning ticket over draws %d to %d (what a rank paid over how many tickets won it), the "
+        "draws weighed as in the fit (halving every %g draws back), because the ranks' shares of the pool "
+        "have changed over the years; used for the expected return:\n\n",
+        m.trainFirst, m.trainLast, m.halfLife);
+    add(line);
     add("| 1等 | 2等 | 3等 | 4等 | 5等 |\n|---|---|---|---|---|\n");
     std::snprintf(line, sizeof line, "| %.0f | %.0f | %.0f | %.0f | %.0f |\n\n", m.averagePrize[0],
                   m.averagePrize[1], m.averagePrize[2], m.averagePrize[3], m.averagePrize[4]);
+    add(line);
+    add("A ticket's expected return per 200円 is, over the ranks, the chance of the rank times its prize per "
+        "winning ticket times the ticket's payout ratio: 1 / popularity divided by the mean of 1 / "
+        "popularity "
+        "over all tickets, so that the tickets together are paid what the pools hold. 1等 and 2等 take the "
+        "3等 fit's popularity; the 1等 prize is then held to the 200,000,000円 a draw without a carry-over "
+        "pays at most; 5等 is fixed.\n\n");
+    std::snprintf(
+        line, sizeof line,
+        "Checked against the history: over draws %d to %d the draws paid back %.2f円 per 200円 ticket "
+        "(every prize paid, over %.0f tickets sold, estimated from the 5等 winners; the draws weighed "
+        "alike). The model gives "
+        "an average ticket %.2f円, the mean over all tickets is %.2f円, and the highest of any "
+        "ticket %.2f円.\n\n",
+        m.trainFirst, m.trainLast, build.paid.perTicket, build.paid.ticketsSold,
+        tsumugi::plainExpectedReturn(m), build.returns.mean, build.returns.highest);
     add(line);
     add("## Remaking it\n\n");
     add("```sh\ntsumugi-popularity-fit --history data/popularity --made YYYY-MM-DD \\\n"

@@ -36,6 +36,7 @@ struct FitSettings {
 struct LinearFit {
     std::vector<double> weights;
     double intercept = 0.0;
+    std::vector<double> means; // of each column over the training draws (weighted)
 };
 LinearFit fitDeviations(const History& history, const std::vector<double>& deviations,
                         const FitSettings& settings);
@@ -45,8 +46,10 @@ struct Validation {
     double r2 = 0.0;
     double sigma = 0.0; // root mean square of the residuals
 };
+// With holdSales, the sales term is held at its training mean: what the tickets' own part
+// of the fit explains, like for like with a model that has no sales term.
 Validation validate(const History& history, const std::vector<double>& deviations, const LinearFit& fit,
-                    FeatureSet features, int first, int last);
+                    FeatureSet features, int first, int last, bool holdSales = false);
 
 // The method as shipped, and what it is checked against.
 struct Method {
@@ -59,13 +62,33 @@ struct RankReport {
     int rank = 0;
     Validation plain;      // 43 per-number terms, every draw the same weight (the plain model)
     Validation plainSales; // the same with the sales term
-    Validation model;      // the method
+    Validation model;      // the method, the whole fit with the sales term
+    Validation tickets;    // the method's tickets' own part (the sales term held)
 };
+
+// What the draws paid back: every prize paid over the tickets sold, estimated from the 5等
+// winners (each draw's 5等 winners over the chance of 5等; over many draws the players'
+// choices average out), in yen per 200円 ticket.
+struct PaidBack {
+    int draws = 0;
+    double ticketsSold = 0.0;
+    double perTicket = 0.0;
+};
+PaidBack paidBack(const History& history, int first, int last);
+
+// The model's expected return over every ticket: the mean and the highest.
+struct ReturnRange {
+    double mean = 0.0;
+    double highest = 0.0;
+};
+ReturnRange expectedReturnRange(const tsumugi::PopularityModel& model);
 
 struct Build {
     tsumugi::PopularityModel model;
     std::vector<RankReport> ranks;
     int lastKnown = 0;
+    PaidBack paid;       // over the training draws
+    ReturnRange returns; // of the shipped model
 };
 
 // Fits the method on the draws before validationFirst and checks it on the rest, for the

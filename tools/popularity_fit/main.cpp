@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const popfit::RankReport& r : build.ranks)
-            std::cout << "rank " << r.rank << ": R^2 plain " << r.plain.r2 << ", model " << r.model.r2
-                      << "\n";
+            std::cout << "rank " << r.rank << ": R^2 plain " << r.plain.r2 << ", tickets' part "
+                      << r.tickets.r2 << ", whole fit " << r.model.r2 << "\n";
+        std::cout << "paid back per ticket " << build.paid.perTicket << ", model: average ticket "
+                  << tsumugi::plainExpectedReturn(build.model) << ", mean " << build.returns.mean
+                  << ", highest " << build.returns.highest << "\n";
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;
