@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "coverage/coverage_texts.h"
+#include "coverage/prize_table.h"
 #include "patterns/docfile.h"
 #include "reference/reference_coverage.h"
 #include "reference/reference_judgement.h"
@@ -155,7 +156,7 @@ TEST_F(CliCoverage, HistoryTakesTheStartFoldersPrizeTable) {
         << "draw,rank1,rank2,rank3,rank4,rank5\r\n2,777000,,,,10";
     EXPECT_EQ(run({"history", "d.tsg", "--to", "2"}), 1);
     EXPECT_EQ(m_err, std::string(coverage_text::PrizeFileDamaged) + "\n");
-    std::filesystem::resize_file(m_dir / "Loto6Prizes.csv", std::uintmax_t{1} << 30);
+    std::filesystem::resize_file(m_dir / "Loto6Prizes.csv", PrizeTableReadLimit + 1);
     EXPECT_EQ(run({"history", "d.tsg", "--to", "2"}), 1);
     EXPECT_EQ(m_err, (m_dir / "Loto6Prizes.csv").string() + " は大きすぎるため読み込めません。\n");
 }
