@@ -340,4 +340,14 @@ TEST(History, CsvLines) {
     };
     EXPECT_EQ(listAnalysisCsvLines(&*coverage, &*history), expected);
     EXPECT_EQ(listAnalysisCsvLines(nullptr, nullptr), std::vector<std::string>{});
+
+    // Judged against a damaged database, the history part says so before its figures.
+    CLotoDataBase damaged = sampleDatabase();
+    damaged.m_readWarning = "Zazo6DB.dat: damaged";
+    const Outcome<HistoryReport> fromDamaged =
+        judgeHistory(one, damaged, prizes, {1, 2}, progress, keepRunning);
+    ASSERT_TRUE(fromDamaged.ok());
+    std::vector<std::string> marked(expected.begin() + 9, expected.end());
+    marked.insert(marked.begin() + 1, "Zazo6DB.dat: damaged");
+    EXPECT_EQ(listAnalysisCsvLines(nullptr, &*fromDamaged), marked);
 }
