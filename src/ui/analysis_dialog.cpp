@@ -116,6 +116,7 @@ void CLotoDBAnalysisDlg::createControls() {
     // rest on what could be read.
     m_state = addLabel(this, QString(), QRect(370, 594, 340, 56));
     m_state->setObjectName(controlName(ids::analysis::State));
+    m_state->setAccessibleName(qtext(ui_text::analysis::StateName));
     m_state->setWordWrap(true);
     m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
