@@ -2,7 +2,7 @@
 #include "analysis/analysis_list.h"
 #include "analysis/statistics.h"
 #include "cli/commands.h"
-#include "drawdb/database.h"
+#include "cli/database_io.h"
 
 #include <atomic>
 #include <limits>
@@ -50,9 +50,7 @@ int cmdAnalyze(Context& c) {
     if (auto s = c.args.value("sort"))
         sort = parseSort(*s);
 
-    CLotoDataBase db;
-    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
-        throw CommandFailed(loaded.refusal->message);
+    const CLotoDataBase db = readDatabase(c);
     const auto startDraw = static_cast<std::int32_t>(*from);
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, startDraw, progress);

@@ -1,6 +1,6 @@
 #include "analysis/analysis_export.h"
 #include "cli/commands.h"
-#include "drawdb/database.h"
+#include "cli/database_io.h"
 #include "predict/backtest.h"
 #include "predict/prediction_commands.h"
 
@@ -35,9 +35,7 @@ int cmdPredictBacktest(Context& c) {
     else
         request.seed = RandomSource::fromClock().next();
 
-    CLotoDataBase db;
-    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
-        throw CommandFailed(loaded.refusal->message);
+    const CLotoDataBase db = readDatabase(c);
     Outcome<BacktestStart> start = startBacktest(db, std::move(request), c.templateFolder());
     if (!start)
         throw CommandFailed(start.message());

@@ -1,8 +1,8 @@
 #include "cli/commands.h"
+#include "cli/database_io.h"
 #include "cli/document_io.h"
 #include "coverage/coverage.h"
 #include "coverage/history.h"
-#include "drawdb/database.h"
 
 #include <algorithm>
 #include <atomic>
@@ -59,10 +59,7 @@ int cmdHistory(Context& c) {
     HistoryRange range;
     range.from = drawOption(c, "from");
     range.to = drawOption(c, "to");
-    CLotoDataBase db;
-    const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath());
-    if (loaded.refusal)
-        throw CommandFailed(loaded.refusal->message);
+    const CLotoDataBase db = readDatabase(c);
     const Outcome<PrizeTable> prizes = loadPrizeTable(c.dataFolders);
     if (!prizes)
         throw CommandFailed(prizes.message());
@@ -82,8 +79,10 @@ int cmdHistory(Context& c) {
     }
     const HistoryTotals& t = report->totals;
     c.out << "draws=" << t.draws << " tickets=" << t.tickets << " cost=" << t.cost << " won=" << t.won
-          << " balance=" << t.balance << " expected=" << t.expected << "\n";
-    return 0;
+          << " balance=" << t.balance << " expected=" << t.expected << " unknown=" << t.drawsWithoutPrizes
+          << " unpaid=" << t.drawsUnpaid << "\n";
+    // The lines stand as read, but totals over a damaged database cannot be vouched for.
+    return report->databaseWarning.empty() ? 0 : 1;
 }
 
 } // namespace tsumugi::cli

@@ -1,5 +1,6 @@
 #include "analysis/statistics.h"
 #include "cli/commands.h"
+#include "cli/database_io.h"
 #include "cli/document_io.h"
 #include "common/common_texts.h"
 #include "common/ini_profile.h"
@@ -35,9 +36,7 @@ CLotoDataBase analysedStore(const Context& c) {
         throw UsageError("--from is required");
     if (*from < std::numeric_limits<std::int32_t>::min() || *from > std::numeric_limits<std::int32_t>::max())
         throw UsageError("--from is out of range");
-    CLotoDataBase db;
-    if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath()); loaded.refusal)
-        throw CommandFailed(loaded.refusal->message);
+    CLotoDataBase db = readDatabase(c);
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, static_cast<std::int32_t>(*from), progress);
     if (outcome.refusal)

@@ -29,6 +29,9 @@ std::vector<std::string> listAnalysisCsvLines(const CoverageReport* coverage, co
     }
     if (history) {
         lines.push_back(coverage_text::CsvHistoryTitle);
+        // The figures below rest on a damaged database: said before them, as the window does.
+        if (!history->databaseWarning.empty())
+            lines.push_back(history->databaseWarning);
         lines.push_back(coverage_text::CsvHistoryHead);
         for (const HistoryDraw& d : history->draws)
             lines.push_back(

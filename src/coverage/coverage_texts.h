@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/common_texts.h"
+
 // The texts of the ticket-list analysis (coverage and the list against the history).
 namespace tsumugi::coverage_text {
 
@@ -10,6 +12,9 @@ inline constexpr const char* Stopped = "分析を中止しました。";
 inline constexpr const char* NoDraws = "指定された範囲に抽選結果がありません。";
 inline constexpr const char* BadRange = "抽選回の範囲が正しくありません。";
 inline constexpr const char* PrizeFileDamaged = "当選金額ファイルの形式が正しくありません。";
+inline constexpr const char* OutOfMemory = common_text::OutOfMemory;
+// A total of the list against the history that 64 bits cannot hold.
+inline constexpr const char* TotalTooLarge = "金額の合計が大きすぎるため計算できません。";
 
 } // namespace tsumugi::coverage_text
 

@@ -1,5 +1,6 @@
 #include "coverage/history.h"
 
+#include "common/checked_sum.h"
 #include "common/textnum.h"
 #include "coverage/coverage.h"
 #include "coverage/coverage_texts.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <thread>
 
 namespace tsumugi {
@@ -58,20 +60,23 @@ WinnerCounts judgeDraw(const SplitTickets& tickets, const WinningNumbers& w) {
     return counts;
 }
 
-void price(HistoryDraw& draw, const DrawPrizes* prizes, std::int64_t listSize) {
+// False when the draw's winnings do not fit in 64 bits.
+bool price(HistoryDraw& draw, const DrawPrizes* prizes, std::int64_t listSize) {
     if (!prizes)
-        return;
+        return true;
     draw.prizesKnown = true;
-    std::int64_t perDraw = 0; // what all possible tickets of the draw win together
+    CheckedTotal won;
+    double perDraw = 0; // what all possible tickets of the draw win together
     for (std::size_t r = 0; r < 5; ++r) {
         const std::int64_t amount = (*prizes)[r].value_or(0);
         if (!(*prizes)[r] && draw.winners[r] > 0)
             draw.wonUnpaidRank = true;
-        draw.won += draw.winners[r] * amount;
-        perDraw += RandomTicketWins[r] * amount;
+        won.addProduct(draw.winners[r], amount);
+        perDraw += static_cast<double>(RandomTicketWins[r]) * static_cast<double>(amount);
     }
-    draw.expected =
-        static_cast<double>(listSize) * static_cast<double>(perDraw) / static_cast<double>(PossibleDraws);
+    draw.won = won.value().value_or(0);
+    draw.expected = static_cast<double>(listSize) * perDraw / static_cast<double>(PossibleDraws);
+    return won.ok();
 }
 
 } // namespace
@@ -105,11 +110,13 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
     }
 
     HistoryReport report;
+    report.databaseWarning = db.m_readWarning;
     report.draws.resize(draws.size());
     const auto listSize = static_cast<std::int64_t>(patterns.size());
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::atomic<bool> stopped{false};
+    std::atomic<bool> overflowed{false};
     auto work = [&] {
         constexpr std::size_t Chunk = 32;
         for (std::size_t start = next.fetch_add(Chunk); start < draws.size(); start = next.fetch_add(Chunk)) {
@@ -125,7 +132,8 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
                 for (std::size_t r = 0; r < 5 && out.best == 0; ++r)
                     if (out.winners[r] > 0)
                         out.best = static_cast<std::int32_t>(r) + 1;
-                price(out, prizes.find(out.draw), listSize);
+                if (!price(out, prizes.find(out.draw), listSize))
+                    overflowed = true;
             }
             const std::size_t sum = done += end - start;
             progress.store(static_cast<int>(sum * 100 / draws.size()), std::memory_order_relaxed);
@@ -142,13 +150,19 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
         helper.join();
     if (stopped)
         return Refusal{coverage_text::Stopped};
+    if (overflowed)
+        return Refusal{coverage_text::TotalTooLarge};
 
     HistoryTotals& t = report.totals;
-    // The expectation summed exactly, over the draws whose prizes are known.
+    CheckedTotal won;
+    // The expectation summed exactly, over the draws whose prizes are known: a few thousand
+    // draws of 12-digit amounts times a list of millions stay far inside 128 bits.
     __int128 expectedSum = 0;
     for (const HistoryDraw& d : report.draws) {
         ++t.draws;
-        t.won += d.won;
+        won.add(d.won);
+        if (d.wonUnpaidRank)
+            ++t.drawsUnpaid;
         if (!d.prizesKnown) {
             ++t.drawsWithoutPrizes;
             continue;
@@ -157,11 +171,20 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
         for (std::size_t r = 0; r < 5; ++r)
             expectedSum += static_cast<__int128>(RandomTicketWins[r]) * p[r].value_or(0);
     }
-    t.tickets = listSize * t.draws;
-    t.cost = TicketPrice * t.tickets;
-    t.balance = t.won - t.cost;
     const __int128 numerator = expectedSum * listSize;
-    t.expected = static_cast<std::int64_t>((2 * numerator + PossibleDraws) / (2 * PossibleDraws));
+    const __int128 expected = (2 * numerator + PossibleDraws) / (2 * PossibleDraws);
+    const std::optional<std::int64_t> ticketCount = checkedMul(listSize, t.draws);
+    const std::optional<std::int64_t> cost =
+        ticketCount ? checkedMul(TicketPrice, *ticketCount) : std::nullopt;
+    const std::optional<std::int64_t> balance =
+        cost && won.ok() ? checkedSub(*won.value(), *cost) : std::nullopt;
+    if (!balance || expected > std::numeric_limits<std::int64_t>::max())
+        return Refusal{coverage_text::TotalTooLarge};
+    t.tickets = *ticketCount;
+    t.cost = *cost;
+    t.won = *won.value();
+    t.balance = *balance;
+    t.expected = static_cast<std::int64_t>(expected);
     t.returnRate = t.cost > 0 ? 100.0 * static_cast<double>(t.won) / static_cast<double>(t.cost) : 0;
     progress.store(100, std::memory_order_relaxed);
     return report;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tsumugi {
@@ -40,12 +41,16 @@ struct HistoryTotals {
     std::int64_t balance = 0;
     std::int64_t expected = 0; // rounded to the yen
     std::int64_t drawsWithoutPrizes = 0;
+    // Draws where the list won a rank nobody won in the real draw (counted at 0 yen).
+    std::int64_t drawsUnpaid = 0;
     double returnRate = 0; // won / cost, in percent
 };
 
 struct HistoryReport {
     std::vector<HistoryDraw> draws;
     HistoryTotals totals;
+    // The database's read warning when it was damaged: these figures cannot be vouched for.
+    std::string databaseWarning;
 };
 
 // Of PossibleDraws main draws, how many make one random ticket win 1等..5等.
@@ -53,7 +58,7 @@ inline constexpr std::array<std::int64_t, 5> RandomTicketWins{1, 6, 216, 9990, 1
 
 // The list judged against every stored draw in the range, in stored order, with the real
 // prizes. Refused for an empty list, a range whose start lies after its end, no stored draw
-// in it, and when stopped. progress goes from 0 to 100.
+// in it, when stopped, and when a total would not fit in 64 bits. progress goes from 0 to 100.
 Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoDataBase& db,
                                     const PrizeTable& prizes, const HistoryRange& range,
                                     std::atomic<int>& progress, const std::atomic<bool>& keepRunning);

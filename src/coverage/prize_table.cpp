@@ -1,10 +1,9 @@
 #include "coverage/prize_table.h"
 
+#include "common/files.h"
 #include "coverage/coverage_texts.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,20 +34,28 @@ std::vector<std::string_view> cells(std::string_view line) {
     }
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return text;
+// What every real draw shows: 5等 is a fixed 1,000円, and a rank pays at least what any
+// rank below it pays, except that a shared prize may pass the one directly above it (2等
+// above 1等 when 1等 had many winners, 3等 above 2等 when 2等 had).
+bool plausible(const DrawPrizes& prizes) {
+    if (prizes[4] && *prizes[4] != FifthPrize)
+        return false;
+    for (std::size_t high = 0; high < 5; ++high)
+        for (std::size_t low = high + 1; low < 5; ++low) {
+            const bool mayPass = low == high + 1 && low <= 2;
+            if (prizes[high] && prizes[low] && *prizes[low] > *prizes[high] && !mayPass)
+                return false;
+        }
+    return true;
 }
 
 } // namespace
 
 Outcome<PrizeTable> parsePrizeTable(std::string_view text) {
     const Refusal damaged{coverage_text::PrizeFileDamaged};
+    // A table cut short would be read as a shorter last amount: the last line must be whole.
+    if (text.empty() || text.back() != '\n')
+        return damaged;
     PrizeTable table;
     bool headerSeen = false;
     std::size_t start = 0;
@@ -81,7 +88,11 @@ Outcome<PrizeTable> parsePrizeTable(std::string_view text) {
             if (!digitsOnly(row[r + 1]))
                 return damaged;
             prizes[r] = std::stoll(std::string(row[r + 1]));
+            if (*prizes[r] == 0) // a rank that had winners paid them something
+                return damaged;
         }
+        if (!plausible(prizes))
+            return damaged;
         table.draws.emplace(static_cast<std::int32_t>(draw), prizes);
     }
     if (!headerSeen)
@@ -97,9 +108,13 @@ Outcome<PrizeTable> loadPrizeTable(const DataFolders& folders) {
         const std::filesystem::path path = folder / PrizeTableFileName;
         if (!std::filesystem::is_regular_file(path, ec))
             continue;
-        if (std::optional<std::string> text = readWholeFile(path))
-            return parsePrizeTable(*text);
-        return Refusal{coverage_text::PrizeFileDamaged};
+        try {
+            return parsePrizeTable(readFileBytes(path, PrizeTableReadLimit));
+        } catch (const FileError& e) {
+            return Refusal{e.what()};
+        } catch (const std::bad_alloc&) {
+            return Refusal{coverage_text::OutOfMemory};
+        }
     }
     return parsePrizeTable(builtinPrizeTableText());
 }

@@ -6,7 +6,6 @@
 #include "common/textnum.h"
 
 #include <algorithm>
-#include <fstream>
 #include <new>
 #include <system_error>
 
@@ -280,14 +279,10 @@ std::optional<std::string> bytesOfFile(const std::filesystem::path& path) {
 DrawDatabaseLoad loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path) {
     for (std::vector<std::string>* array : db.textArrays())
         array->clear();
+    db.m_readWarning.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) {
-        // A missing database is created empty, never truncated when it exists.
-        std::ofstream create(path, std::ios::binary | std::ios::app);
-        if (!create)
-            return {Refusal{drawdb_text::FileOpenFailed}, std::nullopt};
+    if (!std::filesystem::exists(path, ec) && !ec)
         return {};
-    }
     const std::optional<std::string> bytes = bytesOfFile(path);
     if (!bytes)
         return {Refusal{drawdb_text::FileOpenFailed}, Refusal{drawdb_text::NotReadRefusal}};
@@ -304,7 +299,9 @@ DrawDatabaseLoad loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::
     // A cut file, and equally a whole one whose arrays announce different counts, leaves
     // arrays of different lengths: every walk goes by the draw numbers, so the rest follow them.
     equalizeWithinBound(db);
-    return {std::nullopt, damageRefusal(condition)};
+    const Refusal damage = damageRefusal(condition);
+    db.m_readWarning = drawdb_text::damagedReadWarning(path.string(), damage.message);
+    return {std::nullopt, damage};
 }
 
 Outcome<void> checkOverwrite(const std::filesystem::path& path) {

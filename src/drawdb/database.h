@@ -73,6 +73,9 @@ public:
     std::vector<std::string> m_mainNumbers5;
     std::vector<std::string> m_mainNumbers6;
     std::vector<std::string> m_bonusNumbers;
+    // Set by a load that went on after a read that was not clean: the warning, naming the
+    // file, that every figure computed from this store carries. Copies of the store keep it.
+    std::string m_readWarning;
 
     // The number of stored draws: the length of the draw-number array, which every walk
     // over the store uses.
@@ -137,9 +140,11 @@ struct DrawDatabaseLoad {
     std::optional<Refusal> saveRefusal;
 };
 
-// Loads the file, creating it empty when it is missing. A file that cannot be opened is
-// refused with "ファイルオープン失敗" and leaves an empty store; a file that is plainly not
-// a database is refused the same way with its own message. Damage is reported in saveRefusal.
+// Loads the file; a missing file is an empty store and is not created (a reader makes no
+// file: the first save does). A file that cannot be opened is refused with "ファイルオープン
+// 失敗" and leaves an empty store; a file that is plainly not a database is refused the same
+// way with its own message. Damage is reported in saveRefusal, and a store loaded from a
+// damaged file also carries m_readWarning.
 DrawDatabaseLoad loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path);
 // Saves through a temporary file and a rename, so a failure leaves the old file whole. An
 // existing file that does not read cleanly as a database is never written over: the save

@@ -23,6 +23,11 @@ inline constexpr const char* DamagedCut = "ファイルが途中で終わって�
 inline constexpr const char* DamagedUnequal = "開催回と数字の件数がそろっていません";
 inline constexpr const char* DamagedLeftOver = "データの後に余分なバイトがあります";
 inline constexpr const char* DamagedNotDatabase = "データベースの形式ではありません";
+// What a reader that goes on with a damaged database says, on standard error or in its
+// window: the file, then the text the list of draws shows.
+inline std::string damagedReadWarning(const std::string& path, const std::string& damage) {
+    return path + ": " + damage;
+}
 
 // 追加 and 変更.
 inline constexpr const char* BadNumbers = "数字が正しく入力されていません。";

@@ -112,6 +112,14 @@ void CLotoDBAnalysisDlg::createControls() {
     note->setGeometry(370, 524, 340, 64);
     addLabel(note, qtext(ui_text::analysis::UseLine1), QRect(12, 12, 320, 20));
     addLabel(note, qtext(ui_text::analysis::UseLine2), QRect(12, 34, 320, 20));
+    // Empty unless the database was damaged: the lists and every prediction made from them
+    // rest on what could be read.
+    m_state = addLabel(this, QString(), QRect(370, 594, 340, 56));
+    m_state->setObjectName(controlName(ids::analysis::State));
+    m_state->setAccessibleName(qtext(ui_text::analysis::StateName));
+    m_state->setWordWrap(true);
+    m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto addButton = [this](int id, const QString& text, int y) {
         auto* button = new QPushButton(text, this);
@@ -179,6 +187,7 @@ void CLotoDBAnalysisDlg::initialiseWindow() {
 
     if (const DrawDatabaseLoad loaded = loadDrawDatabaseFile(m_store, m_databasePath); loaded.refusal)
         plainBox(this, qtext(loaded.refusal->message));
+    m_state->setText(qtext(m_store.m_readWarning));
     fillDrawList();
 
     if (m_analysisDone) {

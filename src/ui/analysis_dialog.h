@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLineEdit;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -94,6 +95,7 @@ private:
     QLineEdit* m_startDrawEdit = nullptr;
     CUpDown* m_startDrawSpin = nullptr;
     QProgressBar* m_progressBar = nullptr;
+    QLabel* m_state = nullptr;
     QPushButton* m_analyzeButton = nullptr;
     QPushButton* m_drawTableButton = nullptr;
     QPushButton* m_textButton = nullptr;

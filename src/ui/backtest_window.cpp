@@ -302,6 +302,8 @@ void CBacktestWindow::showResult() {
         summary = summaryText(m_result.summary, patterns);
         if (m_result.stopped)
             summary += QLatin1Char('\n') + qtext(predict_text::Stopped);
+        if (!m_store->m_readWarning.empty())
+            summary = qtext(m_store->m_readWarning) + QLatin1Char('\n') + summary;
     }
     m_summaryLabel->setText(summary);
     m_summaryLabel->setAccessibleDescription(summary);

@@ -198,6 +198,7 @@ inline constexpr int TextExport = 1181;
 inline constexpr int CsvExport = 1180;
 inline constexpr int Close = 2;
 inline constexpr int Charts = 1201; // ours: the charts take a free number
+inline constexpr int State = 1203;  // ours: the warning of a damaged database
 } // namespace analysis
 
 // 出目表.

@@ -398,6 +398,9 @@ void CListAnalysisWindow::showHistory() {
         lines << qtext(t::UnpaidLine).arg(unpaid);
     if (!m_popularityLine.isEmpty())
         lines << m_popularityLine;
+    // First, so that no total is read without it.
+    if (!h.databaseWarning.empty())
+        lines.prepend(qtext(h.databaseWarning));
     m_summaryLabel->setText(lines.join(QLatin1Char('\n')));
     m_summaryLabel->setAccessibleDescription(m_summaryLabel->text());
 }

@@ -177,6 +177,7 @@ inline constexpr const char* Csv = "CSVファイル";
 inline constexpr const char* Charts = "グラフ";
 inline constexpr const char* UseLine1 = "ソフトは予想時にこの分析結果を使用して";
 inline constexpr const char* UseLine2 = "予想します。";
+inline constexpr const char* StateName = "データベースファイルの状態";
 } // namespace analysis
 
 // 分析グラフ.

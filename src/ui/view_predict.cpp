@@ -3,8 +3,10 @@
 #include "patterns/extraction.h"
 #include "predict/prediction.h"
 #include "predict/prediction_apply.h"
+#include "ui/dialog_chrome.h"
 #include "ui/judgement_controller.h"
 #include "ui/judgement_panel.h"
+#include "ui/message_boxes.h"
 #include "ui/number_prediction_dialog.h"
 #include "ui/pattern_prediction_dialog.h"
 #include "ui/prediction_extraction_dialog.h"
@@ -32,11 +34,19 @@ QString applyQuestion(const CTsumugiDoc& doc) {
     return holdsWork ? QString::fromUtf8(ui_text::predict::ApplyOverWork) : QString();
 }
 
+// A prediction made from a damaged database rests on what could be read: said before the
+// dialog opens, as the analysis window says it in its state line.
+void warnOfDamage(QWidget* parent, const CLotoDataBase& store) {
+    if (!store.m_readWarning.empty())
+        warningBox(parent, qtext(store.m_readWarning));
+}
+
 } // namespace
 
 void CTsumugiView::predictNumbers() {
     if (!m_analysisStore || isBusy())
         return;
+    warnOfDamage(this, *m_analysisStore);
     takeValues();
     CLotoDBYosouDialog dialog(*m_analysisStore, this);
     dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
@@ -67,6 +77,7 @@ void CTsumugiView::predictNumbers() {
 void CTsumugiView::predictPatterns() {
     if (!m_analysisStore || isBusy())
         return;
+    warnOfDamage(this, *m_analysisStore);
     takeValues();
     CLotoDBPatternYosouDialog dialog(*m_analysisStore, templateFolder(m_dataFolders), this);
     dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
@@ -92,6 +103,7 @@ void CTsumugiView::predictPatterns() {
 void CTsumugiView::extractByPrediction() {
     if (!m_analysisStore || isBusy())
         return;
+    warnOfDamage(this, *m_analysisStore);
     takeValues();
     CYosouSelNumDialog dialog(*m_analysisStore, m_doc.m_patterns, this);
     dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));

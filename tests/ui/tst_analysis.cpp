@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProgressBar>
@@ -96,6 +97,7 @@ private slots:
     void drawTableOpensAndCloses();
     void closingEnablesPrediction();
     void chartsFollowTheAnalysis();
+    void damagedDatabaseIsNamedInTheStateLine();
 };
 
 void TestAnalysis::opensOnceWithTheStoredDraws() {
@@ -113,6 +115,7 @@ void TestAnalysis::opensOnceWithTheStoredDraws() {
     QCOMPARE(app.cell(analysis::DrawList, 2098, 7), QStringLiteral("43"));
     QCOMPARE(app.list(analysis::DrawList)->headerData(7, Qt::Horizontal).toString(), QStringLiteral("B数字"));
     QCOMPARE(app.list(analysis::AnalysisList)->rowCount(), 43);
+    QCOMPARE(app.dctl<QLabel>(analysis::State)->text(), QString());
     QCOMPARE(app.list(analysis::AnalysisList)->columnCount(), 14);
     QCOMPARE(app.cell(analysis::AnalysisList, 42, 13), QStringLiteral("43"));
     QCOMPARE(app.cell(analysis::AnalysisList, 42, 2), QString());
@@ -425,6 +428,27 @@ void TestAnalysis::chartsFollowTheAnalysis() {
     // Closing the dialog closes the charts too.
     QTest::mouseClick(app.button(analysis::Close), Qt::LeftButton);
     QTRY_VERIFY(!app.dialog().charts());
+}
+
+// The sample cut at 30,000 bytes lists what was read; the state line names the file and
+// stays after an analysis, whose figures rest on that file.
+void TestAnalysis::damagedDatabaseIsNamedInTheStateLine() {
+    AnalysisApp app;
+    const QString file = app.folder() + QStringLiteral("/Zazo6DB.dat");
+    const std::string bytes = tsumugi::readFileBytes(file.toStdString());
+    QFile::remove(file);
+    QFile cut(file);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.data(), 30000);
+    cut.close();
+    app.trigger(cmd::Analysis);
+    const QString warning =
+        file + QStringLiteral(": データベースファイルを正しく読み込めませんでした（ファイルが途中で"
+                              "終わっています）。上書きしないよう保存しません。");
+    QCOMPARE(app.dctl<QLabel>(analysis::State)->text(), warning);
+    app.analyze(QStringLiteral("1"));
+    QCOMPARE(app.dctl<QLabel>(analysis::State)->text(), warning);
+    app.dialog().close();
 }
 
 QTEST_MAIN(TestAnalysis)

@@ -46,6 +46,7 @@ private slots:
     void windowChecksItsFields();
     void patternWindowStopsAtOnce();
     void closingTheWindowStopsTheRun();
+    void damagedDatabaseLeadsTheSummary();
 };
 
 void TestBacktest::numberWindowShowsTheCoreFigures() {
@@ -216,6 +217,25 @@ void TestBacktest::closingTheWindowStopsTheRun() {
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!window || !window->isRunning());
     QTRY_VERIFY(window.isNull()); // deleted on close
+    ui::CMessageBoxes::install(nullptr);
+}
+
+// The store of a damaged database reaches the window through the dialog: the summary says
+// first that its figures rest on what could be read.
+void TestBacktest::damagedDatabaseLeadsTheSummary() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    CLotoDataBase damaged = analysedStore();
+    damaged.m_readWarning = "/tmp/Zazo6DB.dat: damaged";
+    ui::CLotoDBYosouDialog dialog(damaged);
+    dialog.show();
+    click(dialog, backtest::OpenButton);
+    ui::CBacktestWindow* window = dialog.backtestWindow();
+    QVERIFY(window);
+    window->waitForRun();
+    const QString summary = child<QLabel>(*window, backtest::Summary)->text();
+    QVERIFY2(summary.startsWith(QStringLiteral("/tmp/Zazo6DB.dat: damaged\n")), qPrintable(summary));
+    window->close();
     ui::CMessageBoxes::install(nullptr);
 }
 

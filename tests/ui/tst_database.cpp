@@ -245,10 +245,10 @@ void TestDatabase::opensWithTheSampleDatabaseAndTheFormsDraw() {
 void TestDatabase::proposesTheNextDrawNumber() {
     CAppHarness app;
     {
-        // An empty store (the file is created) proposes 1.
+        // An empty store proposes 1; opening makes no file, the first 追加 does.
         CLotoDataBaseDlg dialog(databaseIn(app), {});
         QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"1"_s);
-        QVERIFY(std::filesystem::exists(databaseIn(app)));
+        QVERIFY(!std::filesystem::exists(databaseIn(app)));
         QCOMPARE(listRows(dialog), 0);
     }
     writeStore(app, {"101", "250"});

@@ -1,6 +1,7 @@
 // 買い目の分析 on a list of the sample draws' numbers: the figures of the core run in the
 // tables, summary and charts, the CSV export, and stopping a long run.
 #include "analysis/analysis_export.h"
+#include "common/files.h"
 #include "coverage/analysis_csv.h"
 #include "coverage/coverage_texts.h"
 #include "coverage/prize_table.h"
@@ -64,6 +65,7 @@ private slots:
     void showsTheCoreFigures();
     void stopsALongRun();
     void openedFromThePatternPaneMenu();
+    void damagedDatabaseLeadsTheSummary();
 };
 
 void TestListAnalysis::showsTheCoreFigures() {
@@ -202,6 +204,39 @@ void TestListAnalysis::openedFromThePatternPaneMenu() {
     // Seven tickets of seven numbers: every six of them is a ticket.
     QCOMPARE(window->coverage()->lines[0].best[6], std::int64_t{7});
     window->close();
+}
+
+// The sample cut at 30,000 bytes: the draws are judged as far as they were read, and the
+// summary's first line says the totals rest on a damaged file.
+void TestListAnalysis::damagedDatabaseLeadsTheSummary() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    Folder folder;
+    const fs::path file = folder.path / DrawDatabaseFileName;
+    std::string bytes = readFileBytes(file);
+    {
+        ui::CListAnalysisWindow window(wheelOfEight(), {folder.path, {}, {}});
+        window.show();
+        window.startRun();
+        window.waitForRun();
+        QVERIFY(
+            !child<QLabel>(window, listAnalysis::Summary)->text().contains(QStringLiteral("Zazo6DB.dat")));
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, 30000);
+    ui::CListAnalysisWindow window(wheelOfEight(), {folder.path, {}, {}});
+    window.show();
+    window.startRun();
+    window.waitForRun();
+    QVERIFY(messages.shown.empty());
+    QVERIFY(window.history());
+    const QString summary = child<QLabel>(window, listAnalysis::Summary)->text();
+    const QString warning =
+        QString::fromStdString(file.string()) +
+        QStringLiteral(
+            ": データベースファイルを正しく読み込めませんでした（ファイルが途中で終わっています）。"
+            "上書きしないよう保存しません。");
+    QVERIFY2(summary.startsWith(warning + QLatin1Char('\n')), qPrintable(summary));
+    ui::CMessageBoxes::install(nullptr);
 }
 
 QTEST_MAIN(TestListAnalysis)

@@ -86,6 +86,7 @@ private slots:
     void applyingOverAJudgedListAsksFirst();
     void extractionNarrowsTwiceAndApplies();
     void extractionChecks();
+    void damagedDatabaseIsSaidBeforeEachDialog();
 };
 
 void TestPredict::commandsFollowTheAnalysisFlag() {
@@ -467,6 +468,29 @@ void TestPredict::extractionChecks() {
         QCOMPARE(messages.texts(), QStringList{c.message});
     }
     ui::CMessageBoxes::install(nullptr);
+}
+
+// A store read from a damaged database carries its warning: each prediction command shows
+// it before its dialog opens.
+void TestPredict::damagedDatabaseIsSaidBeforeEachDialog() {
+    CAppHarness app;
+    CLotoDataBase damaged = analysedStore();
+    damaged.m_readWarning = "/tmp/Zazo6DB.dat: damaged";
+    app.view().setAnalysisStore(&damaged);
+    app.view().setAnalysisAvailable(true);
+    for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction}) {
+        app.messages.shown.clear();
+        bool opened = false;
+        app.onNextDialog([&opened](QDialog& d) {
+            opened = true;
+            d.reject();
+        });
+        app.trigger(command);
+        QVERIFY(opened);
+        QCOMPARE(app.messages.shown.size(), std::size_t{1});
+        QCOMPARE(app.messages.shown[0].text, QStringLiteral("/tmp/Zazo6DB.dat: damaged"));
+    }
+    app.view().setAnalysisStore(nullptr);
 }
 
 QTEST_MAIN(TestPredict)

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "coverage/coverage_texts.h"
+#include "coverage/prize_table.h"
 #include "patterns/docfile.h"
 #include "reference/reference_coverage.h"
 #include "reference/reference_judgement.h"
@@ -87,6 +88,8 @@ TEST_F(CliCoverage, HistoryOfAGeneratedList) {
                 prizes[std::stoi(m[1])].push_back(m[r].length() ? std::stoll(m[r]) : 0);
     }
     long long won = 0;
+    int unknown = 0;
+    int unpaid = 0;
     for (int draw = 2080; draw <= 2090; ++draw) {
         std::istringstream row(stored[static_cast<std::size_t>(draw) - 1]);
         int number = 0, bonus = 0;
@@ -102,10 +105,16 @@ TEST_F(CliCoverage, HistoryOfAGeneratedList) {
         std::string amount = "?";
         if (prizes.count(draw)) {
             long long sum = 0;
-            for (std::size_t r = 0; r < 5; ++r)
+            bool wonUnpaid = false;
+            for (std::size_t r = 0; r < 5; ++r) {
                 sum += winners[r] * prizes[draw][r];
+                wonUnpaid |= winners[r] > 0 && prizes[draw][r] == 0; // an empty cell
+            }
             won += sum;
+            unpaid += wonUnpaid;
             amount = std::to_string(sum);
+        } else {
+            ++unknown;
         }
         EXPECT_EQ(out[static_cast<std::size_t>(draw - 2080)],
                   std::to_string(draw) + " best=" + std::to_string(best) + " winners=" + joined(winners) +
@@ -121,20 +130,64 @@ TEST_F(CliCoverage, HistoryOfAGeneratedList) {
     EXPECT_EQ(out[11], "draws=11 tickets=" + std::to_string(tickets) +
                            " cost=" + std::to_string(200 * tickets) + " won=" + std::to_string(won) +
                            " balance=" + std::to_string(won - 200 * tickets) +
-                           " expected=" + std::to_string(std::llround(expected)));
+                           " expected=" + std::to_string(std::llround(expected)) +
+                           " unknown=" + std::to_string(unknown) + " unpaid=" + std::to_string(unpaid));
+    EXPECT_EQ(unknown, 5);
 }
 
-// A prize table in the start folder is the one used.
+// A prize table in the start folder is the one used; the totals count the draws without
+// prizes and those where a rank the list won was won by nobody else (draw 2's 1等).
 TEST_F(CliCoverage, HistoryTakesTheStartFoldersPrizeTable) {
     ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,9,16,20,21,43"}), 0) << m_err;
     ASSERT_EQ(run({"history", "d.tsg", "--to", "2"}), 0) << m_err;
     EXPECT_EQ(lines(m_out)[1], "2 best=1 winners=1,0,0,0,0 won=0");
-    std::ofstream(m_dir / "Loto6Prizes.csv") << "draw,rank1,rank2,rank3,rank4,rank5\r\n2,777,1,1,1,1\r\n";
+    EXPECT_EQ(lines(m_out)[2],
+              "draws=2 tickets=2 cost=400 won=0 balance=-400 expected=175 unknown=0 unpaid=1");
+    std::ofstream(m_dir / "Loto6Prizes.csv") << "draw,rank1,rank2,rank3,rank4,rank5\r\n2,777000,,,,1000\r\n";
     ASSERT_EQ(run({"history", "d.tsg", "--to", "2"}), 0) << m_err;
     const std::vector<std::string> out = lines(m_out);
     EXPECT_EQ(out[0], "1 best=0 winners=0,0,0,0,0 won=?");
-    EXPECT_EQ(out[1], "2 best=1 winners=1,0,0,0,0 won=777");
-    EXPECT_EQ(out[2], "draws=2 tickets=2 cost=400 won=777 balance=377 expected=0");
+    EXPECT_EQ(out[1], "2 best=1 winners=1,0,0,0,0 won=777000");
+    // (777000 + 155400 × 1000) / 6096454 = 25.6
+    EXPECT_EQ(out[2], "draws=2 tickets=2 cost=400 won=777000 balance=776600 expected=26 unknown=1 unpaid=0");
+
+    // The same table cut inside its last amount, or unreadable, is refused.
+    std::ofstream(m_dir / "Loto6Prizes.csv", std::ios::trunc)
+        << "draw,rank1,rank2,rank3,rank4,rank5\r\n2,777000,,,,10";
+    EXPECT_EQ(run({"history", "d.tsg", "--to", "2"}), 1);
+    EXPECT_EQ(m_err, std::string(coverage_text::PrizeFileDamaged) + "\n");
+    std::filesystem::resize_file(m_dir / "Loto6Prizes.csv", PrizeTableReadLimit + 1);
+    EXPECT_EQ(run({"history", "d.tsg", "--to", "2"}), 1);
+    EXPECT_EQ(m_err, (m_dir / "Loto6Prizes.csv").string() + " は大きすぎるため読み込めません。\n");
+}
+
+// The damaged database of the report: the shipped one cut at 30,000 bytes, where draw 1's
+// numbers are partly missing. The lines are printed as read, with the warning, and exit 1.
+TEST_F(CliCoverage, HistoryOfADamagedDatabaseSaysSoAndFails) {
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "2,8,10,13,27,30,39"}), 0) << m_err;
+    const std::filesystem::path file = m_dir / "Zazo6DB.dat";
+    ASSERT_EQ(run({"history", "w.tsg", "--to", "1"}), 0) << m_err;
+    EXPECT_EQ(lines(m_out)[0], "1 best=1 winners=1,6,0,0,0 won=291285000");
+    const std::string whole = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, 30000);
+    EXPECT_EQ(run({"history", "w.tsg", "--to", "1"}), 1);
+    EXPECT_EQ(m_err,
+              file.string() +
+                  ": データベースファイルを正しく読み込めませんでした（ファイルが途中で終わっています）。"
+                  "上書きしないよう保存しません。\n");
+    EXPECT_EQ(lines(m_out).size(), 2u);
+}
+
+// Without a database in the folder there is nothing to judge against, and no file is left.
+TEST_F(CliCoverage, HistoryWithoutADatabaseMakesNone) {
+    ASSERT_EQ(run({"generate", "n.tsg", "--numbers", "1,2,3,4,5,6"}), 0) << m_err;
+    std::filesystem::remove(m_dir / "Zazo6DB.dat");
+    EXPECT_EQ(run({"history", "n.tsg"}), 1);
+    EXPECT_EQ(m_err, std::string(coverage_text::NoDraws) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Zazo6DB.dat"));
 }
 
 TEST_F(CliCoverage, UsageAndRefusals) {

@@ -76,11 +76,11 @@ protected:
 } // namespace
 
 TEST_F(CliDb, AddChangeAndListAsStored) {
-    // A missing database is created empty.
+    // A missing database lists as empty; the first add makes it.
     CliRun r = run({"db", "list"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(fs::file_size(m_dir / DrawDatabaseFileName), 0u);
+    EXPECT_FALSE(fs::exists(m_dir / DrawDatabaseFileName));
 
     for (const char* draw : {"101", "110", "102"})
         ASSERT_EQ(run({"db", "add", draw, "5", "12", "17", "28", "33", "41", "09"}).status, 0);
@@ -361,6 +361,51 @@ TEST_F(CliDb, FilesNotReadCleanlyAreNotWrittenOver) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ファイルオープン失敗\n");
     EXPECT_TRUE(fs::is_directory(m_dir / DrawDatabaseFileName));
+}
+
+// Every command that reads the database and computes from it: a damaged file (the shipped
+// one cut short) is read as far as it goes, and each says so on standard error, naming the
+// file; history, whose totals it cannot vouch for, also exits 1. A missing file is made by none.
+TEST_F(CliDb, ReadersSayTheDatabaseIsDamagedAndMakeNoFile) {
+    const fs::path data = fs::path(TSUMUGI_SOURCE_DIR) / "data";
+    for (const char* templates : {"Zazo6PA.dat", "Zazo6PYA.dat"})
+        fs::copy_file(data / templates, m_dir / templates);
+    ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "2,8,10,13,27,30,39"}).status, 0);
+    const struct {
+        std::vector<std::string> words;
+        int status; // with the damaged file
+    } readers[] = {
+        {{"history", "d.tsg"}, 1},
+        {{"analyze", "--from", "1"}, 0},
+        {{"predict", "numbers", "--from", "1"}, 0},
+        {{"predict", "patterns", "--from", "1", "--count", "2"}, 0},
+        {{"predict", "extract", "d.tsg", "--from", "1", "--count", "2"}, 0},
+        {{"predict", "backtest", "--from", "1", "--last", "2"}, 0},
+        {{"db", "list"}, 0},
+    };
+    const fs::path file = m_dir / DrawDatabaseFileName;
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.words[0] + " " + reader.words[1]);
+        fs::remove(file);
+        run(reader.words);
+        EXPECT_FALSE(fs::exists(file));
+    }
+
+    const std::string damaged = readFileBytes(data / DrawDatabaseFileName).substr(0, 30000);
+    std::ofstream(file, std::ios::binary) << damaged;
+    const std::string reason =
+        "データベースファイルを正しく読み込めませんでした（ファイルが途中で終わっています）。"
+        "上書きしないよう保存しません。";
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.words[0] + " " + reader.words[1]);
+        const CliRun r = run(reader.words);
+        EXPECT_EQ(r.status, reader.status) << r.err;
+        EXPECT_NE(r.out, "");
+        // db list keeps its own words; the others name the file.
+        const std::string warning = reader.words[0] == "db" ? reason : file.string() + ": " + reason;
+        EXPECT_NE(r.err.find(warning + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(dbBytes(), damaged);
+    }
 }
 
 TEST_F(CliDb, UpdateThatFetchedNothingForAFailureFails) {

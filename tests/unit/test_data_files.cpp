@@ -210,7 +210,7 @@ TEST_F(CliDataFiles, WithoutAnExecutableOnlyTheStartFolderCounts) {
     const Run listed = run({"db", "list"}, {});
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, "");
-    EXPECT_TRUE(fs::exists(m_start / DrawDatabaseFileName)); // created empty, as always
+    EXPECT_FALSE(fs::exists(m_start / DrawDatabaseFileName)); // a reader makes no file
     EXPECT_FALSE(fs::exists(m_user));
 
     const Run generated = run({"generate", "a.tsg", "--numbers", "1,2,3,4,5,6,7,8", "--level", "1"}, {});

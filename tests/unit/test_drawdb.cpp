@@ -149,13 +149,16 @@ TEST(DrawDbStore, InsertInOrder) {
     EXPECT_EQ(CLotoDataBase().nextDrawNumberText(), "1");
 }
 
-TEST_F(DrawDbFiles, MissingFileIsCreatedEmpty) {
+// Loading is reading: a missing file is an empty store and no file is made for it.
+TEST_F(DrawDbFiles, MissingFileIsAnEmptyStoreAndStaysMissing) {
     const fs::path path = m_dir / DrawDatabaseFileName;
     CLotoDataBase db;
-    EXPECT_FALSE(loadDrawDatabaseFile(db, path).refusal);
+    const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, path);
+    EXPECT_FALSE(loaded.refusal);
+    EXPECT_FALSE(loaded.saveRefusal);
     EXPECT_TRUE(db.empty());
-    EXPECT_TRUE(fs::exists(path));
-    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(db.m_readWarning, "");
+    EXPECT_FALSE(fs::exists(path));
 
     const DrawDatabaseLoad folder = loadDrawDatabaseFile(db, m_dir);
     EXPECT_EQ(test::refusalText(folder.refusal), "ファイルオープン失敗");
@@ -263,6 +266,9 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
         EXPECT_EQ(test::refusalText(loaded.saveRefusal), refusal);
         if (c.opens) {
             EXPECT_EQ(db.size(), 3u);
+            // What was read carries the warning, naming the file, into every copy of the store.
+            const CLotoDataBase copy = db;
+            EXPECT_EQ(copy.m_readWarning, path.string() + ": " + refusal);
         } else {
             EXPECT_EQ(test::refusalText(loaded.refusal),
                       "file.dat はデータベースファイルとして読み込めません。");
@@ -285,6 +291,9 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
 
     // A clean database, an empty file and no file at all may be written.
     std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+    db.m_readWarning = "from an earlier load";
+    ASSERT_FALSE(loadDrawDatabaseFile(db, path).refusal);
+    EXPECT_EQ(db.m_readWarning, "");
     EXPECT_EQ(test::refusalText(checkOverwrite(path)), "");
     std::ofstream(path, std::ios::binary | std::ios::trunc);
     EXPECT_EQ(test::refusalText(checkOverwrite(path)), "");

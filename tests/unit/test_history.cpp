@@ -11,8 +11,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace tsumugi;
@@ -117,20 +119,57 @@ TEST(PrizeTable, ShippedFactsAndTheBuiltInCopy) {
 }
 
 TEST(PrizeTable, ReadsAndRefuses) {
+    // Real draws: 2等 above 1等 (draw 84) and 3等 above 2等 (draw 691) both happened.
     const Outcome<PrizeTable> good =
-        parsePrizeTable("draw,rank1,rank2,rank3,rank4,rank5\r\n7,,20,30,40,1000\r\n"
-                        "8,1,2,3,4,5\n");
-    ASSERT_TRUE(good.ok());
-    EXPECT_EQ(*good->find(7), (DrawPrizes{std::nullopt, 20, 30, 40, 1000}));
-    EXPECT_EQ(*good->find(8), (DrawPrizes{1, 2, 3, 4, 5}));
-    for (const char* bad : {"", "draw,rank1\n", "draw,rank1,rank2,rank3,rank4,rank5\n1,2,3,4,5\n",
-                            "draw,rank1,rank2,rank3,rank4,rank5\n1,2,3,4,5,6,7\n",
-                            "draw,rank1,rank2,rank3,rank4,rank5\n1,2,3,-4,5,6\n",
-                            "draw,rank1,rank2,rank3,rank4,rank5\n1,2,3,4,5,6\n1,2,3,4,5,6\n",
-                            "draw,rank1,rank2,rank3,rank4,rank5\nx,2,3,4,5,6\n"}) {
+        parsePrizeTable("draw,rank1,rank2,rank3,rank4,rank5\r\n7,,20000,4000,3000,1000\r\n"
+                        "84,15692300,30011300,370300,8400,1000\n691,134131500,57100,338700,8000,1000\n");
+    ASSERT_TRUE(good.ok()) << good.message();
+    EXPECT_EQ(*good->find(7), (DrawPrizes{std::nullopt, 20000, 4000, 3000, 1000}));
+    EXPECT_EQ(*good->find(691), (DrawPrizes{134131500, 57100, 338700, 8000, 1000}));
+    const std::string head = "draw,rank1,rank2,rank3,rank4,rank5\r\n";
+    for (const std::string& bad : std::vector<std::string>{
+             "", "draw,rank1\n", head + "1,2,3,4,5\n", head + "1,2,3,4,5,6,7\n", head + "1,2,3,-4,5,6\n",
+             head + "1,50000,4000,3000,2000,1000\n1,50000,4000,3000,2000,1000\n", head + "x,2,3,4,5,6\n",
+             // cut inside the last amount: 5等 would read as 10円
+             head + "2085,,8571900,289900,6700,10", head + "2085,,8571900,289900,6700,1000\r",
+             head + "2085,,8571900,289900,6700,1000\r\n2086,",
+             // 5等 is 1,000円 in every draw
+             head + "1,50000,4000,3000,2000,900\n",
+             // 4等 above 3等, 3等 above 1等, 5等 above 4等: no draw paid so
+             head + "1,50000,40000,3000,4000,1000\n", head + "1,5000,,8000,2000,1000\n",
+             head + "1,,,,900,1000\n",
+             // a rank with winners paid them something
+             head + "1,0,4000,3000,2000,1000\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(parsePrizeTable(bad).message(), coverage_text::PrizeFileDamaged);
     }
+}
+
+// The table in the start folder: cut short, too large or unreadable, it is refused and named.
+TEST(PrizeTable, FileThatCannotBeUsedIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tsumugi_prizes_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / PrizeTableFileName;
+    const std::string shipped = fileText(DataDir / PrizeTableFileName);
+    const DataFolders folders{dir, {}, {}};
+
+    std::ofstream(file, std::ios::binary) << shipped.substr(0, shipped.size() - 3); // "…,10"
+    EXPECT_EQ(loadPrizeTable(folders).message(), coverage_text::PrizeFileDamaged);
+
+    // One byte past the bound, as a sparse file: refused before it is read.
+    std::filesystem::resize_file(file, PrizeTableReadLimit + 1);
+    EXPECT_EQ(loadPrizeTable(folders).message(), file.string() + " は大きすぎるため読み込めません。");
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << shipped;
+    ASSERT_TRUE(loadPrizeTable(folders).ok());
+    // Mode 000 stops every reader but root.
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(loadPrizeTable(folders).message(), file.string() + " にアクセスできません。");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Each list against every stored draw, judged ticket by ticket with the literal prize rule
@@ -153,6 +192,7 @@ TEST(History, MatchesAnIndependentJudgement) {
         long long won = 0;
         long double expected = 0;
         int unknown = 0;
+        int unpaid = 0;
         for (std::size_t i = 0; i < db.size(); ++i) {
             const DrawRecord row = db.row(i);
             std::array<std::int32_t, 6> main{};
@@ -176,13 +216,17 @@ TEST(History, MatchesAnIndependentJudgement) {
                 continue;
             }
             long long drawWon = 0;
+            bool wonUnpaid = false;
             for (std::size_t r = 0; r < 5; ++r) {
+                wonUnpaid |= it->second[r] < 0 && winners[r] > 0;
                 const long long amount = it->second[r] < 0 ? 0 : it->second[r];
                 drawWon += winners[r] * amount;
                 static constexpr long double perDraw[5] = {1, 6, 216, 9990, 155400};
                 expected += static_cast<long double>(list.size()) * perDraw[r] * amount / 6096454.0L;
             }
             EXPECT_EQ(got.won, drawWon) << draw;
+            EXPECT_EQ(got.wonUnpaidRank, wonUnpaid) << draw;
+            unpaid += wonUnpaid;
             won += drawWon;
         }
         const HistoryTotals& t = report->totals;
@@ -193,6 +237,7 @@ TEST(History, MatchesAnIndependentJudgement) {
         EXPECT_EQ(t.balance, won - t.cost);
         EXPECT_EQ(t.expected, std::llround(expected));
         EXPECT_EQ(t.drawsWithoutPrizes, unknown);
+        EXPECT_EQ(t.drawsUnpaid, unpaid);
         EXPECT_EQ(unknown, 14);
     }
 }
@@ -206,15 +251,51 @@ TEST(History, RanksWithoutAWinnerAndDrawsWithoutPrizes) {
     EXPECT_EQ(second->draws[0].best, 1);
     EXPECT_EQ(second->draws[0].won, 0);
     EXPECT_TRUE(second->draws[0].wonUnpaidRank);
+    EXPECT_EQ(second->totals.drawsUnpaid, 1);
+    EXPECT_EQ(second->totals.drawsWithoutPrizes, 0);
 
     const Outcome<HistoryReport> late = judge({{1, 2, 3, 4, 5, 6}}, {2086, std::nullopt});
     ASSERT_TRUE(late.ok());
     EXPECT_EQ(late->totals.draws, 14);
     EXPECT_EQ(late->totals.drawsWithoutPrizes, 14);
+    EXPECT_EQ(late->totals.drawsUnpaid, 0);
     EXPECT_EQ(late->totals.expected, 0);
     EXPECT_EQ(late->totals.cost, 14 * 200);
     for (const HistoryDraw& d : late->draws)
         EXPECT_FALSE(d.prizesKnown);
+}
+
+// Winnings that 64 bits cannot hold are refused, never wrapped: within one draw, and summed
+// over the draws.
+TEST(History, TotalsThatWouldOverflowAreRefused) {
+    const Pattern ticket(1, 2, 3, 4, 5, 6);
+    struct Case {
+        const char* name;
+        std::int64_t firstPrize;
+        std::size_t tickets;
+        int draws;
+    };
+    const Case cases[] = {
+        {"one draw", std::numeric_limits<std::int64_t>::max() / 2 + 1, 2, 1},
+        {"over the draws", 999'999'999'999, 10'000, 1'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLotoDataBase db;
+        PrizeTable prizes;
+        for (int d = 1; d <= c.draws; ++d) {
+            db.append({std::to_string(d), {"01", "02", "03", "04", "05", "06"}, "07"});
+            prizes.draws[d] = {c.firstPrize, 10'000'000, 500'000, 9'000, 1'000};
+        }
+        std::atomic<int> progress{0};
+        const std::atomic<bool> keepRunning{true};
+        const PatternList list(c.tickets, ticket);
+        EXPECT_EQ(judgeHistory(list, db, prizes, {}, progress, keepRunning).message(),
+                  coverage_text::TotalTooLarge);
+        // One ticket fewer a draw, or one draw fewer, still fits.
+        const PatternList fewer(c.tickets / 2, ticket);
+        EXPECT_TRUE(judgeHistory(fewer, db, prizes, {}, progress, keepRunning).ok());
+    }
 }
 
 TEST(History, Refusals) {
@@ -259,4 +340,14 @@ TEST(History, CsvLines) {
     };
     EXPECT_EQ(listAnalysisCsvLines(&*coverage, &*history), expected);
     EXPECT_EQ(listAnalysisCsvLines(nullptr, nullptr), std::vector<std::string>{});
+
+    // Judged against a damaged database, the history part says so before its figures.
+    CLotoDataBase damaged = sampleDatabase();
+    damaged.m_readWarning = "Zazo6DB.dat: damaged";
+    const Outcome<HistoryReport> fromDamaged =
+        judgeHistory(one, damaged, prizes, {1, 2}, progress, keepRunning);
+    ASSERT_TRUE(fromDamaged.ok());
+    std::vector<std::string> marked(expected.begin() + 9, expected.end());
+    marked.insert(marked.begin() + 1, "Zazo6DB.dat: damaged");
+    EXPECT_EQ(listAnalysisCsvLines(nullptr, &*fromDamaged), marked);
 }

@@ -3,13 +3,25 @@
 
 prizes.csv holds draw,rank1..rank5 (yen per winning ticket, empty where no ticket won the
 rank); winners.csv holds draw,winners1..winners5,carryover. The two are checked against each
-other: a rank has an amount exactly when it had winners. The table keeps the prize columns,
-ASCII with CR LF like the program's other text files.
+other: a rank has an amount exactly when it had winners. The amounts are checked as the
+program checks them: 5等 is 1,000 yen, and a rank pays at least what any rank below it pays,
+except that 2等 may pass 1等 and 3等 may pass 2等. The table keeps the prize columns, ASCII with
+CR LF like the program's other text files.
 
 usage: make_prize_table.py prizes.csv winners.csv Loto6Prizes.csv
 """
 import csv
 import sys
+
+
+def check_amounts(draw, amounts):
+    if amounts[4] is not None and amounts[4] != 1000:
+        sys.exit("draw %d: 5等 is %d, not 1000" % (draw, amounts[4]))
+    for high in range(5):
+        for low in range(high + 1, 5):
+            may_pass = low == high + 1 and low <= 2
+            if amounts[high] and amounts[low] and amounts[low] > amounts[high] and not may_pass:
+                sys.exit("draw %d: rank %d pays more than rank %d" % (draw, low + 1, high + 1))
 
 
 def main():
@@ -32,6 +44,7 @@ def main():
             if amount and (not amount.isdigit() or int(amount) <= 0):
                 sys.exit("draw %d rank %d: bad amount %r" % (draw, rank, amount))
             row.append(str(int(amount)) if amount else "")
+        check_amounts(draw, [int(a) if a else None for a in row[1:]])
         lines.append(",".join(row))
     with open(sys.argv[3], "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
