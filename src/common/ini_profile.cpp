@@ -46,35 +46,53 @@ std::string unquote(const std::string& value) {
 
 } // namespace
 
-IniProfileStore::IniProfileStore(std::filesystem::path path) : m_path(std::move(path)) {
-    std::string bytes;
-    try {
-        bytes = readFileBytes(m_path, 1u << 20); // a settings file is a few hundred bytes
-    } catch (const FileError&) {
-        return; // no settings yet: every entry takes its default
-    }
+IniSections parseIniText(std::string_view text) {
     // An editor may have saved the file with a UTF-8 byte-order mark; QSettings skips it.
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(ByteOrderMark))
-        bytes.erase(0, ByteOrderMark.size());
-    std::istringstream in(bytes);
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    IniSections values;
+    std::istringstream in{std::string(text)};
     std::string line;
     std::string section = GeneralSection;
     while (std::getline(in, line)) {
-        const std::string text = trim(line);
-        if (text.empty() || text[0] == ';' || text[0] == '#')
+        const std::string entry = trim(line);
+        if (entry.empty() || entry[0] == ';' || entry[0] == '#')
             continue;
-        if (text.front() == '[' && text.back() == ']') {
-            section = trim(std::string_view(text).substr(1, text.size() - 2));
+        if (entry.front() == '[' && entry.back() == ']') {
+            section = trim(std::string_view(entry).substr(1, entry.size() - 2));
             continue;
         }
-        const auto eq = text.find('=');
+        const auto eq = entry.find('=');
         if (eq == std::string::npos)
             continue;
-        const std::string key = trim(std::string_view(text).substr(0, eq));
+        const std::string key = trim(std::string_view(entry).substr(0, eq));
         if (key.empty())
             continue;
-        m_values[section][key] = unquote(trim(std::string_view(text).substr(eq + 1)));
+        values[section][key] = unquote(trim(std::string_view(entry).substr(eq + 1)));
+    }
+    return values;
+}
+
+std::string formatIniText(const IniSections& sections) {
+    std::string out;
+    for (const auto& [section, entries] : sections) {
+        if (entries.empty())
+            continue;
+        if (!out.empty())
+            out += "\n";
+        out += "[" + section + "]\n";
+        for (const auto& [key, value] : entries)
+            out += key + "=" + value + "\n";
+    }
+    return out;
+}
+
+IniProfileStore::IniProfileStore(std::filesystem::path path) : m_path(std::move(path)) {
+    try {
+        m_values = parseIniText(readFileBytes(m_path, 1u << 20)); // a settings file is a few hundred bytes
+    } catch (const FileError&) {
+        // no settings yet: every entry takes its default
     }
 }
 
@@ -110,19 +128,8 @@ void IniProfileStore::save() const {
     std::error_code ec;
     if (m_path.has_parent_path())
         std::filesystem::create_directories(m_path.parent_path(), ec);
-    writeFileAtomically(m_path, [this](std::ostream& out) {
-        bool first = true;
-        for (const auto& [section, entries] : m_values) {
-            if (entries.empty())
-                continue;
-            if (!first)
-                out << "\n";
-            first = false;
-            out << "[" << section << "]\n";
-            for (const auto& [key, value] : entries)
-                out << key << "=" << value << "\n";
-        }
-    });
+    const std::string text = formatIniText(m_values);
+    writeFileAtomically(m_path, [&text](std::ostream& out) { out << text; });
 }
 
 } // namespace tsumugi
