@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -44,6 +45,43 @@ std::string unquote(const std::string& value) {
     return out;
 }
 
+struct Entry {
+    std::string key;
+    std::string value;
+};
+
+// A line's key and value; nothing for a blank line, a comment or a section header.
+std::optional<Entry> entryOf(std::string_view line) {
+    const std::string text = trim(line);
+    if (text.empty() || text[0] == ';' || text[0] == '#' || (text.front() == '[' && text.back() == ']'))
+        return std::nullopt;
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return std::nullopt;
+    std::string key = trim(std::string_view(text).substr(0, eq));
+    if (key.empty())
+        return std::nullopt;
+    return Entry{std::move(key), unquote(trim(std::string_view(text).substr(eq + 1)))};
+}
+
+// The line that reads back as this key and value. QSettings quotes a value with one of its
+// separators in it (an unquoted comma makes a list of it); the line rule itself would lose
+// spaces at the ends, and a quote or backslash the unquoting would take.
+std::string entryLine(const std::string& key, const std::string& value) {
+    std::string line = key + "=" + value;
+    const std::optional<Entry> back = entryOf(line);
+    if (value.find_first_of(",;=\"\\") == std::string::npos && back && back->key == key &&
+        back->value == value)
+        return line;
+    line = key + "=\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\')
+            line += '\\';
+        line += c;
+    }
+    return line + "\"";
+}
+
 } // namespace
 
 IniSections parseIniText(std::string_view text) {
@@ -56,20 +94,13 @@ IniSections parseIniText(std::string_view text) {
     std::string line;
     std::string section = GeneralSection;
     while (std::getline(in, line)) {
-        const std::string entry = trim(line);
-        if (entry.empty() || entry[0] == ';' || entry[0] == '#')
-            continue;
-        if (entry.front() == '[' && entry.back() == ']') {
-            section = trim(std::string_view(entry).substr(1, entry.size() - 2));
+        const std::string trimmed = trim(line);
+        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
+            section = trim(std::string_view(trimmed).substr(1, trimmed.size() - 2));
             continue;
         }
-        const auto eq = entry.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = trim(std::string_view(entry).substr(0, eq));
-        if (key.empty())
-            continue;
-        values[section][key] = unquote(trim(std::string_view(entry).substr(eq + 1)));
+        if (std::optional<Entry> entry = entryOf(trimmed))
+            values[section][entry->key] = std::move(entry->value);
     }
     return values;
 }
@@ -83,7 +114,7 @@ std::string formatIniText(const IniSections& sections) {
             out += "\n";
         out += "[" + section + "]\n";
         for (const auto& [key, value] : entries)
-            out += key + "=" + value + "\n";
+            out += entryLine(key, value) + "\n";
     }
     return out;
 }

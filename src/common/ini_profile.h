@@ -15,7 +15,8 @@ using IniSections = std::map<std::string, std::map<std::string, std::string>>;
 // The text of an INI file as QSettings writes it; a UTF-8 byte-order mark is skipped, lines
 // that are not a section or key=value are passed over.
 IniSections parseIniText(std::string_view text);
-// The values as an INI text, one block a section.
+// The text parseIniText reads back as the same values, one block a section; a value is
+// quoted as QSettings quotes it, and where it would not survive as it stands.
 std::string formatIniText(const IniSections& sections);
 
 // The settings file the desktop program and tsumugi-cli share: Tsumugi/tsumugi.ini in
