@@ -161,6 +161,25 @@ TEST_F(CliGenerate, CountBeforeCarriesOnInAddMode) {
     EXPECT_EQ(load("d.tsg").m_countBefore, 7) << "without add mode the count starts again";
 }
 
+TEST_F(CliGenerate, TwentySevenAddsOfAFullWheelOpenAgain) {
+    // 27 adds of all 38,760 tickets of 20 numbers make a file above 64 MiB: the 27th add is
+    // run by the program on the 26 before it, which are built here to keep the test short.
+    const std::string twenty = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20";
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", twenty}), 0) << m_err;
+    CTsumugiDoc doc = load("w.tsg");
+    const PatternList wheel = doc.m_patterns;
+    ASSERT_EQ(wheel.size(), 38760u);
+    for (int add = 1; add < 26; ++add)
+        doc.m_patterns.insert(doc.m_patterns.end(), wheel.begin(), wheel.end());
+    doc.m_patternText = renderPatterns(doc.m_patterns);
+    doc.m_countBefore = doc.m_countAfter = 26 * 38760;
+    ASSERT_TRUE(saveDocumentFile(doc, m_dir / "w.tsg").ok());
+
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", twenty, "--add"}), 0) << m_err;
+    EXPECT_EQ(fs::file_size(m_dir / "w.tsg"), 67970623u);
+    EXPECT_EQ(load("w.tsg").m_patterns.size(), 27u * 38760u);
+}
+
 TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {
     ASSERT_EQ(run({"generate", "e.tsg", "--numbers", "1,2,3,4,5,6,7,8,9,10,11,12", "--x6", "--sets", "2"}),
               0);
