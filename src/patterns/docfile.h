@@ -13,12 +13,11 @@ namespace tsumugi {
 
 // The .tsg document file: fields 1 to 88 in the archive encoding, no header.
 
-// The largest document file that is written and read. It holds every list one generation
-// can make, judged (all 6,096,454 tickets of 43 numbers: about 435 MB), so such a list can
-// be saved and worked on; reading that back takes about three times its size in memory.
-// Lists added together can grow past it: a save that would write more is refused, so every
-// document saved opens again.
-inline constexpr std::uintmax_t DocumentSizeLimit = 512u << 20;
+// The largest document file that is written and read. One generation makes at most the
+// 38,760 tickets of 20 numbers (about 2.5 MB); lists added together grow past any bound, and
+// this one holds 26 of those, over a million tickets, read back in under 200 MB of memory.
+// A save that would write more is refused, so every document saved opens again.
+inline constexpr std::uintmax_t DocumentSizeLimit = 64u << 20;
 
 // The bytes writeDocument writes for doc, counted without keeping them.
 std::uintmax_t documentFileSize(const CTsumugiDoc& doc);

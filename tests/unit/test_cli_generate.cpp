@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "patterns/docfile.h"
 #include "patterns/generation.h"
+#include "patterns/patterns_texts.h"
 #include "patterns/render.h"
 
 #include <algorithm>
@@ -161,9 +162,10 @@ TEST_F(CliGenerate, CountBeforeCarriesOnInAddMode) {
     EXPECT_EQ(load("d.tsg").m_countBefore, 7) << "without add mode the count starts again";
 }
 
-TEST_F(CliGenerate, TwentySevenAddsOfAFullWheelOpenAgain) {
-    // 27 adds of all 38,760 tickets of 20 numbers make a file above 64 MiB: the 27th add is
-    // run by the program on the 26 before it, which are built here to keep the test short.
+TEST_F(CliGenerate, AnAddPastTheDocumentLimitIsRefusedAndTheFileKept) {
+    // 27 adds of all 38,760 tickets of 20 numbers would write 67,970,623 bytes, past the
+    // limit: the 27th add is run by the program on the 26 before it, which are built here
+    // to keep the test short.
     const std::string twenty = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20";
     ASSERT_EQ(run({"generate", "w.tsg", "--numbers", twenty}), 0) << m_err;
     CTsumugiDoc doc = load("w.tsg");
@@ -174,10 +176,12 @@ TEST_F(CliGenerate, TwentySevenAddsOfAFullWheelOpenAgain) {
     doc.m_patternText = renderPatterns(doc.m_patterns);
     doc.m_countBefore = doc.m_countAfter = 26 * 38760;
     ASSERT_TRUE(saveDocumentFile(doc, m_dir / "w.tsg").ok());
+    const std::string before = readFileBytes(m_dir / "w.tsg");
 
-    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", twenty, "--add"}), 0) << m_err;
-    EXPECT_EQ(fs::file_size(m_dir / "w.tsg"), 67970623u);
-    EXPECT_EQ(load("w.tsg").m_patterns.size(), 27u * 38760u);
+    EXPECT_EQ(run({"generate", "w.tsg", "--numbers", twenty, "--add"}), 1);
+    EXPECT_EQ(m_err, patterns_text::documentTooLargeText(67970623, DocumentSizeLimit) + "\n");
+    EXPECT_TRUE(readFileBytes(m_dir / "w.tsg") == before) << "the 26 adds are kept as they were";
+    EXPECT_EQ(load("w.tsg").m_patterns.size(), 26u * 38760u);
 }
 
 TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {

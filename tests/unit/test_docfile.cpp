@@ -409,8 +409,8 @@ TEST_F(DocFileOnDisk, SaveOverTheLimitIsRefusedAndWhatIsSavedOpensAgain) {
 }
 
 TEST(DocFile, TooLargeMessageGroupsTheBytes) {
-    EXPECT_EQ(patterns_text::documentTooLargeText(67970623, DocumentSizeLimit),
-              "ドキュメントが大きすぎるため保存できません（67,970,623 バイト、上限 536,870,912 "
+    EXPECT_EQ(patterns_text::documentTooLargeText(67970623, 67108864),
+              "ドキュメントが大きすぎるため保存できません（67,970,623 バイト、上限 67,108,864 "
               "バイト）。パターンを減らしてから保存してください。");
     EXPECT_EQ(patterns_text::documentTooLargeText(999, 1000),
               "ドキュメントが大きすぎるため保存できません（999 バイト、上限 1,000 "
