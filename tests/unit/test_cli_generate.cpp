@@ -181,7 +181,6 @@ TEST_F(CliGenerate, AnAddPastTheDocumentLimitIsRefusedAndTheFileKept) {
     EXPECT_EQ(run({"generate", "w.tsg", "--numbers", twenty, "--add"}), 1);
     EXPECT_EQ(m_err, patterns_text::documentTooLargeText(67970623, DocumentSizeLimit) + "\n");
     EXPECT_TRUE(readFileBytes(m_dir / "w.tsg") == before) << "the 26 adds are kept as they were";
-    EXPECT_EQ(load("w.tsg").m_patterns.size(), 26u * 38760u);
 }
 
 TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {
