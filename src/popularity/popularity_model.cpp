@@ -120,6 +120,7 @@ Outcome<PopularityModel> parsePopularityModel(const std::string& text) {
         return !twice;
     };
     std::vector<double> v;
+    std::array<int, FittedRanks> rankLines{};
     while (std::getline(in, line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
@@ -166,6 +167,7 @@ Outcome<PopularityModel> parsePopularityModel(const std::string& text) {
                 if (key == "rank") {
                     ok = v.size() == 4 && v[1] >= 0.0 && mark(bit);
                     if (ok) {
+                        rankLines[static_cast<std::size_t>(rank - 3)] = lineNumber;
                         fit.logNormaliser = v[0];
                         fit.sigma = v[1];
                         fit.r2 = v[2];
@@ -191,6 +193,13 @@ Outcome<PopularityModel> parsePopularityModel(const std::string& text) {
     const unsigned all = (64u << (2 * FittedRanks)) - 1u;
     if (seen != all)
         return damaged(popularity_text::DamagedMissing);
+    // The normaliser makes an average ticket 1.00; one that is not the weights' own scales
+    // every ticket alike, up to 0.00 or infinity.
+    for (std::size_t r = 0; r < model.fits.size(); ++r) {
+        const RankFit& fit = model.fits[r];
+        if (!(std::fabs(fit.logNormaliser - logMeanExpScore(fit.weights)) <= 1e-6))
+            return damaged(std::to_string(rankLines[r]) + popularity_text::DamagedLine);
+    }
     return model;
 }
 

@@ -182,8 +182,17 @@ TEST(PopularityModelFile, DamagedFilesAreRefusedWithTheirReason) {
         std::string text;
         std::string message;
     };
+    // Other weights with their own normaliser, for contrast; with the old one, every ticket's
+    // popularity would be off by the same factor (the fuzz target's normaliser 1.1e17 made
+    // every ticket 0.00).
+    PopularityModel reweighted = smallModel();
+    reweighted.fits[1].weights[0] = 0.5;
+    const std::string staleNormaliser = formatPopularityModel(reweighted);
+    reweighted.fits[1].logNormaliser = logMeanExpScore(reweighted.fits[1].weights);
     const Case cases[] = {
-        {replaceLine(11, "weights 4 0.5" + zeros45), ""}, // the well-formed line, for contrast
+        {formatPopularityModel(reweighted), ""},
+        {staleNormaliser, lineBad(10)},
+        {replaceLine(12, "rank 5 113129575631891077 0.1 0.6 0.4"), lineBad(12)},
         {"", prefix + popularity_text::DamagedFormat + suffix},
         {"PK\x03\x04 binary", prefix + popularity_text::DamagedFormat + suffix},
         {replaceLine(1, "tsumugi-popularity 2"), prefix + popularity_text::DamagedFormat + suffix},
