@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was read must survive a save and a reload. Texts may change once on the first
     // save (bytes that are not CP932, UTF-16 text); after that the bytes are stable.
     const std::string first = written(doc);
+    if (tsumugi::documentFileSize(doc) != first.size())
+        std::abort();
     tsumugi::CTsumugiDoc again;
     tsumugi::readDocument(again, first);
     if (again.m_patterns != doc.m_patterns || again.m_prizeRanks != doc.m_prizeRanks ||

@@ -11,4 +11,7 @@ cmake --build build/fuzz --target "$target"
 corpus=build/fuzz/corpus/$target
 mkdir -p "$corpus"
 [ -d "fuzz/seeds/$target" ] && cp -n fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
-build/fuzz/fuzz/"$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus"
+# A target over a text format may bring the words of that format.
+dict=()
+[ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+build/fuzz/fuzz/"$target" -max_total_time="$seconds" -rss_limit_mb=2048 "${dict[@]}" "$corpus"

@@ -13,6 +13,16 @@ void putLE(std::ostream& out, std::uint32_t value, int bytes) {
     out.write(buffer, bytes);
 }
 
+// ASCII is the same bytes in CP932 but for three control characters the converter moves
+// (1A, 1C, 7F). A pattern list's text is plain ASCII and can be tens of megabytes: passing
+// it through the converter would take several times its size.
+bool isPlainAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x7F || c == '\x1A' || c == '\x1C')
+            return false;
+    return true;
+}
+
 } // namespace
 
 void ArchiveWriter::writeBytes(const void* data, std::size_t size) {
@@ -56,7 +66,10 @@ void ArchiveWriter::writeRawString(std::string_view cp932) {
 }
 
 void ArchiveWriter::writeString(std::string_view utf8) {
-    writeRawString(utf8ToCp932(utf8));
+    if (isPlainAscii(utf8))
+        writeRawString(utf8);
+    else
+        writeRawString(utf8ToCp932(utf8));
 }
 
 const unsigned char* ArchiveReader::take(std::size_t n) {
@@ -127,7 +140,10 @@ std::string ArchiveReader::readRawString() {
 }
 
 std::string ArchiveReader::readString() {
-    return cp932ToUtf8(readRawString());
+    std::string text = readRawString();
+    if (isPlainAscii(text))
+        return text;
+    return cp932ToUtf8(text);
 }
 
 } // namespace tsumugi

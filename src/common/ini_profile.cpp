@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -44,37 +45,85 @@ std::string unquote(const std::string& value) {
     return out;
 }
 
+struct Entry {
+    std::string key;
+    std::string value;
+};
+
+// A line's key and value; nothing for a blank line, a comment or a section header.
+std::optional<Entry> entryOf(std::string_view line) {
+    const std::string text = trim(line);
+    if (text.empty() || text[0] == ';' || text[0] == '#' || (text.front() == '[' && text.back() == ']'))
+        return std::nullopt;
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return std::nullopt;
+    std::string key = trim(std::string_view(text).substr(0, eq));
+    if (key.empty())
+        return std::nullopt;
+    return Entry{std::move(key), unquote(trim(std::string_view(text).substr(eq + 1)))};
+}
+
+// The line that reads back as this key and value. QSettings quotes a value with one of its
+// separators in it (an unquoted comma makes a list of it); the line rule itself would lose
+// spaces at the ends, and a quote or backslash the unquoting would take.
+std::string entryLine(const std::string& key, const std::string& value) {
+    std::string line = key + "=" + value;
+    const std::optional<Entry> back = entryOf(line);
+    if (value.find_first_of(",;=\"\\") == std::string::npos && back && back->key == key &&
+        back->value == value)
+        return line;
+    line = key + "=\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\')
+            line += '\\';
+        line += c;
+    }
+    return line + "\"";
+}
+
 } // namespace
 
-IniProfileStore::IniProfileStore(std::filesystem::path path) : m_path(std::move(path)) {
-    std::string bytes;
-    try {
-        bytes = readFileBytes(m_path, 1u << 20); // a settings file is a few hundred bytes
-    } catch (const FileError&) {
-        return; // no settings yet: every entry takes its default
-    }
+IniSections parseIniText(std::string_view text) {
     // An editor may have saved the file with a UTF-8 byte-order mark; QSettings skips it.
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(ByteOrderMark))
-        bytes.erase(0, ByteOrderMark.size());
-    std::istringstream in(bytes);
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    IniSections values;
+    std::istringstream in{std::string(text)};
     std::string line;
     std::string section = GeneralSection;
     while (std::getline(in, line)) {
-        const std::string text = trim(line);
-        if (text.empty() || text[0] == ';' || text[0] == '#')
-            continue;
-        if (text.front() == '[' && text.back() == ']') {
-            section = trim(std::string_view(text).substr(1, text.size() - 2));
+        const std::string trimmed = trim(line);
+        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
+            section = trim(std::string_view(trimmed).substr(1, trimmed.size() - 2));
             continue;
         }
-        const auto eq = text.find('=');
-        if (eq == std::string::npos)
+        if (std::optional<Entry> entry = entryOf(trimmed))
+            values[section][entry->key] = std::move(entry->value);
+    }
+    return values;
+}
+
+std::string formatIniText(const IniSections& sections) {
+    std::string out;
+    for (const auto& [section, entries] : sections) {
+        if (entries.empty())
             continue;
-        const std::string key = trim(std::string_view(text).substr(0, eq));
-        if (key.empty())
-            continue;
-        m_values[section][key] = unquote(trim(std::string_view(text).substr(eq + 1)));
+        if (!out.empty())
+            out += "\n";
+        out += "[" + section + "]\n";
+        for (const auto& [key, value] : entries)
+            out += entryLine(key, value) + "\n";
+    }
+    return out;
+}
+
+IniProfileStore::IniProfileStore(std::filesystem::path path) : m_path(std::move(path)) {
+    try {
+        m_values = parseIniText(readFileBytes(m_path, 1u << 20)); // a settings file is a few hundred bytes
+    } catch (const FileError&) {
+        // no settings yet: every entry takes its default
     }
 }
 
@@ -110,19 +159,8 @@ void IniProfileStore::save() const {
     std::error_code ec;
     if (m_path.has_parent_path())
         std::filesystem::create_directories(m_path.parent_path(), ec);
-    writeFileAtomically(m_path, [this](std::ostream& out) {
-        bool first = true;
-        for (const auto& [section, entries] : m_values) {
-            if (entries.empty())
-                continue;
-            if (!first)
-                out << "\n";
-            first = false;
-            out << "[" << section << "]\n";
-            for (const auto& [key, value] : entries)
-                out << key << "=" << value << "\n";
-        }
-    });
+    const std::string text = formatIniText(m_values);
+    writeFileAtomically(m_path, [&text](std::ostream& out) { out << text; });
 }
 
 } // namespace tsumugi

@@ -5,6 +5,8 @@
 #include "patterns/patterns_texts.h"
 
 #include <new>
+#include <ostream>
+#include <streambuf>
 
 namespace tsumugi {
 
@@ -12,7 +14,31 @@ namespace {
 
 constexpr std::size_t PatternBytes = 6 * 4;
 
+// A stream end that only counts what is put into it.
+class CountingBuffer : public std::streambuf {
+public:
+    std::uintmax_t m_count = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            ++m_count;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        m_count += static_cast<std::uintmax_t>(n);
+        return n;
+    }
+};
+
 } // namespace
+
+std::uintmax_t documentFileSize(const CTsumugiDoc& doc) {
+    CountingBuffer counter;
+    std::ostream out(&counter);
+    writeDocument(doc, out);
+    return counter.m_count;
+}
 
 void writeDocument(const CTsumugiDoc& doc, std::ostream& out) {
     ArchiveWriter w(out);
@@ -119,10 +145,10 @@ void readDocument(CTsumugiDoc& doc, std::string_view bytes) {
 }
 
 Outcome<void> loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
-                               const PrintSettings& printDefaults) {
+                               const PrintSettings& printDefaults, std::uintmax_t sizeLimit) {
     std::string bytes;
     try {
-        bytes = readFileBytes(path);
+        bytes = readFileBytes(path, sizeLimit);
     } catch (const FileError& e) {
         // The document stays as it was when the file cannot even be read.
         if (e.kind() == FileError::Kind::Other)
@@ -147,8 +173,12 @@ Outcome<void> loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& pa
     return {};
 }
 
-Outcome<void> saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path) {
+Outcome<void> saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
+                               std::uintmax_t sizeLimit) {
     try {
+        // Counted first, so a file that could not be opened again is never begun.
+        if (const std::uintmax_t size = documentFileSize(doc); size > sizeLimit)
+            return Refusal{patterns_text::documentTooLargeText(size, sizeLimit)};
         writeFileAtomically(path, [&doc](std::ostream& out) { writeDocument(doc, out); });
     } catch (const FileError& e) {
         // A missing folder or a refused access is named; a write that failed part-way

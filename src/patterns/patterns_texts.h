@@ -2,6 +2,9 @@
 
 #include "common/common_texts.h"
 
+#include <cstdint>
+#include <string>
+
 // The user texts of the pattern lists: the document file, generation, extraction and
 // deletion. Shared by the main form and tsumugi-cli.
 namespace tsumugi::patterns_text {
@@ -10,6 +13,10 @@ namespace tsumugi::patterns_text {
 inline constexpr const char* UnexpectedFormat = "予期しないファイル形式です。";
 inline constexpr const char* DocumentOpenFailed = "ドキュメントを開くことに失敗しました。";
 inline constexpr const char* DocumentSaveFailed = "ドキュメントの保存に失敗しました。";
+// A save refused because the file would be larger than a document file may be.
+inline constexpr const char* DocumentTooLarge =
+    "ドキュメントが大きすぎるため保存できません（%1 バイト、上限 %2 バイト）。"
+    "パターンを減らしてから保存してください。";
 
 // Generation: "<n>個の数字を選択してください。".
 inline constexpr const char* SelectNumbersSuffix = "個の数字を選択してください。";
@@ -25,5 +32,19 @@ inline constexpr const char* AxisNotTicked = "パターン作成に使用して�
 inline constexpr const char* ExtractingSuffix = "口抽出中";
 inline constexpr const char* ExtractedSuffix = "口抽出完了";
 inline constexpr const char* DeletedSuffix = "番を削除しました";
+
+// DocumentTooLarge with the file's size and the limit, in bytes grouped by thousands.
+inline std::string documentTooLargeText(std::uintmax_t size, std::uintmax_t limit) {
+    const auto grouped = [](std::uintmax_t value) {
+        std::string digits = std::to_string(value);
+        for (std::size_t at = digits.size(); at > 3; at -= 3)
+            digits.insert(at - 3, ",");
+        return digits;
+    };
+    std::string text = DocumentTooLarge;
+    text.replace(text.find("%1"), 2, grouped(size));
+    text.replace(text.find("%2"), 2, grouped(limit));
+    return text;
+}
 
 } // namespace tsumugi::patterns_text

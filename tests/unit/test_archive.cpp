@@ -1,4 +1,5 @@
 #include "common/archive.h"
+#include "common/sjis.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -97,6 +98,24 @@ TEST(Archive, StringsAreCp932Outside) {
     EXPECT_EQ(r.readString(), "ロト6");
     ArchiveReader raw(out);
     EXPECT_EQ(raw.readRawString(), out.substr(1));
+}
+
+TEST(Archive, AsciiTextIsStoredAsTheConverterStoresIt) {
+    // Plain text (a whole pattern list) is taken as it is, without the converter: every
+    // ASCII byte, alone and together, must give the converter's bytes both ways (which
+    // are not all the same bytes: CP932 moves three control characters).
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c)
+        ascii += static_cast<char>(c);
+    std::vector<std::string> texts{ascii};
+    for (const char c : ascii)
+        texts.emplace_back(1, c);
+    for (const std::string& text : texts) {
+        const std::string out = written([&](ArchiveWriter& w) { w.writeString(text); });
+        EXPECT_EQ(out.substr(1), utf8ToCp932(text)) << text;
+        ArchiveReader r(out);
+        EXPECT_EQ(r.readString(), cp932ToUtf8(out.substr(1))) << text;
+    }
 }
 
 TEST(Archive, Utf16StringsReadAsTheSameText) {

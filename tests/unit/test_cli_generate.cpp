@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "patterns/docfile.h"
 #include "patterns/generation.h"
+#include "patterns/patterns_texts.h"
 #include "patterns/render.h"
 
 #include <algorithm>
@@ -159,6 +160,27 @@ TEST_F(CliGenerate, CountBeforeCarriesOnInAddMode) {
 
     ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,2,3,4,5,6,7"}), 0);
     EXPECT_EQ(load("d.tsg").m_countBefore, 7) << "without add mode the count starts again";
+}
+
+TEST_F(CliGenerate, AnAddPastTheDocumentLimitIsRefusedAndTheFileKept) {
+    // 27 adds of all 38,760 tickets of 20 numbers would write 67,970,623 bytes, past the
+    // limit: the 27th add is run by the program on the 26 before it, which are built here
+    // to keep the test short.
+    const std::string twenty = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20";
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", twenty}), 0) << m_err;
+    CTsumugiDoc doc = load("w.tsg");
+    const PatternList wheel = doc.m_patterns;
+    ASSERT_EQ(wheel.size(), 38760u);
+    for (int add = 1; add < 26; ++add)
+        doc.m_patterns.insert(doc.m_patterns.end(), wheel.begin(), wheel.end());
+    doc.m_patternText = renderPatterns(doc.m_patterns);
+    doc.m_countBefore = doc.m_countAfter = 26 * 38760;
+    ASSERT_TRUE(saveDocumentFile(doc, m_dir / "w.tsg").ok());
+    const std::string before = readFileBytes(m_dir / "w.tsg");
+
+    EXPECT_EQ(run({"generate", "w.tsg", "--numbers", twenty, "--add"}), 1);
+    EXPECT_EQ(m_err, patterns_text::documentTooLargeText(67970623, DocumentSizeLimit) + "\n");
+    EXPECT_TRUE(readFileBytes(m_dir / "w.tsg") == before) << "the 26 adds are kept as they were";
 }
 
 TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {

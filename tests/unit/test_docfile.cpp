@@ -1,6 +1,8 @@
 #include "common/archive.h"
 #include "common/files.h"
 #include "patterns/docfile.h"
+#include "patterns/patterns_texts.h"
+#include "patterns/render.h"
 
 #include <atomic>
 #include <csignal>
@@ -367,4 +369,50 @@ TEST_F(DocFileOnDisk, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
         EXPECT_EQ(nowhere.message(), cause.message);
         EXPECT_TRUE(doc.isModified());
     }
+}
+
+TEST(DocFile, CountedSizeIsWhatTheWriterWrites) {
+    CTsumugiDoc manyPatterns = newDocument();
+    for (std::size_t i = 0; i < 0xFFFF; ++i)
+        manyPatterns.m_patterns.emplace_back(1, 2, 3, 4, 5, static_cast<std::int32_t>(6 + i % 38));
+    manyPatterns.m_patternText = renderPatterns(manyPatterns.m_patterns);
+    CTsumugiDoc longJapanese = filledDocument();
+    for (int i = 0; i < 3000; ++i)
+        longJapanese.m_resultText += "４等 当選 ～ ① －\r\n"; // CP932 bytes differ from UTF-8 bytes
+    for (const CTsumugiDoc& doc : {newDocument(), filledDocument(), manyPatterns, longJapanese})
+        EXPECT_EQ(documentFileSize(doc), written(doc).size());
+}
+
+TEST_F(DocFileOnDisk, SaveOverTheLimitIsRefusedAndWhatIsSavedOpensAgain) {
+    put("doc.tsg", fixture("new.tsg"));
+    CTsumugiDoc doc = filledDocument();
+    doc.setModified();
+    const std::uintmax_t size = documentFileSize(doc);
+
+    // One byte over: nothing is written, the old file stays and the document is modified.
+    const Outcome<void> refused = saveDocumentFile(doc, m_dir / "doc.tsg", size - 1);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.message(), "ドキュメントが大きすぎるため保存できません（" + std::to_string(size) +
+                                     " バイト、上限 " + std::to_string(size - 1) +
+                                     " バイト）。パターンを減らしてから保存してください。");
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(readFileBytes(m_dir / "doc.tsg"), fixture("new.tsg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+
+    // At the limit it is saved, and the same limit reads it.
+    ASSERT_TRUE(saveDocumentFile(doc, m_dir / "doc.tsg", size).ok());
+    CTsumugiDoc read = newDocument();
+    ASSERT_TRUE(loadDocumentFile(read, m_dir / "doc.tsg", PrintSettings{}, size).ok());
+    expectSameSavedMembers(read, doc);
+    const Outcome<void> tooLarge = loadDocumentFile(read, m_dir / "doc.tsg", PrintSettings{}, size - 1);
+    EXPECT_EQ(tooLarge.message(), (m_dir / "doc.tsg").string() + " は大きすぎるため読み込めません。");
+}
+
+TEST(DocFile, TooLargeMessageGroupsTheBytes) {
+    EXPECT_EQ(patterns_text::documentTooLargeText(67970623, 67108864),
+              "ドキュメントが大きすぎるため保存できません（67,970,623 バイト、上限 67,108,864 "
+              "バイト）。パターンを減らしてから保存してください。");
+    EXPECT_EQ(patterns_text::documentTooLargeText(999, 1000),
+              "ドキュメントが大きすぎるため保存できません（999 バイト、上限 1,000 "
+              "バイト）。パターンを減らしてから保存してください。");
 }

@@ -78,6 +78,41 @@ TEST(IniProfile, WritesAreReadBackAndKeepOtherEntries) {
     fs::remove_all(dir);
 }
 
+TEST(IniProfile, ValuesReadSurviveTheSaveOfAnotherEntry) {
+    // tsumugi-cli writes back every entry it read when it saves one of its own: each must
+    // read back as it was, here and in QSettings (which splits an unquoted comma into a list).
+    const struct {
+        std::string line;
+        std::string key;
+        std::string value;
+    } cases[] = {
+        {"host=\"www.example.jp, 80\"", "host", "www.example.jp, 80"},
+        {"padded=\" a \"", "padded", " a "},
+        {"quotes=\"\\\"q\\\"\"", "quotes", "\"q\""},
+        {"slash=\"a\\\\b\"", "slash", "a\\b"},
+        {"semicolon=\"a;b\"", "semicolon", "a;b"},
+        {"equals=\"a=b\"", "equals", "a=b"},
+        {"[k=\"v]\"", "[k", "v]"},
+        {"plain=www.example.jp", "plain", "www.example.jp"},
+    };
+    const fs::path dir = freshFolder("survive");
+    const fs::path file = dir / "t.ini";
+    {
+        std::ofstream out(file);
+        out << "[Download]\n";
+        for (const auto& c : cases)
+            out << c.line << "\n";
+    }
+    IniProfileStore(file).writeInt("PS", "PPX", 5);
+    IniProfileStore again(file);
+    for (const auto& c : cases)
+        EXPECT_EQ(again.readString("Download", c.key, "(missing)"), c.value) << c.line;
+    EXPECT_EQ(again.readInt("PS", "PPX", 0), 5);
+    EXPECT_NE(readFileBytes(file).find("host=\"www.example.jp, 80\"\n"), std::string::npos);
+    EXPECT_NE(readFileBytes(file).find("plain=www.example.jp\n"), std::string::npos);
+    fs::remove_all(dir);
+}
+
 TEST(IniProfile, PrintSettingsSavedUnderTheirEntries) {
     const fs::path dir = freshFolder("print");
     PrintSettings s;
