@@ -204,13 +204,13 @@ void CLedgerWindow::reload() {
     m_entries.clear();
     m_usable = false;
     const QString shownPath = QDir::toNativeSeparators(QString::fromStdU16String(m_path.u16string()));
-    std::error_code ec;
-    if (!std::filesystem::exists(m_path, ec)) {
+    if (LedgerStore::missing(m_path)) {
         // Nothing recorded yet: the file is made by the first record.
         m_usable = true;
         m_status->setText(shownPath);
     } else {
-        Outcome<LedgerStore> store = LedgerStore::open(m_path, LedgerStore::Open::ExistingOnly);
+        // Reading needs no write permission (a ledger in a read-only folder is still shown).
+        Outcome<LedgerStore> store = LedgerStore::open(m_path, LedgerStore::Open::ReadOnly);
         Outcome<std::vector<LedgerEntry>> entries =
             store.ok() ? store->entries() : Outcome<std::vector<LedgerEntry>>(store.refusal());
         if (entries.ok()) {
