@@ -1,6 +1,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "ledger/ledger_export.h"
 #include "ledger/ledger_records.h"
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
@@ -24,12 +25,13 @@ LedgerStore openLedger(const Context& c, LedgerStore::Open mode) {
     return std::move(store).value();
 }
 
-// The entries to read; a ledger that does not exist yet has none and is not made.
+// The entries to read; a ledger that does not exist yet has none and is not made. Reading
+// needs no write permission.
 std::vector<LedgerEntry> storedEntries(const Context& c) {
     const std::filesystem::path path = c.ledgerPath();
-    if (path.empty() || !std::filesystem::exists(path))
+    if (path.empty() || LedgerStore::missing(path))
         return {};
-    LedgerStore store = openLedger(c, LedgerStore::Open::ExistingOnly);
+    LedgerStore store = openLedger(c, LedgerStore::Open::ReadOnly);
     Outcome<std::vector<LedgerEntry>> entries = store.entries();
     if (!entries.ok())
         throw CommandFailed(entries.message());
@@ -43,8 +45,8 @@ int ledgerAdd(Context& c) {
         throw UsageError("the document file needs a name");
     const std::filesystem::path path = c.startFolder / c.args.positional[1];
     const std::optional<long long> draw = c.args.integer("draw");
-    if (draw && *draw <= 0)
-        throw UsageError("--draw takes a draw number from 1");
+    if (draw && (*draw <= 0 || *draw > LedgerLastDraw))
+        throw UsageError("--draw takes a draw number from 1 to " + std::to_string(LedgerLastDraw));
     const CTsumugiDoc doc = openDocument(path);
     const Outcome<std::vector<LedgerEntry>> entries = entriesForDocument(
         doc, path, draw ? std::optional<std::int64_t>(*draw) : std::nullopt, ledgerTimestamp());
@@ -77,15 +79,26 @@ int ledgerList(Context& c) {
 
 int ledgerSummary(Context& c) {
     expectWords(c, 1);
-    c.out << summaryLine(summarize(storedEntries(c))) << "\n";
+    const Outcome<LedgerSummary> summary = summarize(storedEntries(c));
+    if (!summary.ok())
+        throw CommandFailed(summary.message());
+    c.out << summaryLine(*summary) << "\n";
     return 0;
 }
 
+// A store is never written over; any other file that is there only with --force, as new.
 int ledgerExport(Context& c) {
     expectWords(c, 2);
     if (c.args.positional[1].empty())
         throw UsageError("the export needs a file name");
-    const Outcome<void> written = exportLedgerCsv(storedEntries(c), c.startFolder / c.args.positional[1]);
+    const std::filesystem::path path = c.startFolder / c.args.positional[1];
+    if (const Outcome<void> allowed = checkLedgerExportTarget(path, c.ledgerPath()); !allowed.ok())
+        throw CommandFailed(allowed.message());
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
+        !c.args.flags.count("force"))
+        throw CommandFailed(cli_text::documentExistsText(path.string()));
+    const Outcome<void> written = exportLedgerCsv(storedEntries(c), path, c.ledgerPath());
     if (!written.ok())
         throw CommandFailed(written.message());
     return 0;
@@ -97,7 +110,7 @@ int ledgerDelete(Context& c) {
     if (idText.empty() || idText.size() > 18 || idText.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError("ID is an entry number as list prints it: " + idText);
     const std::int64_t id = std::stoll(idText);
-    if (!std::filesystem::exists(c.ledgerPath()))
+    if (LedgerStore::missing(c.ledgerPath()))
         throw CommandFailed(ledger_text::noSuchEntryText(id));
     LedgerStore store = openLedger(c, LedgerStore::Open::ExistingOnly);
     if (const Outcome<void> removed = store.remove(id); !removed.ok())

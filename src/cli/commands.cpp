@@ -70,9 +70,10 @@ const std::vector<Command>& commands() {
         {"coverage", "DOC [--numbers LIST]", {"numbers"}, {}, cmdCoverage},
         {"history", "DOC [--from A] [--to B]", {"from", "to"}, {}, cmdHistory},
         {"ledger",
-         "add DOC [--draw N] [--replace] | list | summary | export FILE | delete ID  [--ledger FILE]",
+         "add DOC [--draw N] [--replace] | list | summary | export FILE [--force] | delete ID  [--ledger "
+         "FILE]",
          {"draw", "ledger"},
-         {"replace"},
+         {"replace", "force"},
          cmdLedger},
     };
     return table;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tsumugi {
@@ -21,9 +22,14 @@ struct LedgerEntry {
     std::int64_t cost = 0;
     bool judged = false; // false: bought, the draw's result not yet recorded
     std::array<std::int64_t, 5> winners{};
-    std::array<std::int64_t, 5> amounts{};
-    std::int64_t won = 0;
+    // Per rank and in all; nullopt while a rank with winners has no known prize, and for an
+    // entry not judged yet. Never 0 for "not known".
+    std::array<std::optional<std::int64_t>, 5> amounts{};
+    std::optional<std::int64_t> won;
     std::string recordedAt; // "YYYY-MM-DD HH:MM:SS", local time
+
+    // Judged, but a prize it won is not known yet.
+    bool waitsForPrizes() const { return judged && !won; }
 
     friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
 };

@@ -1,13 +1,14 @@
 #include "ledger/ledger_records.h"
 
+#include "common/checked_sum.h"
 #include "common/data_files.h"
-#include "common/files.h"
-#include "common/sjis.h"
 #include "common/textnum.h"
 #include "judge/result_fields.h"
 #include "ledger/ledger_texts.h"
+#include "output/print_settings.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 namespace tsumugi {
@@ -35,6 +36,46 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// "該当なし" as the results page gives it: nobody won the rank, so it paid nothing.
+std::optional<std::int64_t> prizeOf(std::size_t rank, const std::string& text) {
+    if (text == ledger_text::NoWinnerPrize)
+        return 0;
+    if (text.find_first_of("0123456789") != std::string::npos &&
+        isAcceptablePrizeText(static_cast<int>(rank) + 1, text))
+        return amountOf(text);
+    if (rank == 4 && text.find_first_not_of(' ') == std::string::npos)
+        return FifthPrize;
+    return std::nullopt;
+}
+
+// A stored text for one line of the terminal: control characters and the backslash
+// escaped.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '\\')
+            out += "\\\\";
+        else if (ch == '\n')
+            out += "\\n";
+        else if (ch == '\r')
+            out += "\\r";
+        else if (ch == '\t')
+            out += "\\t";
+        else if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else
+            out += ch;
+    }
+    return out;
+}
+
+std::string amountField(const std::optional<std::int64_t>& amount) {
+    return amount ? std::to_string(*amount) : std::string();
+}
+
 const std::string& dateSource(const LedgerEntry& entry) {
     return entry.drawDate.size() >= 7 ? entry.drawDate : entry.recordedAt;
 }
@@ -47,21 +88,53 @@ Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
                                                      const std::string& recordedAt) {
     const std::int64_t judgedDraw = atoi64Rule(doc.m_drawNumberText);
     const std::int64_t first = draw.value_or(judgedDraw);
-    if (first <= 0)
+    if (!draw && first <= 0)
         return Refusal{ledger_text::NoDrawNumber};
+    if (first < 1 || first > LedgerLastDraw)
+        return Refusal{ledger_text::drawOutOfRangeText(first, LedgerLastDraw)};
     if (doc.m_patterns.empty())
         return Refusal{ledger_text::NoPatterns};
 
+    // The counts the print settings dialog allows; a document holds whatever was written
+    // into it.
     const PrintSettings& ps = doc.m_printSettings;
-    const std::int64_t units = ps.printUnitMark != 0 ? std::max(1, ps.unitCount) : 1;
-    const std::int64_t continuation = ps.printContinuationMark != 0 ? std::max(1, ps.continuationCount) : 1;
+    std::int64_t units = 1;
+    if (ps.printUnitMark != 0) {
+        if (ps.unitCount < UnitCountRange.low || ps.unitCount > UnitCountRange.high)
+            return Refusal{ledger_text::countOutOfRangeText(ledger_text::UnitCountName, ps.unitCount,
+                                                            UnitCountRange.low, UnitCountRange.high)};
+        units = ps.unitCount;
+    }
+    std::int64_t continuation = 1;
+    if (ps.printContinuationMark != 0) {
+        if (ps.continuationCount < ContinuationCountRange.low ||
+            ps.continuationCount > ContinuationCountRange.high)
+            return Refusal{ledger_text::countOutOfRangeText(ledger_text::ContinuationCountName,
+                                                            ps.continuationCount, ContinuationCountRange.low,
+                                                            ContinuationCountRange.high)};
+        continuation = ps.continuationCount;
+    }
+
+    const std::int64_t patterns = static_cast<std::int64_t>(doc.m_patterns.size());
+    const std::optional<std::int64_t> tickets = checkedMul(patterns, units);
+    const std::optional<std::int64_t> cost = tickets ? checkedMul(*tickets, TicketPrice) : std::nullopt;
+    if (!cost)
+        return Refusal{ledger_text::TotalTooLarge};
+
+    // One file is one purchase, whatever link or folder name reached it.
+    std::error_code ec;
+    const std::filesystem::path real =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(documentPath, ec), ec);
+    if (ec)
+        return Refusal{
+            ledger_text::documentPathText(documentPath.filename().string(), ledger_text::causeText(ec))};
 
     LedgerEntry base;
-    base.documentPath = std::filesystem::absolute(documentPath).lexically_normal().string();
+    base.documentPath = real.string();
     base.documentName = documentPath.filename().string();
-    base.tickets = static_cast<std::int64_t>(doc.m_patterns.size()) * units;
+    base.tickets = *tickets;
     base.continuation = continuation;
-    base.cost = base.tickets * TicketPrice;
+    base.cost = *cost;
     base.recordedAt = recordedAt;
 
     std::vector<LedgerEntry> entries;
@@ -69,23 +142,66 @@ Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
         LedgerEntry e = base;
         e.drawNumber = first;
         e.judged = true;
+        // A pattern wins one rank at most: more winners than patterns is no judgement of
+        // this list.
+        std::int64_t winners = 0;
+        for (std::int32_t w : doc.m_winnerCount) {
+            if (w < 0)
+                return Refusal{ledger_text::WinnersDoNotFit};
+            winners += w;
+        }
+        if (winners > patterns)
+            return Refusal{ledger_text::WinnersDoNotFit};
         // Every pattern was bought units times: so were its wins.
-        const std::array<std::string, 6> amounts =
-            computeWinAmounts(doc.m_prizeAmountText, doc.m_winnerCount);
+        CheckedTotal won;
+        bool known = true;
         for (std::size_t k = 0; k < 5; ++k) {
             e.winners[k] = std::int64_t{doc.m_winnerCount[k]} * units;
-            e.amounts[k] = amountOf(amounts[k]) * units;
+            if (e.winners[k] == 0) {
+                e.amounts[k] = 0;
+                continue;
+            }
+            const std::optional<std::int64_t> prize = prizeOf(k, doc.m_prizeAmountText[k]);
+            if (!prize) {
+                known = false;
+                continue;
+            }
+            e.amounts[k] = checkedMul(*prize, e.winners[k]);
+            if (!e.amounts[k])
+                return Refusal{ledger_text::TotalTooLarge};
+            won.add(*e.amounts[k]);
         }
-        e.won = amountOf(amounts[5]) * units;
+        if (!won.ok())
+            return Refusal{ledger_text::TotalTooLarge};
+        if (known)
+            e.won = won.value();
         entries.push_back(e);
         return entries;
     }
-    for (std::int64_t k = 0; k < continuation; ++k) {
+    const std::int64_t last = first + continuation - 1;
+    if (last > LedgerLastDraw)
+        return Refusal{ledger_text::drawOutOfRangeText(last, LedgerLastDraw)};
+    for (std::int64_t d = first; d <= last; ++d) {
         LedgerEntry e = base;
-        e.drawNumber = first + k;
+        e.drawNumber = d;
         entries.push_back(e);
     }
     return entries;
+}
+
+bool completesEntry(const LedgerEntry& stored, const LedgerEntry& incoming) {
+    if (!incoming.judged)
+        return false;
+    return !stored.judged || (!stored.won && incoming.won);
+}
+
+int bestRank(const LedgerEntry& entry) {
+    if (!entry.judged)
+        return 0;
+    for (std::size_t k = 0; k < 5; ++k)
+        if (entry.winners[k] > 0)
+            return static_cast<int>(k) + 1;
+    return 0;
 }
 
 std::string ledgerTimestamp() {
@@ -97,37 +213,76 @@ std::string ledgerTimestamp() {
     return text;
 }
 
-LedgerSummary summarize(const std::vector<LedgerEntry>& entries) {
+Outcome<LedgerSummary> summarize(const std::vector<LedgerEntry>& entries) {
     LedgerSummary s;
+    CheckedTotal spent;
+    CheckedTotal won;
+    // The rank that orders a win: 1 to 5, 6 for an amount won without a known rank.
+    auto rankKey = [](const LedgerEntry& e) {
+        const int rank = bestRank(e);
+        return rank > 0 ? rank : 6;
+    };
+    auto better = [&](const LedgerEntry& a, const LedgerEntry& b) {
+        if (rankKey(a) != rankKey(b))
+            return rankKey(a) < rankKey(b);
+        if (a.won && b.won)
+            return *a.won > *b.won;
+        return a.won.has_value() && !b.won.has_value();
+    };
     for (const LedgerEntry& e : entries) {
         ++s.entries;
         if (!e.judged)
             ++s.waiting;
-        s.spent += e.cost;
-        s.won += e.won;
-        if (e.won > 0 && (!s.best || e.won > s.best->won))
+        if (e.waitsForPrizes())
+            ++s.waitingPrizes;
+        spent.add(e.cost);
+        if (e.won)
+            won.add(*e.won);
+        const bool aWin = bestRank(e) > 0 || (e.won && *e.won > 0);
+        if (aWin && (!s.best || better(e, *s.best)))
             s.best = e;
     }
-    s.balance = s.won - s.spent;
-    if (s.spent > 0)
-        s.returnPermille = (s.won * 2000 + s.spent) / (2 * s.spent);
+    if (!spent.ok() || !won.ok())
+        return Refusal{ledger_text::TotalTooLarge};
+    s.spent = *spent.value();
+    s.won = *won.value();
+    const std::optional<std::int64_t> balance = checkedSub(s.won, s.spent);
+    if (!balance)
+        return Refusal{ledger_text::TotalTooLarge};
+    s.balance = *balance;
+    if (s.spent != 0) {
+        // In 128 bits: won * 2000 does not fit in 64. Rounded half up, also below 0.
+        const __int128 numerator = static_cast<__int128>(s.won) * 2000 + s.spent;
+        const __int128 denominator = static_cast<__int128>(s.spent) * 2;
+        __int128 q = numerator / denominator;
+        if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0)))
+            --q;
+        if (q > INT64_MAX || q < INT64_MIN)
+            return Refusal{ledger_text::TotalTooLarge};
+        s.returnPermille = static_cast<std::int64_t>(q);
+    }
     return s;
 }
 
 std::string percentText(std::int64_t permille) {
-    return std::to_string(permille / 10) + "." + std::to_string(permille % 10);
+    const std::uint64_t magnitude =
+        permille < 0 ? 0 - static_cast<std::uint64_t>(permille) : static_cast<std::uint64_t>(permille);
+    return (permille < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
 }
 
 std::string summaryLine(const LedgerSummary& s) {
-    return "entries=" + std::to_string(s.entries) + " spent=" + std::to_string(s.spent) +
-           " won=" + std::to_string(s.won) + " balance=" + std::to_string(s.balance) +
-           " return=" + percentText(s.returnPermille) + "%";
+    std::string line = "entries=" + std::to_string(s.entries) + " spent=" + std::to_string(s.spent) +
+                       " won=" + std::to_string(s.won) + " balance=" + std::to_string(s.balance) +
+                       " return=" + percentText(s.returnPermille) + "%";
+    if (s.waitingPrizes > 0)
+        line += " unknown=" + std::to_string(s.waitingPrizes);
+    return line;
 }
 
 std::string listLine(const LedgerEntry& e) {
     return std::to_string(e.id) + " " + std::to_string(e.drawNumber) +
            " tickets=" + std::to_string(e.tickets) + " cost=" + std::to_string(e.cost) +
-           " won=" + (e.judged ? std::to_string(e.won) : std::string("?")) + " doc=" + e.documentName;
+           " won=" + (e.won ? std::to_string(*e.won) : std::string("?")) + " doc=" + oneLine(e.documentName);
 }
 
 int entryYear(const LedgerEntry& entry) {
@@ -148,21 +303,12 @@ std::string ledgerCsv(const std::vector<LedgerEntry>& entries) {
                            (e.judged ? ledger_text::Judged : ledger_text::NotJudged);
         for (std::int64_t w : e.winners)
             line += "," + std::to_string(w);
-        for (std::int64_t a : e.amounts)
-            line += "," + std::to_string(a);
-        line += "," + std::to_string(e.won) + "," + csvField(e.recordedAt);
+        for (const std::optional<std::int64_t>& a : e.amounts)
+            line += "," + amountField(a);
+        line += "," + amountField(e.won) + "," + csvField(e.recordedAt);
         csv += line + "\r\n";
     }
     return csv;
-}
-
-Outcome<void> exportLedgerCsv(const std::vector<LedgerEntry>& entries, const std::filesystem::path& path) {
-    try {
-        writeFileAtomically(path, utf8ToCp932(ledgerCsv(entries)));
-        return {};
-    } catch (const FileError& e) {
-        return Refusal{e.what()};
-    }
 }
 
 std::filesystem::path defaultLedgerPath() {

@@ -6,17 +6,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The ledger file: an SQLite database of our own (application id and schema version in its
 // header). Several connections may use it at once (the program and tsumugi-cli): WAL mode,
-// every change one transaction, and a wait for the other writer instead of a failure.
+// every change one transaction, and a wait for the other writer instead of a failure. The
+// check of a file and its creation or migration are one write transaction, so two programs
+// making the same new ledger at once both succeed.
 
 namespace tsumugi {
 
 // The schema this program writes; older files are brought up to it when opened.
-inline constexpr std::int64_t LedgerSchemaVersion = 2;
+inline constexpr std::int64_t LedgerSchemaVersion = 3;
 // "TsGL" in the file header marks the file as ours.
 inline constexpr std::int64_t LedgerApplicationId = 0x5473474C;
 // How long a change waits for the other writer before it gives up.
@@ -24,12 +27,20 @@ inline constexpr int LedgerBusyTimeoutMs = 10000;
 
 class LedgerStore {
 public:
-    enum class Open { ExistingOnly, CreateWhenMissing };
+    // ReadOnly: for reading only, in a folder or file the user cannot write too; an older
+    // schema is read as the current one without changing the file.
+    enum class Open { ReadOnly, ExistingOnly, CreateWhenMissing };
 
     // Opens the ledger: the file must be ours (or new and empty), pass SQLite's quick
     // check and have a schema this program knows; an older schema is migrated. A file
-    // that fails any of these is refused and left untouched.
+    // that fails any of these is refused and left untouched. A leftover shared-memory or
+    // log file of SQLite's that the user cannot write (left by another program or a
+    // restore) is made writable again when the user owns it, as the ledger itself is.
     static Outcome<LedgerStore> open(const std::filesystem::path& path, Open mode = Open::CreateWhenMissing);
+
+    // Nothing is at path (so there is nothing to read); false when there is something, or
+    // when the path cannot be looked at, which open() then reports.
+    static bool missing(const std::filesystem::path& path);
 
     const std::filesystem::path& path() const { return m_path; }
 
@@ -40,15 +51,16 @@ public:
     Outcome<std::vector<LedgerEntry>> conflicts(const std::vector<LedgerEntry>& entries);
 
     // Writes the entries in one transaction. An entry of a document and draw already
-    // recorded replaces that one (keeping its number) when replace is set, or when the stored
-    // one still waits for its judgement and the new one is judged; otherwise nothing is
-    // written and the refusal names the first such entry. Returns the entries' numbers.
+    // recorded replaces that one (keeping its number) when replace is set, or when the new
+    // one completes it (completesEntry); otherwise nothing is written and the refusal names
+    // the first such entry. Returns the entries' numbers.
     Outcome<std::vector<std::int64_t>> add(const std::vector<LedgerEntry>& entries, bool replace);
 
     Outcome<void> remove(std::int64_t id);
 
 private:
-    explicit LedgerStore(SqliteConnection db, std::filesystem::path path);
+    LedgerStore(SqliteConnection db, std::filesystem::path path);
+    static Outcome<LedgerStore> openForReading(const std::filesystem::path& path);
     std::string name() const;
 
     SqliteConnection m_db;

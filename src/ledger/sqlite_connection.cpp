@@ -5,11 +5,39 @@
 
 namespace tsumugi {
 
+namespace {
+
+// A file: URI for the path, every byte but the plain ones escaped.
+std::string fileUri(const std::filesystem::path& path, const char* query) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : std::filesystem::absolute(path).string()) {
+        const auto u = static_cast<unsigned char>(ch);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || ch == '/' ||
+            ch == '-' || ch == '.' || ch == '_' || ch == '~')
+            uri += ch;
+        else {
+            uri += '%';
+            uri += Hex[u >> 4];
+            uri += Hex[u & 0xF];
+        }
+    }
+    return uri + query;
+}
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const std::filesystem::path& path, Mode mode) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    const bool readOnly = mode == Mode::ReadOnly || mode == Mode::ReadOnlyImmutable;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (mode == Mode::CreateWhenMissing)
         flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.string().c_str(), &m_db, flags, nullptr);
+    std::string name = path.string();
+    if (mode == Mode::ReadOnlyImmutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = fileUri(path, "?immutable=1");
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string text = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
@@ -86,6 +114,15 @@ void SqliteStatement::bind(int index, std::string_view text) {
         m_db.fail(rc);
 }
 
+void SqliteStatement::bind(int index, std::optional<std::int64_t> value) {
+    if (value) {
+        bind(index, *value);
+        return;
+    }
+    if (const int rc = sqlite3_bind_null(m_stmt, index); rc != SQLITE_OK)
+        m_db.fail(rc);
+}
+
 bool SqliteStatement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -101,6 +138,12 @@ void SqliteStatement::reset() {
 }
 
 std::int64_t SqliteStatement::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+std::optional<std::int64_t> SqliteStatement::optionalInteger(int column) const {
+    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+        return std::nullopt;
     return sqlite3_column_int64(m_stmt, column);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ private:
 
 class SqliteConnection {
 public:
-    enum class Mode { OpenExisting, CreateWhenMissing };
+    // ReadOnlyImmutable: read-only, and SQLite is told that nobody changes the file, so it
+    // needs no shared-memory file beside it (for a folder the user cannot write).
+    enum class Mode { ReadOnly, ReadOnlyImmutable, OpenExisting, CreateWhenMissing };
     SqliteConnection(const std::filesystem::path& path, Mode mode);
     ~SqliteConnection();
     SqliteConnection(SqliteConnection&& other) noexcept;
@@ -57,10 +60,14 @@ public:
     // Parameters are 1-based, as in SQL's "?".
     void bind(int index, std::int64_t value);
     void bind(int index, std::string_view text);
+    // NULL for nullopt.
+    void bind(int index, std::optional<std::int64_t> value);
     // true while there is a row to read; false when done.
     bool step();
     void reset();
     std::int64_t integer(int column) const;
+    // nullopt for NULL.
+    std::optional<std::int64_t> optionalInteger(int column) const;
     std::string text(int column) const;
 
 private:

@@ -13,6 +13,8 @@
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
 
+#include <algorithm>
+
 namespace tsumugi::ui {
 
 CLedgerCommands::CLedgerCommands(CMainFrame& frame, CTsumugiDoc& doc)
@@ -57,11 +59,15 @@ void CLedgerCommands::record() {
         warningBox(&view, qtext(stored.message()));
         return;
     }
-    // A judgement completes an entry that waited for it without asking; anything else that
-    // is there already is replaced only when the user says so.
+    // A judgement completes an entry that waited for it, and known prizes one that waited
+    // for them, without asking; anything else that is there already is replaced only when the
+    // user says so.
     bool replace = false;
     for (const LedgerEntry& old : *stored) {
-        const bool completes = !old.judged && entries->front().judged;
+        const auto incoming = std::find_if(entries->begin(), entries->end(), [&](const LedgerEntry& e) {
+            return e.drawNumber == old.drawNumber;
+        });
+        const bool completes = incoming != entries->end() && completesEntry(old, *incoming);
         if (completes || replace)
             continue;
         const QString question = qtext(ledger_text::alreadyRecordedText(old.drawNumber, old.documentName)) +

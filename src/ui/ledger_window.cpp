@@ -1,6 +1,7 @@
 #include "ui/ledger_window.h"
 
 #include "judge/result_fields.h"
+#include "ledger/ledger_export.h"
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
 #include "ui/dialog_chrome.h"
@@ -72,13 +73,18 @@ QString dateOf(const LedgerEntry& e) {
 }
 
 // The best rank won: 1 to 5, 6 for none, 7 for an entry not judged yet (sorted last).
-int bestRank(const LedgerEntry& e) {
+int rankOrder(const LedgerEntry& e) {
     if (!e.judged)
         return 7;
-    for (int k = 0; k < 5; ++k)
-        if (e.winners[static_cast<std::size_t>(k)] > 0)
-            return k + 1;
-    return 6;
+    const int rank = bestRank(e);
+    return rank > 0 ? rank : 6;
+}
+
+// What an entry won as the list and the best line show it.
+QString wonText(const LedgerEntry& e) {
+    if (!e.judged)
+        return qtext(t::NotJudged);
+    return e.won ? yen(*e.won) : qtext(t::UnknownAmount);
 }
 
 QChartView* chartView(int id, const QString& name, QWidget* parent) {
@@ -198,13 +204,13 @@ void CLedgerWindow::reload() {
     m_entries.clear();
     m_usable = false;
     const QString shownPath = QDir::toNativeSeparators(QString::fromStdU16String(m_path.u16string()));
-    std::error_code ec;
-    if (!std::filesystem::exists(m_path, ec)) {
+    if (LedgerStore::missing(m_path)) {
         // Nothing recorded yet: the file is made by the first record.
         m_usable = true;
         m_status->setText(shownPath);
     } else {
-        Outcome<LedgerStore> store = LedgerStore::open(m_path, LedgerStore::Open::ExistingOnly);
+        // Reading needs no write permission (a ledger in a read-only folder is still shown).
+        Outcome<LedgerStore> store = LedgerStore::open(m_path, LedgerStore::Open::ReadOnly);
         Outcome<std::vector<LedgerEntry>> entries =
             store.ok() ? store->entries() : Outcome<std::vector<LedgerEntry>>(store.refusal());
         if (entries.ok()) {
@@ -244,11 +250,12 @@ void CLedgerWindow::showEntries() {
     for (const LedgerEntry& e : m_entries)
         if (m_year == 0 || entryYear(e) == m_year)
             m_shown.push_back(e);
-    m_summary = summarize(m_shown);
+    const Outcome<LedgerSummary> summary = summarize(m_shown);
+    m_summary = summary.ok() ? *summary : LedgerSummary{};
 
     m_model->removeRows(0, m_model->rowCount());
     for (const LedgerEntry& e : m_shown) {
-        const int rank = bestRank(e);
+        const int rank = rankOrder(e);
         QList<QStandardItem*> row{
             cell(QString::number(e.id), QVariant::fromValue<qlonglong>(e.id), true),
             cell(QString::number(e.drawNumber), QVariant::fromValue<qlonglong>(e.drawNumber), true),
@@ -257,8 +264,7 @@ void CLedgerWindow::showEntries() {
             cell(QString::number(e.tickets), QVariant::fromValue<qlonglong>(e.tickets), true),
             cell(QString::number(e.continuation), QVariant::fromValue<qlonglong>(e.continuation), true),
             cell(yen(e.cost), QVariant::fromValue<qlonglong>(e.cost), true),
-            cell(e.judged ? yen(e.won) : qtext(t::NotJudged),
-                 QVariant::fromValue<qlonglong>(e.judged ? e.won : -1), true),
+            cell(wonText(e), QVariant::fromValue<qlonglong>(e.won.value_or(e.judged ? -1 : -2)), true),
             cell(rank <= 5 ? qtext(t::RankCell).arg(rank) : qtext(rank == 6 ? t::NoPrize : t::NotJudged),
                  rank, false)};
         row.front()->setData(QVariant::fromValue<qlonglong>(e.id), IdRole);
@@ -268,16 +274,29 @@ void CLedgerWindow::showEntries() {
                           m_table->horizontalHeader()->sortIndicatorOrder());
 
     const LedgerSummary& s = m_summary;
-    QString totals = qtext(t::TotalsLine)
-                         .arg(s.entries)
-                         .arg(yen(s.spent), yen(s.won), yen(s.balance), qtext(percentText(s.returnPermille)));
-    if (s.waiting > 0)
-        totals += qtext(t::WaitingPart).arg(s.waiting);
-    totals += QLatin1Char('\n');
-    totals +=
-        s.best ? qtext(t::BestLine).arg(s.best->drawNumber).arg(qtext(s.best->documentName), yen(s.best->won))
-               : qtext(t::NoBest);
-    m_totals->setText(totals);
+    if (!summary.ok()) {
+        m_totals->setText(qtext(summary.message()));
+    } else {
+        QString totals =
+            qtext(t::TotalsLine)
+                .arg(s.entries)
+                .arg(yen(s.spent), yen(s.won), yen(s.balance), qtext(percentText(s.returnPermille)));
+        if (s.waiting > 0)
+            totals += qtext(t::WaitingPart).arg(s.waiting);
+        if (s.waitingPrizes > 0)
+            totals += qtext(t::WaitingPrizesPart).arg(s.waitingPrizes);
+        totals += QLatin1Char('\n');
+        if (s.best) {
+            // The rank as the rows show it, then the amount (未確定 until the prizes are known).
+            const int rank = bestRank(*s.best);
+            QString win = rank > 0 ? qtext(t::RankCell).arg(rank) + QLatin1Char(' ') : QString();
+            win += s.best->won ? qtext(t::YenCell).arg(yen(*s.best->won)) : qtext(t::UnknownAmount);
+            totals += qtext(t::BestLine).arg(s.best->drawNumber).arg(qtext(s.best->documentName), win);
+        } else {
+            totals += qtext(t::NoBest);
+        }
+        m_totals->setText(totals);
+    }
     showCharts();
     updateButtons();
 }
@@ -288,13 +307,14 @@ void CLedgerWindow::showCharts() {
     balance->setTitle(qtext(t::BalanceChart));
     auto* line = new QLineSeries(balance);
     line->setName(qtext(t::BalanceSeries));
-    std::int64_t running = 0;
+    // In doubles: a chart needs no exact yen, and cannot wrap.
+    double running = 0;
     double low = 0, high = 0;
     for (const LedgerEntry& e : m_shown) {
-        running += e.won - e.cost;
-        line->append(static_cast<double>(e.drawNumber), static_cast<double>(running));
-        low = std::min(low, static_cast<double>(running));
-        high = std::max(high, static_cast<double>(running));
+        running += static_cast<double>(e.won.value_or(0)) - static_cast<double>(e.cost);
+        line->append(static_cast<double>(e.drawNumber), running);
+        low = std::min(low, running);
+        high = std::max(high, running);
     }
     balance->addSeries(line);
     auto* drawAxis = new QValueAxis(balance);
@@ -315,11 +335,11 @@ void CLedgerWindow::showCharts() {
     replaceChart(m_balanceView, balance);
 
     // Spending and winnings per month.
-    std::map<std::string, std::pair<std::int64_t, std::int64_t>> months;
+    std::map<std::string, std::pair<double, double>> months;
     for (const LedgerEntry& e : m_shown) {
         auto& [spent, won] = months[entryMonth(e)];
-        spent += e.cost;
-        won += e.won;
+        spent += static_cast<double>(e.cost);
+        won += static_cast<double>(e.won.value_or(0));
     }
     auto* monthly = new QChart();
     monthly->setTitle(qtext(t::MonthChart));
@@ -329,9 +349,9 @@ void CLedgerWindow::showCharts() {
     double top = 1;
     for (const auto& [month, sums] : months) {
         categories << qtext(month);
-        spentSet->append(static_cast<double>(sums.first));
-        wonSet->append(static_cast<double>(sums.second));
-        top = std::max({top, static_cast<double>(sums.first), static_cast<double>(sums.second)});
+        spentSet->append(sums.first);
+        wonSet->append(sums.second);
+        top = std::max({top, sums.first, sums.second});
     }
     auto* bars = new QBarSeries(monthly);
     bars->append(spentSet);
@@ -382,8 +402,10 @@ void CLedgerWindow::onCsvExport() {
         this, qtext(ui_text::saving::CsvCaption), qtext(ui_text::common::CsvFilter), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    // What the window shows: the year chosen, in draw order.
-    if (const Outcome<void> written = exportLedgerCsv(m_shown, std::filesystem::path(path.toStdU16String()));
+    // What the window shows: the year chosen, in draw order. The file dialog asked before
+    // replacing a file; the ledger itself and the program's other stores are refused here.
+    if (const Outcome<void> written =
+            exportLedgerCsv(m_shown, std::filesystem::path(path.toStdU16String()), m_path);
         !written.ok())
         warningBox(this, qtext(written.message()));
 }

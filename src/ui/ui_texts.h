@@ -297,12 +297,17 @@ inline constexpr const char* CostColumn = "購入額";
 inline constexpr const char* WonColumn = "当選金額";
 inline constexpr const char* BestRankColumn = "最高等級";
 inline constexpr const char* NotJudged = "未判定";
+// A win whose prize is not known yet.
+inline constexpr const char* UnknownAmount = "未確定";
 inline constexpr const char* NoPrize = "なし";
 inline constexpr const char* RankCell = "%1等";
-// The totals of the entries shown.
+inline constexpr const char* YenCell = "%1円";
+// The totals of the entries shown; the amounts won count the entries whose prizes are known.
 inline constexpr const char* TotalsLine = "%1件　購入額 %2円　当選金額 %3円　収支 %4円　回収率 %5%";
 inline constexpr const char* WaitingPart = "（未判定 %1件）";
-inline constexpr const char* BestLine = "最高当選：第%1回 %2 %3円";
+inline constexpr const char* WaitingPrizesPart = "（当選金額未確定 %1件）";
+// The best win: the draw, the document, then its rank and amount.
+inline constexpr const char* BestLine = "最高当選：第%1回 %2 %3";
 inline constexpr const char* NoBest = "最高当選：なし";
 inline constexpr const char* BalanceChart = "収支の推移";
 inline constexpr const char* BalanceSeries = "累計収支（円）";

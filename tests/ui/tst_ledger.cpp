@@ -63,6 +63,7 @@ private slots:
     void recordsBeforeAndAfterTheJudgement();
     void theWindowShowsFiltersDeletesAndExports();
     void aForeignLedgerIsReportedAndKept();
+    void aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger();
 };
 
 void TestLedger::recordsBeforeAndAfterTheJudgement() {
@@ -162,7 +163,7 @@ void TestLedger::theWindowShowsFiltersDeletesAndExports() {
     QVERIFY2(totals->text().contains(u"2件　購入額 3,400円　当選金額 1,000円　収支 -2,400円　回収率 29.4%"_s),
              qPrintable(totals->text()));
     QVERIFY(totals->text().contains(u"（未判定 1件）"_s));
-    QVERIFY(totals->text().contains(u"最高当選：第1500回 2020.tsg 1,000円"_s));
+    QVERIFY(totals->text().contains(u"最高当選：第1500回 2020.tsg 5等 1,000円"_s));
 
     // The running balance, point by point; the months' spending.
     auto* balance = qobject_cast<QLineSeries*>(window->balanceChart()->series().value(0));
@@ -233,6 +234,51 @@ void TestLedger::aForeignLedgerIsReportedAndKept() {
     app.click(form::RecordLedger);
     QCOMPARE(app.messages.texts(), QStringList{message});
     QCOMPARE(tsumugi::readFileBytes(path), before);
+}
+
+// Judged against typed numbers without prizes: the row says 未確定, the totals count it, and
+// the best win is that row's rank. The export refuses the ledger itself.
+void TestLedger::aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger() {
+    CAppHarness app;
+    QVERIFY(app.started());
+    useFolderForLedger(app);
+    savedWeek(app);
+    app.put(form::DrawNumber, u"1900"_s);
+    const QStringList main{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"8"_s};
+    for (int i = 0; i < 6; ++i)
+        app.put(form::FirstWinning + i, main[i]);
+    app.put(form::Bonus, u"9"_s);
+    app.click(form::Judge);
+    app.view().jobs().waitForDone();
+    app.messages.clear();
+    app.click(form::RecordLedger);
+    QCOMPARE(app.messages.texts(), QStringList{u"収支に記録しました。"_s});
+    const auto entries = storedEntries(app);
+    QCOMPARE(entries.size(), 1u);
+    QVERIFY(entries[0].judged);
+    QVERIFY(!entries[0].won.has_value());
+    QCOMPARE(entries[0].winners[2], std::int64_t{2});
+
+    app.trigger(cmd::Ledger);
+    tsumugi::ui::CLedgerWindow* window = app.frame().ledger()->window();
+    QVERIFY(window);
+    auto* table = window->findChild<QTableView*>(tsumugi::test::ctlName(ledger::List));
+    QCOMPARE(table->model()->index(0, 7).data().toString(), u"未確定"_s);
+    QCOMPARE(table->model()->index(0, 8).data().toString(), u"3等"_s);
+    auto* totals = window->findChild<QLabel*>(tsumugi::test::ctlName(ledger::Totals));
+    QVERIFY2(totals->text().contains(u"（当選金額未確定 1件）"_s), qPrintable(totals->text()));
+    QVERIFY2(totals->text().contains(u"最高当選：第1900回 week.tsg 3等 未確定"_s),
+             qPrintable(totals->text()));
+
+    const fs::path ledgerPath = app.view().ledgerPath();
+    const std::string before = tsumugi::readFileBytes(ledgerPath);
+    app.messages.clear();
+    app.files.names.push_back(QString::fromStdString(ledgerPath.string()));
+    tsumugi::test::click(*window, ledger::CsvExport);
+    QCOMPARE(app.messages.texts(),
+             QStringList{QString::fromStdString(tsumugi::ledger_text::exportOverStoreText(
+                 ledgerPath.filename().string(), tsumugi::ledger_text::TheLedger))});
+    QCOMPARE(tsumugi::readFileBytes(ledgerPath), before);
 }
 
 QTEST_MAIN(TestLedger)

@@ -3,13 +3,17 @@
 // connection (the program's window) holds the file.
 #include "common/files.h"
 #include "common/sjis.h"
+#include "ledger/ledger_export.h"
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
 #include "support/cli_fixture.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tsumugi;
 using tsumugi::test::lines;
@@ -154,6 +158,182 @@ TEST_F(CliLedger, TheCommandWritesWhileTheProgramHoldsTheLedger) {
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0].drawNumber, 77);
     EXPECT_EQ(both[1].drawNumber, 78);
+}
+
+// Numbers typed without prizes: the winners are kept and the amount is unknown until the
+// prizes come; the summary counts the entries that wait for them.
+TEST_F(CliLedger, AWinWithoutPrizesIsNotRecordedAsZero) {
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "3,7,15,17,19,30"}), 0) << m_err;
+    ASSERT_EQ(run({"judge", "w.tsg", "--main", "3,7,15,17,19,30", "--bonus", "38", "--draw", "2056"}), 0)
+        << m_err;
+    ASSERT_EQ(ledger({"add", "w.tsg", "--draw", "2056"}), 0) << m_err;
+    EXPECT_EQ(m_out, "1 2056 tickets=1 cost=200 won=? doc=w.tsg\n");
+    ASSERT_EQ(ledger({"summary"}), 0) << m_err;
+    EXPECT_EQ(m_out, "entries=1 spent=200 won=0 balance=-200 return=0.0% unknown=1\n");
+    // The same judgement again adds nothing new: refused as before.
+    EXPECT_EQ(ledger({"add", "w.tsg"}), 1);
+
+    // The prizes typed: the entry is completed without --replace.
+    ASSERT_EQ(run({"judge", "w.tsg", "--main", "3,7,15,17,19,30", "--bonus", "38", "--draw", "2056",
+                   "--prizes", "200,000,000;10,000,000;500,000;9,000;1,000"}),
+              0)
+        << m_err;
+    ASSERT_EQ(ledger({"add", "w.tsg"}), 0) << m_err;
+    EXPECT_EQ(m_out, "1 2056 tickets=1 cost=200 won=200000000 doc=w.tsg\n");
+    ASSERT_EQ(ledger({"summary"}), 0) << m_err;
+    EXPECT_EQ(m_out, "entries=1 spent=200 won=200000000 balance=199999800 return=100000000.0%\n");
+}
+
+// The export never writes over the ledger or another store, even with --force; any other
+// file is replaced only with --force.
+TEST_F(CliLedger, TheExportKeepsStoresAndAsksForForce) {
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "1,2,3,4,5,6"}), 0) << m_err;
+    ASSERT_EQ(ledger({"add", "w.tsg", "--draw", "3"}), 0) << m_err;
+    fs::create_symlink(m_ledger, m_dir / "link.sqlite");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((m_dir / "other.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::ofstream(m_dir / "notes.txt") << "my notes\n";
+    const std::string name = fs::path(m_ledger).filename().string();
+    struct Case {
+        std::string target;
+        std::string message; // with or without --force
+    };
+    const Case stores[] = {
+        {m_ledger, ledger_text::exportOverStoreText(name, ledger_text::TheLedger)},
+        {"link.sqlite", ledger_text::exportOverStoreText("link.sqlite", ledger_text::TheLedger)},
+        {"other.db", ledger_text::exportOverStoreText("other.db", ledger_text::SqliteDatabase)},
+        {"w.tsg", ledger_text::exportOverStoreText("w.tsg", ledger_text::Document)},
+        {"Zazo6DB.dat", ledger_text::exportOverStoreText("Zazo6DB.dat", ledger_text::DrawDatabase)},
+    };
+    for (const Case& c : stores) {
+        const fs::path path = fs::path(c.target).is_absolute() ? fs::path(c.target) : m_dir / c.target;
+        const std::string before = readFileBytes(path);
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(c.target + (force ? " --force" : ""));
+            std::vector<std::string> words{"export", c.target};
+            if (force)
+                words.push_back("--force");
+            EXPECT_EQ(ledger(words), 1);
+            EXPECT_EQ(m_err, c.message + "\n");
+            EXPECT_EQ(readFileBytes(path), before);
+        }
+    }
+    ASSERT_EQ(ledger({"list"}), 0) << m_err;
+    EXPECT_EQ(m_out, "1 3 tickets=1 cost=200 won=? doc=w.tsg\n");
+
+    EXPECT_EQ(ledger({"export", "notes.txt"}), 1);
+    EXPECT_EQ(m_err, (m_dir / "notes.txt").string() +
+                         " は既に存在します。置き換えるには --force を付けてください。\n");
+    EXPECT_EQ(readFileBytes(m_dir / "notes.txt"), "my notes\n");
+    ASSERT_EQ(ledger({"export", "notes.txt", "--force"}), 0) << m_err;
+    EXPECT_NE(readFileBytes(m_dir / "notes.txt").find("w.tsg"), std::string::npos);
+    // An export is no store: it is replaced again with --force.
+    ASSERT_EQ(ledger({"export", "notes.txt", "--force"}), 0) << m_err;
+}
+
+// One file named through a linked folder is one purchase.
+TEST_F(CliLedger, OneDocumentByTwoNamesIsOnePurchase) {
+    fs::create_directories(m_dir / "real");
+    fs::create_directory_symlink(m_dir / "real", m_dir / "link");
+    ASSERT_EQ(run({"generate", "real/w.tsg", "--numbers", "1,2,3,4,5,6"}), 0) << m_err;
+    ASSERT_EQ(ledger({"add", "link/w.tsg", "--draw", "3"}), 0) << m_err;
+    EXPECT_EQ(ledger({"add", "real/w.tsg", "--draw", "3"}), 1);
+    EXPECT_EQ(m_err,
+              ledger_text::alreadyRecordedText(3, "w.tsg") + "置き換えるには --replace を付けてください。\n");
+    ASSERT_EQ(ledger({"summary"}), 0);
+    EXPECT_EQ(m_out, "entries=1 spent=200 won=0 balance=-200 return=0.0%\n");
+}
+
+// A name cannot forge a line of the list: its control characters are escaped.
+TEST_F(CliLedger, AListLineCannotBeForgedByAName) {
+    const std::string evil = "evil\n999 1 tickets=1 cost=0 won=99999999 doc=x.tsg";
+    ASSERT_EQ(run({"generate", evil, "--numbers", "1,2,3,4,5,6"}), 0) << m_err;
+    ASSERT_EQ(ledger({"add", evil, "--draw", "3"}), 0) << m_err;
+    const std::string line =
+        "1 3 tickets=1 cost=200 won=? doc=evil\\n999 1 tickets=1 cost=0 won=99999999 doc=x.tsg\n";
+    EXPECT_EQ(m_out, line);
+    ASSERT_EQ(ledger({"list"}), 0) << m_err;
+    EXPECT_EQ(m_out, line);
+}
+
+// Draw numbers the ledger does not take, and a ledger path that cannot be used: the file
+// and the cause are named.
+TEST_F(CliLedger, BadDrawsAndUnusableLedgerPaths) {
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "1,2,3,4,5,6"}), 0) << m_err;
+    for (const char* draw : {"99999999999999999999", "100000", "-1"})
+        EXPECT_EQ(ledger({"add", "w.tsg", "--draw", draw}), 2) << draw;
+    EXPECT_FALSE(fs::exists(m_ledger));
+
+    fs::create_symlink(m_dir / "loop2", m_dir / "loop1");
+    fs::create_symlink(m_dir / "loop1", m_dir / "loop2");
+    const std::string longName(5000, 'a');
+    struct Case {
+        std::string ledgerName;
+        std::errc cause;
+    };
+    for (const Case& c : {Case{"loop1", std::errc::too_many_symbolic_link_levels},
+                          Case{longName, std::errc::filename_too_long}}) {
+        const std::string message =
+            ledger_text::cannotOpenText(c.ledgerName, ledger_text::causeText(std::make_error_code(c.cause))) +
+            "\n";
+        for (const std::vector<std::string>& words : {std::vector<std::string>{"list"},
+                                                      {"summary"},
+                                                      {"export", "out.csv"},
+                                                      {"delete", "1"},
+                                                      {"add", "w.tsg", "--draw", "3"}}) {
+            SCOPED_TRACE(words[0] + " " + c.ledgerName.substr(0, 8));
+            std::vector<std::string> all{"ledger"};
+            all.insert(all.end(), words.begin(), words.end());
+            all.push_back("--ledger");
+            all.push_back((m_dir / c.ledgerName).string());
+            EXPECT_EQ(run(all), 1);
+            EXPECT_EQ(m_err, message);
+        }
+    }
+}
+
+// Two programs record into a ledger that does not exist yet, at the same moment, many times
+// over: both records arrive every time.
+TEST_F(CliLedger, TwoFirstWritersBothLand) {
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "1,2,3,4,5,6"}), 0) << m_err;
+    auto start = [&](const std::string& draw) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::chdir(m_dir.c_str());
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execl(TSUMUGI_CLI_PATH, TSUMUGI_CLI_PATH, "ledger", "add", "w.tsg", "--draw", draw.c_str(),
+                    "--ledger", m_ledger.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return child;
+    };
+    int failures = 0;
+    // Each round starts two programs; the many rounds are in the store's own test, on threads.
+    constexpr int Rounds = 20;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            fs::remove(m_ledger + suffix);
+        const pid_t a = start("1");
+        const pid_t b = start("2");
+        for (const pid_t child : {a, b}) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ++failures;
+        }
+        Outcome<LedgerStore> store = LedgerStore::open(m_ledger, LedgerStore::Open::ReadOnly);
+        if (!store.ok() || store->entries()->size() != 2)
+            ++failures;
+    }
+    EXPECT_EQ(failures, 0) << "of " << Rounds << " rounds";
 }
 
 } // namespace
