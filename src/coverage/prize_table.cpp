@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "coverage/coverage_texts.h"
+#include "judge/judgement.h"
 
 #include <new>
 #include <string>

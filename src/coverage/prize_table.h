@@ -16,8 +16,6 @@ inline constexpr const char* PrizeTableFileName = "Loto6Prizes.csv";
 
 // The most the table may hold: the shipped one is about 80 KB and grows by 4 KB a year.
 inline constexpr std::uintmax_t PrizeTableReadLimit = 4u << 20;
-// 5等 pays this in every draw.
-inline constexpr std::int64_t FifthPrize = 1000;
 
 // Yen per winning ticket for 1等..5等; empty where no ticket won the rank (該当なし).
 using DrawPrizes = std::array<std::optional<std::int64_t>, 5>;

@@ -12,6 +12,8 @@ namespace tsumugi {
 
 // What one ticket costs, in yen.
 inline constexpr std::int64_t TicketPrice = 200;
+// 5等 pays this much in every draw, so it is known even where no prize was typed.
+inline constexpr std::int64_t FifthPrize = 1000;
 
 // The draw a judgement runs against: six main numbers in field order and the bonus.
 // Values are taken as converted from the fields; they are not required to be distinct

@@ -17,8 +17,6 @@ namespace tsumugi {
 // The last draw number the ledger takes: far beyond any real draw (about two thousand so
 // far); a larger one is a slip of the keyboard or a damaged document.
 inline constexpr std::int64_t LedgerLastDraw = 99999;
-// 5等 pays this much in every draw; a judgement without typed prizes still knows it.
-inline constexpr std::int64_t FifthPrize = 1000;
 
 // The entries a document records for draw (the document's draw number when not given).
 // A document judged for that draw gives one judged entry with its winners and amounts; any
