@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "common/terminal_text.h"
 #include "drawdb/csv_import.h"
 #include "drawdb/database.h"
 #include "drawdb/download.h"
@@ -6,7 +7,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 
 namespace tsumugi::cli {
 
@@ -37,28 +37,10 @@ void saveStore(const Context& c, const CLotoDataBase& db) {
         throw CommandFailed(saved.message());
 }
 
-// A stored text for the terminal: control characters and the backslash escaped, so that
-// a draw stays on one line whatever its texts hold.
+// A stored text for the terminal, escaped so that a draw stays on one line whatever its
+// texts hold.
 std::string visibleText(const std::string& stored) {
-    std::string out;
-    for (char ch : shownText(stored)) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '\\')
-            out += "\\\\";
-        else if (ch == '\r')
-            out += "\\r";
-        else if (ch == '\n')
-            out += "\\n";
-        else if (ch == '\t')
-            out += "\\t";
-        else if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else
-            out += ch;
-    }
-    return out;
+    return escapedForTerminal(shownText(stored));
 }
 
 // "draw n1 n2 n3 n4 n5 n6 bonus", the texts as stored.

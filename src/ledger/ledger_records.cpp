@@ -2,13 +2,13 @@
 
 #include "common/checked_sum.h"
 #include "common/data_files.h"
+#include "common/terminal_text.h"
 #include "common/textnum.h"
 #include "judge/result_fields.h"
 #include "ledger/ledger_texts.h"
 #include "output/print_settings.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 
 namespace tsumugi {
@@ -46,30 +46,6 @@ std::optional<std::int64_t> prizeOf(std::size_t rank, const std::string& text) {
     if (rank == 4 && text.find_first_not_of(' ') == std::string::npos)
         return FifthPrize;
     return std::nullopt;
-}
-
-// A stored text for one line of the terminal: control characters and the backslash
-// escaped.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '\\')
-            out += "\\\\";
-        else if (ch == '\n')
-            out += "\\n";
-        else if (ch == '\r')
-            out += "\\r";
-        else if (ch == '\t')
-            out += "\\t";
-        else if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else
-            out += ch;
-    }
-    return out;
 }
 
 std::string amountField(const std::optional<std::int64_t>& amount) {
@@ -282,7 +258,8 @@ std::string summaryLine(const LedgerSummary& s) {
 std::string listLine(const LedgerEntry& e) {
     return std::to_string(e.id) + " " + std::to_string(e.drawNumber) +
            " tickets=" + std::to_string(e.tickets) + " cost=" + std::to_string(e.cost) +
-           " won=" + (e.won ? std::to_string(*e.won) : std::string("?")) + " doc=" + oneLine(e.documentName);
+           " won=" + (e.won ? std::to_string(*e.won) : std::string("?")) +
+           " doc=" + escapedForTerminal(e.documentName);
 }
 
 int entryYear(const LedgerEntry& entry) {
