@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -47,8 +48,14 @@ bool isSqliteFile(const std::string& head) {
 }
 
 // A document has no signature: it is one when the reader takes the bytes and writing the
-// result back gives as many.
-bool isDocument(const std::string& bytes) {
+// result back gives as many. A file named as a document is taken for one even when it does
+// not read: a damaged document is still the player's, to be mended, not replaced.
+bool isDocument(const fs::path& path, const std::string& bytes) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (extension == ".tsg")
+        return true;
     if (bytes.empty())
         return false;
     try {
@@ -62,9 +69,11 @@ bool isDocument(const std::string& bytes) {
     }
 }
 
+// A cut or otherwise damaged draw database is still one: only a file that is plainly
+// something else may be replaced.
 bool isDrawDatabase(const std::string& bytes) {
     CLotoDataBase db;
-    return !bytes.empty() && readDrawDatabaseChecked(db, bytes) == DrawFileCondition::Clean;
+    return !bytes.empty() && readDrawDatabaseChecked(db, bytes) != DrawFileCondition::NotDatabase;
 }
 
 } // namespace
@@ -89,7 +98,7 @@ Outcome<void> checkLedgerExportTarget(const fs::path& target, const fs::path& le
     } catch (const FileError&) {
         return {}; // larger than any document or draw database this program reads
     }
-    if (isDocument(bytes))
+    if (isDocument(real, bytes))
         return Refusal{ledger_text::exportOverStoreText(name, ledger_text::Document)};
     if (isDrawDatabase(bytes))
         return Refusal{ledger_text::exportOverStoreText(name, ledger_text::DrawDatabase)};

@@ -199,6 +199,11 @@ TEST_F(CliLedger, TheExportKeepsStoresAndAsksForForce) {
         sqlite3_close(db);
     }
     std::ofstream(m_dir / "notes.txt") << "my notes\n";
+    // Damaged stores are still the player's: a document and a draw database cut short.
+    const std::string document = readFileBytes(m_dir / "w.tsg");
+    std::ofstream(m_dir / "cut.tsg", std::ios::binary) << document.substr(0, document.size() / 2);
+    const std::string draws = readFileBytes(m_dir / "Zazo6DB.dat");
+    std::ofstream(m_dir / "cut.dat", std::ios::binary) << draws.substr(0, draws.size() / 2);
     const std::string name = fs::path(m_ledger).filename().string();
     struct Case {
         std::string target;
@@ -210,6 +215,8 @@ TEST_F(CliLedger, TheExportKeepsStoresAndAsksForForce) {
         {"other.db", ledger_text::exportOverStoreText("other.db", ledger_text::SqliteDatabase)},
         {"w.tsg", ledger_text::exportOverStoreText("w.tsg", ledger_text::Document)},
         {"Zazo6DB.dat", ledger_text::exportOverStoreText("Zazo6DB.dat", ledger_text::DrawDatabase)},
+        {"cut.tsg", ledger_text::exportOverStoreText("cut.tsg", ledger_text::Document)},
+        {"cut.dat", ledger_text::exportOverStoreText("cut.dat", ledger_text::DrawDatabase)},
     };
     for (const Case& c : stores) {
         const fs::path path = fs::path(c.target).is_absolute() ? fs::path(c.target) : m_dir / c.target;
