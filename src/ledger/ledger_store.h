@@ -2,7 +2,7 @@
 
 #include "common/outcome.h"
 #include "ledger/ledger_entry.h"
-#include "ledger/sqlite_connection.h"
+#include "results/sqlite_connection.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -11,7 +11,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A thin owner of SQLite's C handles: one connection, prepared statements, and failures as
-// exceptions that carry SQLite's own code and text. The ledger turns them into messages.
+// exceptions that carry SQLite's own code and text. Their callers turn them into messages.
 
 namespace tsumugi {
 

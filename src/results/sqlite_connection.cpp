@@ -1,4 +1,4 @@
-#include "ledger/sqlite_connection.h"
+#include "results/sqlite_connection.h"
 
 #include <sqlite3.h>
 #include <utility>

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+// The results record's messages, shared by the windows and tsumugi-cli.
+namespace tsumugi::results_text {
+
+inline constexpr const char* TableDamaged = "結果表ファイルの形式が正しくありません。";
+inline constexpr const char* OutOfMemory = "メモリが足りないため結果表を読み込めません。";
+
+inline std::string notAStoreText(const std::string& name) {
+    return name + " は抽選結果の記録ではありません。このファイルは変更しません。";
+}
+inline constexpr const char* NewerStore =
+    "この抽選結果の記録は新しい版の Tsumugi で作られています。このファイルは変更しません。";
+inline std::string damagedText(const std::string& name, const std::string& detail) {
+    return name + " は壊れています（整合性検査: " + detail + "）。このファイルは変更しません。";
+}
+inline std::string cannotOpenText(const std::string& name, const std::string& detail) {
+    return name + " を開けません（" + detail + "）。";
+}
+inline std::string implausibleRowText(const std::string& name, long long draw) {
+    return name + " の第" + std::to_string(draw) +
+           "回の記録はこのプログラムが書く値ではありません。このファイルは変更しません。";
+}
+inline std::string writeFailedText(const std::string& detail) {
+    return "抽選結果を記録できませんでした（" + detail + "）。";
+}
+// The record could be read in part only: every figure from it says so.
+inline std::string partReadText(const std::string& detail) {
+    return "抽選結果の記録の一部を読めませんでした: " + detail;
+}
+inline constexpr const char* NoStoreFolder =
+    "抽選結果の記録を置くフォルダーがありません（HOME も XDG_DATA_HOME もありません）。";
+
+// SQLite's failures the user can act on; the rest keep SQLite's own text.
+inline constexpr const char* CauseReadOnly = "書き込みが許可されていません";
+inline constexpr const char* CauseBusy = "他のプログラムが使用中です";
+inline constexpr const char* CauseFull = "ディスクの空きがありません";
+
+// Why an incoming result disagrees with the stored one.
+inline constexpr const char* OtherNumbers = "同じ開催回が別の数字で記録済みです";
+inline constexpr const char* OtherBonus = "同じ開催回が別のボーナス数字で記録済みです";
+inline constexpr const char* OtherDate = "同じ開催回が別の日付で記録済みです";
+inline constexpr const char* OtherWinners = "同じ開催回が別の当選口数で記録済みです";
+inline constexpr const char* OtherPrizes = "同じ開催回が別の当選金額で記録済みです";
+inline constexpr const char* OtherCarryover = "同じ開催回が別のキャリーオーバーで記録済みです";
+
+} // namespace tsumugi::results_text
+
+namespace tsumugi::results_text {
+
+// What makes a result one that no real draw has.
+inline constexpr const char* BadDate = "日付が正しくありません（YYYY-MM-DD または YYYY/MM/DD）";
+inline constexpr const char* BadNumbers = "数字が 1 から 43 の異なる 6 個ではありません";
+inline constexpr const char* BadBonus = "ボーナス数字が正しくありません";
+inline constexpr const char* BadAmount = "口数・金額が正しくありません";
+inline constexpr const char* PrizeWithoutWinners =
+    "当選口数と当選金額が合いません（該当なしは口数 0、金額 0）";
+inline constexpr const char* PrizesOutOfOrder = "当選金額が実際の抽選ではありえない値です";
+
+} // namespace tsumugi::results_text
