@@ -4,6 +4,7 @@
 #include "drawdb/database.h"
 #include "drawdb/download.h"
 #include "drawdb/maintenance.h"
+#include "results/results_import.h"
 
 #include <atomic>
 #include <csignal>
@@ -181,15 +182,20 @@ int dbUpdate(Context& c) {
 int dbImport(Context& c) {
     expectWords(c, 2);
     CLotoDataBase db = loadStoreToChange(c);
-    const Outcome<CsvImportResult> imported = importDrawsCsvFile(db, c.startFolder / c.args.positional[1]);
+    ResultsRecord record = loadResultsRecord(c.dataFolders);
+    if (!record.warning.empty())
+        c.err << terminalText(record.warning) << "\n";
+    const Outcome<ResultsCsvImport> imported =
+        importResultsCsvFile(db, record, defaultResultsStorePath(), c.startFolder / c.args.positional[1]);
     if (!imported)
         throw CommandFailed(imported.message());
-    const CsvImportResult& result = *imported;
+    const CsvImportResult& result = imported->draws;
     if (result.added)
         saveStore(c, db);
-    c.out << csvImportReport(result);
-    // Nothing added, and lines were refused: the import failed.
-    if (result.added == 0 && !result.refused.empty()) {
+    c.out << resultsImportReport(*imported);
+    // Nothing added to the database or the record, and lines were refused: the import failed.
+    const ResultsMerge& results = imported->results;
+    if (result.added == 0 && results.added == 0 && results.completed == 0 && !result.refused.empty()) {
         c.err << drawdb_text::CsvNothingAdded << "\n";
         return 1;
     }

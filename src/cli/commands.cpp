@@ -37,6 +37,7 @@ const std::vector<Command>& commands() {
          {},
          {},
          cmdDb},
+        {"results list", "[--from A] [--to B]", {"from", "to"}, {}, cmdResultsList},
         {"analyze",
          "--from N [--csv FILE] [--text FILE] [--sort COLUMN[:desc]]  (COLUMN: 0-13 or "
          "number|count|rate|cycle|consecutive|consecutive-rate|companions|last|bonus-count|bonus-rate|"

@@ -44,6 +44,8 @@ int cmdLedger(Context& c);
 // 買い目の分析: coverage and the list against the history (cmd_coverage.cpp).
 int cmdCoverage(Context& c);
 int cmdHistory(Context& c);
+// results list (cmd_results.cpp).
+int cmdResultsList(Context& c);
 
 int cmdPredictNumbers(Context& c);
 int cmdPredictPatterns(Context& c);

@@ -64,9 +64,9 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// The fields of one line. A field may be quoted ("…", with "" for a quote inside), and
-// then holds commas as text; nullopt when a quote is not closed on the line.
-std::optional<std::vector<std::string>> splitFields(std::string_view line) {
+} // namespace
+
+std::optional<std::vector<std::string>> csvFields(std::string_view line) {
     std::vector<std::string> fields;
     std::size_t i = 0;
     for (;;) {
@@ -105,6 +105,8 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line) {
     }
     return fields;
 }
+
+namespace {
 
 // A plain decimal integer: digits only, no sign, within 32 bits.
 std::optional<std::int64_t> plainInteger(std::string_view text) {
@@ -228,8 +230,9 @@ void insertAllInOrder(CLotoDataBase& db, std::vector<DrawRecord> added) {
         *arrays[c] = std::move(merged[c]);
 }
 
-// The lines of the text: each ends at LF, CR LF or a lone CR.
-std::vector<std::string_view> linesOf(std::string_view text) {
+} // namespace
+
+std::vector<std::string_view> csvLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -243,66 +246,95 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-} // namespace
-
-CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes) {
-    CsvImportResult result;
+std::string csvText(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    const std::string text = isUtf8(bytes) ? std::string(bytes) : cp932ToUtf8(bytes);
-    equalizeDrawArrays(db);
+    return isUtf8(bytes) ? std::string(bytes) : cp932ToUtf8(bytes);
+}
 
-    // Each stored draw number's value with the first row that holds it, and the draws
-    // this import adds: a line is looked up in these rather than in a walk over the store.
-    std::unordered_map<std::int32_t, std::size_t> storedAt;
-    storedAt.reserve(db.size());
-    for (std::size_t i = 0; i < db.size(); ++i)
-        storedAt.emplace(atoiRule(db.m_drawNumbers[i]), i);
-    std::unordered_map<std::int32_t, DrawValues> addedValues;
-    std::vector<DrawRecord> added;
+DrawCsvAdder::DrawCsvAdder(CLotoDataBase& db) : m_db(db) {
+    equalizeDrawArrays(m_db);
+    // Each stored draw number's value with the first row that holds it, and the draws this
+    // import adds: a line is looked up in these rather than in a walk over the store.
+    m_storedAt.reserve(m_db.size());
+    for (std::size_t i = 0; i < m_db.size(); ++i)
+        m_storedAt.emplace(atoiRule(m_db.m_drawNumbers[i]), i);
+}
 
+namespace {
+
+std::array<std::int32_t, 7> packed(const DrawValues& v) {
+    std::array<std::int32_t, 7> out{};
+    std::copy(v.main.begin(), v.main.end(), out.begin());
+    out[6] = v.bonus;
+    return out;
+}
+
+} // namespace
+
+const char* DrawCsvAdder::check(const DrawRecord& draw) const {
+    const std::int32_t value = atoiRule(draw.drawNumber);
+    const std::array<std::int32_t, 7> values = packed(valuesOf(draw));
+    if (auto at = m_storedAt.find(value); at != m_storedAt.end())
+        return packed(valuesOf(m_db.row(at->second))) == values ? nullptr
+                                                                : drawdb_text::CsvStoredWithOtherNumbers;
+    if (auto got = m_addedValues.find(value); got != m_addedValues.end())
+        return got->second == values ? nullptr : drawdb_text::CsvStoredWithOtherNumbers;
+    return nullptr;
+}
+
+void DrawCsvAdder::take(DrawRecord draw) {
+    const std::int32_t value = atoiRule(draw.drawNumber);
+    if (m_storedAt.count(value) || m_addedValues.count(value)) {
+        ++m_result.alreadyStored;
+        return;
+    }
+    m_addedValues.emplace(value, packed(valuesOf(draw)));
+    m_added.push_back(std::move(draw));
+}
+
+void DrawCsvAdder::refuse(std::size_t line, std::string reason) {
+    m_result.refused.push_back({line, std::move(reason)});
+}
+
+CsvImportResult DrawCsvAdder::finish() {
+    m_result.added = m_added.size();
+    insertAllInOrder(m_db, std::move(m_added));
+    m_added.clear();
+    return m_result;
+}
+
+CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes) {
+    const std::string text = csvText(bytes);
+    DrawCsvAdder adder(db);
     bool firstLine = true;
     std::size_t lineNumber = 0;
-    for (const std::string_view line : linesOf(text)) {
+    for (const std::string_view line : csvLines(text)) {
         ++lineNumber;
         if (trimmed(line).empty())
             continue;
-        const std::optional<std::vector<std::string>> fields = splitFields(line);
+        const std::optional<std::vector<std::string>> fields = csvFields(line);
         // The first line that holds anything may name the columns instead.
         const bool header = firstLine && fields && !plainInteger((*fields)[0]);
         firstLine = false;
         if (header)
             continue;
         if (!fields) {
-            result.refused.push_back({lineNumber, drawdb_text::CsvOpenQuote});
+            adder.refuse(lineNumber, drawdb_text::CsvOpenQuote);
             continue;
         }
-
         ParsedLine parsed = parseLine(*fields);
         if (parsed.refusal) {
-            result.refused.push_back({lineNumber, parsed.refusal});
+            adder.refuse(lineNumber, parsed.refusal);
             continue;
         }
-        const std::int32_t value = atoiRule(parsed.draw.drawNumber);
-        const DrawValues values = valuesOf(parsed.draw);
-        std::optional<DrawValues> known;
-        if (auto at = storedAt.find(value); at != storedAt.end())
-            known = valuesOf(db.row(at->second));
-        else if (auto got = addedValues.find(value); got != addedValues.end())
-            known = got->second;
-        if (known) {
-            if (*known == values)
-                ++result.alreadyStored;
-            else
-                result.refused.push_back({lineNumber, drawdb_text::CsvStoredWithOtherNumbers});
+        if (const char* refusal = adder.check(parsed.draw)) {
+            adder.refuse(lineNumber, refusal);
             continue;
         }
-        addedValues.emplace(value, values);
-        added.push_back(std::move(parsed.draw));
+        adder.take(std::move(parsed.draw));
     }
-    result.added = added.size();
-    insertAllInOrder(db, std::move(added));
-    return result;
+    return adder.finish();
 }
 
 Outcome<CsvImportResult> importDrawsCsvFile(CLotoDataBase& db, const std::filesystem::path& csv) {

@@ -13,7 +13,8 @@
 // キャリーオーバー) or English (draw, date, n1 … n6, bonus, winners1 … winners5, prize1 … prize5
 // or rank1 … rank5, carryover), in any order, Shift_JIS or UTF-8. The numbers go into the draw
 // database as a plain import would put them; the rest into the results record. A file
-// without such a header is the plain "draw,date,n1,…,n6,bonus" import.
+// without such a header, or whose header names no winners, prizes or carry-over, is the plain
+// "draw,date,n1,…,n6,bonus" import and leaves the record as it is.
 
 namespace tsumugi {
 

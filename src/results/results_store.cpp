@@ -268,6 +268,8 @@ Outcome<ResultsMerge> mergeIntoStore(const fs::path& storePath, ResultsRecord& r
                 throw;
         }
     } catch (const SqliteError& e) {
+        if (e.code() == SQLITE_NOTADB || e.code() == SQLITE_CORRUPT)
+            return headerRefusal(e, name);
         return Refusal{results_text::writeFailedText(causeOf(e))};
     }
     record = std::move(updated);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // The results record's messages, shared by the windows and tsumugi-cli.
 namespace tsumugi::results_text {
@@ -57,6 +58,29 @@ inline constexpr const char* BadBonus = "ボーナス数字が正しくありま
 inline constexpr const char* BadAmount = "口数・金額が正しくありません";
 inline constexpr const char* PrizeWithoutWinners =
     "当選口数と当選金額が合いません（該当なしは口数 0、金額 0）";
+inline constexpr const char* MissingFields = "項目が足りません";
 inline constexpr const char* PrizesOutOfOrder = "当選金額が実際の抽選ではありえない値です";
+
+// The import's report on the record, after the draw database's lines.
+inline std::string recordReportText(std::size_t added, std::size_t completed) {
+    return "抽選結果の記録: " + std::to_string(added) + " 回追加、" + std::to_string(completed) +
+           " 回の不明な値を補いました。\n";
+}
+
+// The Japanese column names a results file may use beside the English ones.
+inline constexpr const char* DrawColumnNames[] = {"開催回", "回", "回号", "回別"};
+inline constexpr const char* DateColumnNames[] = {"日付", "抽せん日", "抽選日"};
+inline constexpr const char* BonusColumnNames[] = {"ボーナス数字", "ボーナス"};
+inline constexpr const char* CarryoverColumnNames[] = {"キャリーオーバー", "キャリーオーバー額"};
+// Number k's column: the prefix, k, the suffix (第1数字, 本数字1, 数字1).
+inline constexpr std::pair<const char*, const char*> NumberColumnForms[] = {
+    {"第", "数字"}, {"本数字", ""}, {"数字", ""}};
+// Rank k's columns: k and the suffix (1等口数, 1等賞金).
+inline constexpr const char* WinnersColumnSuffixes[] = {"等口数", "等当選口数"};
+inline constexpr const char* PrizeColumnSuffixes[] = {"等賞金", "等当選金額", "等金額"};
+// How a results page writes a rank nobody won, and the units an amount or a count may carry.
+inline constexpr const char* NoWinner = "該当なし";
+inline constexpr const char* YenUnit = "円";
+inline constexpr const char* CountUnit = "口";
 
 } // namespace tsumugi::results_text

@@ -3,6 +3,7 @@
 #include "drawdb/csv_import.h"
 #include "drawdb/drawdb_texts.h"
 #include "drawdb/maintenance.h"
+#include "results/results_import.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/font_units.h"
@@ -88,7 +89,8 @@ void CDrawListModel::refill() {
 
 CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
                                    QWidget* parent)
-    : QDialog(parent), m_path(databasePath), m_jobs(std::make_unique<CJobRunner>()) {
+    : QDialog(parent), m_path(databasePath), m_folders{databasePath.parent_path(), {}, {}},
+      m_jobs(std::make_unique<CJobRunner>()) {
     setUpDialog(this, ids::dlg::Database, qtext(ui_text::database::Title));
     createControls();
     setEntry(entry);
@@ -422,18 +424,22 @@ void CLotoDataBaseDlg::onCsvImport() {
                                                                 qtext(drawdb_text::CsvFilter));
     if (file.isEmpty())
         return;
-    const Outcome<CsvImportResult> imported =
-        importDrawsCsvFile(m_store, std::filesystem::path(file.toStdString()));
+    ResultsRecord record = loadResultsRecord(m_folders);
+    const Outcome<ResultsCsvImport> imported = importResultsCsvFile(
+        m_store, record, defaultResultsStorePath(), std::filesystem::path(file.toStdString()));
     if (!imported) {
         plainBox(this, qtext(imported.message()));
         return;
     }
-    const CsvImportResult& result = *imported;
+    const CsvImportResult& result = imported->draws;
     if (result.added) {
         refillAndSave();
         m_modified = true;
     }
-    informationBox(this, qtext(csvImportReport(result)).trimmed());
+    std::string report = resultsImportReport(*imported);
+    if (!record.warning.empty())
+        report += record.warning + "\n";
+    informationBox(this, qtext(report).trimmed());
 }
 
 void CLotoDataBaseDlg::done(int result) {

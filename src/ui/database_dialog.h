@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data_files.h"
 #include "drawdb/database.h"
 
 #include <QAbstractTableModel>
@@ -55,6 +56,9 @@ public:
 
     // The program's settings store, which DL and 自動更新 read the results host from.
     void setSettings(CSettingsStore* settings) { m_settings = settings; }
+    // Where the shipped results table comes from, under the player's results record that
+    // CSV取込 adds to (by default the database's folder only).
+    void setDataFolders(const DataFolders& folders) { m_folders = folders; }
 
     // Set once a change has been saved (or its save was tried).
     bool modified() const { return m_modified; }
@@ -89,6 +93,7 @@ private:
 
     CLotoDataBase m_store;
     std::filesystem::path m_path;
+    DataFolders m_folders;
     QString m_drawNumberText;
     std::array<QString, 6> m_mainNumberText;
     QString m_bonusNumberText;

@@ -13,6 +13,7 @@ void CTsumugiView::openDatabaseDialog() {
 
     CLotoDataBaseDlg dialog(databaseFile(m_dataFolders), entry, this);
     dialog.setSettings(m_settings);
+    dialog.setDataFolders(m_dataFolders);
     // Only 終了 after a saved change invalidates the analysis and the kept prediction.
     if (dialog.exec() == QDialog::Accepted && dialog.modified()) {
         m_analysisAvailable = false;
