@@ -67,4 +67,13 @@ double atofRule(std::string_view text) {
     return value;
 }
 
+std::optional<std::int64_t> plainDigits(std::string_view text) {
+    if (text.empty() || text.size() > 13 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
 } // namespace tsumugi

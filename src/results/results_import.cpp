@@ -1,11 +1,11 @@
 #include "results/results_import.h"
 
 #include "common/files.h"
+#include "common/textnum.h"
 #include "drawdb/drawdb_texts.h"
 #include "results/results_texts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -112,14 +112,6 @@ fullLayoutOf(const std::vector<std::string>& header) {
     return at;
 }
 
-std::optional<std::int64_t> digitsValue(std::string_view s) {
-    if (s.empty() || s.size() > 13 || s.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    std::int64_t v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
-
 // An amount or a count: digits, with or without thousands separators, and a trailing 円 or
 // 口; 該当なし is 0. Empty: not known. A text that is none of these: nullopt in ok.
 struct Amount {
@@ -150,7 +142,7 @@ Amount amountOf(std::string_view cell) {
             break;
         start = comma + 1;
     }
-    const auto v = digitsValue(digits);
+    const auto v = plainDigits(digits);
     if (!v)
         return {false, {}};
     return {true, v};
@@ -197,7 +189,7 @@ ParsedResult parseResultLine(const std::vector<std::string>& fields,
         p.refusal = results_text::MissingFields;
         return p;
     }
-    const auto draw = digitsValue(narrowed(cell(Draw)));
+    const auto draw = plainDigits(narrowed(cell(Draw)));
     if (!draw || *draw < 1 || *draw > 999999) {
         p.refusal = drawdb_text::CsvBadDrawNumber;
         return p;
@@ -206,7 +198,7 @@ ParsedResult parseResultLine(const std::vector<std::string>& fields,
     p.draw.drawNumber = std::to_string(*draw);
     std::array<std::int32_t, 7> values{};
     for (int i = 0; i < 7; ++i) {
-        const auto n = digitsValue(narrowed(cell(N1 + i)));
+        const auto n = plainDigits(narrowed(cell(N1 + i)));
         if (!n || *n < 1 || *n > 43) {
             p.refusal = drawdb_text::CsvNumberOutOfRange;
             return p;

@@ -1,10 +1,10 @@
 #include "results/results_record.h"
 
 #include "common/files.h"
+#include "common/textnum.h"
 #include "results/results_texts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <new>
 
 namespace tsumugi {
@@ -16,14 +16,6 @@ constexpr std::int64_t FixedFifthPrize = 1000;
 
 constexpr std::string_view TableHeader = "draw,date,n1,n2,n3,n4,n5,n6,bonus,winners1,winners2,winners3,"
                                          "winners4,winners5,prize1,prize2,prize3,prize4,prize5,carryover";
-
-std::optional<std::int64_t> digitsValue(std::string_view s) {
-    if (s.empty() || s.size() > 13 || s.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    std::int64_t v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
 
 std::vector<std::string_view> cellsOf(std::string_view line) {
     std::vector<std::string_view> out;
@@ -58,9 +50,9 @@ bool DrawResult::winnersKnown() const {
 bool isRealDate(std::string_view date) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-')
         return false;
-    const auto y = digitsValue(date.substr(0, 4));
-    const auto m = digitsValue(date.substr(5, 2));
-    const auto d = digitsValue(date.substr(8, 2));
+    const auto y = plainDigits(date.substr(0, 4));
+    const auto m = plainDigits(date.substr(5, 2));
+    const auto d = plainDigits(date.substr(8, 2));
     if (!y || !m || !d || *y < 1900 || *m < 1 || *m > 12 || *d < 1)
         return false;
     static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -219,7 +211,7 @@ Outcome<std::vector<DrawResult>> parseResultsTable(std::string_view text) {
         if (cells.size() != 20)
             return damaged;
         DrawResult r;
-        const auto draw = digitsValue(cells[0]);
+        const auto draw = plainDigits(cells[0]);
         if (!draw || *draw < 1 || *draw > 999999 || (!results.empty() && *draw <= results.back().draw))
             return damaged;
         r.draw = static_cast<std::int32_t>(*draw);
@@ -227,7 +219,7 @@ Outcome<std::vector<DrawResult>> parseResultsTable(std::string_view text) {
         auto value = [&](std::string_view cell, std::optional<std::int64_t>& out) {
             if (cell.empty())
                 return true;
-            out = digitsValue(cell);
+            out = plainDigits(cell);
             return out.has_value();
         };
         std::array<std::optional<std::int64_t>, 7> numbers;

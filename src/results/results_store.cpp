@@ -85,6 +85,15 @@ Outcome<std::int64_t> checkedVersion(SqliteConnection& db, const std::string& na
     return version;
 }
 
+// The same, with SQLite's failure to read the header as the refusal it means.
+Outcome<std::int64_t> headerVersion(SqliteConnection& db, const std::string& name) {
+    try {
+        return checkedVersion(db, name);
+    } catch (const SqliteError& e) {
+        return headerRefusal(e, name);
+    }
+}
+
 DrawResult resultOfRow(const SqliteStatement& row) {
     DrawResult r;
     r.draw = static_cast<std::int32_t>(row.integer(0));
@@ -159,12 +168,7 @@ Outcome<std::vector<DrawResult>> readResultsStore(const fs::path& storePath) {
             SqliteConnection db(storePath, mode);
             db.setBusyTimeout(StoreBusyTimeoutMs);
             db.execute("BEGIN");
-            Outcome<std::int64_t> version = Refusal{};
-            try {
-                version = checkedVersion(db, name);
-            } catch (const SqliteError& e) {
-                return headerRefusal(e, name);
-            }
+            const Outcome<std::int64_t> version = headerVersion(db, name);
             if (!version.ok())
                 return version.refusal();
             if (*version == 0)
@@ -226,12 +230,7 @@ Outcome<ResultsMerge> mergeIntoStore(const fs::path& storePath, ResultsRecord& r
         db.setBusyTimeout(StoreBusyTimeoutMs);
         db.execute("PRAGMA synchronous = FULL");
         SqliteTransaction transaction(db);
-        Outcome<std::int64_t> version = Refusal{};
-        try {
-            version = checkedVersion(db, name);
-        } catch (const SqliteError& e) {
-            return headerRefusal(e, name);
-        }
+        const Outcome<std::int64_t> version = headerVersion(db, name);
         if (!version.ok())
             return version.refusal();
         if (*version == 0) {
