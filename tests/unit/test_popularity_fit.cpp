@@ -1,6 +1,8 @@
-#include "fit.h"
-#include "history.h"
+#include "common/files.h"
+#include "popularity/popularity_fit.h"
 #include "popularity/popularity_model.h"
+#include "report.h"
+#include "results/results_record.h"
 #include "popularity/ticket_features.h"
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 #include <random>
 #include <sstream>
 
-namespace popfit {
+namespace tsumugi::popfit {
 namespace {
 
 // A synthetic history whose winners follow a known popularity exactly: ln(winners) is a
@@ -119,12 +121,24 @@ std::string readAll(const std::string& file) {
     return text.str();
 }
 
+// The shipped results table as the record holds it.
+ResultsRecord shippedRecord() {
+    const auto table = parseResultsTable(readAll(std::string(TSUMUGI_SOURCE_DIR) + "/data/" + ResultsTableFileName));
+    EXPECT_TRUE(table.ok()) << table.message();
+    ResultsRecord record;
+    if (table.ok())
+        for (const DrawResult& r : *table)
+            record.draws[r.draw] = r;
+    return record;
+}
+
 // The shipped model and its report are what the tool makes from the shipped history.
 TEST(PopularityFit, ShippedModelAndReportComeFromShippedHistory) {
     const std::string data = std::string(TSUMUGI_SOURCE_DIR) + "/data/";
     const auto shipped = tsumugi::parsePopularityModel(readAll(data + tsumugi::PopularityModelFileName));
     ASSERT_TRUE(shipped.ok()) << shipped.message();
-    const Build build = buildModel(readHistory(data + "popularity"), Method{}, shipped->made);
+    Build build = buildModel(historyFromRecord(shippedRecord()), Method{}, shipped->made);
+    build.returns = expectedReturnRange(build.model);
 
     EXPECT_EQ(formatReport(build), readAll(data + "popularity-report.md"));
     const tsumugi::PopularityModel& m = build.model;
@@ -157,7 +171,7 @@ TEST(PopularityFit, ShippedModelAndReportComeFromShippedHistory) {
 // average ticket must say about as much, and no ticket may come near its price.
 TEST(PopularityFit, ExpectedReturnAgainstTheHistory) {
     const std::string data = std::string(TSUMUGI_SOURCE_DIR) + "/data/";
-    const History history = readHistory(data + "popularity");
+    const History history = historyFromRecord(shippedRecord());
     const auto model = tsumugi::parsePopularityModel(readAll(data + tsumugi::PopularityModelFileName));
     ASSERT_TRUE(model.ok()) << model.message();
 
@@ -247,4 +261,4 @@ TEST(PopularityFit, ExpectedReturnAgainstTheHistory) {
 }
 
 } // namespace
-} // namespace popfit
+} // namespace tsumugi::popfit
