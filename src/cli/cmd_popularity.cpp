@@ -1,8 +1,8 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "common/files.h"
 #include "patterns/extraction.h"
 #include "patterns/patterns_texts.h"
-#include "common/files.h"
 #include "popularity/popularity_fit.h"
 #include "popularity/popularity_model.h"
 #include "popularity/popularity_texts.h"
@@ -141,7 +141,8 @@ int cmdPopularity(Context& c) {
         const PopularityModel model = popularityModelFor(c);
         // The return comes from what the record's draws paid; a record without a draw of
         // known prizes leaves the model's own figures, which know no carry-over.
-        const popfit::HistoryReturns paid = popfit::historyReturns(popfit::historyFromRecord(resultsRecordFor(c)));
+        const popfit::HistoryReturns paid =
+            popfit::historyReturns(popfit::historyFromRecord(resultsRecordFor(c)));
         if (paid.draws == 0 && carryover && *carryover > 0)
             throw CommandFailed(popularity_text::NoPaidDraws);
         for (const Pattern& p : doc.m_patterns) {

@@ -232,7 +232,8 @@ std::optional<Build> buildModel(const History& history, const Method& given, con
     if (method.validationFirst == 0)
         method.validationFirst = validationStart(build.lastKnown);
     // Too few draws before or after the cut leave nothing to fit or to check.
-    if (method.validationFirst <= MinimumFitDraws || build.lastKnown < method.validationFirst + MinimumFitDraws)
+    if (method.validationFirst <= MinimumFitDraws ||
+        build.lastKnown < method.validationFirst + MinimumFitDraws)
         throw std::runtime_error(popularity_text::RefitTooFewDraws);
     tsumugi::PopularityModel& model = build.model;
     model.made = made;
@@ -319,8 +320,6 @@ Build buildModel(const History& history, const Method& method, const std::string
     return *buildModel(history, method, made, progress, keepRunning);
 }
 
-
-
 PaidBack paidBack(const History& history, int first, int last) {
     PaidBack back;
     double paid = 0.0;
@@ -394,6 +393,9 @@ namespace {
 
 // Sales have changed over the years: the tickets of a coming draw are those of the latest.
 constexpr int RecentDraws = 100;
+// The 1等 cap with a carry-over was 400,000,000円 before this draw.
+constexpr int CarriedCapRaisedAt = 1154;
+constexpr double OldFirstPrizeCapCarried = 400000000.0;
 
 // What a carry-over adds to the 1等 prize a winning ticket expects (see historyReturns).
 double carriedFirstPrize(const HistoryReturns& history, double carryover, double popularity) {
@@ -423,8 +425,17 @@ HistoryReturns historyReturns(const History& history) {
     std::vector<double> perDraw;
     long long lastCarry = 0;
     for (const DrawFacts& f : history.draws) {
+        const long long carryIn =
+            f.draw > 1 ? history.draws[static_cast<std::size_t>(f.draw - 2)].carryOut : 0;
         if (!f.known)
             continue;
+        if (f.winners[0] > 0 && f.prizes[0] > 0) {
+            const double cap = carryIn == 0                  ? FirstPrizeCap
+                               : f.draw < CarriedCapRaisedAt ? OldFirstPrizeCapCarried
+                                                             : FirstPrizeCapCarried;
+            const double prize = static_cast<double>(f.prizes[0]);
+            back.firstWins.push_back({static_cast<double>(f.winners[0]), prize, cap / prize});
+        }
         ++back.draws;
         back.lastDraw = f.draw;
         for (std::size_t r = 0; r < 5; ++r)
@@ -434,8 +445,20 @@ HistoryReturns historyReturns(const History& history) {
         perDraw.push_back(tickets);
         lastCarry = f.carryOut;
     }
-    if (sold <= 0.0)
+    if (sold <= 0.0) {
+        back.draws = 0;
         return back;
+    }
+    back.ticketsSold = sold;
+    std::sort(back.firstWins.begin(), back.firstWins.end(),
+              [](const FirstPrizeDraw& a, const FirstPrizeDraw& b) { return a.threshold < b.threshold; });
+    back.paidAbove.assign(back.firstWins.size() + 1, 0.0);
+    back.capsAbove.assign(back.firstWins.size() + 1, 0.0);
+    for (std::size_t i = back.firstWins.size(); i-- > 0;) {
+        const FirstPrizeDraw& d = back.firstWins[i];
+        back.paidAbove[i] = back.paidAbove[i + 1] + d.winners * d.prize;
+        back.capsAbove[i] = back.capsAbove[i + 1] + d.winners * d.prize * d.threshold;
+    }
     for (std::size_t r = 0; r < 5; ++r)
         back.paidPerTicket[r] = paid[r] / sold;
     // The pools put in were paid out, but for what the last draw carries on.
@@ -448,6 +471,18 @@ HistoryReturns historyReturns(const History& history) {
     return back;
 }
 
+double firstPrizePaid(const HistoryReturns& history, double ratio) {
+    if (history.ticketsSold <= 0.0)
+        return 0.0;
+    const auto& wins = history.firstWins;
+    const auto from = std::upper_bound(wins.begin(), wins.end(), ratio,
+                                       [](double r, const FirstPrizeDraw& d) { return r < d.threshold; });
+    const auto i = static_cast<std::size_t>(from - wins.begin());
+    // Below i the cap holds; from i on the prize times the ratio is paid.
+    const double capped = history.capsAbove.front() - history.capsAbove[i];
+    return (capped + ratio * history.paidAbove[i]) / history.ticketsSold;
+}
+
 double averageReturn(const HistoryReturns& history, double carryover) {
     double sum = 0.0;
     for (double paid : history.paidPerTicket)
@@ -457,12 +492,11 @@ double averageReturn(const HistoryReturns& history, double carryover) {
 
 double ticketReturn(const PopularityModel& model, const HistoryReturns& history, const Pattern& ticket,
                     double carryover) {
-    const double firstPrize = history.paidPerTicket[0] / rankChance(1) * payoutRatio(model, ticket, 1).ratio;
-    double sum = rankChance(1) * std::min(firstPrize, FirstPrizeCapCarried);
+    double sum = firstPrizePaid(history, payoutRatio(model, ticket, 1).ratio);
     for (int rank = 2; rank <= 5; ++rank)
-        sum += history.paidPerTicket[static_cast<std::size_t>(rank - 1)] * payoutRatio(model, ticket, rank).ratio;
-    return sum +
-           rankChance(1) * carriedFirstPrize(history, carryover, rankPopularity(model, ticket, 1));
+        sum += history.paidPerTicket[static_cast<std::size_t>(rank - 1)] *
+               payoutRatio(model, ticket, rank).ratio;
+    return sum + rankChance(1) * carriedFirstPrize(history, carryover, rankPopularity(model, ticket, 1));
 }
 
 ListPopularity summarizeListPopularity(const PopularityModel& model, const HistoryReturns& history,

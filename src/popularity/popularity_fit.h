@@ -14,7 +14,6 @@
 
 namespace tsumugi::popfit {
 
-
 // One draw of the published history: its six numbers, and where known its winners and
 // prize per winning ticket for 1等..5等 (0 where no ticket won).
 struct DrawFacts {
@@ -33,8 +32,6 @@ struct History {
 // The record's draws from 1 to its last one. A draw is known when its numbers, winners and
 // prizes all are; an unknown carry-over counts as none.
 History historyFromRecord(const ResultsRecord& record);
-
-
 
 // A draw's deviation at a rank: ln(winners) minus the median of ln(winners) over the ten
 // draws before and the ten after (those that exist and are known). The median takes out
@@ -134,32 +131,46 @@ std::optional<Build> buildModel(const History& history, const Method& method, co
                                 std::atomic<int>& progress, const std::atomic<bool>& keepRunning);
 Build buildModel(const History& history, const Method& method, const std::string& made);
 
-
 // The expected return of a coming draw, from what the history's draws really paid.
 //
 // An average ticket gets back what the history paid per ticket sold (every prize over the
 // tickets sold, counted from the 5等 winners): in the long run every yen of a 1等 pool is
-// paid, to this draw's winners or a later one's. A carry-over into the draw is money the
-// tickets of earlier draws put in; this draw's 1等 winners share it with the draw's own
-// 1等 pool, up to the cap, and when nobody wins it passes on. So a carry-over C adds, per
-// ticket, the chance of 1等 times what a winner then gets above what they would get
-// without it, with the other winners Poisson with mean (tickets sold x chance of 1等 x the
-// ticket's 1等 popularity):
-//   E[min(cap with carry-over, (pool + C) / (1 + others))] - E[min(200,000,000, pool / (1 + others))]
-// pool is the draw's own 1等 pool (tickets sold x what a ticket adds to it in the history),
-// the cap with a carry-over is the current rule's 600,000,000円 (400,000,000円 until 第1153回),
-// and tickets sold are the mean of the last draws (sales have changed over the years).
-// A ticket of a list gets each rank's part times its payout ratio, its 1等 prize held to
-// 600,000,000円.
+// paid, to this draw's winners or a later one's. A ticket of a list gets each rank's part
+// times its payout ratio; at 1等 each of the history's winning draws counts with its prize
+// times the ratio, held to the cap that draw had (200,000,000円 without a carry-over into
+// it; with one 400,000,000円 until 第1153回 and 600,000,000円 since).
+//
+// A carry-over into the coming draw is money the tickets of earlier draws put in; this
+// draw's 1等 winners share it with the draw's own 1等 pool, up to the cap, and when nobody
+// wins it passes on. So a carry-over C adds, per ticket, the chance of 1等 times what a
+// winner then gets above what they would get without it, the other winners Poisson with
+// mean (tickets sold x chance of 1等 x the ticket's 1等 popularity):
+//   E[min(600,000,000, (pool + C) / (1 + others))] - E[min(200,000,000, pool / (1 + others))]
+// where pool is the draw's own 1等 pool: tickets sold (the mean of the latest draws: sales
+// have changed over the years) times what a ticket put into 1等 in the history.
+struct FirstPrizeDraw {
+    double winners = 0.0;   // tickets that won 1等
+    double prize = 0.0;     // yen each
+    double threshold = 0.0; // cap / prize: the payout ratio from which the cap holds
+};
 struct HistoryReturns {
-    int draws = 0;                          // known draws the figures come from
-    int lastDraw = 0;                       // the last of them
-    std::array<double, 5> paidPerTicket{};  // yen paid at each rank per ticket sold
-    double firstPoolPerTicket = 0.0;        // yen a ticket sold put into the 1等 pool
-    double ticketsPerDraw = 0.0;            // of the latest draws
+    int draws = 0;                         // known draws the figures come from
+    int lastDraw = 0;                      // the last of them
+    double ticketsSold = 0.0;              // over them
+    std::array<double, 5> paidPerTicket{}; // yen paid at each rank per ticket sold
+    double firstPoolPerTicket = 0.0;       // yen a ticket sold put into the 1等 pool
+    double ticketsPerDraw = 0.0;           // of the latest draws
+    // The draws 1等 was won, by threshold, with the sums from each to the last of
+    // winners x prize and winners x cap.
+    std::vector<FirstPrizeDraw> firstWins;
+    std::vector<double> paidAbove;
+    std::vector<double> capsAbove;
 };
 HistoryReturns historyReturns(const History& history);
 
+// What the history's 1等 winners got per ticket sold had each been paid `ratio` times their
+// prize, held to the draw's cap.
+double firstPrizePaid(const HistoryReturns& history, double ratio);
 // Yen back per 200円 ticket for a draw with `carryover` yen carried into 1等.
 double averageReturn(const HistoryReturns& history, double carryover);
 double ticketReturn(const PopularityModel& model, const HistoryReturns& history, const Pattern& ticket,

@@ -43,8 +43,7 @@ inline constexpr const char* RefitTooFewDraws =
 inline constexpr const char* RefitFailed = "人気度モデルを計算できませんでした。";
 inline constexpr const char* RefitStopped = "人気度モデルの再計算を中止しました。";
 // tsumugi-cli popularity refit --out FILE: FILE is there and is no model file.
-inline constexpr const char* RefitNotAModelSuffix =
-    " は人気度モデルのファイルではないため、上書きしません。";
+inline constexpr const char* RefitNotAModelSuffix = " は人気度モデルのファイルではないため、上書きしません。";
 inline constexpr const char* RefitNoUserFolder =
     "ユーザーデータフォルダがわからないため、人気度モデルを保存できません。";
 // The expected return with a carry-over needs draws whose prizes the record holds.

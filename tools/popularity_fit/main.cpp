@@ -2,9 +2,8 @@
 // writes the model file and its report into data/. The fit itself is the program's own
 // (src/popularity/popularity_fit.h), which a player's refit uses too.
 
-#include "report.h"
-
 #include "common/files.h"
+#include "report.h"
 #include "results/results_record.h"
 
 #include <cstring>
@@ -53,7 +52,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto table = tsumugi::parseResultsTable(tsumugi::readFileBytes(results, tsumugi::ResultsTableReadLimit));
+        const auto table =
+            tsumugi::parseResultsTable(tsumugi::readFileBytes(results, tsumugi::ResultsTableReadLimit));
         if (!table.ok()) {
             std::cerr << results << ": " << table.message() << "\n";
             return 1;
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
         tsumugi::ResultsRecord record;
         for (const tsumugi::DrawResult& r : *table)
             record.draws[r.draw] = r;
-        tsumugi::popfit::Build build =
-            tsumugi::popfit::buildModel(tsumugi::popfit::historyFromRecord(record), tsumugi::popfit::Method{}, made);
+        tsumugi::popfit::Build build = tsumugi::popfit::buildModel(tsumugi::popfit::historyFromRecord(record),
+                                                                   tsumugi::popfit::Method{}, made);
         build.returns = tsumugi::popfit::expectedReturnRange(build.model);
         // The text must read back as a model, or the program would refuse it.
         const std::string text = tsumugi::formatPopularityModel(build.model);

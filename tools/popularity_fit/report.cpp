@@ -32,12 +32,13 @@ std::string formatReport(const Build& build) {
         "tickets: 1.00 is an average ticket. The program shows the 4等 fit's. 1等 and 2等 have too few "
         "winners to fit and use the 3等 fit; 5等 pays a fixed amount.\n\n");
     add("## Validation\n\n");
-    std::snprintf(line, sizeof line,
-                  "Each model is fitted on draws 1 to %d and predicts the deviations of draws %d to %d, "
-                  "which it has not seen (the fit keeps the first three quarters of the known draws, cut down to "
-                  "whole hundreds, so the test holds at least the last quarter). R^2 out of sample, and the "
-                  "spread (root mean square, ln units) of the draws around the fit:\n\n",
-                  m.testFirst - 1, m.testFirst, m.testLast);
+    std::snprintf(
+        line, sizeof line,
+        "Each model is fitted on draws 1 to %d and predicts the deviations of draws %d to %d, "
+        "which it has not seen (the fit keeps the first three quarters of the known draws, cut down to "
+        "whole hundreds, so the test holds at least the last quarter). R^2 out of sample, and the "
+        "spread (root mean square, ln units) of the draws around the fit:\n\n",
+        m.testFirst - 1, m.testFirst, m.testLast);
     add(line);
     add("| rank | draws | plain: 43 numbers | plain + sales term | this model: the tickets' own part | this "
         "model: whole fit with the sales term | spread |\n");
