@@ -1,6 +1,5 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "common/files.h"
 #include "patterns/extraction.h"
 #include "patterns/patterns_texts.h"
 #include "popularity/popularity_fit.h"
@@ -8,7 +7,6 @@
 #include "popularity/popularity_texts.h"
 #include "results/results_record.h"
 
-#include <chrono>
 #include <cstdio>
 #include <set>
 
@@ -53,15 +51,6 @@ ResultsRecord resultsRecordFor(Context& c) {
     return record;
 }
 
-std::string today() {
-    const auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    const std::chrono::year_month_day date{day};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
-}
-
 // Fits the model again on the record and saves it: to --out, which may only replace a model
 // file, or to the user data folder, where the program then finds it.
 int refit(Context& c) {
@@ -85,23 +74,14 @@ int refit(Context& c) {
     const popfit::History history = popfit::historyFromRecord(resultsRecordFor(c));
     popfit::Build build;
     try {
-        build = popfit::buildModel(history, popfit::Method{}, today());
+        build = popfit::buildModel(history, popfit::Method{}, popfit::todayDate());
     } catch (const std::runtime_error& e) {
         throw CommandFailed(e.what());
     }
-    // What is saved must read back, or the program would refuse it next time.
-    const std::string text = formatPopularityModel(build.model);
-    const Outcome<PopularityModel> check = parsePopularityModel(text);
-    if (!check.ok())
-        throw CommandFailed(check.message());
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    try {
-        writeFileAtomically(file, text);
-    } catch (const FileError& e) {
-        throw CommandFailed(e.what());
-    }
-    printModel(c, *check, file);
+    const Outcome<PopularityModel> saved = popfit::saveModel(build.model, file);
+    if (!saved.ok())
+        throw CommandFailed(saved.message());
+    printModel(c, *saved, file);
     return 0;
 }
 

@@ -1,10 +1,13 @@
 #include "popularity/popularity_fit.h"
 
+#include "common/files.h"
 #include "popularity/popularity_texts.h"
 #include "popularity/ticket_features.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -318,6 +321,30 @@ Build buildModel(const History& history, const Method& method, const std::string
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{true};
     return *buildModel(history, method, made, progress, keepRunning);
+}
+
+std::string todayDate() {
+    const auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const std::chrono::year_month_day date{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+Outcome<PopularityModel> saveModel(const PopularityModel& model, const std::filesystem::path& file) {
+    const std::string text = formatPopularityModel(model);
+    Outcome<PopularityModel> check = parsePopularityModel(text);
+    if (!check.ok())
+        return check;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    try {
+        writeFileAtomically(file, text);
+    } catch (const FileError& e) {
+        return Refusal{e.what()};
+    }
+    return check;
 }
 
 PaidBack paidBack(const History& history, int first, int last) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,13 @@ struct RankReport {
     Validation model;      // the method, the whole fit with the sales term
     Validation tickets;    // the method's tickets' own part (the sales term held)
 };
+
+// Today's date as a model's "made" (UTC), YYYY-MM-DD.
+std::string todayDate();
+
+// Saves the model to file (its folder made when missing) through the safe save, after
+// checking that its text reads back as a model; the model as read back, or the refusal.
+Outcome<PopularityModel> saveModel(const PopularityModel& model, const std::filesystem::path& file);
 
 // What the draws paid back: every prize paid over the tickets sold, estimated from the 5等
 // winners (each draw's 5等 winners over the chance of 5等; over many draws the players'
