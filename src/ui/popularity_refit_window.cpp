@@ -184,10 +184,11 @@ void CPopularityRefitWindow::showBuild() {
     m_table->setRowCount(static_cast<int>(m_build->ranks.size()));
     for (int row = 0; row < static_cast<int>(m_build->ranks.size()); ++row) {
         const popfit::RankReport& r = m_build->ranks[static_cast<std::size_t>(row)];
-        const std::optional<double> before = m_inUse ? m_inUse->fit(r.rank).ticketR2 : std::nullopt;
+        QString before = qtext(t::Unknown);
+        if (m_inUse && m_inUse->fit(r.rank).ticketR2)
+            before = r2Text(*m_inUse->fit(r.rank).ticketR2);
         const QStringList cells{qtext(t::RankRow).arg(r.rank), QString::number(r.tickets.draws),
-                                r2Text(r.tickets.r2), r2Text(r.plain.r2),
-                                before ? r2Text(*before) : qtext(t::Unknown)};
+                                r2Text(r.tickets.r2), r2Text(r.plain.r2), before};
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -263,32 +263,35 @@ void TestListAnalysis::returnFollowsTheCarryover() {
     QVERIFY(!carryover->accessibleName().isEmpty());
     QVERIFY(carryover->focusPolicy() & Qt::TabFocus);
     QCOMPARE(carryover->text(), QStringLiteral("131403738"));
+    const auto expectedFor = [&](double yen) {
+        return popfit::summarizeListPopularity(*model, paid, list, yen);
+    };
     const auto check = [&](double yen) {
-        const ListPopularity expected = popfit::summarizeListPopularity(*model, paid, list, yen);
+        const ListPopularity expected = expectedFor(yen);
         QCOMPARE(window.listReturn().expectedReturn, expected.expectedReturn);
         QCOMPARE(window.listReturn().plainReturn, expected.plainReturn);
         const QString text = child<QLabel>(window, listAnalysis::Return)->text();
         QVERIFY2(text.contains(QString::number(expected.expectedReturn, 'f', 1) + QStringLiteral("円")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("購入額 200円を下回ります")), qPrintable(text));
-        return expected;
     };
     check(131403738.0);
 
-    // Typed in, the figure follows once the field is left.
-    const auto type = [&](const QString& text) {
-        carryover->setFocus();
+    // Typed in, the figure follows after a pause.
+    const auto type = [&](const QString& text, double yen) {
         carryover->selectAll();
         QTest::keyClick(carryover, Qt::Key_Backspace);
         QTest::keyClicks(carryover, text);
-        QTest::keyClick(carryover, Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(window.listReturn().expectedReturn, expectedFor(yen).expectedReturn, 5000);
     };
-    type(QStringLiteral("0"));
-    const ListPopularity none = check(0.0);
+    type(QStringLiteral("0"), 0.0);
+    check(0.0);
+    const ListPopularity none = expectedFor(0.0);
     // An average ticket without a carry-over: what the record paid per ticket.
     QCOMPARE(QString::number(none.plainReturn, 'f', 2), QStringLiteral("90.44"));
-    type(QStringLiteral("1000000000"));
-    const ListPopularity carried = check(1e9);
+    type(QStringLiteral("1000000000"), 1e9);
+    check(1e9);
+    const ListPopularity carried = expectedFor(1e9);
     QVERIFY(carried.expectedReturn > none.expectedReturn);
     QVERIFY(carried.plainReturn > none.plainReturn);
     QVERIFY(messages.shown.empty());
