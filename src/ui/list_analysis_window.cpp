@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -177,8 +178,20 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
         retyped->stop();
         showReturn();
     });
+    m_carryoverEdit->installEventFilter(this);
     showReturn();
     resize(900, 680);
+}
+
+bool CListAnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_carryoverEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showReturn();
+            return true;
+        }
+    }
+    return CJobWindow::eventFilter(watched, event);
 }
 
 void CListAnalysisWindow::showReturn() {

@@ -44,6 +44,10 @@ public:
     // The list's expected return for the carry-over in its field, as shown.
     const ListPopularity& listReturn() const { return m_return; }
 
+protected:
+    // Enter in the carry-over field shows its figure, and presses no button of the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct RunResult;
     QWidget* buildCoveragePage();

@@ -291,6 +291,13 @@ void TestListAnalysis::returnFollowsTheCarryover() {
     QCOMPARE(QString::number(none.plainReturn, 'f', 2), QStringLiteral("90.44"));
     type(QStringLiteral("1000000000"), 1e9);
     check(1e9);
+    // Enter shows the figure at once and leaves the window open, its run not started again.
+    carryover->selectAll();
+    QTest::keyClicks(carryover, QStringLiteral("500000000"));
+    QTest::keyClick(carryover, Qt::Key_Return);
+    QCOMPARE(window.listReturn().expectedReturn, expectedFor(5e8).expectedReturn);
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isRunning());
     const ListPopularity carried = expectedFor(1e9);
     QVERIFY(carried.expectedReturn > none.expectedReturn);
     QVERIFY(carried.plainReturn > none.plainReturn);
