@@ -105,6 +105,7 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
         m_model = std::move(model).value();
         const ResultsRecord record = loadResultsRecord(m_folders);
         m_paid = popfit::historyReturns(popfit::historyFromRecord(record));
+        m_recordWarning = record.warning;
         carryover = record.lastCarryover().value_or(0);
         m_popularityLine =
             qtext(t::PopularityLine)
@@ -218,6 +219,9 @@ void CListAnalysisWindow::showReturn() {
             QLatin1Char('\n') +
             qtext(shown < static_cast<double>(TicketPrice) ? t::ReturnBelowPrice : t::ReturnNotBelowPrice));
     }
+    // First, so that no figure is read without it.
+    if (!m_recordWarning.empty())
+        m_returnLabel->setText(qtext(m_recordWarning) + QLatin1Char('\n') + m_returnLabel->text());
     m_returnLabel->setAccessibleDescription(m_returnLabel->text());
 }
 

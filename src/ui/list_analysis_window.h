@@ -65,6 +65,7 @@ private:
     QString m_popularityLine; // the list's popularity, when the model can be read
     std::optional<PopularityModel> m_model;
     popfit::HistoryReturns m_paid; // what the record's draws paid
+    std::string m_recordWarning;   // a part of the record that could not be read
     ListPopularity m_return;
 
     QLineEdit* m_numbersEdit = nullptr;

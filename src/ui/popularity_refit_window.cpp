@@ -24,8 +24,9 @@ using namespace ids::popularityRefit;
 struct CPopularityRefitWindow::RunResult {
     std::optional<popfit::Build> build;
     std::filesystem::path saved;
-    std::string refusal;   // the fit could not be made
-    std::string saveError; // made, but not saved
+    std::string refusal;       // the fit could not be made
+    std::string saveError;     // made, but not saved
+    std::string recordWarning; // a part of the record could not be read
     bool stopped = false;
 };
 
@@ -118,7 +119,9 @@ void CPopularityRefitWindow::startRun() {
     auto result = std::make_shared<RunResult>();
     jobs().start(
         [folders = m_folders, result, &progress = jobs().progress(), &keepRunning = jobs().keepRunning()] {
-            const popfit::History history = popfit::historyFromRecord(loadResultsRecord(folders));
+            const ResultsRecord record = loadResultsRecord(folders);
+            result->recordWarning = record.warning;
+            const popfit::History history = popfit::historyFromRecord(record);
             try {
                 result->build =
                     popfit::buildModel(history, popfit::Method{}, popfit::todayDate(), progress, keepRunning);
@@ -165,6 +168,8 @@ void CPopularityRefitWindow::onFinished(const std::shared_ptr<RunResult>& result
                          .arg(m.testFirst)
                          .arg(m.testLast)
                          .arg(qtext(m_saved.string()));
+        if (!result->recordWarning.empty())
+            lines.prepend(qtext(result->recordWarning));
         const std::filesystem::path inUse = popularityModelFile(m_folders);
         if (!m_saved.empty() && inUse != m_saved)
             lines << qtext(t::StartFolderWins).arg(qtext(inUse.string()));
@@ -172,7 +177,7 @@ void CPopularityRefitWindow::onFinished(const std::shared_ptr<RunResult>& result
         if (!m_saved.empty())
             emit modelSaved();
         else
-            warningBox(this, lines.front());
+            warningBox(this, lines.join(QLatin1Char('\n')));
     }
     m_summaryLabel->setAccessibleDescription(m_summaryLabel->text());
 }

@@ -2,6 +2,7 @@
 // user data folder and used from then on; stopping a run saves nothing.
 #include "popularity/popularity_fit.h"
 #include "popularity/popularity_texts.h"
+#include "results/results_record.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace tsumugi;
 namespace fs = std::filesystem;
@@ -49,6 +51,7 @@ private slots:
     void fitsShowsAndSaves();
     void stopSavesNothing();
     void commandReloadsTheModel();
+    void saysWhatOfTheRecordWasNotRead();
 };
 
 // On the shipped record the figures are the shipped model's, per rank.
@@ -145,6 +148,27 @@ void TestPopularityRefit::commandReloadsTheModel() {
     QVERIFY(model);
     QCOMPARE(model->trainLast, 2085);
     window->close();
+}
+
+// A player's store that cannot be read: the fit goes on from the shipped table, and the
+// summary says so first.
+void TestPopularityRefit::saysWhatOfTheRecordWasNotRead() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    Folders f;
+    const fs::path store = f.path / "home" / "Tsumugi" / ResultsStoreFileName;
+    fs::create_directories(store.parent_path());
+    std::ofstream(store, std::ios::binary) << "not a store";
+    ui::CPopularityRefitWindow window(f.folders);
+    window.show();
+    window.startRun();
+    window.waitForRun();
+    QVERIFY(window.build());
+    QCOMPARE(window.build()->model.trainLast, 2085);
+    const QString summary = child<QLabel>(window, popularityRefit::Summary)->text();
+    QVERIFY2(summary.section(QLatin1Char('\n'), 0, 0).contains(QString::fromUtf8(ResultsStoreFileName)),
+             qPrintable(summary));
+    ui::CMessageBoxes::install(nullptr);
 }
 
 QTEST_MAIN(TestPopularityRefit)

@@ -231,6 +231,15 @@ TEST_F(CliPopularity, RefitOut) {
     ASSERT_EQ(run({"popularity", "refit", "--out", "short.txt"}), 1);
     EXPECT_EQ(m_err, std::string(popularity_text::RefitTooFewDraws) + "\n");
     EXPECT_FALSE(fs::exists(m_dir / "short.txt"));
+    // A player's store that cannot be read is said, and the fit goes on without it.
+    fs::remove(m_dir / ResultsTableFileName);
+    const fs::path store = m_dir / "user" / "Tsumugi" / ResultsStoreFileName;
+    fs::create_directories(store.parent_path());
+    std::ofstream(store, std::ios::binary) << "not a store";
+    ASSERT_EQ(run({"popularity", "refit", "--out", "new-model.txt"}), 0) << m_err;
+    EXPECT_NE(m_err.find(ResultsStoreFileName), std::string::npos) << m_err;
+    EXPECT_EQ(test::lines(m_out).front().substr(15),
+              " train=1-2085 test=1501-2085 file=" + (m_dir / "new-model.txt").string());
     EXPECT_EQ(run({"popularity", "refit", "--model"}), 2);
     EXPECT_EQ(run({"popularity", "a.tsg", "--out", "x.txt"}), 2);
 }
