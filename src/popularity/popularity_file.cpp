@@ -113,7 +113,14 @@ bool plausiblePrizes(const std::vector<double>& prizes) {
 std::filesystem::path popularityModelFile(const DataFolders& folders) {
     std::error_code error;
     const std::filesystem::path start = folders.start / PopularityModelFileName;
-    if (std::filesystem::exists(start, error) || folders.shipped.empty())
+    if (std::filesystem::exists(start, error))
+        return start;
+    if (!folders.user.empty()) {
+        const std::filesystem::path refitted = folders.user / PopularityModelFileName;
+        if (std::filesystem::exists(refitted, error))
+            return refitted;
+    }
+    if (folders.shipped.empty())
         return start;
     const std::filesystem::path shipped = folders.shipped / PopularityModelFileName;
     return std::filesystem::exists(shipped, error) ? shipped : start;

@@ -16,8 +16,9 @@ namespace tsumugi {
 // The model file, shipped beside the templates.
 inline constexpr const char* PopularityModelFileName = "popularity-model.txt";
 
-// The model file to read: the start folder's when it has one, else the shipped one, else
-// the start folder's (whose absence is then reported).
+// The model file to read: the start folder's when it has one, else the one the player's
+// refit saved in the user data folder, else the shipped one, else the start folder's (whose
+// absence is then reported).
 std::filesystem::path popularityModelFile(const DataFolders& folders);
 
 // One prize rank's fit: how a drawn ticket's features move that rank's winners away from
@@ -88,8 +89,10 @@ struct PayoutRatio {
 };
 PayoutRatio payoutRatio(const PopularityModel& model, const Pattern& ticket, int rank);
 
-// The most a 1等 ticket is paid in a draw without a carry-over.
+// The most a 1等 ticket is paid in a draw without a carry-over, and with one (600,000,000円
+// since 第1154回; 400,000,000円 before).
 inline constexpr double FirstPrizeCap = 200000000.0;
+inline constexpr double FirstPrizeCapCarried = 600000000.0;
 // The chance of each rank for one ticket against one draw: of the 6,096,454 tickets,
 // 1, 6, 216, 9,990 and 155,400 win 1等..5等.
 double rankChance(int rank);

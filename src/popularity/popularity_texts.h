@@ -37,4 +37,17 @@ inline constexpr const char* ModelSummaryCheckUnknown =
 inline constexpr const char* ModelSummaryDrift =
     "購入者の好みは年とともに変わるため、作成日から離れるほど外れます。";
 
+// Fitting the model again on the results record.
+inline constexpr const char* RefitTooFewDraws =
+    "結果の記録に当せん者数と賞金のわかる回が少なすぎるため、人気度モデルを作り直せません。";
+inline constexpr const char* RefitFailed = "人気度モデルを計算できませんでした。";
+inline constexpr const char* RefitStopped = "人気度モデルの再計算を中止しました。";
+// tsumugi-cli popularity refit --out FILE: FILE is there and is no model file.
+inline constexpr const char* RefitNotAModelSuffix = " は人気度モデルのファイルではないため、上書きしません。";
+inline constexpr const char* RefitNoUserFolder =
+    "ユーザーデータフォルダがわからないため、人気度モデルを保存できません。";
+// The expected return with a carry-over needs draws whose prizes the record holds.
+inline constexpr const char* NoPaidDraws =
+    "結果の記録に賞金のわかる回がないため、キャリーオーバーのある回の期待値を計算できません。";
+
 } // namespace tsumugi::popularity_text

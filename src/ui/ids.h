@@ -39,6 +39,8 @@ inline constexpr int ResultPdf = 175;
 inline constexpr int Ledger = 176;
 // Ours: 買い目の分析 of the pattern list.
 inline constexpr int ListAnalysis = 177;
+// Ours: 人気度モデルの再計算.
+inline constexpr int PopularityRefit = 178;
 // The form's context menu.
 inline constexpr int Copy = 143;
 inline constexpr int SelectAll = 144;
@@ -61,6 +63,7 @@ inline constexpr int ResultsHost = 172;
 inline constexpr int Backtest = 180;
 inline constexpr int Ledger = 181;
 inline constexpr int ListAnalysis = 182;
+inline constexpr int PopularityRefit = 183;
 } // namespace dlg
 
 // The buttons every dialog shares: the first accepts, the second rejects.
@@ -246,7 +249,18 @@ inline constexpr int HistoryTable = 1330;
 inline constexpr int Summary = 1331;
 inline constexpr int BalanceChart = 1332;
 inline constexpr int CsvExport = 1333;
+inline constexpr int Carryover = 1334;
+inline constexpr int Return = 1335;
 } // namespace listAnalysis
+
+namespace popularityRefit {
+inline constexpr int Intro = 1340;
+inline constexpr int Run = 1341;
+inline constexpr int Stop = 1342;
+inline constexpr int Progress = 1343;
+inline constexpr int Table = 1344;
+inline constexpr int Summary = 1345;
+} // namespace popularityRefit
 
 namespace backtest {
 inline constexpr int OpenButton = 1300; // "検証..."

@@ -4,6 +4,7 @@
 #include "coverage/prize_table.h"
 #include "drawdb/database.h"
 #include "popularity/popularity_model.h"
+#include "results/results_record.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -26,8 +28,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -94,12 +98,18 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     : CJobWindow(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
     setUpDialog(this, ids::dlg::ListAnalysis, qtext(t::Caption));
     // How often other players choose these tickets: it changes what a win pays, not its chance.
-    if (const Outcome<PopularityModel> model = readPopularityModel(popularityModelFile(m_folders)); model) {
-        const ListPopularity p = summarizeListPopularity(*model, m_patterns);
+    // The return is what the record's draws paid, for a draw with the carry-over in the
+    // field: by default the one the record's last draw carried on.
+    std::int64_t carryover = 0;
+    if (Outcome<PopularityModel> model = readPopularityModel(popularityModelFile(m_folders)); model) {
+        m_model = std::move(model).value();
+        const ResultsRecord record = loadResultsRecord(m_folders);
+        m_paid = popfit::historyReturns(popfit::historyFromRecord(record));
+        m_recordWarning = record.warning;
+        carryover = record.lastCarryover().value_or(0);
         m_popularityLine =
             qtext(t::PopularityLine)
-                .arg(QString::number(p.meanPopularity, 'f', 2), QString::number(p.expectedReturn, 'f', 1),
-                     QString::number(p.plainReturn, 'f', 1));
+                .arg(QString::number(summarizeListPopularity(*m_model, m_patterns).meanPopularity, 'f', 2));
     }
 
     auto* top = new QHBoxLayout;
@@ -157,7 +167,62 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     jobs().setControls({m_runButton, m_csvButton, m_numbersEdit, m_fromEdit, m_toEdit});
     jobs().setStopButton(m_stopButton, true);
     m_csvButton->setEnabled(false);
+    m_carryoverEdit->setText(QString::number(carryover));
+    m_carryoverEdit->setEnabled(m_model && m_paid.draws > 0);
+    // A list of a million tickets takes a moment: the figure follows the typing after a pause.
+    auto* retyped = new QTimer(this);
+    retyped->setSingleShot(true);
+    retyped->setInterval(300);
+    connect(retyped, &QTimer::timeout, this, &CListAnalysisWindow::showReturn);
+    connect(m_carryoverEdit, &QLineEdit::textEdited, retyped, qOverload<>(&QTimer::start));
+    connect(m_carryoverEdit, &QLineEdit::editingFinished, this, [this, retyped] {
+        retyped->stop();
+        showReturn();
+    });
+    m_carryoverEdit->installEventFilter(this);
+    showReturn();
     resize(900, 680);
+}
+
+bool CListAnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_carryoverEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showReturn();
+            return true;
+        }
+    }
+    return CJobWindow::eventFilter(watched, event);
+}
+
+void CListAnalysisWindow::showReturn() {
+    m_returnLabel->clear();
+    m_return = {};
+    if (!m_model)
+        return;
+    if (m_paid.draws == 0) {
+        m_return = summarizeListPopularity(*m_model, m_patterns);
+        m_returnLabel->setText(qtext(t::ReturnModelOnly)
+                                   .arg(QString::number(m_return.expectedReturn, 'f', 1),
+                                        QString::number(m_return.plainReturn, 'f', 1)));
+    } else {
+        const double carryover = m_carryoverEdit->text().toDouble();
+        m_return = popfit::summarizeListPopularity(*m_model, m_paid, m_patterns, carryover);
+        const double shown = m_patterns.empty() ? m_return.plainReturn : m_return.expectedReturn;
+        m_returnLabel->setText(
+            qtext(t::ReturnLine)
+                .arg(yen(static_cast<std::int64_t>(carryover)),
+                     QString::number(m_return.expectedReturn, 'f', 1),
+                     QString::number(m_return.plainReturn, 'f', 1))
+                .arg(m_paid.lastDraw)
+                .arg(m_paid.draws) +
+            QLatin1Char('\n') +
+            qtext(shown < static_cast<double>(TicketPrice) ? t::ReturnBelowPrice : t::ReturnNotBelowPrice));
+    }
+    // First, so that no figure is read without it.
+    if (!m_recordWarning.empty())
+        m_returnLabel->setText(qtext(m_recordWarning) + QLatin1Char('\n') + m_returnLabel->text());
+    m_returnLabel->setAccessibleDescription(m_returnLabel->text());
 }
 
 QWidget* CListAnalysisWindow::buildCoveragePage() {
@@ -247,6 +312,28 @@ QWidget* CListAnalysisWindow::buildHistoryPage() {
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_summaryLayout->addWidget(m_summaryLabel);
+
+    auto* carryoverRow = new QHBoxLayout;
+    auto* carryoverLabel = new QLabel(qtext(t::CarryoverLabel), page);
+    m_carryoverEdit = new QLineEdit(page);
+    m_carryoverEdit->setObjectName(controlName(Carryover));
+    m_carryoverEdit->setAccessibleName(qtext(t::CarryoverName));
+    m_carryoverEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,13}")), m_carryoverEdit));
+    m_carryoverEdit->setAlignment(Qt::AlignRight);
+    m_carryoverEdit->setMaximumWidth(160);
+    carryoverLabel->setBuddy(m_carryoverEdit);
+    carryoverRow->addWidget(carryoverLabel);
+    carryoverRow->addWidget(m_carryoverEdit);
+    carryoverRow->addWidget(new QLabel(qtext(t::YenSuffix), page));
+    carryoverRow->addStretch();
+    m_summaryLayout->addLayout(carryoverRow);
+    m_returnLabel = new QLabel(page);
+    m_returnLabel->setObjectName(controlName(Return));
+    m_returnLabel->setAccessibleName(qtext(t::ReturnName));
+    m_returnLabel->setWordWrap(true);
+    m_returnLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summaryLayout->addWidget(m_returnLabel);
     layout->addLayout(m_summaryLayout);
     return page;
 }

@@ -4,6 +4,7 @@
 #include "coverage/coverage.h"
 #include "coverage/history.h"
 #include "patterns/pattern.h"
+#include "popularity/popularity_fit.h"
 #include "ui/job_window.h"
 
 #include <memory>
@@ -40,6 +41,12 @@ public:
     const std::optional<HistoryReport>& history() const { return m_history; }
     // The summary under the history table: further figures of the list go here.
     QVBoxLayout* summaryLayout() const { return m_summaryLayout; }
+    // The list's expected return for the carry-over in its field, as shown.
+    const ListPopularity& listReturn() const { return m_return; }
+
+protected:
+    // Enter in the carry-over field shows its figure, and presses no button of the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct RunResult;
@@ -49,12 +56,17 @@ private:
     void showCoverage();
     void showHistory();
     void onCsvExport();
+    void showReturn();
 
     PatternList m_patterns;
     DataFolders m_folders;
     std::optional<CoverageReport> m_coverage;
     std::optional<HistoryReport> m_history;
     QString m_popularityLine; // the list's popularity, when the model can be read
+    std::optional<PopularityModel> m_model;
+    popfit::HistoryReturns m_paid; // what the record's draws paid
+    std::string m_recordWarning;   // a part of the record that could not be read
+    ListPopularity m_return;
 
     QLineEdit* m_numbersEdit = nullptr;
     QLineEdit* m_fromEdit = nullptr;
@@ -72,6 +84,8 @@ private:
     QTableWidget* m_historyTable = nullptr;
     QVBoxLayout* m_summaryLayout = nullptr;
     QLabel* m_summaryLabel = nullptr;
+    QLineEdit* m_carryoverEdit = nullptr;
+    QLabel* m_returnLabel = nullptr;
     QLineSeries* m_balanceSeries = nullptr;
     QLineSeries* m_expectedSeries = nullptr;
     QValueAxis* m_xAxis = nullptr;

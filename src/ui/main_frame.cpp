@@ -10,6 +10,7 @@
 #include "ui/menu_focus.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
+#include "ui/popularity_refit_window.h"
 #include "ui/print_commands.h"
 #include "ui/results_host_dialog.h"
 #include "ui/settings_store.h"
@@ -65,6 +66,7 @@ const CommandText kCommands[] = {
     {ids::cmd::PredictionExtraction, ui_text::frame::PredictionExtraction,
      ui_text::frame::PredictionExtractionPrompt},
     {ids::cmd::ListAnalysis, ui_text::frame::ListAnalysis, ui_text::frame::ListAnalysisPrompt},
+    {ids::cmd::PopularityRefit, ui_text::frame::PopularityRefit, ui_text::frame::PopularityRefitPrompt},
     {ids::cmd::DownloadResults, ui_text::frame::DownloadResults, ui_text::frame::DownloadResultsPrompt},
     {ids::cmd::PrintSettings, ui_text::frame::PrintSettings, ui_text::frame::PrintSettingsPrompt},
     {ids::cmd::ResultsHost, ui_text::frame::ResultsHost, ui_text::frame::ResultsHostPrompt},
@@ -210,6 +212,11 @@ void CMainFrame::createActions() {
     m_handlers[ids::cmd::PredictionExtraction] = [this] { m_view->extractByPrediction(); };
     m_handlers[ids::cmd::ListAnalysis] = [this] { m_view->openListAnalysis(); };
     m_handlers[ids::cmd::Ledger] = [this] { m_ledger->openWindow(); };
+    m_handlers[ids::cmd::PopularityRefit] = [this] {
+        CPopularityRefitWindow* window = openPopularityRefitWindow(this, m_view->dataFolders());
+        // The pane's marks and every later use take the new model.
+        connect(window, &CPopularityRefitWindow::modelSaved, m_view, &CTsumugiView::reloadPopularityModel);
+    };
 
     for (int i = 0; i < ids::cmd::RecentCount; ++i) {
         const int command = ids::cmd::RecentFirst + i;
@@ -260,6 +267,7 @@ void CMainFrame::createMenus() {
     database->addSeparator();
     database->addAction(action(ids::cmd::ListAnalysis));
     database->addAction(action(ids::cmd::Ledger));
+    database->addAction(action(ids::cmd::PopularityRefit));
     menuBar()->addMenu(qtext(ui_text::frame::DownloadMenu))->addAction(action(ids::cmd::DownloadResults));
     QMenu* settingsMenu = menuBar()->addMenu(qtext(ui_text::frame::SettingsMenu));
     settingsMenu->addAction(action(ids::cmd::PrintSettings));

@@ -77,6 +77,8 @@ public:
     // The popularity model of the data folders, read the first time it is asked for;
     // null when it cannot be used, and then popularityMessage() says why.
     std::shared_ptr<const PopularityModel> popularityModel();
+    // Reads the model file again (a refit saved a new one) and marks the pane by it.
+    void reloadPopularityModel();
     const std::string& popularityMessage() const { return m_popularityMessage; }
     // The axis numbers the axis dialog offers; number prediction fills them.
     const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }

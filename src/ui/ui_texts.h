@@ -110,6 +110,9 @@ inline constexpr const char* PredictionExtraction = "予想データによる抽
 inline constexpr const char* PredictionExtractionPrompt = "予想データによる抽出\n予想データによる抽出";
 inline constexpr const char* ListAnalysis = "買い目の分析(&W)";
 inline constexpr const char* ListAnalysisPrompt = "買い目の保証と過去の抽選での当選を調べます\n買い目の分析";
+inline constexpr const char* PopularityRefit = "人気度モデルの再計算(&M)...";
+inline constexpr const char* PopularityRefitPrompt =
+    "結果の記録から人気度モデルを作り直します\n人気度モデルの再計算";
 inline constexpr const char* DownloadResults = "抽選結果のダウンロード(&R)";
 inline constexpr const char* DownloadResultsPrompt = "抽選結果のダウンロード\n抽選結果のダウンロード";
 inline constexpr const char* PrintSettings = "印刷設定(&P)";
@@ -322,6 +325,32 @@ inline constexpr const char* ChartsName = "収支のグラフ";
 inline constexpr const char* StatusName = "収支ファイルの状態";
 } // namespace ledger
 // 買い目の分析: what the pattern list guarantees and what it would have won.
+// 人気度モデルの再計算.
+namespace popularityRefit {
+inline constexpr const char* Caption = "人気度モデルの再計算";
+inline constexpr const char* Intro =
+    "結果の記録の当せん者数と賞金がわかる回（第%1回まで、%2回分）から、出荷時と同じ方法で人気度モデルを"
+    "作り直します。前の約4分の3の回で作ったモデルで残りの回を予測して検証し、全部の回で作ったモデルを"
+    "ユーザーデータフォルダに保存します。以後はそのモデルを使います（起動フォルダのモデルがあればそちらが"
+    "優先）。";
+inline constexpr const char* Run = "再計算";
+inline constexpr const char* Stop = "中止";
+inline constexpr const char* Close = "閉じる";
+inline constexpr const char* RankColumn = "等級";
+inline constexpr const char* DrawsColumn = "検証した回数";
+inline constexpr const char* TicketsColumn = "買い目の人気による部分の決定係数";
+inline constexpr const char* PlainColumn = "番号だけのモデル";
+inline constexpr const char* InUseColumn = "これまでのモデル";
+inline constexpr const char* RankRow = "%1等";
+inline constexpr const char* Unknown = "－";
+inline constexpr const char* TableName = "検証の決定係数";
+inline constexpr const char* SummaryName = "再計算の結果";
+inline constexpr const char* Saved = "第%1回～第%2回で作成し、第%3回～第%4回で検証しました。保存先：%5";
+inline constexpr const char* NotSaved = "保存できませんでした：%1";
+inline constexpr const char* StartFolderWins =
+    "起動フォルダに人気度モデルがあるため、プログラムは引き続きそちらを使います：%1";
+} // namespace popularityRefit
+
 namespace listAnalysis {
 inline constexpr const char* Caption = "買い目の分析";
 inline constexpr const char* Numbers = "対象の数字（空欄で買い目の数字）：";
@@ -358,12 +387,25 @@ inline constexpr const char* ExpectedSeries = "無作為の買い目（期待値
 inline constexpr const char* TotalsLine =
     "回数：%1回　口数：%2口　購入金額：%3円　当選金額：%4円　収支：%5円　回収率：%6%";
 inline constexpr const char* ExpectedLine = "同じ口数の無作為の買い目の期待当選金額：%1円";
-inline constexpr const char* PopularityLine =
-    "人気度：リスト平均 %1（1.00 が平均的な買い目）　1口200円あたりの期待払戻：%2円（人気を考えない場合 "
-    "%3円）";
+inline constexpr const char* PopularityLine = "人気度：リスト平均 %1（1.00 が平均的な買い目）";
 inline constexpr const char* UnknownDrawsLine = "当選金額の分からない回：%1回（口数のみ数えています）";
 inline constexpr const char* UnpaidLine =
     "※ 該当なしだった等級に当たった回：%1回（その等級は0円で数えています）";
+// The expected return of the list for a draw with a carry-over into 1等.
+inline constexpr const char* CarryoverLabel = "1等へのキャリーオーバー：";
+inline constexpr const char* CarryoverName = "1等へのキャリーオーバー（円）";
+inline constexpr const char* YenSuffix = "円";
+inline constexpr const char* ReturnLine =
+    "キャリーオーバー %1円の回の期待払戻（1口200円あたり）：この買い目 %2円、平均的な買い目 %3円。"
+    "第%4回までの結果の記録（%5回分）の賞金・当せん者数・売上からの推定です"
+    "（既定のキャリーオーバーは記録の最後の回のもの）。";
+inline constexpr const char* ReturnBelowPrice = "期待払戻は購入額 200円を下回ります。";
+inline constexpr const char* ReturnNotBelowPrice =
+    "推定では購入額 200円を下回りませんが、当選しない見込みのほうがはるかに大きいことは変わりません。";
+inline constexpr const char* ReturnModelOnly =
+    "結果の記録に賞金のわかる回がないため、期待払戻は人気度モデルの賞金からの推定です"
+    "（キャリーオーバーは考えていません）：この買い目 %1円、平均的な買い目 %2円。";
+inline constexpr const char* ReturnName = "期待払戻";
 // Names for screen readers.
 inline constexpr const char* CoverageTableName = "当選数字ごとの最良一致";
 inline constexpr const char* ChancesTableName = "等級ごとの確率";

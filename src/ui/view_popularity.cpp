@@ -43,6 +43,12 @@ std::shared_ptr<const PopularityModel> CTsumugiView::popularityModel() {
     return m_popularity;
 }
 
+void CTsumugiView::reloadPopularityModel() {
+    m_popularity.reset();
+    m_popularityMessage.clear();
+    showPopularityMarks();
+}
+
 void CTsumugiView::showPopularityMarks() {
     QPlainTextEdit* pane = m_patternPanel->pane;
     pane->setExtraSelections({});

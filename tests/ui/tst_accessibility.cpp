@@ -13,6 +13,7 @@
 #include "ui/ledger_commands.h"
 #include "ui/ledger_window.h"
 #include "ui/list_analysis_window.h"
+#include "ui/popularity_refit_window.h"
 #include "ui/shortcuts.h"
 
 #include <QAbstractScrollArea>
@@ -408,6 +409,16 @@ void TestAccessibility::everyWindowNamesItsControls() {
     listAnalysis->waitForRun();
     QCOMPARE(unnamedControls(*listAnalysis).join(u", "_s), QString());
     listAnalysis->close();
+
+    // 人気度モデルの再計算, saving into the test's folder.
+    app.trigger(cmd::PopularityRefit);
+    auto* refit = qobject_cast<tsumugi::ui::CPopularityRefitWindow*>(
+        tsumugi::test::shownWindow(tsumugi::ui::ids::dlg::PopularityRefit));
+    QVERIFY(refit);
+    refit->waitForRun();
+    QCOMPARE(unnamedControls(*refit).join(u", "_s), QString());
+    QCOMPARE(app.messages.texts(), QStringList());
+    refit->close();
 }
 
 void TestAccessibility::numberButtonsSayTheirStateAndStandOut() {

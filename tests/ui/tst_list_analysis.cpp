@@ -7,7 +7,9 @@
 #include "coverage/prize_table.h"
 #include "drawdb/database.h"
 #include "patterns/generation.h"
+#include "popularity/popularity_fit.h"
 #include "popularity/popularity_model.h"
+#include "results/results_record.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
@@ -66,6 +68,7 @@ private slots:
     void stopsALongRun();
     void openedFromThePatternPaneMenu();
     void damagedDatabaseLeadsTheSummary();
+    void returnFollowsTheCarryover();
 };
 
 void TestListAnalysis::showsTheCoreFigures() {
@@ -236,6 +239,69 @@ void TestListAnalysis::damagedDatabaseLeadsTheSummary() {
             ": データベースファイルを正しく読み込めませんでした（ファイルが途中で終わっています）。"
             "上書きしないよう保存しません。");
     QVERIFY2(summary.startsWith(warning + QLatin1Char('\n')), qPrintable(summary));
+    ui::CMessageBoxes::install(nullptr);
+}
+
+// The expected return for a draw with the carry-over in the field: at first the record's last
+// one; the figures are the core's from the record, and the window says they are below the price.
+void TestListAnalysis::returnFollowsTheCarryover() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    Folder folder;
+    ::setenv("XDG_DATA_HOME", (folder.path / "home").c_str(), 1);
+    const PatternList list = wheelOfEight();
+    const DataFolders folders{folder.path, {}, {}};
+    ui::CListAnalysisWindow window(list, folders);
+    window.show();
+    const Outcome<PopularityModel> model = readPopularityModel(folder.path / "popularity-model.txt");
+    QVERIFY(model.ok());
+    const popfit::HistoryReturns paid =
+        popfit::historyReturns(popfit::historyFromRecord(loadResultsRecord(folders)));
+    QCOMPARE(paid.lastDraw, 2085);
+
+    auto* carryover = child<QLineEdit>(window, listAnalysis::Carryover);
+    QVERIFY(!carryover->accessibleName().isEmpty());
+    QVERIFY(carryover->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(carryover->text(), QStringLiteral("131403738"));
+    const auto expectedFor = [&](double yen) {
+        return popfit::summarizeListPopularity(*model, paid, list, yen);
+    };
+    const auto check = [&](double yen) {
+        const ListPopularity expected = expectedFor(yen);
+        QCOMPARE(window.listReturn().expectedReturn, expected.expectedReturn);
+        QCOMPARE(window.listReturn().plainReturn, expected.plainReturn);
+        const QString text = child<QLabel>(window, listAnalysis::Return)->text();
+        QVERIFY2(text.contains(QString::number(expected.expectedReturn, 'f', 1) + QStringLiteral("円")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("購入額 200円を下回ります")), qPrintable(text));
+    };
+    check(131403738.0);
+
+    // Typed in, the figure follows after a pause.
+    const auto type = [&](const QString& text, double yen) {
+        carryover->selectAll();
+        QTest::keyClick(carryover, Qt::Key_Backspace);
+        QTest::keyClicks(carryover, text);
+        QTRY_COMPARE_WITH_TIMEOUT(window.listReturn().expectedReturn, expectedFor(yen).expectedReturn, 5000);
+    };
+    type(QStringLiteral("0"), 0.0);
+    check(0.0);
+    const ListPopularity none = expectedFor(0.0);
+    // An average ticket without a carry-over: what the record paid per ticket.
+    QCOMPARE(QString::number(none.plainReturn, 'f', 2), QStringLiteral("90.44"));
+    type(QStringLiteral("1000000000"), 1e9);
+    check(1e9);
+    // Enter shows the figure at once and leaves the window open, its run not started again.
+    carryover->selectAll();
+    QTest::keyClicks(carryover, QStringLiteral("500000000"));
+    QTest::keyClick(carryover, Qt::Key_Return);
+    QCOMPARE(window.listReturn().expectedReturn, expectedFor(5e8).expectedReturn);
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isRunning());
+    const ListPopularity carried = expectedFor(1e9);
+    QVERIFY(carried.expectedReturn > none.expectedReturn);
+    QVERIFY(carried.plainReturn > none.plainReturn);
+    QVERIFY(messages.shown.empty());
     ui::CMessageBoxes::install(nullptr);
 }
 

@@ -1,7 +1,10 @@
-#include "fit.h"
-#include "history.h"
+#include "common/files.h"
+#include "popularity/popularity_fit.h"
 #include "popularity/popularity_model.h"
+#include "popularity/popularity_texts.h"
 #include "popularity/ticket_features.h"
+#include "report.h"
+#include "results/results_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +14,7 @@
 #include <random>
 #include <sstream>
 
-namespace popfit {
+namespace tsumugi::popfit {
 namespace {
 
 // A synthetic history whose winners follow a known popularity exactly: ln(winners) is a
@@ -119,12 +122,25 @@ std::string readAll(const std::string& file) {
     return text.str();
 }
 
+// The shipped results table as the record holds it.
+ResultsRecord shippedRecord() {
+    const auto table =
+        parseResultsTable(readAll(std::string(TSUMUGI_SOURCE_DIR) + "/data/" + ResultsTableFileName));
+    EXPECT_TRUE(table.ok()) << table.message();
+    ResultsRecord record;
+    if (table.ok())
+        for (const DrawResult& r : *table)
+            record.draws[r.draw] = r;
+    return record;
+}
+
 // The shipped model and its report are what the tool makes from the shipped history.
 TEST(PopularityFit, ShippedModelAndReportComeFromShippedHistory) {
     const std::string data = std::string(TSUMUGI_SOURCE_DIR) + "/data/";
     const auto shipped = tsumugi::parsePopularityModel(readAll(data + tsumugi::PopularityModelFileName));
     ASSERT_TRUE(shipped.ok()) << shipped.message();
-    const Build build = buildModel(readHistory(data + "popularity"), Method{}, shipped->made);
+    Build build = buildModel(historyFromRecord(shippedRecord()), Method{}, shipped->made);
+    build.returns = expectedReturnRange(build.model);
 
     EXPECT_EQ(formatReport(build), readAll(data + "popularity-report.md"));
     const tsumugi::PopularityModel& m = build.model;
@@ -157,7 +173,7 @@ TEST(PopularityFit, ShippedModelAndReportComeFromShippedHistory) {
 // average ticket must say about as much, and no ticket may come near its price.
 TEST(PopularityFit, ExpectedReturnAgainstTheHistory) {
     const std::string data = std::string(TSUMUGI_SOURCE_DIR) + "/data/";
-    const History history = readHistory(data + "popularity");
+    const History history = historyFromRecord(shippedRecord());
     const auto model = tsumugi::parsePopularityModel(readAll(data + tsumugi::PopularityModelFileName));
     ASSERT_TRUE(model.ok()) << model.message();
 
@@ -246,5 +262,165 @@ TEST(PopularityFit, ExpectedReturnAgainstTheHistory) {
     check(drawn.size() / 10);
 }
 
+TEST(PopularityFit, ValidationKeepsThreeQuartersInWholeHundreds) {
+    const std::pair<int, int> cases[] = {
+        {2085, 1501}, {2099, 1501}, {2133, 1501}, {2134, 1601}, {400, 301}, {200, 101}, {133, 100}, {120, 91},
+    };
+    for (const auto& [lastKnown, first] : cases)
+        EXPECT_EQ(validationStart(lastKnown), first) << lastKnown;
+}
+
+// What the record does not know stays out of the fit: a draw is known only with its
+// numbers, every winner count and every prize; an unknown carry-over is none.
+TEST(PopularityFit, HistoryFromRecordKnowsOnlyWholeDraws) {
+    ResultsRecord record;
+    const auto whole = [](std::int32_t draw) {
+        DrawResult r;
+        r.draw = draw;
+        r.numbers = std::array<std::int32_t, 6>{1, 2, 3, 4, 5, draw + 5};
+        r.bonus = 40;
+        for (std::size_t i = 0; i < 5; ++i) {
+            r.winners[i] = static_cast<std::int64_t>(i + 1);
+            r.prizes[i] = 1000 * static_cast<std::int64_t>(6 - i);
+        }
+        r.carryover = 7;
+        return r;
+    };
+    record.draws[1] = whole(1);
+    DrawResult noPrize = whole(2);
+    noPrize.prizes[2].reset();
+    noPrize.carryover.reset();
+    record.draws[2] = noPrize;
+    DrawResult noNumbers = whole(4);
+    noNumbers.numbers.reset();
+    record.draws[4] = noNumbers;
+    record.draws[5] = whole(5);
+
+    const History h = historyFromRecord(record);
+    ASSERT_EQ(h.draws.size(), 5u);
+    const bool known[] = {true, false, false, false, true};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(h.draws[i].draw, static_cast<int>(i + 1));
+        EXPECT_EQ(h.draws[i].known, known[i]) << i + 1;
+    }
+    EXPECT_EQ(h.draws[1].numbers, (std::array<int, 6>{1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(h.draws[1].carryOut, 0);
+    EXPECT_EQ(h.draws[4].carryOut, 7);
+    EXPECT_EQ(h.draws[4].winners, (std::array<long long, 5>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(h.draws[4].prizes, (std::array<long long, 5>{6000, 5000, 4000, 3000, 2000}));
+}
+
+// A refit runs as a job: progress to 100, and a cleared flag stops it before the end.
+TEST(PopularityFit, ProgressAndStop) {
+    const History history = syntheticHistory(plantedWeights(), 400);
+    std::atomic<int> progress{-1};
+    std::atomic<bool> keepRunning{true};
+    const std::optional<Build> done = buildModel(history, Method{}, "2026-01-01", progress, keepRunning);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(progress.load(), 100);
+    EXPECT_EQ(done->model.testFirst, 301);
+    EXPECT_EQ(done->model.trainLast, 400);
+
+    // Stopped: the flag is read before every fit, and a stopped fit gives no model.
+    keepRunning = false;
+    progress = -1;
+    EXPECT_FALSE(buildModel(history, Method{}, "2026-01-01", progress, keepRunning));
+    EXPECT_EQ(progress.load(), 0);
+
+    // Too few known draws refuse with the program's message.
+    try {
+        buildModel(syntheticHistory(plantedWeights(), 60), Method{}, "2026-01-01");
+        ADD_FAILURE() << "a 60-draw history was fitted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), popularity_text::RefitTooFewDraws);
+    }
+}
+
+// The return of a coming draw from what the shipped record paid: an average ticket without a
+// carry-over gets exactly what the history paid per ticket; a carry-over raises it, the more
+// the larger, and most for the tickets few others hold.
+TEST(PopularityReturn, AgainstTheShippedHistory) {
+    const History history = historyFromRecord(shippedRecord());
+    const HistoryReturns returns = historyReturns(history);
+    ASSERT_EQ(returns.draws, 2085);
+    const PaidBack paid = paidBack(history, 1, returns.lastDraw);
+    EXPECT_NEAR(averageReturn(returns, 0.0), paid.perTicket, 1e-9);
+    EXPECT_NEAR(averageReturn(returns, 0.0), 90.44, 0.005);
+    EXPECT_NEAR(returns.ticketsSold, paid.ticketsSold, 1e-3);
+
+    double previous = averageReturn(returns, 0.0);
+    for (double carryover : {1e8, 5e8, 1e9, 3e9}) {
+        const double now = averageReturn(returns, carryover);
+        EXPECT_GT(now, previous) << carryover;
+        previous = now;
+    }
+    // However large the carry-over, a ticket wins 1等 at most once, capped.
+    EXPECT_LT(averageReturn(returns, 1e12),
+              averageReturn(returns, 0.0) + rankChance(1) * FirstPrizeCapCarried);
+
+    const auto model =
+        parsePopularityModel(readAll(std::string(TSUMUGI_SOURCE_DIR) + "/data/" + PopularityModelFileName));
+    ASSERT_TRUE(model.ok()) << model.message();
+    const Pattern popular(1, 2, 3, 4, 5, 6);
+    const Pattern unpopular(30, 34, 38, 40, 42, 43);
+    ASSERT_GT(ticketPopularity(*model, popular), 1.5);
+    ASSERT_LT(ticketPopularity(*model, unpopular), 0.7);
+    EXPECT_LT(ticketReturn(*model, returns, popular, 0.0), averageReturn(returns, 0.0));
+    EXPECT_GT(ticketReturn(*model, returns, unpopular, 0.0), averageReturn(returns, 0.0));
+    const auto gain = [&](const Pattern& p) {
+        return ticketReturn(*model, returns, p, 1e9) - ticketReturn(*model, returns, p, 0.0);
+    };
+    EXPECT_GT(gain(unpopular), gain(popular));
+    EXPECT_GT(gain(popular), 0.0);
+
+    // Over random tickets the mean is about the average ticket's (the ratios average 1; the
+    // caps take a little off the least popular).
+    std::mt19937 random(5);
+    std::array<int, 43> pool{};
+    std::iota(pool.begin(), pool.end(), 1);
+    double sum = 0.0;
+    const int samples = 20000;
+    for (int i = 0; i < samples; ++i) {
+        std::shuffle(pool.begin(), pool.end(), random);
+        sum +=
+            ticketReturn(*model, returns, Pattern(pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]), 0.0);
+    }
+    EXPECT_NEAR(sum / samples, averageReturn(returns, 0.0), 2.0);
+}
+
+// 1等 with a payout ratio, counted by hand: each winning draw's prize times the ratio, held
+// to the cap that draw had.
+TEST(PopularityReturn, FirstPrizeHeldToEachDrawsCap) {
+    History history;
+    const auto draw = [&history](int number, long long winners1, long long prize1, long long carryOut) {
+        DrawFacts f;
+        f.draw = number;
+        f.known = true;
+        f.numbers = {1, 2, 3, 4, 5, 6};
+        f.winners = {winners1, 0, 0, 0, 155400}; // 6,096,454 tickets sold
+        f.prizes = {prize1, 0, 0, 0, 1000};
+        f.carryOut = carryOut;
+        history.draws.push_back(f);
+    };
+    draw(1, 1, 150000000, 0); // no carry-over in: cap 200,000,000
+    draw(2, 0, 0, 500000000); // nobody won: carried on
+    draw(3, 2, 300000000, 0); // carried in, before the cap rose: 400,000,000
+    const HistoryReturns returns = historyReturns(history);
+    const double sold = 3 * 6096454.0;
+    struct Case {
+        double ratio;
+        double paid; // yen to the 1等 winners
+    };
+    const Case cases[] = {
+        {1.0, 150e6 + 2 * 300e6}, {0.5, 75e6 + 2 * 150e6},  {1.2, 180e6 + 2 * 360e6},
+        {1.5, 200e6 + 2 * 400e6}, {4.0, 200e6 + 2 * 400e6},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(firstPrizePaid(returns, c.ratio), c.paid / sold, 1e-9) << c.ratio;
+    EXPECT_NEAR(returns.paidPerTicket[0], (150e6 + 600e6) / sold, 1e-9);
+    // The pool a ticket put in: what was paid and what the last draw carries on (none).
+    EXPECT_NEAR(returns.firstPoolPerTicket, returns.paidPerTicket[0], 1e-9);
+}
+
 } // namespace
-} // namespace popfit
+} // namespace tsumugi::popfit

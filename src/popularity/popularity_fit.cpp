@@ -1,18 +1,23 @@
-#include "fit.h"
+#include "popularity/popularity_fit.h"
 
+#include "common/files.h"
+#include "popularity/popularity_texts.h"
 #include "popularity/ticket_features.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
 
-namespace popfit {
+namespace tsumugi::popfit {
 
 namespace {
 
 constexpr int Neighbours = 10;
+// The fewest draws on either side of the validation cut.
+constexpr int MinimumFitDraws = 30;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -32,7 +37,7 @@ std::vector<double> solve(std::vector<std::vector<double>> a, std::vector<double
         for (std::size_t k = 0; k < j; ++k)
             d -= a[j][k] * a[j][k];
         if (!(d > 0.0))
-            throw std::runtime_error("the normal equations are singular");
+            throw std::runtime_error(popularity_text::RefitFailed);
         a[j][j] = std::sqrt(d);
         for (std::size_t i = j + 1; i < n; ++i) {
             double s = a[i][j];
@@ -114,7 +119,7 @@ LinearFit fitDeviations(const History& history, const std::vector<double>& devia
             settings.halfLife > 0.0 ? std::pow(0.5, (settings.trainLast - d) / settings.halfLife) : 1.0);
     }
     if (rows.empty())
-        throw std::runtime_error("no training draws");
+        throw std::runtime_error(popularity_text::RefitTooFewDraws);
     const std::size_t p = rows.front().size();
     // Centre on the weighted means, so the intercept stays out of the penalty.
     double total = 0.0;
@@ -191,14 +196,48 @@ Validation validate(const History& history, const std::vector<double>& deviation
     return v;
 }
 
-Build buildModel(const History& history, const Method& method, const std::string& made) {
+int validationStart(int lastKnown) {
+    const int threeQuarters = lastKnown * 3 / 4;
+    const int hundreds = threeQuarters / 100 * 100;
+    return (hundreds >= 100 ? hundreds : threeQuarters) + 1;
+}
+
+History historyFromRecord(const ResultsRecord& record) {
+    History history;
+    const std::int32_t last = record.lastDraw();
+    history.draws.resize(static_cast<std::size_t>(std::max(last, 0)));
+    for (std::int32_t d = 1; d <= last; ++d) {
+        DrawFacts& f = history.draws[static_cast<std::size_t>(d - 1)];
+        f.draw = d;
+        const DrawResult* r = record.find(d);
+        if (r == nullptr || !r->numbers)
+            continue;
+        std::copy(r->numbers->begin(), r->numbers->end(), f.numbers.begin());
+        f.carryOut = r->carryover.value_or(0);
+        if (!r->winnersKnown() || !r->prizesKnown())
+            continue;
+        for (std::size_t i = 0; i < 5; ++i) {
+            f.winners[i] = *r->winners[i];
+            f.prizes[i] = *r->prizes[i];
+        }
+        f.known = true;
+    }
+    return history;
+}
+
+std::optional<Build> buildModel(const History& history, const Method& given, const std::string& made,
+                                std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
     Build build;
     for (const DrawFacts& f : history.draws)
         if (f.known)
             build.lastKnown = f.draw;
-    if (build.lastKnown <= method.validationFirst)
-        throw std::runtime_error("the history ends before the validation draws");
-
+    Method method = given;
+    if (method.validationFirst == 0)
+        method.validationFirst = validationStart(build.lastKnown);
+    // Too few draws before or after the cut leave nothing to fit or to check.
+    if (method.validationFirst <= MinimumFitDraws ||
+        build.lastKnown < method.validationFirst + MinimumFitDraws)
+        throw std::runtime_error(popularity_text::RefitTooFewDraws);
     tsumugi::PopularityModel& model = build.model;
     model.made = made;
     model.trainFirst = 1;
@@ -227,7 +266,18 @@ Build buildModel(const History& history, const Method& method, const std::string
     const FeatureSet plainSet{false, false};
     const FeatureSet plainSalesSet{false, true};
     const FeatureSet fullSet{true, true};
+    // Five fits a rank: the four checked on the validation draws and the one kept.
+    constexpr int Steps = 5 * FittedRanks;
+    int step = 0;
+    const auto stepDone = [&]() {
+        ++step;
+        progress = step * 100 / Steps;
+        return keepRunning.load();
+    };
+    progress = 0;
     for (int rank = 3; rank <= 5; ++rank) {
+        if (!keepRunning)
+            return std::nullopt;
         const std::vector<double> dev = winnerDeviations(history, rank);
         RankReport report;
         report.rank = rank;
@@ -237,12 +287,22 @@ Build buildModel(const History& history, const Method& method, const std::string
             return validate(history, dev, fit, set, method.validationFirst, build.lastKnown, holdSales);
         };
         report.plain = check(plainSet, 0.0, false);
+        if (!stepDone())
+            return std::nullopt;
         report.plainSales = check(plainSalesSet, 0.0, false);
+        if (!stepDone())
+            return std::nullopt;
         report.model = check(fullSet, method.halfLife, false);
+        if (!stepDone())
+            return std::nullopt;
         report.tickets = check(fullSet, method.halfLife, true);
+        if (!stepDone())
+            return std::nullopt;
 
         const LinearFit shipped =
             fitDeviations(history, dev, {1, build.lastKnown, method.halfLife, method.lambda, fullSet});
+        if (!stepDone())
+            return std::nullopt;
         tsumugi::RankFit& fit = model.fits[static_cast<std::size_t>(rank - 3)];
         fit.weights.assign(shipped.weights.begin(), shipped.weights.begin() + tsumugi::TicketFeatureCount);
         tsumugi::setNormalisers(fit);
@@ -253,8 +313,38 @@ Build buildModel(const History& history, const Method& method, const std::string
         build.ranks.push_back(report);
     }
     build.paid = paidBack(history, model.trainFirst, model.trainLast);
-    build.returns = expectedReturnRange(model);
+    progress = 100;
     return build;
+}
+
+Build buildModel(const History& history, const Method& method, const std::string& made) {
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{true};
+    return *buildModel(history, method, made, progress, keepRunning);
+}
+
+std::string todayDate() {
+    const auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const std::chrono::year_month_day date{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+Outcome<PopularityModel> saveModel(const PopularityModel& model, const std::filesystem::path& file) {
+    const std::string text = formatPopularityModel(model);
+    Outcome<PopularityModel> check = parsePopularityModel(text);
+    if (!check.ok())
+        return check;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    try {
+        writeFileAtomically(file, text);
+    } catch (const FileError& e) {
+        return Refusal{e.what()};
+    }
+    return check;
 }
 
 PaidBack paidBack(const History& history, int first, int last) {
@@ -326,90 +416,132 @@ ReturnRange expectedReturnRange(const tsumugi::PopularityModel& model) {
     return range;
 }
 
-std::string formatReport(const Build& build) {
-    const tsumugi::PopularityModel& m = build.model;
-    std::string out;
-    char line[512];
-    const auto add = [&out](const char* text) { out += text; };
-    add("# Popularity model: how it was made and how well it predicts\n\n");
-    std::snprintf(
-        line, sizeof line,
-        "Made %s by `tools/popularity_fit` from the published history in `data/popularity/` "
-        "(draws 1 to %d with winners and prizes). The shipped weights are fitted on draws %d to %d.\n\n",
-        m.made.c_str(), build.lastKnown, m.trainFirst, m.trainLast);
-    add(line);
-    add("## What is fitted\n\n");
-    add("A draw's deviation at a rank is ln(winners of that rank) minus the median of that log over the ten "
-        "draws before and the ten after; the median takes out the slow changes of sales. The deviation is "
-        "regressed (ridge, unpenalised intercept) on the drawn numbers' ticket features: the 43 per-number "
-        "terms, the pairs in one decade, the pairs both 31 or below and the pairs both 12 or below. A sales "
-        "term, ln(1 + carry-over into the draw) / 20, takes the extra tickets of a carried-over jackpot; it "
-        "is part of the fit, not of a ticket's popularity. ");
-    std::snprintf(line, sizeof line,
-                  "Penalty lambda %g; a training draw's weight halves every %g draws back from the last "
-                  "training draw, because players' choices drift.\n\n",
-                  m.lambda, m.halfLife);
-    add(line);
-    add("A ticket's popularity at a rank is exp(its score) over the mean of exp(score) over all C(43,6) "
-        "tickets: 1.00 is an average ticket. The program shows the 4等 fit's. 1等 and 2等 have too few "
-        "winners to fit and use the 3等 fit; 5等 pays a fixed amount.\n\n");
-    add("## Validation\n\n");
-    std::snprintf(line, sizeof line,
-                  "Each model is fitted on draws 1 to %d and predicts the deviations of draws %d to %d, "
-                  "which it has not seen. R^2 out of sample, and the spread (root mean square, ln units) "
-                  "of the draws around the fit:\n\n",
-                  m.testFirst - 1, m.testFirst, m.testLast);
-    add(line);
-    add("| rank | draws | plain: 43 numbers | plain + sales term | this model: the tickets' own part | this "
-        "model: whole fit with the sales term | spread |\n");
-    add("|---|---|---|---|---|---|---|\n");
-    for (const RankReport& r : build.ranks) {
-        std::snprintf(line, sizeof line, "| %d等 | %d | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.rank,
-                      r.model.draws, r.plain.r2, r.plainSales.r2, r.tickets.r2, r.model.r2, r.model.sigma);
-        add(line);
+namespace {
+
+// Sales have changed over the years: the tickets of a coming draw are those of the latest.
+constexpr int RecentDraws = 100;
+// The 1等 cap with a carry-over was 400,000,000円 before this draw.
+constexpr int CarriedCapRaisedAt = 1154;
+constexpr double OldFirstPrizeCapCarried = 400000000.0;
+
+// What a carry-over adds to the 1等 prize a winning ticket expects (see historyReturns).
+double carriedFirstPrize(const HistoryReturns& history, double carryover, double popularity) {
+    if (!(carryover > 0.0) || history.ticketsPerDraw <= 0.0)
+        return 0.0;
+    const double pool = history.firstPoolPerTicket * history.ticketsPerDraw;
+    const double others = history.ticketsPerDraw * rankChance(1) * popularity;
+    double added = 0.0;
+    double chance = std::exp(-others); // of k other winners, Poisson
+    double seen = 0.0;
+    for (int k = 0; k < 10000 && seen < 1.0 - 1e-15; ++k) {
+        const double share = static_cast<double>(k + 1);
+        added += chance * (std::min(FirstPrizeCapCarried, (pool + carryover) / share) -
+                           std::min(FirstPrizeCap, pool / share));
+        seen += chance;
+        chance *= others / share;
     }
-    add("\nThe tickets' own part is the figure to compare with the plain model, and the one the program "
-        "shows: it predicts with the sales term held at its training mean, so a carry-over week's extra "
-        "sales, which no ticket causes, are not credited to the tickets. The whole fit's R^2 includes "
-        "them.\n\n");
-    add("The plain model is the ridge regression (lambda 5) on the 43 per-number terms with every training "
-        "draw weighing the same. The features, the sales term and the half-life were chosen by fitting on "
-        "draws 1 to 1200 and checking on 1201 to 1500; early trials of single features were also looked at "
-        "on the validation draws, so the validation is not wholly blind.\n\n");
-    add("## Prizes and the expected return\n\n");
-    std::snprintf(
-        line, sizeof line,
-        "Yen per winning ticket over draws %d to %d (what a rank paid over how many tickets won it), the "
-        "draws weighed as in the fit (halving every %g draws back), because the ranks' shares of the pool "
-        "have changed over the years; used for the expected return:\n\n",
-        m.trainFirst, m.trainLast, m.halfLife);
-    add(line);
-    add("| 1等 | 2等 | 3等 | 4等 | 5等 |\n|---|---|---|---|---|\n");
-    std::snprintf(line, sizeof line, "| %.0f | %.0f | %.0f | %.0f | %.0f |\n\n", m.averagePrize[0],
-                  m.averagePrize[1], m.averagePrize[2], m.averagePrize[3], m.averagePrize[4]);
-    add(line);
-    add("A ticket's expected return per 200円 is, over the ranks, the chance of the rank times its prize per "
-        "winning ticket times the ticket's payout ratio: 1 / popularity divided by the mean of 1 / "
-        "popularity "
-        "over all tickets, so that the tickets together are paid what the pools hold. 1等 and 2等 take the "
-        "3等 fit's popularity; the 1等 prize is then held to the 200,000,000円 a draw without a carry-over "
-        "pays at most; 5等 is fixed.\n\n");
-    std::snprintf(
-        line, sizeof line,
-        "Checked against the history: over draws %d to %d the draws paid back %.2f円 per 200円 ticket "
-        "(every prize paid, over %.0f tickets sold, estimated from the 5等 winners; the draws weighed "
-        "alike). The model gives "
-        "an average ticket %.2f円, the mean over all tickets is %.2f円, and the highest of any "
-        "ticket %.2f円.\n\n",
-        m.trainFirst, m.trainLast, build.paid.perTicket, build.paid.ticketsSold,
-        tsumugi::plainExpectedReturn(m), build.returns.mean, build.returns.highest);
-    add(line);
-    add("## Remaking it\n\n");
-    add("```sh\ntsumugi-popularity-fit --history data/popularity --made YYYY-MM-DD \\\n"
-        "    --model data/popularity-model.txt --report data/popularity-report.md\n```\n\n");
-    add("Players' preferences change over time: the model is dated, and a model far from its date fits less "
-        "well. Remake it when the history has grown.\n");
-    return out;
+    return added;
 }
 
-} // namespace popfit
+} // namespace
+
+HistoryReturns historyReturns(const History& history) {
+    HistoryReturns back;
+    std::array<double, 5> paid{};
+    double sold = 0.0;
+    std::vector<double> perDraw;
+    long long lastCarry = 0;
+    for (const DrawFacts& f : history.draws) {
+        const long long carryIn =
+            f.draw > 1 ? history.draws[static_cast<std::size_t>(f.draw - 2)].carryOut : 0;
+        if (!f.known)
+            continue;
+        if (f.winners[0] > 0 && f.prizes[0] > 0) {
+            const double cap = carryIn == 0                  ? FirstPrizeCap
+                               : f.draw < CarriedCapRaisedAt ? OldFirstPrizeCapCarried
+                                                             : FirstPrizeCapCarried;
+            const double prize = static_cast<double>(f.prizes[0]);
+            back.firstWins.push_back({static_cast<double>(f.winners[0]), prize, cap / prize});
+        }
+        ++back.draws;
+        back.lastDraw = f.draw;
+        for (std::size_t r = 0; r < 5; ++r)
+            paid[r] += static_cast<double>(f.prizes[r]) * static_cast<double>(f.winners[r]);
+        const double tickets = static_cast<double>(f.winners[4]) / rankChance(5);
+        sold += tickets;
+        perDraw.push_back(tickets);
+        lastCarry = f.carryOut;
+    }
+    if (sold <= 0.0) {
+        back.draws = 0;
+        return back;
+    }
+    back.ticketsSold = sold;
+    std::sort(back.firstWins.begin(), back.firstWins.end(),
+              [](const FirstPrizeDraw& a, const FirstPrizeDraw& b) { return a.threshold < b.threshold; });
+    back.paidAbove.assign(back.firstWins.size() + 1, 0.0);
+    back.capsAbove.assign(back.firstWins.size() + 1, 0.0);
+    for (std::size_t i = back.firstWins.size(); i-- > 0;) {
+        const FirstPrizeDraw& d = back.firstWins[i];
+        back.paidAbove[i] = back.paidAbove[i + 1] + d.winners * d.prize;
+        back.capsAbove[i] = back.capsAbove[i + 1] + d.winners * d.prize * d.threshold;
+    }
+    for (std::size_t r = 0; r < 5; ++r)
+        back.paidPerTicket[r] = paid[r] / sold;
+    // The pools put in were paid out, but for what the last draw carries on.
+    back.firstPoolPerTicket = (paid[0] + static_cast<double>(lastCarry)) / sold;
+    const std::size_t recent = std::min<std::size_t>(perDraw.size(), RecentDraws);
+    double recentSold = 0.0;
+    for (std::size_t i = perDraw.size() - recent; i < perDraw.size(); ++i)
+        recentSold += perDraw[i];
+    back.ticketsPerDraw = recentSold / static_cast<double>(recent);
+    return back;
+}
+
+double firstPrizePaid(const HistoryReturns& history, double ratio) {
+    if (history.ticketsSold <= 0.0)
+        return 0.0;
+    const auto& wins = history.firstWins;
+    const auto from = std::upper_bound(wins.begin(), wins.end(), ratio,
+                                       [](double r, const FirstPrizeDraw& d) { return r < d.threshold; });
+    const auto i = static_cast<std::size_t>(from - wins.begin());
+    // Below i the cap holds; from i on the prize times the ratio is paid.
+    const double capped = history.capsAbove.front() - history.capsAbove[i];
+    return (capped + ratio * history.paidAbove[i]) / history.ticketsSold;
+}
+
+double averageReturn(const HistoryReturns& history, double carryover) {
+    double sum = 0.0;
+    for (double paid : history.paidPerTicket)
+        sum += paid;
+    return sum + rankChance(1) * carriedFirstPrize(history, carryover, 1.0);
+}
+
+double ticketReturn(const PopularityModel& model, const HistoryReturns& history, const Pattern& ticket,
+                    double carryover) {
+    double sum = firstPrizePaid(history, payoutRatio(model, ticket, 1).ratio);
+    for (int rank = 2; rank <= 5; ++rank)
+        sum += history.paidPerTicket[static_cast<std::size_t>(rank - 1)] *
+               payoutRatio(model, ticket, rank).ratio;
+    return sum + rankChance(1) * carriedFirstPrize(history, carryover, rankPopularity(model, ticket, 1));
+}
+
+ListPopularity summarizeListPopularity(const PopularityModel& model, const HistoryReturns& history,
+                                       const PatternList& patterns, double carryover) {
+    ListPopularity summary = tsumugi::summarizeListPopularity(model, PatternList{});
+    summary.tickets = patterns.size();
+    summary.plainReturn = averageReturn(history, carryover);
+    if (patterns.empty())
+        return summary;
+    double popularity = 0.0;
+    double back = 0.0;
+    for (const Pattern& p : patterns) {
+        popularity += ticketPopularity(model, p);
+        back += ticketReturn(model, history, p, carryover);
+    }
+    summary.meanPopularity = popularity / static_cast<double>(patterns.size());
+    summary.expectedReturn = back / static_cast<double>(patterns.size());
+    return summary;
+}
+
+} // namespace tsumugi::popfit
