@@ -55,6 +55,7 @@ private:
     std::optional<CoverageReport> m_coverage;
     std::optional<HistoryReport> m_history;
     QString m_popularityLine; // the list's popularity, when the model can be read
+    QString m_resultsSource;  // the results record the last run's prizes came from
 
     QLineEdit* m_numbersEdit = nullptr;
     QLineEdit* m_fromEdit = nullptr;
