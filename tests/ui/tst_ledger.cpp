@@ -238,14 +238,15 @@ void TestLedger::aForeignLedgerIsReportedAndKept() {
     QCOMPARE(tsumugi::readFileBytes(path), before);
 }
 
-// Judged against typed numbers without prizes: the row says 未確定, the totals count it, and
-// the best win is that row's rank. The export refuses the ledger itself.
+// Judged against typed numbers without prizes for a draw whose prizes the results record
+// lacks: the row says 未確定, the totals count it, and the best win is that row's rank. The
+// export refuses the ledger itself.
 void TestLedger::aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger() {
     CAppHarness app;
     QVERIFY(app.started());
     useFolderForLedger(app);
     savedWeek(app);
-    app.put(form::DrawNumber, u"1900"_s);
+    app.put(form::DrawNumber, u"2090"_s);
     const QStringList main{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"8"_s};
     for (int i = 0; i < 6; ++i)
         app.put(form::FirstWinning + i, main[i]);
@@ -269,7 +270,7 @@ void TestLedger::aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger() {
     QCOMPARE(table->model()->index(0, 8).data().toString(), u"3等"_s);
     auto* totals = window->findChild<QLabel*>(tsumugi::test::ctlName(ledger::Totals));
     QVERIFY2(totals->text().contains(u"（当選金額未確定 1件）"_s), qPrintable(totals->text()));
-    QVERIFY2(totals->text().contains(u"最高当選：第1900回 week.tsg 3等 未確定"_s),
+    QVERIFY2(totals->text().contains(u"最高当選：第2090回 week.tsg 3等 未確定"_s),
              qPrintable(totals->text()));
 
     const fs::path ledgerPath = app.view().ledgerPath();
@@ -312,14 +313,15 @@ void TestLedger::anEntryWaitingForPrizesIsCompletedOnOpening() {
     late.prizes = {300000000, 9000000, 300000, 7000, 1000};
     QVERIFY(tsumugi::mergeIntoStore(store, record, {late}).ok());
 
+    app.messages.clear();
     app.trigger(cmd::Ledger);
     tsumugi::ui::CLedgerWindow* window = app.frame().ledger()->window();
     QCOMPARE(window->shownEntries().size(), 1u);
+    QVERIFY2(app.messages.shown.empty(), qPrintable(app.messages.texts().join(u'|')));
     QCOMPARE(window->shownEntries()[0].won, std::optional<std::int64_t>(354000000));
     QCOMPARE(storedEntries(app)[0].won, std::optional<std::int64_t>(354000000));
     const QString source = window->findChild<QLabel*>(tsumugi::test::ctlName(ledger::ResultsSource))->text();
     QCOMPARE(source, u"抽選結果の記録：第2099回まで（当選金額が不明な回：13回）"_s);
-    QVERIFY(app.messages.shown.empty());
     window->close();
 }
 
