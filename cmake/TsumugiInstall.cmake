@@ -11,7 +11,7 @@ set(TSUMUGI_APPSTREAM_ID io.github.tsumugi.tsumugi)
 
 install(TARGETS tsumugi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/Zazo6PA.dat ${PROJECT_SOURCE_DIR}/data/Zazo6PYA.dat
-              ${PROJECT_SOURCE_DIR}/data/Zazo6DB.dat ${PROJECT_SOURCE_DIR}/data/Loto6Prizes.csv ${PROJECT_SOURCE_DIR}/data/Loto6Results.csv ${PROJECT_SOURCE_DIR}/data/popularity-model.txt
+              ${PROJECT_SOURCE_DIR}/data/Zazo6DB.dat ${PROJECT_SOURCE_DIR}/data/Loto6Results.csv ${PROJECT_SOURCE_DIR}/data/popularity-model.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tsumugi)
 install(FILES ${TSUMUGI_PACKAGING}/copyright DESTINATION ${TSUMUGI_DOC_DIR})
 

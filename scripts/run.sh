@@ -11,9 +11,9 @@ cmake --build build/release -j "$(nproc)"
 
 start=$root/build/start
 mkdir -p "$start"
-# The templates, the prize and results tables and the popularity model are ours and always refreshed; the draw database is the user's once it
+# The templates, the results table and the popularity model are ours and always refreshed; the draw database is the user's once it
 # exists, so it is only seeded.
-for f in Zazo6PA.dat Zazo6PYA.dat Loto6Prizes.csv Loto6Results.csv popularity-model.txt; do
+for f in Zazo6PA.dat Zazo6PYA.dat Loto6Results.csv popularity-model.txt; do
   if [ -f "data/$f" ]; then cp "data/$f" "$start/$f"; fi
 done
 if [ -f data/Zazo6DB.dat ] && [ ! -f "$start/Zazo6DB.dat" ]; then cp data/Zazo6DB.dat "$start/"; fi

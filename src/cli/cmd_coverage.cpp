@@ -60,13 +60,14 @@ int cmdHistory(Context& c) {
     range.from = drawOption(c, "from");
     range.to = drawOption(c, "to");
     const CLotoDataBase db = readDatabase(c);
-    const Outcome<PrizeTable> prizes = loadPrizeTable(c.dataFolders);
-    if (!prizes)
-        throw CommandFailed(prizes.message());
+    // A part of the record that cannot be read is left out: the figures go on, and say so.
+    const ResultsRecord record = loadResultsRecord(c.dataFolders);
+    if (!record.warning.empty())
+        c.err << record.warning << "\n";
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{true};
     const Outcome<HistoryReport> report =
-        judgeHistory(doc.m_patterns, db, *prizes, range, progress, keepRunning);
+        judgeHistory(doc.m_patterns, db, prizeTableOf(record), range, progress, keepRunning);
     if (!report)
         throw CommandFailed(report.message());
     for (const HistoryDraw& d : report->draws) {

@@ -71,20 +71,27 @@ int cmdJudge(Context& c) {
     std::string bonusText = c.args.value("bonus").value_or("");
     if (drawOption)
         doc.m_drawNumberText = *drawOption;
+    TypedPrizes typed{};
     if (auto prizes = c.args.value("prizes")) {
         // Any text reaches the prize fields, as typing does; the fields judge it.
         const std::vector<std::string> items = prizeList(*prizes);
         if (items.size() != PrizeRanks)
             throw UsageError("--prizes takes five amounts");
-        for (std::size_t k = 0; k < items.size(); ++k)
+        for (std::size_t k = 0; k < items.size(); ++k) {
             // A refused prize empties its field and the form goes on.
-            if (!enterPrize(doc, static_cast<int>(k) + 1, items[k]))
+            const bool accepted = enterPrize(doc, static_cast<int>(k) + 1, items[k]);
+            if (!accepted)
                 c.err << judge_text::BadPrize << "\n";
+            typed[k] = accepted && !items[k].empty();
+        }
     }
 
     // 結果判定
     JudgementFields fields{doc.m_drawNumberText, mainTexts, bonusText};
-    const JudgeStartCheck check = startJudgement(doc, fields);
+    const ResultsRecord record = loadResultsRecord(c.dataFolders);
+    if (!record.warning.empty())
+        c.err << record.warning << "\n";
+    const JudgeStartCheck check = startJudgement(doc, fields, record, typed);
     WinningNumbers winning = check.winning;
     switch (check.next) {
     case JudgeStartCheck::Next::NoPatterns:

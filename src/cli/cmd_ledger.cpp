@@ -25,17 +25,21 @@ LedgerStore openLedger(const Context& c, LedgerStore::Open mode) {
     return std::move(store).value();
 }
 
-// The entries to read; a ledger that does not exist yet has none and is not made. Reading
-// needs no write permission.
-std::vector<LedgerEntry> storedEntries(const Context& c) {
+// The entries to read, those waiting for prizes completed from the results record (and
+// written so when the ledger can be written); a ledger that does not exist yet has none and
+// is not made. Reading needs no write permission.
+std::vector<LedgerEntry> storedEntries(const Context& c, const ResultsRecord& record) {
     const std::filesystem::path path = c.ledgerPath();
     if (path.empty() || LedgerStore::missing(path))
         return {};
-    LedgerStore store = openLedger(c, LedgerStore::Open::ReadOnly);
-    Outcome<std::vector<LedgerEntry>> entries = store.entries();
+    Outcome<std::vector<LedgerEntry>> entries = entriesCompletedByRecord(path, record);
     if (!entries.ok())
         throw CommandFailed(entries.message());
     return std::move(entries).value();
+}
+
+std::vector<LedgerEntry> storedEntries(const Context& c) {
+    return storedEntries(c, loadResultsRecord(c.dataFolders));
 }
 
 // 収支に記録: prints the recorded entries as list does.
@@ -48,8 +52,9 @@ int ledgerAdd(Context& c) {
     if (draw && (*draw <= 0 || *draw > LedgerLastDraw))
         throw UsageError("--draw takes a draw number from 1 to " + std::to_string(LedgerLastDraw));
     const CTsumugiDoc doc = openDocument(path);
+    const ResultsRecord record = loadResultsRecord(c.dataFolders);
     const Outcome<std::vector<LedgerEntry>> entries = entriesForDocument(
-        doc, path, draw ? std::optional<std::int64_t>(*draw) : std::nullopt, ledgerTimestamp());
+        doc, path, draw ? std::optional<std::int64_t>(*draw) : std::nullopt, ledgerTimestamp(), record);
     if (!entries.ok())
         throw CommandFailed(entries.message());
 
@@ -67,6 +72,8 @@ int ledgerAdd(Context& c) {
         e.id = (*ids)[k];
         c.out << listLine(e) << "\n";
     }
+    // Earlier entries whose prizes the record has by now are completed too.
+    storedEntries(c, record);
     return 0;
 }
 

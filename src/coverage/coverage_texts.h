@@ -11,7 +11,6 @@ inline constexpr const char* RepeatedNumbers = "入力された数字に重複�
 inline constexpr const char* Stopped = "分析を中止しました。";
 inline constexpr const char* NoDraws = "指定された範囲に抽選結果がありません。";
 inline constexpr const char* BadRange = "抽選回の範囲が正しくありません。";
-inline constexpr const char* PrizeFileDamaged = "当選金額ファイルの形式が正しくありません。";
 inline constexpr const char* OutOfMemory = common_text::OutOfMemory;
 // A total of the list against the history that 64 bits cannot hold.
 inline constexpr const char* TotalTooLarge = "金額の合計が大きすぎるため計算できません。";

@@ -2,9 +2,12 @@
 
 #include "common/common_texts.h"
 #include "common/data_files.h"
+#include "common/textnum.h"
+#include "judge/judge_texts.h"
 #include "judge/result_fields.h"
 #include "patterns/render.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -135,16 +138,78 @@ Outcome<void> deletePattern(CTsumugiDoc& doc, int number) {
     return {};
 }
 
-JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields) {
+std::string recordedPrizeText(std::int64_t prize) {
+    return prize == 0 ? std::string(judge_text::NoWinnerPrize) : groupThousands(std::to_string(prize));
+}
+
+namespace {
+
+// The record's result for the draw the field names, when it holds the draw's numbers.
+const DrawResult* recordedDraw(const ResultsRecord& record, std::string_view drawNumberText) {
+    const std::int32_t draw = atoiRule(drawNumberText);
+    if (draw <= 0)
+        return nullptr;
+    const DrawResult* result = record.find(draw);
+    return result && result->numbers && result->bonus ? result : nullptr;
+}
+
+std::string twoDigits(std::int32_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The judged numbers are the record's: the main ones as sets, the bonus too.
+bool sameNumbers(const WinningNumbers& winning, const DrawResult& recorded) {
+    std::array<std::int32_t, 6> main = winning.main;
+    std::sort(main.begin(), main.end());
+    return main == *recorded.numbers && winning.bonus == *recorded.bonus;
+}
+
+// The record's prizes into the prize fields the user did not type for this judgement:
+// every one of them when the record gave the numbers (as a download replaces them, an
+// unknown prize leaving its field empty), else only the empty ones. A prize above its
+// field's limit is left out, as a page's is. Returns how many fields took a prize.
+int takeRecordedPrizes(CTsumugiDoc& doc, const DrawResult& recorded, const TypedPrizes& typed, bool replace) {
+    int taken = 0;
+    for (std::size_t k = 0; k < PrizeRanks; ++k) {
+        std::string& field = doc.m_prizeAmountText[k];
+        if (typed[k] || (!replace && !field.empty()))
+            continue;
+        std::string text = recorded.prizes[k] ? recordedPrizeText(*recorded.prizes[k]) : std::string();
+        if (exceedsPrizeLimit(static_cast<int>(k) + 1, text))
+            text.clear();
+        field = text;
+        taken += text.empty() ? 0 : 1;
+    }
+    recomputeWinAmounts(doc);
+    return taken;
+}
+
+} // namespace
+
+JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields, const ResultsRecord& record,
+                               const TypedPrizes& typedPrizes) {
+    using Next = JudgeStartCheck::Next;
     JudgeStartCheck check = checkJudgeStart(!doc.m_patterns.empty(), fields.drawNumberText,
                                             fields.winningNumberText, fields.bonusNumberText);
-    using Next = JudgeStartCheck::Next;
-    if (check.next == Next::Duplicate || check.next == Next::Ready) {
-        doc.m_winningNumberText = fields.winningNumberText;
-        doc.m_bonusNumberText = fields.bonusNumberText;
+    const DrawResult* recorded = recordedDraw(record, fields.drawNumberText);
+    JudgementFields taken = fields;
+    if (check.next == Next::DownloadFirst && recorded) {
+        // The fields as a download would fill them; no download is needed.
+        for (std::size_t i = 0; i < 6; ++i)
+            taken.winningNumberText[i] = twoDigits((*recorded->numbers)[i]);
+        taken.bonusNumberText = twoDigits(*recorded->bonus);
+        check = checkJudgeStart(true, taken.drawNumberText, taken.winningNumberText, taken.bonusNumberText);
+        check.numbersFromRecord = check.next == Next::Ready;
     }
-    if (check.next == Next::Ready)
-        doc.m_drawNumberText = fields.drawNumberText;
+    if (check.next == Next::Duplicate || check.next == Next::Ready) {
+        doc.m_winningNumberText = taken.winningNumberText;
+        doc.m_bonusNumberText = taken.bonusNumberText;
+    }
+    if (check.next == Next::Ready) {
+        doc.m_drawNumberText = taken.drawNumberText;
+        if (recorded && sameNumbers(check.winning, *recorded))
+            check.prizesFromRecord = takeRecordedPrizes(doc, *recorded, typedPrizes, check.numbersFromRecord);
+    }
     return check;
 }
 

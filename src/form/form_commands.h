@@ -15,6 +15,7 @@
 #include "patterns/extraction.h"
 #include "patterns/generation.h"
 #include "patterns/templates.h"
+#include "results/results_record.h"
 
 #include <array>
 #include <atomic>
@@ -100,9 +101,20 @@ struct JudgementFields {
     std::string bonusNumberText;
 };
 
+// The prize fields the user typed for this judgement, ranks 1 to 5.
+using TypedPrizes = std::array<bool, PrizeRanks>;
+
 // The checks of 結果判定 and what they copy into the document: the winning numbers and
 // the bonus from the repeat check on, the draw number when the judgement may start.
-JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields);
+// The results record stands in for the download: a draw number without main numbers
+// takes the record's numbers, bonus and prizes when it holds the numbers (Ready, no
+// download); typed numbers that are the record's for the draw (as sets, the bonus too)
+// have their empty prize fields filled from it. A typed prize is never replaced.
+JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields, const ResultsRecord& record,
+                               const TypedPrizes& typedPrizes);
+
+// A prize of the record as a prize field shows it: "200,000,000", or "該当なし" for 0.
+std::string recordedPrizeText(std::int64_t prize);
 
 // The judgement job on a copy of the list.
 struct JudgementResult {

@@ -24,6 +24,10 @@ struct JudgeStartCheck {
     Next next = Next::Ready;
     WinningNumbers winning;         // filled from BadNumber's check on: Duplicate and Ready
     std::optional<Refusal> refusal; // the warning to show; none for DownloadFirst and Ready
+    // Ready without a download: the numbers came from the results record.
+    bool numbersFromRecord = false;
+    // Empty prize fields the results record filled.
+    int prizesFromRecord = 0;
 };
 
 // The checks of the button in their order: patterns, the download case, the range of

@@ -10,6 +10,8 @@ inline constexpr const char* BadNumber = "数字が正しく入力されてい�
 inline constexpr const char* Duplicate = "入力された数字に重複があります。";
 inline constexpr const char* Finished = "結果判定終了";
 inline constexpr const char* BadPrize = common_text::InvalidNumber;
+// A rank nobody won, in a prize field: as the results page shows it.
+inline constexpr const char* NoWinnerPrize = "該当なし";
 // The judgement that was to follow a download, skipped because another job was running.
 inline constexpr const char* JudgeSkipped =
     "ダウンロード完了（ほかの処理中のため結果判定は行いませんでした）";

@@ -8,6 +8,7 @@
 #include "ledger/ledger_texts.h"
 #include "output/print_settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 
@@ -52,6 +53,24 @@ std::string amountField(const std::optional<std::int64_t>& amount) {
     return amount ? std::to_string(*amount) : std::string();
 }
 
+// The record's result for the judged draw when its numbers are the document's (as sets,
+// the bonus too): a prize of another draw's numbers would be no prize of this judgement.
+const DrawResult* recordedFor(const CTsumugiDoc& doc, std::int64_t draw, const ResultsRecord& record) {
+    const DrawResult* result =
+        draw > 0 && draw <= LedgerLastDraw ? record.find(static_cast<std::int32_t>(draw)) : nullptr;
+    if (!result || !result->numbers || !result->bonus)
+        return nullptr;
+    std::array<std::int32_t, 6> main{};
+    for (std::size_t i = 0; i < 6; ++i)
+        main[i] = atoiRule(doc.m_winningNumberText[i]);
+    std::sort(main.begin(), main.end());
+    return main == *result->numbers && atoiRule(doc.m_bonusNumberText) == *result->bonus ? result : nullptr;
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
 const std::string& dateSource(const LedgerEntry& entry) {
     return entry.drawDate.size() >= 7 ? entry.drawDate : entry.recordedAt;
 }
@@ -61,7 +80,8 @@ const std::string& dateSource(const LedgerEntry& entry) {
 Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
                                                      const std::filesystem::path& documentPath,
                                                      std::optional<std::int64_t> draw,
-                                                     const std::string& recordedAt) {
+                                                     const std::string& recordedAt,
+                                                     const ResultsRecord& record) {
     const std::int64_t judgedDraw = atoi64Rule(doc.m_drawNumberText);
     const std::int64_t first = draw.value_or(judgedDraw);
     if (!draw && first <= 0)
@@ -114,10 +134,18 @@ Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
     base.recordedAt = recordedAt;
 
     std::vector<LedgerEntry> entries;
+    // The year and month an entry counts in are its draw's.
+    auto dateOf = [&record](std::int64_t d) {
+        const DrawResult* result = d <= LedgerLastDraw ? record.find(static_cast<std::int32_t>(d)) : nullptr;
+        return result ? result->date : std::string();
+    };
+
     if (!doc.m_prizeRanks.empty() && judgedDraw == first) {
         LedgerEntry e = base;
         e.drawNumber = first;
+        e.drawDate = dateOf(first);
         e.judged = true;
+        const DrawResult* recorded = recordedFor(doc, first, record);
         // A pattern wins one rank at most: more winners than patterns is no judgement of
         // this list.
         std::int64_t winners = 0;
@@ -137,7 +165,9 @@ Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
                 e.amounts[k] = 0;
                 continue;
             }
-            const std::optional<std::int64_t> prize = prizeOf(k, doc.m_prizeAmountText[k]);
+            const std::string& typed = doc.m_prizeAmountText[k];
+            const std::optional<std::int64_t> prize =
+                blank(typed) && recorded && recorded->prizes[k] ? recorded->prizes[k] : prizeOf(k, typed);
             if (!prize) {
                 known = false;
                 continue;
@@ -160,9 +190,39 @@ Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
     for (std::int64_t d = first; d <= last; ++d) {
         LedgerEntry e = base;
         e.drawNumber = d;
+        e.drawDate = dateOf(d);
         entries.push_back(e);
     }
     return entries;
+}
+
+std::vector<LedgerEntry> completedByRecord(const std::vector<LedgerEntry>& entries,
+                                           const ResultsRecord& record) {
+    std::vector<LedgerEntry> completed;
+    for (const LedgerEntry& stored : entries) {
+        if (!stored.waitsForPrizes() || stored.drawNumber < 1 || stored.drawNumber > LedgerLastDraw)
+            continue;
+        const DrawResult* result = record.find(static_cast<std::int32_t>(stored.drawNumber));
+        if (!result || !result->prizesKnown())
+            continue;
+        LedgerEntry e = stored;
+        CheckedTotal won;
+        bool fits = true;
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (!e.amounts[k])
+                e.amounts[k] = checkedMul(*result->prizes[k], e.winners[k]);
+            fits = fits && e.amounts[k];
+            won.add(e.amounts[k].value_or(0));
+        }
+        // An amount that does not fit leaves the entry waiting, as it was.
+        if (!fits || !won.ok())
+            continue;
+        e.won = won.value();
+        if (e.drawDate.empty())
+            e.drawDate = result->date;
+        completed.push_back(std::move(e));
+    }
+    return completed;
 }
 
 bool completesEntry(const LedgerEntry& stored, const LedgerEntry& incoming) {

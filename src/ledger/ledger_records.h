@@ -3,6 +3,7 @@
 #include "common/outcome.h"
 #include "ledger/ledger_entry.h"
 #include "patterns/document.h"
+#include "results/results_record.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,10 +27,20 @@ inline constexpr std::int64_t LedgerLastDraw = 99999;
 // whatever name it was reached by. A rank won whose prize is not known leaves the amount
 // unknown. Counts outside what the print settings dialog allows, draws outside 1 to
 // LedgerLastDraw and sums that would not fit in 64 bits are refused.
+// The results record gives each entry its draw's date, and a judged entry the prizes of the
+// ranks whose prize field is empty, when its numbers are the judged ones; a typed prize
+// stands.
 Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
                                                      const std::filesystem::path& documentPath,
                                                      std::optional<std::int64_t> draw,
-                                                     const std::string& recordedAt);
+                                                     const std::string& recordedAt,
+                                                     const ResultsRecord& record);
+
+// The entries waiting for prizes that the record now completes, completed: the amounts of
+// the ranks not known yet from the record's prizes, the sum won, and the draw's date when
+// the entry has none. The others are left out.
+std::vector<LedgerEntry> completedByRecord(const std::vector<LedgerEntry>& entries,
+                                           const ResultsRecord& record);
 
 // The local time as the ledger stores it, "YYYY-MM-DD HH:MM:SS".
 std::string ledgerTimestamp();

@@ -485,4 +485,28 @@ Outcome<void> LedgerStore::remove(std::int64_t id) {
     }
 }
 
+Outcome<std::vector<LedgerEntry>> entriesCompletedByRecord(const std::filesystem::path& path,
+                                                           const ResultsRecord& record) {
+    if (LedgerStore::missing(path))
+        return std::vector<LedgerEntry>{};
+    Outcome<LedgerStore> reader = LedgerStore::open(path, LedgerStore::Open::ReadOnly);
+    if (!reader.ok())
+        return reader.refusal();
+    Outcome<std::vector<LedgerEntry>> entries = reader->entries();
+    if (!entries.ok())
+        return entries;
+    const std::vector<LedgerEntry> completed = completedByRecord(*entries, record);
+    if (completed.empty())
+        return entries;
+    // The writer's view after the write: another program may have changed the ledger since.
+    if (Outcome<LedgerStore> writer = LedgerStore::open(path, LedgerStore::Open::ExistingOnly); writer.ok())
+        if (writer->add(completed, false).ok())
+            return writer->entries();
+    for (LedgerEntry& e : *entries)
+        for (const LedgerEntry& c : completed)
+            if (c.id == e.id)
+                e = c;
+    return entries;
+}
+
 } // namespace tsumugi

@@ -2,6 +2,7 @@
 
 #include "common/outcome.h"
 #include "ledger/ledger_entry.h"
+#include "results/results_record.h"
 #include "results/sqlite_connection.h"
 
 #include <cstdint>
@@ -66,5 +67,13 @@ private:
     SqliteConnection m_db;
     std::filesystem::path m_path;
 };
+
+// The ledger's entries, those waiting for prizes completed from the record
+// (completedByRecord). The completion is written into the ledger in one transaction when it
+// can be written; a ledger that cannot (read-only) keeps its file as it is and the entries
+// come back completed all the same. A missing ledger has no entries and is not made; one
+// that cannot be read is refused, untouched.
+Outcome<std::vector<LedgerEntry>> entriesCompletedByRecord(const std::filesystem::path& path,
+                                                           const ResultsRecord& record);
 
 } // namespace tsumugi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "judge/judge_texts.h"
+
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -19,7 +21,7 @@ inline constexpr const char* Recorded = "収支に記録しました。";
 inline constexpr const char* ReplaceQuestion = "置き換えますか？";
 
 // A rank's prize as the results page gives it when nobody won that rank.
-inline constexpr const char* NoWinnerPrize = "該当なし";
+inline constexpr const char* NoWinnerPrize = judge_text::NoWinnerPrize;
 inline constexpr const char* TotalTooLarge =
     "金額の合計が大きすぎるため計算できません（64 ビットの整数に収まりません）。";
 inline constexpr const char* WinnersDoNotFit = "文書の当選口数が買い目の数と合いません。記録しません。";

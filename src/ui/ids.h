@@ -289,6 +289,7 @@ inline constexpr int Delete = 1226;
 inline constexpr int CsvExport = 1227;
 inline constexpr int Close = 1228;
 inline constexpr int Status = 1229;
+inline constexpr int ResultsSource = 1230;
 } // namespace ledger
 
 } // namespace tsumugi::ui::ids

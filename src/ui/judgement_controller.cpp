@@ -7,6 +7,7 @@
 #include "ui/job_runner.h"
 #include "ui/judgement_panel.h"
 #include "ui/message_boxes.h"
+#include "ui/results_source.h"
 #include "ui/settings_store.h"
 #include "ui/value_exchange.h"
 
@@ -90,6 +91,7 @@ void CJudgementController::copyFromDocument() {
     }
     for (std::size_t i = 0; i < 6; ++i)
         m_winAmountText[i] = fromDoc(m_doc.m_winAmountText[i]);
+    m_typedPrizes = {};
 }
 
 std::array<std::string, PrizeRanks> CJudgementController::prizeTexts() const {
@@ -111,7 +113,9 @@ void CJudgementController::onPrizeEdited(int rank) {
     // The form's prize fields are the document's; the edited one is checked.
     m_doc.m_prizeAmountText = prizeTexts();
     const auto i = static_cast<std::size_t>(rank - 1);
-    if (!enterPrize(m_doc, rank, m_prizeAmountText[i].toStdString())) {
+    const bool accepted = enterPrize(m_doc, rank, m_prizeAmountText[i].toStdString());
+    m_typedPrizes[i] = accepted && !m_prizeAmountText[i].isEmpty();
+    if (!accepted) {
         warningBox(m_formWidget, Texts().badPrize);
         m_prizeAmountText[i].clear();
         setEditText(m_panel.prizeEdits[i], QString());
@@ -141,6 +145,7 @@ void CJudgementController::showResultReset() {
     m_winningNumberText = {};
     m_bonusNumberText.clear();
     m_prizeAmountText = {};
+    m_typedPrizes = {};
     m_winnerCount = {};
     m_form.chooseResultPane();
     m_form.showValues();
@@ -156,7 +161,10 @@ void CJudgementController::onJudge() {
     fields.drawNumberText = m_drawNumberText.toStdString();
     fields.winningNumberText = toDoc(m_winningNumberText);
     fields.bonusNumberText = m_bonusNumberText.toStdString();
-    const JudgeStartCheck check = tsumugi::startJudgement(m_doc, fields);
+    m_doc.m_prizeAmountText = prizeTexts();
+    // A few milliseconds: read afresh, so an import since the last judgement counts.
+    const ResultsRecord record = loadWindowResultsRecord(m_form.dataFolders());
+    const JudgeStartCheck check = tsumugi::startJudgement(m_doc, fields, record, m_typedPrizes);
     using Next = JudgeStartCheck::Next;
     switch (check.next) {
     case Next::NoPatterns:
@@ -181,6 +189,16 @@ void CJudgementController::onJudge() {
         break;
     }
     m_judgeAfterDownload = false;
+    // The record may have filled the numbers and prizes: the fields show the document's.
+    if (check.numbersFromRecord || check.prizesFromRecord > 0) {
+        for (std::size_t i = 0; i < m_winningNumberText.size(); ++i)
+            m_winningNumberText[i] = fromDoc(m_doc.m_winningNumberText[i]);
+        m_bonusNumberText = fromDoc(m_doc.m_bonusNumberText);
+        for (std::size_t k = 0; k < m_prizeAmountText.size(); ++k)
+            m_prizeAmountText[k] = fromDoc(m_doc.m_prizeAmountText[k]);
+        m_form.showValues();
+        showWinAmounts();
+    }
     startJudgement(check.winning);
 }
 
@@ -202,6 +220,7 @@ void CJudgementController::onJudgementFinished(JudgementResult result) {
     m_form.takeValues();
     m_doc.m_prizeAmountText = prizeTexts();
     applyJudgement(m_doc, std::move(result));
+    m_typedPrizes = {};
     m_form.setPane(m_doc.m_resultText);
     showWinAmounts();
     m_doc.setModified();
@@ -258,6 +277,7 @@ void CJudgementController::onDownloadFinished(const DownloadExchange& exchange) 
     // A page's prize above its rank's limit is refused as a typed one is.
     if (applyDownload(m_doc, exchange) > 0)
         warningBox(m_formWidget, Texts().badPrize);
+    m_typedPrizes = {};
     for (std::size_t k = 0; k < m_prizeAmountText.size(); ++k)
         m_prizeAmountText[k] = fromDoc(m_doc.m_prizeAmountText[k]);
     for (std::size_t i = 0; i < m_winningNumberText.size(); ++i)

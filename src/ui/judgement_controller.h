@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data_files.h"
 #include "judge/judgement.h"
 #include "output/text_report.h"
 #include "patterns/pattern.h"
@@ -35,11 +36,13 @@ struct JudgementFormCalls {
     std::function<void(const QString&)> setStateText;
     std::function<void()> chooseResultPane;
     std::function<void(const std::string&)> setPane;
+    // Where the results record is read from.
+    std::function<DataFolders()> dataFolders;
 };
 
 // The judgement area's values and what its controls do: 結果判定 with its job, the prize
 // and draw-number edits, 結果リセット, and the results download (which 結果判定 starts
-// when only the draw number is given).
+// when only the draw number is given and the results record lacks the draw).
 class CJudgementController : public QObject {
     Q_OBJECT
 public:
@@ -96,6 +99,9 @@ private:
     std::array<QString, TicketNumbers> m_winningNumberText;
     QString m_bonusNumberText;
     std::array<QString, PrizeRanks> m_prizeAmountText;
+    // The prizes typed since the fields were last filled (a judgement, a download, a reset
+    // or a document): the results record never replaces them.
+    std::array<bool, PrizeRanks> m_typedPrizes{};
     std::array<int, PrizeRanks> m_winnerCount{};
     std::array<QString, PrizeRanks + 1> m_winAmountText; // ranks 1 to 5, then the total
     // Set while a download started by 結果判定 is to be followed by the judgement.

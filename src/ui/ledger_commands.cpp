@@ -10,6 +10,7 @@
 #include "ui/ledger_window.h"
 #include "ui/main_frame.h"
 #include "ui/message_boxes.h"
+#include "ui/results_source.h"
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
 
@@ -44,7 +45,8 @@ void CLedgerCommands::record() {
     const std::int64_t draw = atoi64Rule(view.judgement().reportFields().drawNumberText);
     const Outcome<std::vector<LedgerEntry>> entries =
         entriesForDocument(m_doc, std::filesystem::path(documentPath.toStdU16String()),
-                           draw > 0 ? std::optional<std::int64_t>(draw) : std::nullopt, ledgerTimestamp());
+                           draw > 0 ? std::optional<std::int64_t>(draw) : std::nullopt, ledgerTimestamp(),
+                           loadWindowResultsRecord(view.dataFolders()));
     if (!entries.ok()) {
         warningBox(&view, qtext(entries.message()));
         return;
@@ -93,7 +95,7 @@ void CLedgerCommands::openWindow() {
         return;
     }
     if (!m_window)
-        m_window = new CLedgerWindow(path, &m_frame);
+        m_window = new CLedgerWindow(path, m_frame.view()->dataFolders(), &m_frame);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -8,6 +8,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/ids.h"
 #include "ui/message_boxes.h"
+#include "ui/results_source.h"
 #include "ui/ui_texts.h"
 
 #include <QBarCategoryAxis>
@@ -104,8 +105,8 @@ void replaceChart(QChartView* view, QChart* chart) {
 
 } // namespace
 
-CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, QWidget* parent)
-    : QDialog(parent), m_path(std::move(ledgerPath)) {
+CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folders, QWidget* parent)
+    : QDialog(parent), m_path(std::move(ledgerPath)), m_folders(std::move(folders)) {
     setUpDialog(this, ids::dlg::Ledger, qtext(t::Caption));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setModal(false);
@@ -115,6 +116,11 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, QWidget* parent)
     m_status->setAccessibleName(qtext(t::StatusName));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->setWordWrap(true);
+    m_source = new QLabel(this);
+    m_source->setObjectName(controlName(ResultsSource));
+    m_source->setAccessibleName(qtext(t::ResultsSourceName));
+    m_source->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_source->setWordWrap(true);
 
     auto* yearLabel = new QLabel(qtext(t::Year), this);
     m_yearBox = new QComboBox(this);
@@ -177,6 +183,7 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, QWidget* parent)
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
+    layout->addWidget(m_source);
     layout->addLayout(yearRow);
     layout->addWidget(m_totals);
     layout->addLayout(middle, 1);
@@ -203,16 +210,18 @@ QChart* CLedgerWindow::monthChart() const {
 void CLedgerWindow::reload() {
     m_entries.clear();
     m_usable = false;
+    // A few milliseconds: read here, on each opening, so an import meanwhile counts.
+    const ResultsRecord record = loadWindowResultsRecord(m_folders);
+    m_source->setText(resultsSourceText(record));
     const QString shownPath = QDir::toNativeSeparators(QString::fromStdU16String(m_path.u16string()));
     if (LedgerStore::missing(m_path)) {
         // Nothing recorded yet: the file is made by the first record.
         m_usable = true;
         m_status->setText(shownPath);
     } else {
-        // Reading needs no write permission (a ledger in a read-only folder is still shown).
-        Outcome<LedgerStore> store = LedgerStore::open(m_path, LedgerStore::Open::ReadOnly);
-        Outcome<std::vector<LedgerEntry>> entries =
-            store.ok() ? store->entries() : Outcome<std::vector<LedgerEntry>>(store.refusal());
+        // Reading needs no write permission (a ledger in a read-only folder is still shown,
+        // completed but not written).
+        Outcome<std::vector<LedgerEntry>> entries = entriesCompletedByRecord(m_path, record);
         if (entries.ok()) {
             m_entries = std::move(entries).value();
             m_usable = true;

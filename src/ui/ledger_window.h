@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data_files.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_records.h"
 
@@ -23,9 +24,11 @@ namespace tsumugi::ui {
 class CLedgerWindow : public QDialog {
     Q_OBJECT
 public:
-    CLedgerWindow(std::filesystem::path ledgerPath, QWidget* parent = nullptr);
+    // folders: where the results record is read from.
+    CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folders, QWidget* parent = nullptr);
 
-    // Reads the ledger again and shows it. A file that cannot be used is reported once, in a
+    // Reads the ledger again and shows it, first completing the entries waiting for prizes
+    // that the results record now has. A file that cannot be used is reported once, in a
     // box, and stays named in the window; the rest is then empty.
     void reload();
     // 0: every year.
@@ -46,6 +49,7 @@ private:
     std::int64_t selectedId() const;
 
     std::filesystem::path m_path;
+    DataFolders m_folders;
     std::vector<LedgerEntry> m_entries;
     std::vector<LedgerEntry> m_shown;
     LedgerSummary m_summary;
@@ -53,6 +57,7 @@ private:
     bool m_usable = false;
 
     QLabel* m_status = nullptr;
+    QLabel* m_source = nullptr; // where the amounts come from
     QComboBox* m_yearBox = nullptr;
     QLabel* m_totals = nullptr;
     QTableView* m_table = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/job_runner.h"
 #include "ui/line_export.h"
 #include "ui/message_boxes.h"
+#include "ui/results_source.h"
 #include "ui/ui_texts.h"
 
 #include <QBarCategoryAxis>
@@ -46,6 +47,7 @@ struct CListAnalysisWindow::RunResult {
     std::string historyRefusal;
     std::optional<CoverageReport> coverage;
     std::optional<HistoryReport> history;
+    QString resultsSource; // where the history's prizes came from
 };
 
 namespace {
@@ -371,13 +373,11 @@ void CListAnalysisWindow::startRun() {
                 result->historyRefusal = loaded.refusal->message;
                 return;
             }
-            const Outcome<PrizeTable> prizes = loadPrizeTable(folders);
-            if (!prizes.ok()) {
-                result->historyRefusal = prizes.message();
-                return;
-            }
+            // The draws the player imported count with the shipped ones.
+            const ResultsRecord record = loadWindowResultsRecord(folders);
+            result->resultsSource = resultsSourceText(record);
             Outcome<HistoryReport> history =
-                judgeHistory(patterns, db, *prizes, range, progress, keepRunning);
+                judgeHistory(patterns, db, prizeTableOf(record), range, progress, keepRunning);
             if (history.ok())
                 result->history = std::move(history.value());
             else
@@ -389,6 +389,7 @@ void CListAnalysisWindow::startRun() {
 void CListAnalysisWindow::onFinished(const std::shared_ptr<RunResult>& result) {
     m_coverage = std::move(result->coverage);
     m_history = std::move(result->history);
+    m_resultsSource = result->resultsSource;
     showCoverage();
     showHistory();
     m_csvButton->setEnabled(m_coverage || m_history);
@@ -485,6 +486,7 @@ void CListAnalysisWindow::showHistory() {
         lines << qtext(t::UnpaidLine).arg(unpaid);
     if (!m_popularityLine.isEmpty())
         lines << m_popularityLine;
+    lines << m_resultsSource;
     // First, so that no total is read without it.
     if (!h.databaseWarning.empty())
         lines.prepend(qtext(h.databaseWarning));

@@ -50,6 +50,7 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     calls.setStateText = [this](const QString& text) { m_stateText = text; };
     calls.chooseResultPane = [this] { m_paneMode = 1; };
     calls.setPane = [this](const std::string& text) { setPane(text); };
+    calls.dataFolders = [this] { return m_dataFolders; };
     m_judgement = new CJudgementController(m_doc, *m_judgementPanel, *m_jobs, std::move(calls), this);
     connect(m_judgement, &CJudgementController::commandStateChanged, this,
             &CTsumugiView::commandStateChanged);

@@ -48,6 +48,10 @@ inline constexpr const char* DrawTableNone = "第%1回 %2 なし";
 inline constexpr const char* BonusColumn = "B数字";
 inline constexpr std::array<const char*, 8> DrawColumns = {DrawColumn, MainColumn, "", "",
                                                            "",         "",         "", BonusColumn};
+// Where the money figures come from: the results record's last draw, and the draws up to it
+// whose prizes are not known.
+inline constexpr const char* ResultsRecordLine = "抽選結果の記録：第%1回まで（当選金額が不明な回：%2回）";
+inline constexpr const char* NoResultsRecord = "抽選結果の記録：なし（当選金額は分かりません）";
 } // namespace common
 
 // The main window: menus, the commands' texts and prompts ("status text\ntooltip").
@@ -323,6 +327,7 @@ inline constexpr const char* ListName = "収支の記録";
 inline constexpr const char* TotalsName = "収支の合計";
 inline constexpr const char* ChartsName = "収支のグラフ";
 inline constexpr const char* StatusName = "収支ファイルの状態";
+inline constexpr const char* ResultsSourceName = "当選金額の出どころ";
 } // namespace ledger
 // 買い目の分析: what the pattern list guarantees and what it would have won.
 // 人気度モデルの再計算.

@@ -83,6 +83,7 @@ private slots:
     void checksInTheirOrder();
     void emptyPatternListIsRefused();
     void drawNumberAloneDownloadsThenJudges();
+    void aDrawTheRecordHoldsNeedsNoDownload();
     void menuDownloadFillsTheFieldsWithoutJudging();
     void downloadRefusalsAndAFlagThatDoesNotLinger();
     void drawNotFoundAndNetworkFailures();
@@ -193,6 +194,7 @@ void TestJudge::emptyPatternListIsRefused() {
 void TestJudge::drawNumberAloneDownloadsThenJudges() {
     HttpTestServer server(pageWith155);
     CAppHarness app;
+    app.recordUpTo(154);
     setResultsHost(app, QString::fromStdString(server.hostSetting()));
     app.tick({5, 6, 7, 18, 22, 27, 41});
     app.generate();
@@ -222,6 +224,40 @@ void TestJudge::drawNumberAloneDownloadsThenJudges() {
     QCOMPARE(paths.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(paths.front()), currentMonthPage());
     QCOMPARE(server.userAgents().front(), std::string("DidevoRA"));
+}
+
+// With no results host at all: the record's numbers and prizes (該当なし where nobody won)
+// fill the fields; a prize typed for the judgement stands, and a document judged for another
+// draw takes the new draw's prizes.
+void TestJudge::aDrawTheRecordHoldsNeedsNoDownload() {
+    CAppHarness app;
+    setResultsHost(app, QString());
+    app.tick({5, 6, 7, 18, 22, 27, 41});
+    app.generate();
+    app.type(form::DrawNumber, QStringLiteral("155"));
+    app.type(form::FirstPrize + 1, QStringLiteral("1"));
+    app.click(form::Judge);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), Judged, 20000);
+    QCOMPARE(mainFields(app), (QStringList{u"05"_s, u"06"_s, u"07"_s, u"18"_s, u"22"_s, u"27"_s}));
+    QCOMPARE(app.text(form::Bonus), QStringLiteral("41"));
+    QCOMPARE(app.text(form::FirstPrize), QStringLiteral("42,285,800"));
+    QCOMPARE(app.text(form::FirstPrize + 1), QStringLiteral("1"));
+    QCOMPARE(countFields(app), (QStringList{u"1"_s, u"6"_s, u"0"_s, u"0"_s, u"0"_s}));
+    QCOMPARE(app.text(form::TotalAmount), QStringLiteral("42,285,806"));
+    QCOMPARE(app.doc().m_prizeAmountText[0], std::string("42,285,800"));
+    QVERIFY(app.messages.shown.empty());
+
+    // 第131回 (06 30 33 34 40 43, bonus 01): nobody won 1等.
+    app.type(form::DrawNumber, QStringLiteral("131"));
+    for (int i = 0; i < 6; ++i)
+        app.put(form::FirstWinning + i, QString());
+    app.click(form::Judge);
+    QTRY_COMPARE_WITH_TIMEOUT(app.doc().m_drawNumberText, std::string("131"), 20000);
+    app.view().jobs().waitForDone();
+    QCOMPARE(mainFields(app), (QStringList{u"06"_s, u"30"_s, u"33"_s, u"34"_s, u"40"_s, u"43"_s}));
+    QCOMPARE(app.text(form::FirstPrize), QStringLiteral("該当なし"));
+    QCOMPARE(app.text(form::FirstPrize + 1), QStringLiteral("57,762,100"));
+    QVERIFY(app.messages.shown.empty());
 }
 
 void TestJudge::menuDownloadFillsTheFieldsWithoutJudging() {
@@ -281,6 +317,7 @@ void TestJudge::drawNotFoundAndNetworkFailures() {
     {
         HttpTestServer server([](const std::string&) { return HttpReply::notFound(); });
         CAppHarness app;
+        app.recordUpTo(154);
         setResultsHost(app, QString::fromStdString(server.hostSetting()));
         app.tick({5, 6, 7, 18, 22, 27, 41});
         app.generate();

@@ -5,6 +5,7 @@
 #include "common/sjis.h"
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
+#include "results/results_record.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
@@ -64,6 +65,7 @@ private slots:
     void theWindowShowsFiltersDeletesAndExports();
     void aForeignLedgerIsReportedAndKept();
     void aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger();
+    void anEntryWaitingForPrizesIsCompletedOnOpening();
 };
 
 void TestLedger::recordsBeforeAndAfterTheJudgement() {
@@ -236,14 +238,15 @@ void TestLedger::aForeignLedgerIsReportedAndKept() {
     QCOMPARE(tsumugi::readFileBytes(path), before);
 }
 
-// Judged against typed numbers without prizes: the row says 未確定, the totals count it, and
-// the best win is that row's rank. The export refuses the ledger itself.
+// Judged against typed numbers without prizes for a draw whose prizes the results record
+// lacks: the row says 未確定, the totals count it, and the best win is that row's rank. The
+// export refuses the ledger itself.
 void TestLedger::aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger() {
     CAppHarness app;
     QVERIFY(app.started());
     useFolderForLedger(app);
     savedWeek(app);
-    app.put(form::DrawNumber, u"1900"_s);
+    app.put(form::DrawNumber, u"2090"_s);
     const QStringList main{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"8"_s};
     for (int i = 0; i < 6; ++i)
         app.put(form::FirstWinning + i, main[i]);
@@ -267,7 +270,7 @@ void TestLedger::aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger() {
     QCOMPARE(table->model()->index(0, 8).data().toString(), u"3等"_s);
     auto* totals = window->findChild<QLabel*>(tsumugi::test::ctlName(ledger::Totals));
     QVERIFY2(totals->text().contains(u"（当選金額未確定 1件）"_s), qPrintable(totals->text()));
-    QVERIFY2(totals->text().contains(u"最高当選：第1900回 week.tsg 3等 未確定"_s),
+    QVERIFY2(totals->text().contains(u"最高当選：第2090回 week.tsg 3等 未確定"_s),
              qPrintable(totals->text()));
 
     const fs::path ledgerPath = app.view().ledgerPath();
@@ -279,6 +282,47 @@ void TestLedger::aWinWithoutPrizesIsNotKnownAndTheExportKeepsTheLedger() {
              QStringList{QString::fromStdString(tsumugi::ledger_text::exportOverStoreText(
                  ledgerPath.filename().string(), tsumugi::ledger_text::TheLedger))});
     QCOMPARE(tsumugi::readFileBytes(ledgerPath), before);
+}
+
+// Draw 2090 judged from the record, which has its numbers but not yet its prizes: the entry
+// waits. Once the player's results store has the prizes, opening the window completes it,
+// in the file too, and the window says where its amounts come from.
+void TestLedger::anEntryWaitingForPrizesIsCompletedOnOpening() {
+    CAppHarness app;
+    QVERIFY(app.started());
+    useFolderForLedger(app);
+    app.tick({2, 3, 6, 9, 24, 36, 5}); // one 1等 and six 2等
+    app.generate();
+    app.files.names.push_back(app.folder() + u"/late.tsg"_s);
+    app.trigger(cmd::FileSave);
+    app.type(form::DrawNumber, u"2090"_s);
+    app.click(form::Judge);
+    app.view().jobs().waitForDone();
+    QCOMPARE(app.text(form::FirstWinning), u"02"_s);
+    app.messages.clear();
+    app.click(form::RecordLedger);
+    QCOMPARE(app.messages.texts(), QStringList{u"収支に記録しました。"_s});
+    QCOMPARE(storedEntries(app).size(), 1u);
+    QVERIFY(storedEntries(app)[0].waitsForPrizes());
+    QCOMPARE(storedEntries(app)[0].drawDate, std::string("2026-04-02"));
+
+    const fs::path store = folderOf(app) / tsumugi::ResultsStoreFileName;
+    tsumugi::ResultsRecord record = tsumugi::loadResultsRecord({folderOf(app), {}, {}}, store);
+    tsumugi::DrawResult late = *record.find(2090);
+    late.winners = {1, 8, 300, 15000, 250000};
+    late.prizes = {300000000, 9000000, 300000, 7000, 1000};
+    QVERIFY(tsumugi::mergeIntoStore(store, record, {late}).ok());
+
+    app.messages.clear();
+    app.trigger(cmd::Ledger);
+    tsumugi::ui::CLedgerWindow* window = app.frame().ledger()->window();
+    QCOMPARE(window->shownEntries().size(), 1u);
+    QVERIFY2(app.messages.shown.empty(), qPrintable(app.messages.texts().join(u'|')));
+    QCOMPARE(window->shownEntries()[0].won, std::optional<std::int64_t>(354000000));
+    QCOMPARE(storedEntries(app)[0].won, std::optional<std::int64_t>(354000000));
+    const QString source = window->findChild<QLabel*>(tsumugi::test::ctlName(ledger::ResultsSource))->text();
+    QCOMPARE(source, u"抽選結果の記録：第2099回まで（当選金額が不明な回：13回）"_s);
+    window->close();
 }
 
 QTEST_MAIN(TestLedger)

@@ -69,6 +69,7 @@ private slots:
     void openedFromThePatternPaneMenu();
     void damagedDatabaseLeadsTheSummary();
     void returnFollowsTheCarryover();
+    void thePlayersResultsCount();
 };
 
 void TestListAnalysis::showsTheCoreFigures() {
@@ -110,8 +111,9 @@ void TestListAnalysis::showsTheCoreFigures() {
     // Draws 2000 to 2099 of the sample, the last 14 without prizes.
     CLotoDataBase db;
     QVERIFY(!loadDrawDatabaseFile(db, folder.path / DrawDatabaseFileName).refusal);
-    const Outcome<HistoryReport> history = judgeHistory(list, db, *parsePrizeTable(builtinPrizeTableText()),
-                                                        {2000, std::nullopt}, progress, keepRunning);
+    const Outcome<HistoryReport> history =
+        judgeHistory(list, db, prizeTableOf(loadResultsRecord({folder.path, {}, {}}, {})),
+                     {2000, std::nullopt}, progress, keepRunning);
     QVERIFY(history.ok());
     auto* draws = child<QTableWidget>(window, listAnalysis::HistoryTable);
     QCOMPARE(draws->rowCount(), 100);
@@ -127,6 +129,9 @@ void TestListAnalysis::showsTheCoreFigures() {
                               QStringLiteral("円")),
              qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("当選金額の分からない回：14回")), qPrintable(summary));
+    // Where the prizes come from: here the shipped record alone.
+    QVERIFY2(summary.contains(QStringLiteral("抽選結果の記録：第2099回まで（当選金額が不明な回：14回）")),
+             qPrintable(summary));
     // The list's popularity, from the model in the start folder.
     const Outcome<PopularityModel> model = readPopularityModel(folder.path / "popularity-model.txt");
     QVERIFY(model.ok());
@@ -302,6 +307,38 @@ void TestListAnalysis::returnFollowsTheCarryover() {
     QVERIFY(carried.expectedReturn > none.expectedReturn);
     QVERIFY(carried.plainReturn > none.plainReturn);
     QVERIFY(messages.shown.empty());
+    ui::CMessageBoxes::install(nullptr);
+}
+
+// Prizes the player's store holds for a draw past the shipped ones count in the history, and
+// the summary says how many draws still lack them.
+void TestListAnalysis::thePlayersResultsCount() {
+    test::CMessageRecorder messages;
+    ui::CMessageBoxes::install(&messages);
+    Folder folder;
+    const fs::path store = folder.path / ResultsStoreFileName;
+    ResultsRecord record = loadResultsRecord({folder.path, {}, {}}, store);
+    DrawResult late = *record.find(2090);
+    late.winners = {1, 8, 300, 15000, 250000};
+    late.prizes = {300000000, 9000000, 300000, 7000, 1000};
+    QVERIFY(mergeIntoStore(store, record, {late}).ok());
+
+    ui::CListAnalysisWindow window({Pattern(2, 3, 6, 9, 24, 36)}, {folder.path, {}, folder.path});
+    window.show();
+    child<QLineEdit>(window, listAnalysis::FromDraw)->setText(QStringLiteral("2089"));
+    child<QLineEdit>(window, listAnalysis::ToDraw)->setText(QStringLiteral("2091"));
+    window.startRun();
+    window.waitForRun();
+    QVERIFY(messages.shown.empty());
+    QVERIFY(window.history());
+    QCOMPARE(window.history()->draws.size(), std::size_t{3});
+    QCOMPARE(window.history()->draws[1].won, std::int64_t{300000000});
+    QCOMPARE(window.history()->totals.drawsWithoutPrizes, std::int64_t{2});
+    auto* draws = child<QTableWidget>(window, listAnalysis::HistoryTable);
+    QCOMPARE(draws->item(1, 7)->text(), QLocale(QLocale::Japanese).toString(qlonglong(300000000)));
+    const QString summary = child<QLabel>(window, listAnalysis::Summary)->text();
+    QVERIFY2(summary.contains(QStringLiteral("抽選結果の記録：第2099回まで（当選金額が不明な回：13回）")),
+             qPrintable(summary));
     ui::CMessageBoxes::install(nullptr);
 }
 

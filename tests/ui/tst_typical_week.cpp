@@ -318,6 +318,8 @@ void TestTypicalWeek::aWeekFromTicksToTheNextPrediction() {
         start.append(m_shipped.row(i));
     QCOMPARE(start.m_drawNumbers.back(), std::to_string(DrawOfTheWeek - 1));
     QVERIFY(tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName).ok());
+    // The results record knows those draws only: the week's draw is fetched.
+    app.recordUpTo(static_cast<int>(StoredDraws));
     m_printing.pdfPath = app.folder() + u"/sheets.pdf"_s;
     m_documentPath = app.folder() + u"/week.tsg"_s;
 

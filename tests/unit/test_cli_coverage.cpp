@@ -1,9 +1,9 @@
 #include "cli/cli.h"
 #include "coverage/coverage_texts.h"
-#include "coverage/prize_table.h"
 #include "patterns/docfile.h"
 #include "reference/reference_coverage.h"
 #include "reference/reference_judgement.h"
+#include "results/results_record.h"
 #include "support/cli_fixture.h"
 
 #include <fstream>
@@ -79,13 +79,15 @@ TEST_F(CliCoverage, HistoryOfAGeneratedList) {
     // Draws 2080 .. 2090 of the sample, and the prizes of 2080 .. 2085 as the table has them.
     ASSERT_EQ(run({"db", "list"}), 0);
     const std::vector<std::string> stored = lines(m_out);
-    std::ifstream prizeFile(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Loto6Prizes.csv");
+    // draw, date, six numbers, bonus, five winners, five prizes (0 where nobody won)
+    std::ifstream resultsFile(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Loto6Results.csv");
     std::map<int, std::vector<long long>> prizes;
-    for (std::string line; std::getline(prizeFile, line);) {
+    for (std::string line; std::getline(resultsFile, line);) {
         std::smatch m;
-        if (std::regex_search(line, m, std::regex(R"(^(\d+),(\d*),(\d*),(\d*),(\d*),(\d*))")))
+        if (std::regex_search(
+                line, m, std::regex(R"(^(\d+),[-\d]+,(?:\d+,){7}(?:\d+,){5}(\d+),(\d+),(\d+),(\d+),(\d+))")))
             for (int r = 2; r <= 6; ++r)
-                prizes[std::stoi(m[1])].push_back(m[r].length() ? std::stoll(m[r]) : 0);
+                prizes[std::stoi(m[1])].push_back(std::stoll(m[r]));
     }
     long long won = 0;
     int unknown = 0;
@@ -108,7 +110,7 @@ TEST_F(CliCoverage, HistoryOfAGeneratedList) {
             bool wonUnpaid = false;
             for (std::size_t r = 0; r < 5; ++r) {
                 sum += winners[r] * prizes[draw][r];
-                wonUnpaid |= winners[r] > 0 && prizes[draw][r] == 0; // an empty cell
+                wonUnpaid |= winners[r] > 0 && prizes[draw][r] == 0; // 該当なし
             }
             won += sum;
             unpaid += wonUnpaid;
@@ -135,30 +137,61 @@ TEST_F(CliCoverage, HistoryOfAGeneratedList) {
     EXPECT_EQ(unknown, 5);
 }
 
-// A prize table in the start folder is the one used; the totals count the draws without
-// prizes and those where a rank the list won was won by nobody else (draw 2's 1等).
-TEST_F(CliCoverage, HistoryTakesTheStartFoldersPrizeTable) {
+// The history's prizes are the results record's: a table in the start folder over the
+// shipped one, a table that cannot be read left out with its warning on stderr, and the
+// player's store over both. The totals count the draws without prizes and those where a rank
+// the list won was won by nobody else (draw 2's 1等).
+TEST_F(CliCoverage, HistoryTakesItsPrizesFromTheResultsRecord) {
     ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,9,16,20,21,43"}), 0) << m_err;
     ASSERT_EQ(run({"history", "d.tsg", "--to", "2"}), 0) << m_err;
     EXPECT_EQ(lines(m_out)[1], "2 best=1 winners=1,0,0,0,0 won=0");
     EXPECT_EQ(lines(m_out)[2],
               "draws=2 tickets=2 cost=400 won=0 balance=-400 expected=175 unknown=0 unpaid=1");
-    std::ofstream(m_dir / "Loto6Prizes.csv") << "draw,rank1,rank2,rank3,rank4,rank5\r\n2,777000,,,,1000\r\n";
+
+    Outcome<std::vector<DrawResult>> shipped = parseResultsTable(builtinResultsTableText());
+    ASSERT_TRUE(shipped.ok());
+    std::vector<DrawResult> table{(*shipped)[0], (*shipped)[1]};
+    table[0].prizes = {}; // draw 1: prizes not known
+    table[0].winners = {};
+    table[1].winners[0] = 1; // draw 2: a 1等 won after all
+    table[1].prizes[0] = 777000;
+    std::ofstream(m_dir / ResultsTableFileName, std::ios::binary) << formatResultsTable(table);
     ASSERT_EQ(run({"history", "d.tsg", "--to", "2"}), 0) << m_err;
-    const std::vector<std::string> out = lines(m_out);
+    EXPECT_EQ(m_err, "");
+    std::vector<std::string> out = lines(m_out);
     EXPECT_EQ(out[0], "1 best=0 winners=0,0,0,0,0 won=?");
     EXPECT_EQ(out[1], "2 best=1 winners=1,0,0,0,0 won=777000");
-    // (777000 + 155400 × 1000) / 6096454 = 25.6
-    EXPECT_EQ(out[2], "draws=2 tickets=2 cost=400 won=777000 balance=776600 expected=26 unknown=1 unpaid=0");
+    const auto& p = table[1].prizes;
+    const long double perTicket =
+        (*p[0] + 6.0L * *p[1] + 216.0L * *p[2] + 9990.0L * *p[3] + 155400.0L * *p[4]) / 6096454.0L;
+    EXPECT_EQ(out[2], "draws=2 tickets=2 cost=400 won=777000 balance=776600 expected=" +
+                          std::to_string(std::llround(perTicket)) + " unknown=1 unpaid=0");
 
-    // The same table cut inside its last amount, or unreadable, is refused.
-    std::ofstream(m_dir / "Loto6Prizes.csv", std::ios::trunc)
-        << "draw,rank1,rank2,rank3,rank4,rank5\r\n2,777000,,,,10";
-    EXPECT_EQ(run({"history", "d.tsg", "--to", "2"}), 1);
-    EXPECT_EQ(m_err, std::string(coverage_text::PrizeFileDamaged) + "\n");
-    std::filesystem::resize_file(m_dir / "Loto6Prizes.csv", PrizeTableReadLimit + 1);
-    EXPECT_EQ(run({"history", "d.tsg", "--to", "2"}), 1);
-    EXPECT_EQ(m_err, (m_dir / "Loto6Prizes.csv").string() + " は大きすぎるため読み込めません。\n");
+    // Cut inside its last line: left out, said so, and the shipped prizes stand in.
+    const std::string whole = formatResultsTable(table);
+    std::ofstream(m_dir / ResultsTableFileName, std::ios::binary | std::ios::trunc)
+        << whole.substr(0, whole.size() - 4);
+    const std::string warning = loadResultsRecord({m_dir, {}, {}}, {}).warning;
+    ASSERT_NE(warning, "");
+    ASSERT_EQ(run({"history", "d.tsg", "--to", "2"}), 0) << m_err;
+    EXPECT_EQ(m_err, warning + "\n");
+    EXPECT_EQ(lines(m_out)[1], "2 best=1 winners=1,0,0,0,0 won=0");
+    std::filesystem::remove(m_dir / ResultsTableFileName);
+
+    // A draw past the shipped prizes counts once the player's store has them.
+    ASSERT_EQ(run({"generate", "late.tsg", "--numbers", "2,3,6,9,24,36"}), 0) << m_err;
+    ASSERT_EQ(run({"history", "late.tsg", "--from", "2090", "--to", "2090"}), 0) << m_err;
+    EXPECT_EQ(lines(m_out)[0], "2090 best=1 winners=1,0,0,0,0 won=?");
+    ResultsRecord record = loadResultsRecord({m_dir, {}, {}}, defaultResultsStorePath());
+    DrawResult late = *record.find(2090);
+    late.winners = {1, 8, 300, 15000, 250000};
+    late.prizes = {300000000, 9000000, 300000, 7000, 1000};
+    ASSERT_TRUE(mergeIntoStore(defaultResultsStorePath(), record, {late}).ok());
+    ASSERT_EQ(run({"history", "late.tsg", "--from", "2090", "--to", "2090"}), 0) << m_err;
+    out = lines(m_out);
+    EXPECT_EQ(out[0], "2090 best=1 winners=1,0,0,0,0 won=300000000");
+    EXPECT_NE(out[1].find(" won=300000000 "), std::string::npos) << out[1];
+    EXPECT_NE(out[1].find(" unknown=0 "), std::string::npos) << out[1];
 }
 
 // The damaged database of the report: the shipped one cut at 30,000 bytes, where draw 1's

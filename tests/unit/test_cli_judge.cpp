@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "patterns/docfile.h"
+#include "results/results_record.h"
 #include "support/loto6_pages.h"
 #include "support/no_proxy.h"
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -32,8 +34,27 @@ protected:
         std::filesystem::create_directories(m_dir);
         // An empty profile: no results host unless a test names one.
         std::ofstream(m_dir / "profile.ini") << "";
+        // The player's results store is the test's.
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_oldDataHome = old;
+        ::setenv("XDG_DATA_HOME", (m_dir / "user").c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void TearDown() override {
+        if (m_oldDataHome)
+            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // A results table in the start folder that holds draw 1 only: the download is then the
+    // route for every other draw.
+    void recordWithoutTheDraws() {
+        const Outcome<std::vector<DrawResult>> shipped = parseResultsTable(builtinResultsTableText());
+        ASSERT_TRUE(shipped.ok());
+        std::ofstream(m_dir / ResultsTableFileName, std::ios::binary)
+            << formatResultsTable({shipped->front()});
+    }
 
     CliResult run(std::vector<std::string> words) {
         words.push_back("--profile");
@@ -66,7 +87,18 @@ protected:
         {27, 22, 18, 9, 10, 11} // 5等
     };
     std::filesystem::path m_dir;
+    std::optional<std::string> m_oldDataHome;
 };
+
+// "total=1,234" -> 1234
+long long totalOf(const std::string& out) {
+    const std::size_t at = out.find("total=");
+    std::string digits;
+    for (std::size_t i = at + 6; i < out.size() && out[i] != '\n'; ++i)
+        if (out[i] != ',')
+            digits += out[i];
+    return std::stoll(digits);
+}
 
 HttpReply publishedPages(const std::string& path) {
     static const auto draws = tsumugi::test::loadPublishedDraws();
@@ -197,6 +229,7 @@ TEST_F(CliJudge, PrizesWithThousandsSeparators) {
 
 TEST_F(CliJudge, APagePrizeAboveTheLimitIsRefused) {
     writeDocument(m_patterns);
+    recordWithoutTheDraws();
     // 第155回's page with a 5等 prize no ticket can win; 1,000 yen is its real value.
     HttpTestServer server([](const std::string& path) {
         HttpReply reply = publishedPages(path);
@@ -217,6 +250,7 @@ TEST_F(CliJudge, APagePrizeAboveTheLimitIsRefused) {
 
 TEST_F(CliJudge, DrawNumberAloneDownloadsThenJudges) {
     writeDocument(m_patterns);
+    recordWithoutTheDraws();
     HttpTestServer server(publishedPages);
     const CliResult r =
         run({"judge", "week.tsg", "--draw", "155", "--host", server.hostSetting(), "--today", "2003-11-05"});
@@ -257,4 +291,80 @@ TEST_F(CliJudge, DownloadFailures) {
     EXPECT_EQ(noHost.status, 1);
     EXPECT_NE(noHost.err.find("[Download]"), std::string::npos) << noHost.err;
     EXPECT_NE(noHost.err.find("ダウンロード失敗"), std::string::npos);
+}
+
+// A draw the results record holds is judged from it, with no results host: its numbers and
+// prizes fill the fields as a download would (該当なし where nobody won), a document judged
+// for another draw before takes the new draw's prizes, and the amounts are history's.
+TEST_F(CliJudge, AStoredDrawIsJudgedFromTheRecordWithoutAServer) {
+    writeDocument(m_patterns);
+    std::filesystem::copy_file(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat",
+                               m_dir / "Zazo6DB.dat");
+    const struct {
+        const char* draw;
+        std::array<std::string, 6> main;
+        std::array<std::string, 5> prizes;
+    } cases[] = {
+        {"155",
+         {"05", "06", "07", "18", "22", "27"},
+         {"42,285,800", "17,564,700", "431,500", "6,700", "1,000"}},
+        {"131",
+         {"06", "30", "33", "34", "40", "43"},
+         {"該当なし", "57,762,100", "1,188,200", "19,900", "1,000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        const CliResult r = run({"judge", "week.tsg", "--draw", c.draw});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const CTsumugiDoc doc = readDocument();
+        EXPECT_EQ(doc.m_winningNumberText, c.main);
+        EXPECT_EQ(doc.m_prizeAmountText, c.prizes);
+        const CliResult history = run({"history", "week.tsg", "--from", c.draw, "--to", c.draw});
+        ASSERT_EQ(history.status, 0) << history.err;
+        EXPECT_NE(history.out.find(" won=" + std::to_string(totalOf(r.out)) + "\n"), std::string::npos)
+            << r.out << history.out;
+    }
+    // Draw 155 against the six tickets: one of each rank.
+    EXPECT_EQ(totalOf(run({"judge", "week.tsg", "--draw", "155"}).out),
+              42285800 + 17564700 + 431500 + 6700 + 1000);
+}
+
+// Typed numbers that are the record's for the draw (in any order) take its prizes for the
+// empty fields; a typed prize stands, and other numbers take nothing from the record.
+TEST_F(CliJudge, TypedNumbersTakeTheRecordsPrizesButNeverReplaceTypedOnes) {
+    const struct {
+        std::vector<std::string> words;
+        std::array<std::string, 5> prizes;
+    } cases[] = {
+        {{"--main", "27,22,18,7,6,5", "--bonus", "41", "--draw", "155"},
+         {"42,285,800", "17,564,700", "431,500", "6,700", "1,000"}},
+        {{"--main", "5,6,7,18,22,27", "--bonus", "41", "--draw", "155", "--prizes", "1;2;;;1000"},
+         {"1", "2", "431,500", "6,700", "1000"}},
+        {{"--draw", "155", "--prizes", "1;2;3;4;1000"}, {"1", "2", "3", "4", "1000"}},
+        {{"--main", "5,6,7,18,22,27", "--bonus", "40", "--draw", "155"}, {"", "", "", "", ""}},
+        {{"--main", "5,6,7,18,22,28", "--bonus", "41", "--draw", "155"}, {"", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        writeDocument(m_patterns);
+        std::vector<std::string> words{"judge", "week.tsg"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const CliResult r = run(words);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readDocument().m_prizeAmountText, c.prizes) << r.out;
+    }
+}
+
+// A draw past the shipped prizes that the player's store completes is judged with them.
+TEST_F(CliJudge, TheRecordIncludesThePlayersStore) {
+    writeDocument({{2, 3, 6, 9, 24, 36}, {2, 3, 6, 9, 24, 5}});
+    ResultsRecord record = loadResultsRecord({m_dir, {}, {}}, defaultResultsStorePath());
+    DrawResult d2090 = *record.find(2090);
+    d2090.winners = {1, 8, 300, 15000, 250000};
+    d2090.prizes = {300000000, 9000000, 300000, 7000, 1000};
+    d2090.carryover = 0;
+    ASSERT_TRUE(mergeIntoStore(defaultResultsStorePath(), record, {d2090}).ok());
+    const CliResult r = run({"judge", "week.tsg", "--draw", "2090"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(totalOf(r.out), 309000000);
 }

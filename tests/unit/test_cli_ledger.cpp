@@ -6,6 +6,7 @@
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
+#include "results/results_record.h"
 #include "support/cli_fixture.h"
 
 #include <fcntl.h>
@@ -82,7 +83,8 @@ TEST_F(CliLedger, AWeekRecordedBeforeAndAfterTheDraw) {
     const std::string csv = readFileBytes(m_dir / "out.csv");
     const std::string header = utf8ToCp932(std::string(ledger_text::CsvHeader) + "\r\n");
     EXPECT_EQ(csv.substr(0, header.size()), header);
-    EXPECT_NE(csv.find("\r\n1,1900,,week.tsg,"), std::string::npos);
+    // The draw's date, from the results record.
+    EXPECT_NE(csv.find("\r\n1,1900,2024-05-30,week.tsg,"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 5);
 
@@ -163,25 +165,59 @@ TEST_F(CliLedger, TheCommandWritesWhileTheProgramHoldsTheLedger) {
 // Numbers typed without prizes: the winners are kept and the amount is unknown until the
 // prizes come; the summary counts the entries that wait for them.
 TEST_F(CliLedger, AWinWithoutPrizesIsNotRecordedAsZero) {
-    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "3,7,15,17,19,30"}), 0) << m_err;
-    ASSERT_EQ(run({"judge", "w.tsg", "--main", "3,7,15,17,19,30", "--bonus", "38", "--draw", "2056"}), 0)
+    // Draw 2090's numbers: the shipped record has them, but not its prizes.
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "2,3,6,9,24,36"}), 0) << m_err;
+    ASSERT_EQ(run({"judge", "w.tsg", "--main", "2,3,6,9,24,36", "--bonus", "5", "--draw", "2090"}), 0)
         << m_err;
-    ASSERT_EQ(ledger({"add", "w.tsg", "--draw", "2056"}), 0) << m_err;
-    EXPECT_EQ(m_out, "1 2056 tickets=1 cost=200 won=? doc=w.tsg\n");
+    ASSERT_EQ(ledger({"add", "w.tsg", "--draw", "2090"}), 0) << m_err;
+    EXPECT_EQ(m_out, "1 2090 tickets=1 cost=200 won=? doc=w.tsg\n");
     ASSERT_EQ(ledger({"summary"}), 0) << m_err;
     EXPECT_EQ(m_out, "entries=1 spent=200 won=0 balance=-200 return=0.0% unknown=1\n");
     // The same judgement again adds nothing new: refused as before.
     EXPECT_EQ(ledger({"add", "w.tsg"}), 1);
 
     // The prizes typed: the entry is completed without --replace.
-    ASSERT_EQ(run({"judge", "w.tsg", "--main", "3,7,15,17,19,30", "--bonus", "38", "--draw", "2056",
-                   "--prizes", "200,000,000;10,000,000;500,000;9,000;1,000"}),
+    ASSERT_EQ(run({"judge", "w.tsg", "--main", "2,3,6,9,24,36", "--bonus", "5", "--draw", "2090", "--prizes",
+                   "200,000,000;10,000,000;500,000;9,000;1,000"}),
               0)
         << m_err;
     ASSERT_EQ(ledger({"add", "w.tsg"}), 0) << m_err;
-    EXPECT_EQ(m_out, "1 2056 tickets=1 cost=200 won=200000000 doc=w.tsg\n");
+    EXPECT_EQ(m_out, "1 2090 tickets=1 cost=200 won=200000000 doc=w.tsg\n");
     ASSERT_EQ(ledger({"summary"}), 0) << m_err;
     EXPECT_EQ(m_out, "entries=1 spent=200 won=200000000 balance=199999800 return=100000000.0%\n");
+}
+
+// An entry that waits for its draw's prizes is completed, and written so, as soon as the
+// player's results store has them; a judgement made then records the record's amounts, as
+// judge shows them, with the draw's date.
+TEST_F(CliLedger, AnEntryWaitingForPrizesIsCompletedFromTheRecord) {
+    ASSERT_EQ(run({"generate", "w.tsg", "--numbers", "2,3,6,9,24,36"}), 0) << m_err;
+    ASSERT_EQ(run({"judge", "w.tsg", "--draw", "2090"}), 0) << m_err;
+    ASSERT_EQ(ledger({"add", "w.tsg"}), 0) << m_err;
+    EXPECT_EQ(m_out, "1 2090 tickets=1 cost=200 won=? doc=w.tsg\n");
+
+    ResultsRecord record = loadResultsRecord({m_dir, {}, {}}, defaultResultsStorePath());
+    DrawResult late = *record.find(2090);
+    late.winners = {1, 8, 300, 15000, 250000};
+    late.prizes = {300000000, 9000000, 300000, 7000, 1000};
+    ASSERT_TRUE(mergeIntoStore(defaultResultsStorePath(), record, {late}).ok());
+    ASSERT_EQ(ledger({"list"}), 0) << m_err;
+    EXPECT_EQ(m_out, "1 2090 tickets=1 cost=200 won=300000000 doc=w.tsg\n");
+    {
+        Outcome<LedgerStore> store = LedgerStore::open(m_ledger, LedgerStore::Open::ReadOnly);
+        ASSERT_TRUE(store.ok());
+        const Outcome<std::vector<LedgerEntry>> entries = store->entries();
+        ASSERT_TRUE(entries.ok());
+        EXPECT_EQ(entries->front().won, 300000000);
+        EXPECT_EQ(entries->front().drawDate, "2026-04-02");
+    }
+
+    // A 2等 judged now: the ledger's amount is judge's total.
+    ASSERT_EQ(run({"generate", "x.tsg", "--numbers", "2,3,6,9,24,5"}), 0) << m_err;
+    ASSERT_EQ(run({"judge", "x.tsg", "--draw", "2090"}), 0) << m_err;
+    EXPECT_NE(m_out.find("total=9,000,000\n"), std::string::npos) << m_out;
+    ASSERT_EQ(ledger({"add", "x.tsg"}), 0) << m_err;
+    EXPECT_EQ(m_out, "2 2090 tickets=1 cost=200 won=9000000 doc=x.tsg\n");
 }
 
 // The export never writes over the ledger or another store, even with --force; any other

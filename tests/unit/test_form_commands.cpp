@@ -165,20 +165,100 @@ TEST(FormCommands, JudgementStartCopiesTheFieldsItAccepted) {
     };
     for (const Case& c : cases) {
         CTsumugiDoc doc = judgedDocument();
-        const JudgeStartCheck check = startJudgement(doc, {"155", c.main, c.bonus});
+        const JudgeStartCheck check = startJudgement(doc, {"155", c.main, c.bonus}, ResultsRecord{}, {});
         EXPECT_EQ(check.next, c.next);
         EXPECT_EQ(doc.m_winningNumberText == c.main, c.numbersCopied);
         EXPECT_EQ(doc.m_drawNumberText == "155", c.drawCopied);
     }
 
     CTsumugiDoc doc = judgedDocument();
-    const JudgeStartCheck check = startJudgement(doc, {"155", {"1", "2", "3", "4", "5", "7"}, "6"});
+    const JudgeStartCheck check =
+        startJudgement(doc, {"155", {"1", "2", "3", "4", "5", "7"}, "6"}, ResultsRecord{}, {});
     std::atomic<int> progress{0};
     applyJudgement(doc, runJudgementJob(doc.m_patterns, check.winning, progress));
     EXPECT_EQ(doc.m_winnerCount, (std::array<std::int32_t, 5>{1, 1, 0, 0, 0}));
     EXPECT_EQ(doc.m_prizeRanks, (NumberList{2, 1, 0}));
     EXPECT_EQ(doc.m_winAmountText[0], "200,000,000");
     EXPECT_NE(doc.m_resultText, "");
+}
+
+// The results record in place of the download: a draw it holds needs none. The judged
+// document (draw 2099's prizes in its fields) shows that fields the user did not type for
+// this judgement take the record's values, unknown ones emptied, while typed ones stand.
+TEST(FormCommands, JudgementStartTakesTheResultsRecord) {
+    ResultsRecord record;
+    DrawResult& known = record.draws[155];
+    known.draw = 155;
+    known.numbers = {5, 6, 7, 18, 22, 27};
+    known.bonus = 41;
+    known.prizes = {0, 17564700, 431500, 6700, 1000};
+    DrawResult& unpriced = record.draws[156];
+    unpriced.draw = 156;
+    unpriced.numbers = {1, 2, 3, 4, 5, 6};
+    unpriced.bonus = 7;
+    record.draws[157].draw = 157; // its numbers not known
+    using Next = JudgeStartCheck::Next;
+    const std::array<std::string, 6> none{};
+    struct Case {
+        const char* name;
+        std::string draw;
+        std::array<std::string, 6> main;
+        std::string bonus;
+        TypedPrizes typed;
+        Next next;
+        std::array<std::string, 5> prizes;
+    };
+    const std::array<std::string, 5> asJudged = {"200000000", "", "", "", "1000"};
+    const Case cases[] = {
+        {"numbers and prizes",
+         "155",
+         none,
+         "",
+         {},
+         Next::Ready,
+         {"該当なし", "17,564,700", "431,500", "6,700", "1,000"}},
+        {"a typed prize stands",
+         "155",
+         none,
+         "",
+         {true, false, false, false, false},
+         Next::Ready,
+         {"200000000", "17,564,700", "431,500", "6,700", "1,000"}},
+        {"prizes not known", "156", none, "", {}, Next::Ready, {"", "", "", "", ""}},
+        {"numbers not known", "157", none, "", {}, Next::DownloadFirst, asJudged},
+        {"not held", "158", none, "", {}, Next::DownloadFirst, asJudged},
+        {"typed numbers in another order",
+         "155",
+         {"27", "22", "18", "7", "6", "5"},
+         "41",
+         {},
+         Next::Ready,
+         {"200000000", "17,564,700", "431,500", "6,700", "1000"}},
+        {"other numbers", "155", {"5", "6", "7", "18", "22", "28"}, "41", {}, Next::Ready, asJudged},
+        {"another bonus", "155", {"5", "6", "7", "18", "22", "27"}, "40", {}, Next::Ready, asJudged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTsumugiDoc doc = judgedDocument();
+        const JudgeStartCheck check = startJudgement(doc, {c.draw, c.main, c.bonus}, record, c.typed);
+        EXPECT_EQ(check.next, c.next);
+        EXPECT_EQ(doc.m_prizeAmountText, c.prizes);
+        if (c.next == Next::Ready && c.main == none) {
+            EXPECT_TRUE(check.numbersFromRecord);
+            EXPECT_EQ(doc.m_winningNumberText,
+                      (c.draw == "155" ? std::array<std::string, 6>{"05", "06", "07", "18", "22", "27"}
+                                       : std::array<std::string, 6>{"01", "02", "03", "04", "05", "06"}));
+            EXPECT_EQ(doc.m_drawNumberText, c.draw);
+        }
+    }
+
+    // The amounts follow the filled prizes: 2等 and 5等 of the list won.
+    CTsumugiDoc doc = judgedDocument();
+    doc.m_patterns = {Pattern(5, 6, 7, 18, 22, 41), Pattern(5, 6, 7, 1, 2, 3)};
+    const JudgeStartCheck check = startJudgement(doc, {"155", none, ""}, record, {});
+    std::atomic<int> progress{0};
+    applyJudgement(doc, runJudgementJob(doc.m_patterns, check.winning, progress));
+    EXPECT_EQ(doc.m_winAmountText[5], "17,565,700");
 }
 
 TEST(FormCommands, PrizesTypedOrDownloadedAreRefusedAboveTheirLimit) {

@@ -5,6 +5,7 @@
 #include "drawdb/database.h"
 #include "patterns/generation.h"
 #include "reference/reference_judgement.h"
+#include "results/results_record.h"
 
 #include <cmath>
 #include <filesystem>
@@ -14,7 +15,6 @@
 #include <limits>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace tsumugi;
@@ -37,35 +37,38 @@ const CLotoDataBase& sampleDatabase() {
     return db;
 }
 
+std::vector<DrawResult> shippedResults() {
+    Outcome<std::vector<DrawResult>> results = parseResultsTable(fileText(DataDir / ResultsTableFileName));
+    EXPECT_TRUE(results.ok()) << results.message();
+    return results.ok() ? *results : std::vector<DrawResult>{};
+}
+
 const PrizeTable& shippedPrizes() {
-    static const PrizeTable table = [] {
-        Outcome<PrizeTable> t = parsePrizeTable(fileText(DataDir / PrizeTableFileName));
-        EXPECT_TRUE(t.ok()) << t.message();
-        return t.ok() ? *t : PrizeTable{};
-    }();
+    static const PrizeTable table = prizeTableOf(loadResultsRecord({DataDir, {}, {}}, {}));
     return table;
 }
 
 // The shipped table read line by line with a stream, apart from the program's reader:
-// amount per draw and rank, -1 for an empty cell.
+// amount per draw and rank, -1 for a rank nobody won; a draw without prizes is left out.
 std::map<int, std::array<long long, 5>> independentPrizes() {
     std::map<int, std::array<long long, 5>> prizes;
-    std::istringstream in(fileText(DataDir / PrizeTableFileName));
+    std::istringstream in(fileText(DataDir / ResultsTableFileName));
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::istringstream row(line);
-        std::string cell;
-        std::getline(row, cell, ',');
-        const int draw = std::stoi(cell);
+        std::vector<std::string> cells;
+        for (std::string cell; std::getline(row, cell, ',');)
+            cells.push_back(cell);
+        // draw, date, six numbers, bonus, five winners, then the five prizes
+        if (cells.size() < 19 || cells[14].empty())
+            continue;
         std::array<long long, 5> amounts{};
-        for (auto& a : amounts) {
-            std::getline(row, cell, ',');
-            a = cell.empty() ? -1 : std::stoll(cell);
-        }
-        prizes[draw] = amounts;
+        for (std::size_t r = 0; r < 5; ++r)
+            amounts[r] = std::stoll(cells[14 + r]) == 0 ? -1 : std::stoll(cells[14 + r]);
+        prizes[std::stoi(cells[0])] = amounts;
     }
     return prizes;
 }
@@ -95,11 +98,12 @@ PatternList scatteredTickets(int count, std::uint32_t seed) {
 
 } // namespace
 
+// The shipped facts the history's prizes rest on, and the copy built into the program.
 TEST(PrizeTable, ShippedFactsAndTheBuiltInCopy) {
-    const PrizeTable& table = shippedPrizes();
-    const Outcome<PrizeTable> builtIn = parsePrizeTable(builtinPrizeTableText());
+    const Outcome<std::vector<DrawResult>> builtIn = parseResultsTable(builtinResultsTableText());
     ASSERT_TRUE(builtIn.ok());
-    EXPECT_TRUE(builtIn->draws == table.draws) << "the built-in copy differs from the data file";
+    EXPECT_TRUE(*builtIn == shippedResults()) << "the built-in copy differs from the data file";
+    const PrizeTable& table = shippedPrizes();
     ASSERT_EQ(table.draws.size(), 2085u);
     EXPECT_EQ(table.draws.begin()->first, 1);
     EXPECT_EQ(table.draws.rbegin()->first, 2085);
@@ -113,63 +117,22 @@ TEST(PrizeTable, ShippedFactsAndTheBuiltInCopy) {
     }
     EXPECT_EQ(noFirst, 585);
     EXPECT_EQ(noSecond, (std::vector<int>{798, 914, 918, 993, 1116, 1368, 1491, 1794, 2029}));
+    // 第84回: 2等 paid more than 1等.
     EXPECT_EQ((*table.find(84))[0], 15692300);
     EXPECT_EQ((*table.find(84))[1], 30011300);
     EXPECT_EQ(table.find(2086), nullptr);
 }
 
-TEST(PrizeTable, ReadsAndRefuses) {
-    // Real draws: 2等 above 1等 (draw 84) and 3等 above 2等 (draw 691) both happened.
-    const Outcome<PrizeTable> good =
-        parsePrizeTable("draw,rank1,rank2,rank3,rank4,rank5\r\n7,,20000,4000,3000,1000\r\n"
-                        "84,15692300,30011300,370300,8400,1000\n691,134131500,57100,338700,8000,1000\n");
-    ASSERT_TRUE(good.ok()) << good.message();
-    EXPECT_EQ(*good->find(7), (DrawPrizes{std::nullopt, 20000, 4000, 3000, 1000}));
-    EXPECT_EQ(*good->find(691), (DrawPrizes{134131500, 57100, 338700, 8000, 1000}));
-    const std::string head = "draw,rank1,rank2,rank3,rank4,rank5\r\n";
-    for (const std::string& bad : std::vector<std::string>{
-             "", "draw,rank1\n", head + "1,2,3,4,5\n", head + "1,2,3,4,5,6,7\n", head + "1,2,3,-4,5,6\n",
-             head + "1,50000,4000,3000,2000,1000\n1,50000,4000,3000,2000,1000\n", head + "x,2,3,4,5,6\n",
-             // cut inside the last amount: 5等 would read as 10円
-             head + "2085,,8571900,289900,6700,10", head + "2085,,8571900,289900,6700,1000\r",
-             head + "2085,,8571900,289900,6700,1000\r\n2086,",
-             // 5等 is 1,000円 in every draw
-             head + "1,50000,4000,3000,2000,900\n",
-             // 4等 above 3等, 3等 above 1等, 5等 above 4等: no draw paid so
-             head + "1,50000,40000,3000,4000,1000\n", head + "1,5000,,8000,2000,1000\n",
-             head + "1,,,,900,1000\n",
-             // a rank with winners paid them something
-             head + "1,0,4000,3000,2000,1000\n"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(parsePrizeTable(bad).message(), coverage_text::PrizeFileDamaged);
-    }
-}
-
-// The table in the start folder: cut short, too large or unreadable, it is refused and named.
-TEST(PrizeTable, FileThatCannotBeUsedIsRefused) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tsumugi_prizes_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / PrizeTableFileName;
-    const std::string shipped = fileText(DataDir / PrizeTableFileName);
-    const DataFolders folders{dir, {}, {}};
-
-    std::ofstream(file, std::ios::binary) << shipped.substr(0, shipped.size() - 3); // "…,10"
-    EXPECT_EQ(loadPrizeTable(folders).message(), coverage_text::PrizeFileDamaged);
-
-    // One byte past the bound, as a sparse file: refused before it is read.
-    std::filesystem::resize_file(file, PrizeTableReadLimit + 1);
-    EXPECT_EQ(loadPrizeTable(folders).message(), file.string() + " は大きすぎるため読み込めません。");
-
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << shipped;
-    ASSERT_TRUE(loadPrizeTable(folders).ok());
-    // Mode 000 stops every reader but root.
-    std::filesystem::permissions(file, std::filesystem::perms::none);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(loadPrizeTable(folders).message(), file.string() + " にアクセスできません。");
-    }
-    std::filesystem::remove_all(dir);
+// A draw counts with its prizes once all five are known, wherever they came from; a rank
+// nobody won is no prize.
+TEST(PrizeTable, TakesTheDrawsWhosePrizesAreKnown) {
+    ResultsRecord record;
+    record.draws[7].prizes = {0, 20000, 4000, 3000, 1000};
+    record.draws[8].prizes = {std::nullopt, 20000, 4000, 3000, 1000};
+    record.draws[9].prizes = {};
+    const PrizeTable table = prizeTableOf(record);
+    ASSERT_EQ(table.draws.size(), 1u);
+    EXPECT_EQ(*table.find(7), (DrawPrizes{std::nullopt, 20000, 4000, 3000, 1000}));
 }
 
 // Each list against every stored draw, judged ticket by ticket with the literal prize rule

@@ -641,7 +641,7 @@ TEST(LedgerRecords, WhatADocumentRecords) {
     judged.m_printSettings.unitCount = 3;
 
     const Outcome<std::vector<LedgerEntry>> one =
-        entriesForDocument(judged, "/w/買い目.tsg", std::nullopt, "2025-01-02 03:04:05");
+        entriesForDocument(judged, "/w/買い目.tsg", std::nullopt, "2025-01-02 03:04:05", ResultsRecord{});
     ASSERT_TRUE(one.ok()) << one.message();
     ASSERT_EQ(one->size(), 1u);
     const LedgerEntry& e = one->front();
@@ -660,7 +660,8 @@ TEST(LedgerRecords, WhatADocumentRecords) {
     CTsumugiDoc bought = judged;
     bought.m_printSettings.printContinuationMark = 1;
     bought.m_printSettings.continuationCount = 3;
-    const Outcome<std::vector<LedgerEntry>> three = entriesForDocument(bought, "/w/a.tsg", 1901, "");
+    const Outcome<std::vector<LedgerEntry>> three =
+        entriesForDocument(bought, "/w/a.tsg", 1901, "", ResultsRecord{});
     ASSERT_TRUE(three.ok());
     ASSERT_EQ(three->size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
@@ -672,8 +673,10 @@ TEST(LedgerRecords, WhatADocumentRecords) {
     }
 
     CTsumugiDoc noDraw = documentWith(1);
-    EXPECT_EQ(entriesForDocument(noDraw, "a.tsg", std::nullopt, "").message(), ledger_text::NoDrawNumber);
-    EXPECT_EQ(entriesForDocument(documentWith(0), "a.tsg", 5, "").message(), ledger_text::NoPatterns);
+    EXPECT_EQ(entriesForDocument(noDraw, "a.tsg", std::nullopt, "", ResultsRecord{}).message(),
+              ledger_text::NoDrawNumber);
+    EXPECT_EQ(entriesForDocument(documentWith(0), "a.tsg", 5, "", ResultsRecord{}).message(),
+              ledger_text::NoPatterns);
 }
 
 // A judgement whose prizes are not all known (numbers typed without prizes): the winners are
@@ -717,7 +720,7 @@ TEST(LedgerRecords, AnAmountNotKnownStaysUnknown) {
         doc.m_printSettings.printUnitMark = 1;
         doc.m_printSettings.unitCount = 2;
         const Outcome<std::vector<LedgerEntry>> entries =
-            entriesForDocument(doc, "/w/a.tsg", std::nullopt, "");
+            entriesForDocument(doc, "/w/a.tsg", std::nullopt, "", ResultsRecord{});
         ASSERT_TRUE(entries.ok()) << entries.message();
         const LedgerEntry& e = entries->front();
         EXPECT_TRUE(e.judged);
@@ -728,6 +731,155 @@ TEST(LedgerRecords, AnAmountNotKnownStaysUnknown) {
         EXPECT_EQ(listLine(e),
                   "0 2056 tickets=24 cost=4800 won=" + (c.won ? std::to_string(*c.won) : "?") + " doc=a.tsg");
     }
+}
+
+// The results record of draw 2090 (2026-04-02: 02 03 06 09 24 36, bonus 05) with its
+// prizes, and of 2091 without them.
+ResultsRecord recordOfLateDraws() {
+    ResultsRecord record;
+    DrawResult& paid = record.draws[2090];
+    paid.draw = 2090;
+    paid.date = "2026-04-02";
+    paid.numbers = {2, 3, 6, 9, 24, 36};
+    paid.bonus = 5;
+    paid.prizes = {300000000, 9000000, 300000, 7000, 1000};
+    DrawResult& unpaid = record.draws[2091];
+    unpaid.draw = 2091;
+    unpaid.date = "2026-04-06";
+    unpaid.numbers = {1, 2, 3, 4, 5, 6};
+    unpaid.bonus = 7;
+    return record;
+}
+
+// An entry's date is its draw's, so it counts in the draw's year and month; a judged
+// entry's empty prize fields take the record's prizes when the judged numbers are the
+// draw's, and a typed prize stands.
+TEST(LedgerRecords, TheResultsRecordGivesDatesAndPrizes) {
+    using Amounts = std::array<std::optional<std::int64_t>, 5>;
+    const ResultsRecord record = recordOfLateDraws();
+    struct Case {
+        const char* what;
+        std::array<std::string, 6> main;
+        std::array<std::string, 5> prizes;
+        Amounts amounts;
+        std::optional<std::int64_t> won;
+    };
+    const Case cases[] = {
+        {"no prize typed", {"36", "24", "09", "06", "03", "02"}, {}, {0, 9000000, 0, 14000, 3000}, 9017000},
+        {"2等 typed",
+         {"2", "3", "6", "9", "24", "36"},
+         {"", "1,000,000", "", "", ""},
+         {0, 1000000, 0, 14000, 3000},
+         1017000},
+        {"other numbers",
+         {"2", "3", "6", "9", "24", "37"},
+         {},
+         {0, std::nullopt, 0, std::nullopt, 3000},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTsumugiDoc doc = documentWith(12);
+        doc.m_drawNumberText = "2090";
+        doc.m_prizeRanks.assign(12, 0);
+        doc.m_winningNumberText = c.main;
+        doc.m_bonusNumberText = "5";
+        doc.m_prizeAmountText = c.prizes;
+        doc.m_winnerCount = {0, 1, 0, 2, 3};
+        const Outcome<std::vector<LedgerEntry>> entries =
+            entriesForDocument(doc, "/w/a.tsg", std::nullopt, "2026-05-30 10:00:00", record);
+        ASSERT_TRUE(entries.ok()) << entries.message();
+        const LedgerEntry& e = entries->front();
+        EXPECT_EQ(e.amounts, c.amounts);
+        EXPECT_EQ(e.won, c.won);
+        EXPECT_EQ(e.drawDate, "2026-04-02");
+        EXPECT_EQ(entryMonth(e), "2026-04");
+    }
+
+    // Bought for three draws: each its own date, none for a draw the record lacks.
+    CTsumugiDoc bought = documentWith(2);
+    bought.m_printSettings.printContinuationMark = 1;
+    bought.m_printSettings.continuationCount = 3;
+    const Outcome<std::vector<LedgerEntry>> three =
+        entriesForDocument(bought, "/w/b.tsg", 2090, "2026-03-30 10:00:00", record);
+    ASSERT_TRUE(three.ok());
+    ASSERT_EQ(three->size(), 3u);
+    EXPECT_EQ((*three)[0].drawDate, "2026-04-02");
+    EXPECT_EQ((*three)[1].drawDate, "2026-04-06");
+    EXPECT_EQ((*three)[2].drawDate, "");
+    EXPECT_EQ(entryMonth((*three)[2]), "2026-03");
+}
+
+// A judged entry waiting for prizes, as the ledger holds it: 2等 not known, 4等 typed.
+LedgerEntry waitingEntry(std::int64_t draw, const std::string& doc) {
+    LedgerEntry e;
+    e.drawNumber = draw;
+    e.documentPath = "/home/u/" + doc;
+    e.documentName = doc;
+    e.tickets = 12;
+    e.cost = 2400;
+    e.judged = true;
+    e.winners = {0, 1, 0, 2, 3};
+    e.amounts = {0, std::nullopt, 0, 20000, 3000};
+    e.recordedAt = "2026-03-30 10:00:00";
+    return e;
+}
+
+// Only entries waiting for prizes the record has are completed; the amounts already known
+// stay as they were.
+TEST(LedgerRecords, WaitingEntriesAreCompletedByTheRecord) {
+    LedgerEntry notJudged = waitingEntry(2090, "n.tsg");
+    notJudged.judged = false;
+    notJudged.winners = {};
+    notJudged.amounts = {};
+    LedgerEntry done = waitingEntry(2090, "d.tsg");
+    done.amounts[1] = 5;
+    done.won = 23005;
+    const std::vector<LedgerEntry> entries{waitingEntry(2090, "a.tsg"), waitingEntry(2091, "b.tsg"),
+                                           waitingEntry(2092, "c.tsg"), notJudged, done};
+    const std::vector<LedgerEntry> completed = completedByRecord(entries, recordOfLateDraws());
+    ASSERT_EQ(completed.size(), 1u);
+    LedgerEntry expected = entries[0];
+    expected.amounts = {0, 9000000, 0, 20000, 3000};
+    expected.won = 9023000;
+    expected.drawDate = "2026-04-02";
+    EXPECT_EQ(completed[0], expected);
+}
+
+// The completion is written into the ledger, keeping the entry's number; a ledger the user
+// cannot write shows it all the same and is left as it was.
+TEST_F(Ledger, CompletionByTheRecordIsWrittenUnlessTheLedgerIsReadOnly) {
+    const ResultsRecord record = recordOfLateDraws();
+    std::int64_t id = 0;
+    {
+        LedgerStore store = openStore();
+        const Outcome<std::vector<std::int64_t>> ids = store.add({waitingEntry(2090, "a.tsg")}, false);
+        ASSERT_TRUE(ids.ok());
+        id = ids->front();
+    }
+    const Outcome<std::vector<LedgerEntry>> shown = entriesCompletedByRecord(m_path, record);
+    ASSERT_TRUE(shown.ok()) << shown.message();
+    ASSERT_EQ(shown->size(), 1u);
+    EXPECT_EQ(shown->front().won, 9023000);
+    const Outcome<std::vector<LedgerEntry>> stored = openStore().entries();
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored->front().id, id);
+    EXPECT_EQ(stored->front().won, 9023000);
+    EXPECT_EQ(stored->front().drawDate, "2026-04-02");
+
+    ASSERT_TRUE(openStore().add({waitingEntry(2090, "b.tsg")}, false).ok());
+    const std::string before = fileBytes(m_path);
+    const int status = asReader(m_dir, [&] {
+        const Outcome<std::vector<LedgerEntry>> read = entriesCompletedByRecord(m_path, record);
+        if (!read.ok() || read->size() != 2)
+            return 1;
+        return (*read)[1].won == 9023000 ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fileBytes(m_path), before);
+    EXPECT_FALSE(openStore().entries()->back().won.has_value());
+    EXPECT_EQ(entriesCompletedByRecord(m_dir / "none.sqlite", record)->size(), 0u);
+    EXPECT_FALSE(fs::exists(m_dir / "none.sqlite"));
 }
 
 // Counts the program itself never allows are refused, not multiplied: 各口数 and 継続回数
@@ -796,7 +948,8 @@ TEST(LedgerRecords, ValuesOutsideTheProgramsRangesAreRefused) {
         doc.m_printSettings.printContinuationMark = 1;
         doc.m_printSettings.continuationCount = 3;
         c.change(doc);
-        const Outcome<std::vector<LedgerEntry>> entries = entriesForDocument(doc, "/w/a.tsg", c.draw, "");
+        const Outcome<std::vector<LedgerEntry>> entries =
+            entriesForDocument(doc, "/w/a.tsg", c.draw, "", ResultsRecord{});
         if (c.message.empty()) {
             EXPECT_TRUE(entries.ok()) << entries.message();
         } else {
@@ -814,14 +967,16 @@ TEST_F(Ledger, ADocumentIsKeyedByItsRealPath) {
     const std::string real = fs::canonical(m_dir / "real" / "a.tsg").string();
     for (const fs::path& name :
          {m_dir / "link" / "a.tsg", m_dir / "real" / ".." / "link" / "a.tsg", m_dir / "real" / "a.tsg"}) {
-        const Outcome<std::vector<LedgerEntry>> e = entriesForDocument(doc, name, 7, "");
+        const Outcome<std::vector<LedgerEntry>> e = entriesForDocument(doc, name, 7, "", ResultsRecord{});
         ASSERT_TRUE(e.ok());
         EXPECT_EQ(e->front().documentPath, real) << name;
         EXPECT_EQ(e->front().documentName, "a.tsg");
     }
     LedgerStore store = openStore();
-    ASSERT_TRUE(store.add(*entriesForDocument(doc, m_dir / "link" / "a.tsg", 7, ""), false).ok());
-    EXPECT_FALSE(store.add(*entriesForDocument(doc, m_dir / "real" / "a.tsg", 7, ""), false).ok());
+    ASSERT_TRUE(
+        store.add(*entriesForDocument(doc, m_dir / "link" / "a.tsg", 7, "", ResultsRecord{}), false).ok());
+    EXPECT_FALSE(
+        store.add(*entriesForDocument(doc, m_dir / "real" / "a.tsg", 7, "", ResultsRecord{}), false).ok());
     EXPECT_EQ(store.entries()->size(), 1u);
 }
 

@@ -1,5 +1,6 @@
 #include "support/ui_harness.h"
 
+#include "results/results_record.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/settings_store.h"
@@ -8,6 +9,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 
 namespace tsumugi::test {
 
@@ -98,6 +101,14 @@ void CAppHarness::prepareJudgedList() {
     click(form::Judge);
     view().jobs().waitForDone();
     messages.clear();
+}
+
+void CAppHarness::recordUpTo(int last) {
+    const Outcome<std::vector<DrawResult>> shipped = parseResultsTable(builtinResultsTableText());
+    QVERIFY(shipped.ok() && last >= 1 && static_cast<std::size_t>(last) <= shipped->size());
+    const std::vector<DrawResult> kept(shipped->begin(), shipped->begin() + last);
+    std::ofstream(std::filesystem::path(folder().toStdString()) / ResultsTableFileName, std::ios::binary)
+        << formatResultsTable(kept);
 }
 
 void CAppHarness::generate(const std::function<void(QDialog&)>& adjust) {

@@ -165,6 +165,9 @@ public:
     // Seven tickets (two mark sheets) judged against the draw 1850: every print command is
     // enabled. The messages shown on the way are cleared.
     void prepareJudgedList();
+    // A results table in the start folder that holds draws 1 to last only: 結果判定 of a
+    // later draw number alone downloads it.
+    void recordUpTo(int last);
     // Arranges for the next modal dialog to be handled by handler (which closes it).
     void onNextDialog(const std::function<void(QDialog&)>& handler);
     void trigger(int command);

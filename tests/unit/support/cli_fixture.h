@@ -2,8 +2,10 @@
 
 #include "cli/cli.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -36,8 +38,19 @@ protected:
         std::filesystem::copy_file(source / "data" / "Zazo6DB.dat", m_dir / "Zazo6DB.dat");
         std::filesystem::copy_file(source / "data" / "Zazo6PA.dat", m_dir / "templates" / "Zazo6PA.dat");
         std::filesystem::copy_file(source / "data" / "Zazo6PYA.dat", m_dir / "templates" / "Zazo6PYA.dat");
+        // The player's own files (the results store among them) are the test's, never the
+        // user's.
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_oldDataHome = old;
+        ::setenv("XDG_DATA_HOME", (m_dir / "user").c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void TearDown() override {
+        if (m_oldDataHome)
+            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(m_dir);
+    }
 
     int run(std::vector<std::string> words) {
         std::ostringstream out, err;
@@ -50,6 +63,7 @@ protected:
     std::filesystem::path m_dir;
     std::string m_out;
     std::string m_err;
+    std::optional<std::string> m_oldDataHome;
 };
 
 } // namespace tsumugi::test
