@@ -185,8 +185,8 @@ int dbImport(Context& c) {
     ResultsRecord record = loadResultsRecord(c.dataFolders);
     if (!record.warning.empty())
         c.err << terminalText(record.warning) << "\n";
-    const Outcome<ResultsCsvImport> imported =
-        importResultsCsvFile(db, record, defaultResultsStorePath(), c.startFolder / c.args.positional[1]);
+    const Outcome<ResultsCsvImport> imported = importResultsCsvFile(
+        db, record, resultsStorePath(c.dataFolders), c.startFolder / c.args.positional[1]);
     if (!imported)
         throw CommandFailed(imported.message());
     const CsvImportResult& result = imported->draws;

@@ -332,8 +332,12 @@ ResultsRecord loadResultsRecord(const DataFolders& folders, const std::filesyste
     return record;
 }
 
+std::filesystem::path resultsStorePath(const DataFolders& folders) {
+    return folders.user.empty() ? defaultResultsStorePath() : folders.user / ResultsStoreFileName;
+}
+
 ResultsRecord loadResultsRecord(const DataFolders& folders) {
-    return loadResultsRecord(folders, defaultResultsStorePath());
+    return loadResultsRecord(folders, resultsStorePath(folders));
 }
 
 std::string resultsListLine(const DrawResult& r) {

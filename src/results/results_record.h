@@ -103,6 +103,8 @@ std::string_view builtinResultsTableText();
 // user data folder.
 inline constexpr const char* ResultsStoreFileName = "tsumugi-results.sqlite";
 std::filesystem::path defaultResultsStorePath();
+// The store of these folders: in their user data folder when they name one, else the default.
+std::filesystem::path resultsStorePath(const DataFolders& folders);
 
 // Every result of the player's store; a missing store is empty. Refused when the file is not
 // a results store, is damaged, or is of a newer schema, with a message naming it.
@@ -113,7 +115,7 @@ Outcome<std::vector<DrawResult>> readResultsStore(const std::filesystem::path& s
 // empty or missing). A store or table that cannot be read leaves its part out and sets
 // warning. Never writes.
 ResultsRecord loadResultsRecord(const DataFolders& folders, const std::filesystem::path& storePath);
-// The same with the default store.
+// The same with the folders' store (resultsStorePath).
 ResultsRecord loadResultsRecord(const DataFolders& folders);
 
 // What a merge into the player's store came to.

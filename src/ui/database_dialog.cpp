@@ -426,7 +426,7 @@ void CLotoDataBaseDlg::onCsvImport() {
         return;
     ResultsRecord record = loadResultsRecord(m_folders);
     const Outcome<ResultsCsvImport> imported = importResultsCsvFile(
-        m_store, record, defaultResultsStorePath(), std::filesystem::path(file.toStdString()));
+        m_store, record, resultsStorePath(m_folders), std::filesystem::path(file.toStdString()));
     if (!imported) {
         plainBox(this, qtext(imported.message()));
         return;
