@@ -74,6 +74,11 @@ std::optional<DrawResult> downloadedResult(const DownloadedDraw& page) {
 std::vector<std::string> recordDownloads(const std::filesystem::path& storePath, ResultsRecord& record,
                                          const std::vector<DownloadedDraw>& pages) {
     std::vector<std::string> messages;
+    std::size_t leftOut = 0;
+    auto leaveOut = [&](std::string message) {
+        if (++leftOut <= LeftOutShown)
+            messages.push_back(std::move(message));
+    };
     std::vector<DrawResult> incoming;
     for (const DownloadedDraw& page : pages) {
         const std::optional<DrawResult> result = downloadedResult(page);
@@ -82,13 +87,13 @@ std::vector<std::string> recordDownloads(const std::filesystem::path& storePath,
         // A number that did not read as one is a page the record cannot trust.
         const bool numbersRead = result->numbers && result->bonus;
         if (const char* problem = numbersRead ? resultProblem(*result) : results_text::BadNumbers) {
-            messages.push_back(results_text::downloadImplausibleText(result->draw, problem));
+            leaveOut(results_text::downloadImplausibleText(result->draw, problem));
             continue;
         }
         if (const DrawResult* known = record.find(result->draw)) {
             const ResultComparison c = compareResults(*known, *result);
             if (c.fit == ResultFit::Conflicts) {
-                messages.push_back(results_text::downloadConflictText(result->draw, c.reason));
+                leaveOut(results_text::downloadConflictText(result->draw, c.reason));
                 continue;
             }
         }
@@ -97,6 +102,8 @@ std::vector<std::string> recordDownloads(const std::filesystem::path& storePath,
                          [&](const DrawResult& r) { return r.draw == result->draw; }))
             incoming.push_back(*result);
     }
+    if (leftOut > LeftOutShown)
+        messages.push_back(results_text::moreLeftOutText(leftOut - LeftOutShown));
     try {
         if (const Outcome<ResultsMerge> merged = mergeIntoStore(storePath, record, incoming); !merged)
             messages.push_back(results_text::downloadNotRecordedText(merged.message()));

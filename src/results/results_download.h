@@ -20,7 +20,9 @@ std::optional<DrawResult> downloadedResult(const DownloadedDraw& page);
 // Adds the downloaded draws to the player's store at storePath through record (updated to
 // match). A draw that no real draw could be, or that disagrees with what the record holds,
 // is left out; one that adds nothing is passed over. Returns the messages to show, one for
-// each draw left out and one when the store could not be written; never throws.
+// each draw left out (the first LeftOutShown of them, then their count) and one when the
+// store could not be written; never throws.
+inline constexpr std::size_t LeftOutShown = 5;
 std::vector<std::string> recordDownloads(const std::filesystem::path& storePath, ResultsRecord& record,
                                          const std::vector<DownloadedDraw>& pages);
 // The same on the record the data folders give, with the default store.

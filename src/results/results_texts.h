@@ -59,6 +59,10 @@ inline std::string downloadImplausibleText(long long draw, const std::string& pr
            "回のダウンロード結果は実際の抽選ではありえない値のため、抽選結果の記録に加えません（" + problem +
            "）。";
 }
+// After the first few draws left out, the rest are counted.
+inline std::string moreLeftOutText(std::size_t count) {
+    return "ほかに " + std::to_string(count) + " 回のダウンロード結果を記録に加えません。";
+}
 inline std::string downloadNotRecordedText(const std::string& detail) {
     return "ダウンロード結果を抽選結果の記録に加えられませんでした: " + detail;
 }
