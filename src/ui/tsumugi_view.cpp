@@ -51,6 +51,7 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     calls.chooseResultPane = [this] { m_paneMode = 1; };
     calls.setPane = [this](const std::string& text) { setPane(text); };
     m_judgement = new CJudgementController(m_doc, *m_judgementPanel, *m_jobs, std::move(calls), this);
+    m_judgement->setDataFolders(&m_dataFolders);
     connect(m_judgement, &CJudgementController::commandStateChanged, this,
             &CTsumugiView::commandStateChanged);
     showValues();
