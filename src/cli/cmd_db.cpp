@@ -4,6 +4,7 @@
 #include "drawdb/database.h"
 #include "drawdb/download.h"
 #include "drawdb/maintenance.h"
+#include "results/results_download.h"
 #include "results/results_import.h"
 
 #include <atomic>
@@ -169,6 +170,9 @@ int dbUpdate(Context& c) {
         throw CommandFailed(drawdb_text::DownloadFailed);
     applyAutoUpdate(db, result);
     saveStore(c, db);
+    // The record follows the database; a draw it holds otherwise is said and left as it is.
+    for (const std::string& message : recordDownloads(c.dataFolders, result.pages))
+        c.err << message << "\n";
     for (const DrawRecord& d : result.fetched)
         c.out << drawLine(d) << "\n";
     if (result.stopped)

@@ -4,6 +4,7 @@
 #include "drawdb/drawdb_texts.h"
 #include "judge/judge_input.h"
 #include "judge/result_fields.h"
+#include "results/results_download.h"
 
 #include <atomic>
 
@@ -45,6 +46,10 @@ DownloadExchange downloadForMainForm(Context& c, const std::string& drawNumberTe
         std::string message = exchange.errorText.empty() ? "" : exchange.errorText + "\n";
         throw CommandFailed(message + drawdb_text::DownloadStateFailed);
     }
+    // What the page gave goes into the results record too; a draw the record holds
+    // otherwise is said, and the download goes on as it came.
+    for (const std::string& message : recordDownloads(c.dataFolders, {exchange.downloaded()}))
+        c.err << message << "\n";
     return exchange;
 }
 

@@ -51,8 +51,13 @@ void DownloadExchange::prepare(std::string drawNumberText) {
     bonus.clear();
     for (auto& p : prizeAmounts)
         p.clear();
+    date.clear();
     found = 0;
     errorText.clear();
+}
+
+DownloadedDraw DownloadExchange::downloaded() const {
+    return {drawNumber, mainNumbers, bonus, date, prizeAmounts};
 }
 
 DownloadSettings loadDownloadSettings(const ProfileStore& profile) {
@@ -144,7 +149,7 @@ Outcome<void> checkDrawNumberForDownload(std::string_view drawNumberText) {
 }
 
 void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
-                 bool readPrizes, std::atomic<int>& progress, const std::atomic<bool>* keepRunning) {
+                 PrizeScan prizes, std::atomic<int>& progress, const std::atomic<bool>* keepRunning) {
     exchange.found = 0;
     exchange.errorText.clear();
     progress.store(0, std::memory_order_relaxed);
@@ -198,7 +203,7 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
         if (endsTheDownload(response.status))
             return;
         // Any other status is scanned: an error page simply does not hold the key.
-        const std::optional<ScannedDraw> draw = scanPage(response.body, drawNumber, readPrizes);
+        const std::optional<ScannedDraw> draw = scanPage(response.body, drawNumber, prizes);
         if (!draw)
             continue;
         if (datedAfter(*draw, today))
@@ -206,9 +211,13 @@ void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, Y
         for (std::size_t k = 0; k < 6; ++k)
             exchange.mainNumbers[k] = cp932ToUtf8(draw->mainNumbers[k]);
         exchange.bonus = cp932ToUtf8(draw->bonus);
-        if (readPrizes)
-            for (std::size_t k = 0; k < 5; ++k)
-                exchange.prizeAmounts[k] = cp932ToUtf8(draw->prizeAmounts[k]);
+        for (std::size_t k = 0; k < 5; ++k)
+            exchange.prizeAmounts[k] = cp932ToUtf8(draw->prizeAmounts[k]);
+        if (draw->year != 0) {
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", draw->year, draw->month, draw->day);
+            exchange.date = date;
+        }
         exchange.found = 1;
         break;
     }

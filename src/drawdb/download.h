@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/outcome.h"
+#include "drawdb/page_scanner.h"
 
 #include <array>
 #include <atomic>
@@ -14,6 +15,16 @@ namespace tsumugi {
 
 class ProfileStore;
 
+// What a download read of one draw, UTF-8 texts as the page gave them: what the results
+// record keeps of it.
+struct DownloadedDraw {
+    std::string drawNumber; // as asked
+    std::array<std::string, 6> mainNumbers;
+    std::string bonus;
+    std::string date;                        // "YYYY-MM-DD" when the page dates the draw
+    std::array<std::string, 5> prizeAmounts; // amount text or "該当なし"; empty when not read
+};
+
 // Shared between a requester and its download job. The requester writes the draw
 // number and empties the rest before the start, and reads the rest only after the job
 // has finished. Texts are UTF-8.
@@ -22,6 +33,7 @@ struct DownloadExchange {
     std::array<std::string, 6> mainNumbers;
     std::string bonus;
     std::array<std::string, 5> prizeAmounts; // amount text per rank, or "該当なし"
+    std::string date;                        // "YYYY-MM-DD" when the page dates the draw
     std::int32_t found = 0;
     std::int32_t automaticMode = 0; // the database dialog's 自動更新
     // Set when the download could not be made at all (no host configured, a network or
@@ -30,6 +42,8 @@ struct DownloadExchange {
 
     // What a requester does before each start.
     void prepare(std::string drawNumberText);
+    // The values read, once found.
+    DownloadedDraw downloaded() const;
 };
 
 // Profile entries of the download, section "Download".
@@ -82,6 +96,13 @@ Outcome<void> checkDrawNumberForDownload(std::string_view drawNumberText);
 // drawn. progress goes from 0 to 100. Clearing keepRunning stops the
 // search early, without a result and without an error text.
 void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
-                 bool readPrizes, std::atomic<int>& progress, const std::atomic<bool>* keepRunning = nullptr);
+                 PrizeScan prizes, std::atomic<int>& progress,
+                 const std::atomic<bool>* keepRunning = nullptr);
+inline void runDownload(DownloadExchange& exchange, const DownloadSettings& settings, YearMonth today,
+                        bool readPrizes, std::atomic<int>& progress,
+                        const std::atomic<bool>* keepRunning = nullptr) {
+    runDownload(exchange, settings, today, readPrizes ? PrizeScan::Require : PrizeScan::Skip, progress,
+                keepRunning);
+}
 
 } // namespace tsumugi

@@ -85,7 +85,9 @@ DrawDownloadResult downloadDraw(const std::string& drawNumberText, const Downloa
                                 const std::atomic<bool>* keepRunning) {
     DownloadExchange exchange;
     exchange.prepare(drawNumberText);
-    runDownload(exchange, settings, today, false, progress, keepRunning);
+    // The amounts are read when the page gives them, for the results record; the draw is
+    // found by its numbers alone, as before.
+    runDownload(exchange, settings, today, PrizeScan::TakeIfThere, progress, keepRunning);
     DrawDownloadResult result;
     result.found = exchange.found != 0;
     result.errorText = exchange.errorText;
@@ -94,6 +96,7 @@ DrawDownloadResult downloadDraw(const std::string& drawNumberText, const Downloa
         for (std::size_t k = 0; k < 6; ++k)
             result.draw.mainNumbers[k] = storedText(exchange.mainNumbers[k]);
         result.draw.bonusNumber = storedText(exchange.bonus);
+        result.page = exchange.downloaded();
     }
     return result;
 }
@@ -129,6 +132,7 @@ AutoUpdateResult runAutoUpdate(const std::vector<std::string>& storedDrawNumbers
             break;
         }
         result.fetched.push_back(std::move(one.draw));
+        result.pages.push_back(std::move(one.page));
         if (result.fetched.size() >= static_cast<std::size_t>(drawdb_text::AutoUpdateMaxDraws)) {
             result.limitReached = true;
             break;

@@ -39,6 +39,7 @@ Outcome<void> checkDownloadHost(const DownloadSettings& settings);
 struct DrawDownloadResult {
     bool found = false;
     DrawRecord draw;       // the draw number as asked, the values as on the page
+    DownloadedDraw page;   // what the page gave, for the results record: date and prizes too
     std::string errorText; // the network's own words when it failed
 };
 DrawDownloadResult downloadDraw(const std::string& drawNumberText, const DownloadSettings& settings,
@@ -53,10 +54,11 @@ inline constexpr std::int64_t AutoUpdateFirstDraw = 91;
 std::int64_t nextMissingDrawNumber(const std::vector<std::string>& storedDrawNumbers, std::int64_t from);
 
 struct AutoUpdateResult {
-    std::vector<DrawRecord> fetched; // in the order they were fetched
-    std::string errorText;           // set when the network failed and ended the walk
-    bool stopped = false;            // the owner asked the walk to stop
-    bool limitReached = false;       // the walk took the most one update may take
+    std::vector<DrawRecord> fetched;   // in the order they were fetched
+    std::vector<DownloadedDraw> pages; // beside fetched: what each page gave
+    std::string errorText;             // set when the network failed and ended the walk
+    bool stopped = false;              // the owner asked the walk to stop
+    bool limitReached = false;         // the walk took the most one update may take
 };
 
 // The 自動更新 job: fetches the missing draws after the stored ones, one after another,

@@ -119,9 +119,13 @@ public:
         }
     }
 
-    bool takePrizes(std::array<std::string, 5>& amounts) {
+    // stopAtNextDraw: a line holding another draw's heading ends the search without the
+    // amounts, so one draw never takes the next one's.
+    bool takePrizes(std::array<std::string, 5>& amounts, bool stopAtNextDraw = false) {
         std::size_t taken = 0;
         for (;;) {
+            if (stopAtNextDraw && contains(m_raw, KeyStart) && contains(m_raw, KeyEnd))
+                return false;
             if (std::size_t yen = findCp932(m_current, Yen); yen != std::string_view::npos)
                 amounts[taken++] = m_current.substr(0, yen);
             else if (contains(m_current, NoWinner))
@@ -182,7 +186,8 @@ std::string cleanLine(std::string_view rawLine) {
     return cleaned;
 }
 
-std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view drawNumberSjis, bool readPrizes) {
+std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view drawNumberSjis,
+                                    PrizeScan prizes) {
     Scan scan(body);
     ScannedDraw draw;
     if (!scan.findKey(searchKey(drawNumberSjis)))
@@ -192,10 +197,13 @@ std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view draw
     // The line right after the bonus is read and passed over unexamined.
     if (!scan.takeNumbers(&draw.bonus, 1, true) || !scan.advanceToNumber())
         return std::nullopt;
-    if (!scan.takeNumbers(draw.mainNumbers.begin() + 3, 3, readPrizes))
+    if (!scan.takeNumbers(draw.mainNumbers.begin() + 3, 3, prizes == PrizeScan::Require))
         return std::nullopt;
-    if (readPrizes && !scan.takePrizes(draw.prizeAmounts))
+    if (prizes == PrizeScan::Require && !scan.takePrizes(draw.prizeAmounts))
         return std::nullopt;
+    // Found whatever follows: the numbers alone are what the draw database needs.
+    if (prizes == PrizeScan::TakeIfThere && !(scan.advance() && scan.takePrizes(draw.prizeAmounts, true)))
+        draw.prizeAmounts = {};
     return draw;
 }
 

@@ -27,8 +27,19 @@ std::string searchKey(std::string_view drawNumberSjis);
 // tag removal and the rest stays.
 std::string cleanLine(std::string_view rawLine);
 
+// Whether the scan reads the prize amounts after the numbers.
+enum class PrizeScan {
+    Skip,
+    Require,    // a draw whose five amounts are not all there is not found
+    TakeIfThere // the amounts when the draw's own block gives all five, else none
+};
+
 // Finds the draw in a page body. nullopt when the key is not there or the body ends
 // before every value was taken.
-std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view drawNumberSjis, bool readPrizes);
+std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view drawNumberSjis, PrizeScan prizes);
+inline std::optional<ScannedDraw> scanPage(std::string_view body, std::string_view drawNumberSjis,
+                                           bool readPrizes) {
+    return scanPage(body, drawNumberSjis, readPrizes ? PrizeScan::Require : PrizeScan::Skip);
+}
 
 } // namespace tsumugi

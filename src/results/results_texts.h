@@ -47,6 +47,27 @@ inline constexpr const char* OtherWinners = "同じ開催回が別の当選口�
 inline constexpr const char* OtherPrizes = "同じ開催回が別の当選金額で記録済みです";
 inline constexpr const char* OtherCarryover = "同じ開催回が別のキャリーオーバーで記録済みです";
 
+// What a results page shows for a rank nobody won.
+inline constexpr const char* PageNoWinner = "該当なし";
+
+// A downloaded draw the record does not take; the download itself stands.
+inline std::string downloadConflictText(long long draw, const std::string& reason) {
+    return "第" + std::to_string(draw) +
+           "回のダウンロード結果は抽選結果の記録と合わないため、記録に加えません（" + reason + "）。";
+}
+inline std::string downloadImplausibleText(long long draw, const std::string& problem) {
+    return "第" + std::to_string(draw) +
+           "回のダウンロード結果は実際の抽選ではありえない値のため、抽選結果の記録に加えません（" + problem +
+           "）。";
+}
+// After the first few draws left out, the rest are counted.
+inline std::string moreLeftOutText(std::size_t count) {
+    return "ほかに " + std::to_string(count) + " 回のダウンロード結果を記録に加えません。";
+}
+inline std::string downloadNotRecordedText(const std::string& detail) {
+    return "ダウンロード結果を抽選結果の記録に加えられませんでした: " + detail;
+}
+
 } // namespace tsumugi::results_text
 
 namespace tsumugi::results_text {

@@ -1,8 +1,11 @@
 #include "ui/database_dialog.h"
 
+#include "common/textnum.h"
 #include "drawdb/csv_import.h"
 #include "drawdb/drawdb_texts.h"
 #include "drawdb/maintenance.h"
+#include "judge/result_fields.h"
+#include "results/results_download.h"
 #include "results/results_import.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
@@ -25,7 +28,10 @@ namespace tsumugi::ui {
 
 namespace {
 
-constexpr std::array<int, 8> ColumnWidths = {55, 55, 30, 30, 30, 30, 30, 55};
+constexpr std::array<int, CDrawListModel::ColumnCount> ColumnWidths = {55, 55, 30, 30, 30, 30, 30, 55,
+                                                                       78, 86, 76, 66, 56, 50, 104};
+// How much wider the list is for the record's columns.
+constexpr int RecordWidth = 78 + 86 + 76 + 66 + 56 + 50 + 104;
 
 // Selects the row and scrolls it into view without copying it into the entry fields: after
 // 追加 and 変更 the fields stay empty for the next draw.
@@ -47,15 +53,65 @@ void selectRowQuietly(QTableView* list, int row) {
 
 // ---- the list
 
-CDrawListModel::CDrawListModel(const CLotoDataBase& store, QObject* parent)
-    : QAbstractTableModel(parent), m_store(store) {}
+CDrawListModel::CDrawListModel(const CLotoDataBase& store, const ResultsRecord& record, QObject* parent)
+    : QAbstractTableModel(parent), m_store(store), m_record(record) {}
 
 int CDrawListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_store.size());
 }
 
 int CDrawListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 8;
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+const DrawResult* CDrawListModel::resultOf(int row) const {
+    const std::vector<std::string>& draws = m_store.m_drawNumbers;
+    if (row < 0 || static_cast<std::size_t>(row) >= draws.size())
+        return nullptr;
+    // The draw number as the analysis reads it; a row typed as "0084" is draw 84 too.
+    const std::int32_t draw = atoiRule(draws[static_cast<std::size_t>(row)]);
+    return draw > 0 ? m_record.find(draw) : nullptr;
+}
+
+// Unknown is an empty cell, never 0; a rank nobody won says so.
+QString CDrawListModel::recordCell(const DrawResult* result, int column) const {
+    if (!result)
+        return {};
+    const int k = column - DrawColumns;
+    std::optional<std::int64_t> amount;
+    if (k == 0)
+        return qtext(result->date);
+    if (k >= 1 && k <= 5) {
+        amount = result->prizes[static_cast<std::size_t>(k - 1)];
+        if (amount && *amount == 0)
+            return qtext(ui_text::database::NoWinner);
+    } else {
+        amount = result->carryover;
+    }
+    return amount ? qtext(groupThousands(std::to_string(*amount))) : QString();
+}
+
+QString CDrawListModel::accessibleCell(int row, int column) const {
+    const QString heading = headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (column < DrawColumns) {
+        const QString text = data(index(row, column), Qt::DisplayRole).toString();
+        return heading.isEmpty() ? text : heading + QLatin1Char(' ') + text;
+    }
+    const QString text = recordCell(resultOf(row), column);
+    QString said = text;
+    if (text.isEmpty())
+        said = qtext(ui_text::database::Unknown);
+    else if (column > DrawColumns && text != qtext(ui_text::database::NoWinner))
+        said = qtext(ui_text::database::Yen).arg(text);
+    return heading + QLatin1Char(' ') + said;
+}
+
+// The whole row as one text: what a screen reader says of the draw, record included.
+QString CDrawListModel::accessibleRow(int row) const {
+    QStringList parts;
+    for (int c = 0; c < ColumnCount; ++c)
+        parts << accessibleCell(row, c);
+    return parts.join(QLatin1Char(' '));
 }
 
 QVariant CDrawListModel::data(const QModelIndex& index, int role) const {
@@ -63,18 +119,26 @@ QVariant CDrawListModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::AccessibleTextRole)
+        return accessibleCell(index.row(), index.column());
+    if (role == Qt::AccessibleDescriptionRole)
+        return accessibleRow(index.row());
     if (role != Qt::DisplayRole)
         return {};
+    if (index.column() >= DrawColumns)
+        return recordCell(resultOf(index.row()), index.column());
     const auto row = static_cast<std::size_t>(index.row());
     const std::vector<std::string>& column = *m_store.textArrays()[static_cast<std::size_t>(index.column())];
     return row < column.size() ? qtext(shownText(column[row])) : QString();
 }
 
 QVariant CDrawListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= 8)
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return qtext(ui_text::common::DrawColumns[static_cast<std::size_t>(section)]);
+        return section < DrawColumns
+                   ? qtext(ui_text::common::DrawColumns[static_cast<std::size_t>(section)])
+                   : qtext(ui_text::database::RecordColumns[static_cast<std::size_t>(section - DrawColumns)]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -85,15 +149,24 @@ void CDrawListModel::refill() {
     endResetModel();
 }
 
+void CDrawListModel::recordChanged() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0, DrawColumns), index(rowCount() - 1, ColumnCount - 1));
+}
+
 // ---- the dialog
 
 CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
-                                   QWidget* parent)
-    : QDialog(parent), m_path(databasePath), m_folders{databasePath.parent_path(), {}, {}},
+                                   const DataFolders& folders, QWidget* parent)
+    : QDialog(parent), m_path(databasePath), m_folders(folders), m_recordStore(resultsStorePath(folders)),
       m_jobs(std::make_unique<CJobRunner>()) {
     setUpDialog(this, ids::dlg::Database, qtext(ui_text::database::Title));
     createControls();
     setEntry(entry);
+    // Read here, on the window's thread: the shipped table and the player's store take a
+    // few milliseconds, less than the draw database beside them.
+    m_record = loadResultsRecord(m_folders, m_recordStore);
+    showRecordState();
 
     const DrawDatabaseLoad loaded = loadDrawDatabaseFile(m_store, m_path);
     if (loaded.refusal)
@@ -123,12 +196,12 @@ void CLotoDataBaseDlg::createControls() {
     auto* listLabel = new QLabel(qtext(ui_text::common::WinningNumbers), this);
     listLabel->setGeometry(12, 8, 120, 18);
 
-    m_model = new CDrawListModel(m_store, this);
+    m_model = new CDrawListModel(m_store, m_record, this);
     m_list = new QTableView(this);
     // One Tab stop: the arrows move inside the list, Tab leaves it.
     m_list->setTabKeyNavigation(false);
     m_list->setObjectName(controlName(ids::db::DrawList));
-    m_list->setGeometry(12, 28, 352, 300);
+    m_list->setGeometry(12, 28, 352 + RecordWidth, 300);
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -144,7 +217,7 @@ void CLotoDataBaseDlg::createControls() {
     m_list->horizontalHeader()->setSectionsClickable(false);
     m_list->horizontalHeader()->setHighlightSections(false);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (int c = 0; c < 8; ++c)
+    for (int c = 0; c < CDrawListModel::ColumnCount; ++c)
         m_list->setColumnWidth(c, ColumnWidths[static_cast<std::size_t>(c)]);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CLotoDataBaseDlg::onSelectionChanged);
@@ -184,7 +257,7 @@ void CLotoDataBaseDlg::createControls() {
          {ids::db::CsvImport, qtext(ui_text::database::CsvImport)}}};
     for (std::size_t i = 0; i < commands.size(); ++i)
         m_commands[i] = addDialogButton(this, commands[i].first, commands[i].second,
-                                        QRect(378, 28 + static_cast<int>(i) * 34, 96, 26));
+                                        QRect(378 + RecordWidth, 28 + static_cast<int>(i) * 34, 96, 26));
     connect(m_commands[0], &QPushButton::clicked, this, &CLotoDataBaseDlg::onAdd);
     connect(m_commands[1], &QPushButton::clicked, this, &CLotoDataBaseDlg::onChange);
     connect(m_commands[2], &QPushButton::clicked, this, &CLotoDataBaseDlg::onDownload);
@@ -193,15 +266,25 @@ void CLotoDataBaseDlg::createControls() {
     m_jobs->setControls({m_commands.begin(), m_commands.end()});
     for (QPushButton* b : m_commands)
         b->setAutoDefault(false);
-    addDialogButton(this, ids::db::Close, qtext(ui_text::common::Close), QRect(378, 396, 96, 26));
+    addDialogButton(this, ids::db::Close, qtext(ui_text::common::Close),
+                    QRect(378 + RecordWidth, 396, 96, 26));
 
     m_state = new QLabel(this);
     m_state->setObjectName(controlName(ids::db::State));
-    m_state->setGeometry(378, 200, 100, 186);
+    m_state->setGeometry(378 + RecordWidth, 200, 100, 186);
     m_state->setWordWrap(true);
     m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    setFixedSize(488, 436);
+    // Where the record's columns come from: how far it goes, what it lacks, what could not
+    // be read.
+    m_recordState = new QLabel(this);
+    m_recordState->setObjectName(controlName(ids::db::RecordState));
+    m_recordState->setGeometry(344, 342, 20 + RecordWidth, 80);
+    m_recordState->setWordWrap(true);
+    m_recordState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_recordState->setTextFormat(Qt::PlainText);
+
+    setFixedSize(488 + RecordWidth, 436);
     placeInFontUnits(this);
 }
 
@@ -344,13 +427,24 @@ void CLotoDataBaseDlg::onDownload() {
     m_mainNumberText = {};
     m_bonusNumberText.clear();
     auto result = std::make_shared<DrawDownloadResult>();
+    auto recorded = std::make_shared<ResultsRecord>();
+    auto messages = std::make_shared<std::vector<std::string>>();
     const YearMonth today = currentLocalYearMonth();
+    // The record is written by the job too: the store may wait for another program.
     m_jobs->start(
-        [result, drawNumber, settings, today, &progress = m_jobs->progress(),
-         &keepRunning = m_jobs->keepRunning()] {
+        [result, recorded, messages, folders = m_folders, store = m_recordStore, drawNumber, settings, today,
+         &progress = m_jobs->progress(), &keepRunning = m_jobs->keepRunning()] {
             *result = downloadDraw(drawNumber, settings, today, progress, &keepRunning);
+            if (result->found) {
+                *recorded = loadResultsRecord(folders, store);
+                *messages = recordDownloads(store, *recorded, {result->page});
+            }
         },
-        [this, result] { onDrawDownloaded(*result); });
+        [this, result, recorded, messages] {
+            onDrawDownloaded(*result);
+            if (result->found)
+                takeRecord(recorded, *messages);
+        });
     showValues();
 }
 
@@ -382,13 +476,25 @@ void CLotoDataBaseDlg::onAutoUpdate() {
     m_mainNumberText = {};
     m_bonusNumberText.clear();
     auto result = std::make_shared<AutoUpdateResult>();
+    auto recorded = std::make_shared<ResultsRecord>();
+    auto messages = std::make_shared<std::vector<std::string>>();
     const YearMonth today = currentLocalYearMonth();
     m_jobs->start(
-        [result, stored = m_store.m_drawNumbers, settings, today, &progress = m_jobs->progress(),
+        [result, recorded, messages, folders = m_folders, store = m_recordStore,
+         stored = m_store.m_drawNumbers, settings, today, &progress = m_jobs->progress(),
          &keepRunning = m_jobs->keepRunning()] {
             *result = runAutoUpdate(stored, settings, today, progress, &keepRunning);
+            // What was fetched is recorded even when the walk was stopped, as it is stored.
+            if (!result->pages.empty()) {
+                *recorded = loadResultsRecord(folders, store);
+                *messages = recordDownloads(store, *recorded, result->pages);
+            }
         },
-        [this, result] { onAutoUpdateFinished(*result); });
+        [this, result, recorded, messages] {
+            onAutoUpdateFinished(*result);
+            if (!result->pages.empty())
+                takeRecord(recorded, *messages);
+        });
     showValues();
 }
 
@@ -424,9 +530,10 @@ void CLotoDataBaseDlg::onCsvImport() {
                                                                 qtext(drawdb_text::CsvFilter));
     if (file.isEmpty())
         return;
-    ResultsRecord record = loadResultsRecord(m_folders);
-    const Outcome<ResultsCsvImport> imported = importResultsCsvFile(
-        m_store, record, resultsStorePath(m_folders), std::filesystem::path(file.toStdString()));
+    // The record as it stands now: another program may have added to it since it was shown.
+    m_record = loadResultsRecord(m_folders, m_recordStore);
+    const Outcome<ResultsCsvImport> imported =
+        importResultsCsvFile(m_store, m_record, m_recordStore, std::filesystem::path(file.toStdString()));
     if (!imported) {
         plainBox(this, qtext(imported.message()));
         return;
@@ -436,10 +543,44 @@ void CLotoDataBaseDlg::onCsvImport() {
         refillAndSave();
         m_modified = true;
     }
+    // An import may have added to the results record too.
+    reloadRecord();
     std::string report = resultsImportReport(*imported);
-    if (!record.warning.empty())
-        report += record.warning + "\n";
-    informationBox(this, qtext(report).trimmed());
+    if (!m_record.warning.empty())
+        report += m_record.warning + "
+                                     ";
+                  informationBox(this, qtext(report).trimmed());
+}
+
+void CLotoDataBaseDlg::reloadRecord() {
+    m_record = loadResultsRecord(m_folders, m_recordStore);
+    m_model->recordChanged();
+    showRecordState();
+}
+
+void CLotoDataBaseDlg::takeRecord(std::shared_ptr<ResultsRecord> recorded,
+                                  const std::vector<std::string>& messages) {
+    m_record = std::move(*recorded);
+    m_model->recordChanged();
+    showRecordState();
+    // The download stands as it came; the record keeps what it held, and says why. Not
+    // shown while the dialog closes.
+    if (!messages.empty() && !m_closing) {
+        QStringList texts;
+        for (const std::string& m : messages)
+            texts << qtext(m);
+        warningBox(this, texts.join(QLatin1Char('\n')));
+    }
+}
+
+void CLotoDataBaseDlg::showRecordState() {
+    QString text = m_record.lastDraw() == 0 ? qtext(ui_text::database::RecordEmpty)
+                                            : qtext(ui_text::database::RecordState)
+                                                  .arg(m_record.lastDraw())
+                                                  .arg(m_record.drawsWithoutPrizes());
+    if (!m_record.warning.empty())
+        text += QLatin1Char('\n') + qtext(m_record.warning);
+    m_recordState->setText(text);
 }
 
 void CLotoDataBaseDlg::done(int result) {

@@ -2,6 +2,7 @@
 
 #include "common/data_files.h"
 #include "drawdb/database.h"
+#include "results/results_record.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -9,6 +10,8 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -27,10 +30,14 @@ class CSettingsStore;
 class CJobRunner;
 
 // The stored draws as a table of eight right-aligned text columns, read straight from the
-// store: a list of thousands of draws opens at once.
+// store, and beside them the results record's date, prizes and carry-over of each draw: a
+// list of thousands of draws opens at once.
 class CDrawListModel : public QAbstractTableModel {
 public:
-    explicit CDrawListModel(const CLotoDataBase& store, QObject* parent = nullptr);
+    static constexpr int DrawColumns = 8;
+    static constexpr int ColumnCount = DrawColumns + 7;
+
+    CDrawListModel(const CLotoDataBase& store, const ResultsRecord& record, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,9 +45,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The store changed: the list shows it again from the start.
     void refill();
+    // The record changed: its columns are shown again, the selection kept.
+    void recordChanged();
 
 private:
+    const DrawResult* resultOf(int row) const;
+    QString recordCell(const DrawResult* result, int column) const;
+    QString accessibleCell(int row, int column) const;
+    QString accessibleRow(int row) const;
+
     const CLotoDataBase& m_store;
+    const ResultsRecord& m_record;
 };
 
 // "データベースの管理": the list of stored draws, entry fields, 追加, 変更, DL, 自動更新 and
@@ -50,19 +65,18 @@ class CLotoDataBaseDlg : public QDialog {
     Q_OBJECT
 public:
     // Loads the store from databasePath; entry holds the main form's draw number and numbers.
+    // The results record is the one folders give, under the player's store.
     CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
-                     QWidget* parent = nullptr);
+                     const DataFolders& folders = {}, QWidget* parent = nullptr);
     ~CLotoDataBaseDlg() override;
 
     // The program's settings store, which DL and 自動更新 read the results host from.
     void setSettings(CSettingsStore* settings) { m_settings = settings; }
-    // Where the shipped results table comes from, under the player's results record that
-    // CSV取込 adds to (by default the database's folder only).
-    void setDataFolders(const DataFolders& folders) { m_folders = folders; }
 
     // Set once a change has been saved (or its save was tried).
     bool modified() const { return m_modified; }
     const CLotoDataBase& store() const { return m_store; }
+    const ResultsRecord& record() const { return m_record; }
     bool isDownloading() const;
     // Blocks until a running download has finished and its result was applied (tests).
     void waitForDownload();
@@ -90,10 +104,17 @@ private:
     void refillAndSave();
     void onDrawDownloaded(const DrawDownloadResult& result);
     void onAutoUpdateFinished(const AutoUpdateResult& result);
+    // The record read afresh (after a CSV取込), or as a download job left it; the list's
+    // record columns and the state follow.
+    void reloadRecord();
+    void takeRecord(std::shared_ptr<ResultsRecord> recorded, const std::vector<std::string>& messages);
+    void showRecordState();
 
     CLotoDataBase m_store;
     std::filesystem::path m_path;
     DataFolders m_folders;
+    std::filesystem::path m_recordStore; // the player's results store
+    ResultsRecord m_record;
     QString m_drawNumberText;
     std::array<QString, 6> m_mainNumberText;
     QString m_bonusNumberText;
@@ -109,6 +130,7 @@ private:
     std::array<QLineEdit*, 6> m_mainEdits{};
     QLineEdit* m_bonusEdit = nullptr;
     QLabel* m_state = nullptr;
+    QLabel* m_recordState = nullptr;
     std::array<QPushButton*, 5> m_commands{}; // 追加, 変更, DL, 自動更新, CSV取込
 
     // Declared last, so the download job is stopped and joined first.

@@ -179,7 +179,8 @@ inline constexpr int Change = 1142;
 inline constexpr int Download = 1145;
 inline constexpr int AutoUpdate = 1160;
 inline constexpr int CsvImport = 1200;
-inline constexpr int State = 1202; // ours: why the commands that save are refused
+inline constexpr int State = 1202;       // ours: why the commands that save are refused
+inline constexpr int RecordState = 1245; // ours: how far the results record goes
 inline constexpr int Close = 1;
 } // namespace db
 

@@ -4,6 +4,7 @@
 #include "drawdb/drawdb_texts.h"
 #include "form/form_commands.h"
 #include "judge/result_fields.h"
+#include "results/results_download.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_panel.h"
 #include "ui/message_boxes.h"
@@ -258,12 +259,23 @@ bool CJudgementController::startDownload() {
     const DownloadSettings settings = currentDownloadSettings(m_settings);
     auto exchange = std::make_shared<DownloadExchange>();
     exchange->prepare(drawNumber);
+    // What the page gave goes into the results record, by the job: the store may wait for
+    // another program.
+    auto messages = std::make_shared<std::vector<std::string>>();
     m_downloads->start(
-        [exchange, settings, today = currentLocalYearMonth(), &progress = m_downloads->progress(),
+        [exchange, messages, settings, folders = m_dataFolders ? *m_dataFolders : DataFolders{},
+         today = currentLocalYearMonth(), &progress = m_downloads->progress(),
          &keepRunning = m_downloads->keepRunning()] {
             runDownload(*exchange, settings, today, true, progress, &keepRunning);
+            if (exchange->found)
+                *messages = recordDownloads(folders, {exchange->downloaded()});
         },
-        [this, exchange] { onDownloadFinished(*exchange); });
+        [this, exchange, messages] {
+            onDownloadFinished(*exchange);
+            // The download stands as it came; the record keeps what it held, and says why.
+            for (const std::string& message : *messages)
+                warningBox(m_formWidget, QString::fromStdString(message));
+        });
     m_form.showValues();
     emit commandStateChanged();
     return true;

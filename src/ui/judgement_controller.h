@@ -53,6 +53,9 @@ public:
 
     // The program's settings store, which the download reads its settings from.
     void setSettings(CSettingsStore* settings) { m_settings = settings; }
+    // The form's data folders, whose results record a download adds to; read at each
+    // download, as the start folder may change.
+    void setDataFolders(const DataFolders* folders) { m_dataFolders = folders; }
 
     // The judgement fields' part of the form's value exchange.
     void takeFields(CValueReader& reader);
@@ -94,6 +97,7 @@ private:
     JudgementFormCalls m_form;
     QWidget* m_formWidget;
     CSettingsStore* m_settings = nullptr;
+    const DataFolders* m_dataFolders = nullptr;
 
     QString m_drawNumberText;
     std::array<QString, TicketNumbers> m_winningNumberText;

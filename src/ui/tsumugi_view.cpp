@@ -52,6 +52,7 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     calls.setPane = [this](const std::string& text) { setPane(text); };
     calls.dataFolders = [this] { return m_dataFolders; };
     m_judgement = new CJudgementController(m_doc, *m_judgementPanel, *m_jobs, std::move(calls), this);
+    m_judgement->setDataFolders(&m_dataFolders);
     connect(m_judgement, &CJudgementController::commandStateChanged, this,
             &CTsumugiView::commandStateChanged);
     showValues();

@@ -170,6 +170,14 @@ inline constexpr const char* Download = "DL";
 inline constexpr const char* AutoUpdate = "自動更新";
 inline constexpr const char* CsvImport = "CSV取込...";
 inline constexpr const char* CsvCaption = "CSV取込";
+// The results record's columns beside each draw.
+inline constexpr std::array<const char*, 7> RecordColumns = {
+    "日付", "1等", "2等", "3等", "4等", "5等", "キャリーオーバー"};
+inline constexpr const char* NoWinner = "該当なし";
+inline constexpr const char* Unknown = "不明";
+inline constexpr const char* Yen = "%1円";
+inline constexpr const char* RecordState = "抽選結果の記録: 第%1回まで（当選金額が不明な回: %2）";
+inline constexpr const char* RecordEmpty = "抽選結果の記録: なし";
 } // namespace database
 
 // データ分析.

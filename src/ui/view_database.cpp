@@ -11,9 +11,8 @@ void CTsumugiView::openDatabaseDialog() {
     const ReportFields fields = m_judgement->reportFields();
     DrawRecord entry{fields.drawNumberText, fields.winningNumberText, fields.bonusNumberText};
 
-    CLotoDataBaseDlg dialog(databaseFile(m_dataFolders), entry, this);
+    CLotoDataBaseDlg dialog(databaseFile(m_dataFolders), entry, m_dataFolders, this);
     dialog.setSettings(m_settings);
-    dialog.setDataFolders(m_dataFolders);
     // Only 終了 after a saved change invalidates the analysis and the kept prediction.
     if (dialog.exec() == QDialog::Accepted && dialog.modified()) {
         m_analysisAvailable = false;

@@ -20,6 +20,8 @@
 #include "common/files.h"
 #include "drawdb/download.h"
 #include "drawdb/drawdb_texts.h"
+#include "results/results_record.h"
+#include "results/results_texts.h"
 #include "ui/database_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
@@ -151,6 +153,27 @@ QStringList fetched(int d) {
     return {QString::number(d),       u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s,
             QString::number(d - 100), u"43"_s};
 }
+// The pages' draws are not the published ones the results record holds: it says so, once
+// for all the draws of one download.
+QString leftOutOfTheRecord(std::initializer_list<int> draws) {
+    QStringList texts;
+    for (int d : draws)
+        texts << QString::fromStdString(
+            tsumugi::results_text::downloadConflictText(d, tsumugi::results_text::OtherNumbers));
+    return texts.join(u'\n');
+}
+std::filesystem::path resultsStoreIn(CAppHarness& app) {
+    return std::filesystem::path(app.folder().toStdString()) / "data" / "Tsumugi" /
+           tsumugi::ResultsStoreFileName;
+}
+// The record's columns of a row: date, 1等 to 5等, carry-over.
+QStringList recordColumns(QDialog& d, int row) {
+    auto* list = control<QTableView>(d, db::DrawList);
+    QStringList texts;
+    for (int c = 8; c < 15; ++c)
+        texts << list->model()->index(row, c).data().toString();
+    return texts;
+}
 
 // Handles the next modal dialog; a failed check inside the handler still closes it, so the
 // test fails instead of hanging.
@@ -178,6 +201,7 @@ private slots:
     void changeTheSelectedRow();
     void addedAndChangedRowsStaySelectedInTwoDigits();
     void downloadFillsTheFieldsOnly();
+    void downloadsFillTheRecordAndItsColumns();
     void autoUpdateAddsTheMissingDraws();
     void autoUpdateAfterANetworkFailureKeepsWhatWasFetched();
     void autoUpdateThatFetchedNothingForAFailureFails();
@@ -211,11 +235,12 @@ void TestDatabase::opensWithTheSampleDatabaseAndTheFormsDraw() {
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 153));
         auto* list = control<QTableView>(dialog, db::DrawList);
         QCOMPARE(list->model()->rowCount(), 2099);
-        QCOMPARE(list->model()->columnCount(), 8);
-        const QStringList headers{u"開催回"_s, u"本数字"_s, QString(), QString(),
-                                  QString(),   QString(),   QString(), u"B数字"_s};
-        const int widths[] = {55, 55, 30, 30, 30, 30, 30, 55};
-        for (int c = 0; c < 8; ++c) {
+        QCOMPARE(list->model()->columnCount(), 15);
+        const QStringList headers{u"開催回"_s, u"本数字"_s, QString(),  QString(), QString(),
+                                  QString(),   QString(),   u"B数字"_s, u"日付"_s, u"1等"_s,
+                                  u"2等"_s,    u"3等"_s,    u"4等"_s,   u"5等"_s,  u"キャリーオーバー"_s};
+        const int widths[] = {55, 55, 30, 30, 30, 30, 30, 55, 78, 86, 76, 66, 56, 50, 104};
+        for (int c = 0; c < 15; ++c) {
             QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
             QCOMPARE(list->columnWidth(c), widths[c]);
             const auto align = list->model()->index(5, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
@@ -227,6 +252,26 @@ void TestDatabase::opensWithTheSampleDatabaseAndTheFormsDraw() {
         QCOMPARE(listRow(dialog, 0),
                  (QStringList{u"1"_s, u"02"_s, u"08"_s, u"10"_s, u"13"_s, u"27"_s, u"30"_s, u"39"_s}));
         QCOMPARE(listRow(dialog, 2098).first(), u"2099"_s);
+        // Beside each draw, the shipped record: 第84回 paid more for 2等 than for 1等; nobody
+        // won 1等 in 第131回; 第2099回's prizes are not known yet, shown as nothing at all.
+        QCOMPARE(recordColumns(dialog, 83), (QStringList{u"2002-05-16"_s, u"15,692,300"_s, u"30,011,300"_s,
+                                                         u"370,300"_s, u"8,400"_s, u"1,000"_s, u"0"_s}));
+        QCOMPARE(recordColumns(dialog, 130),
+                 (QStringList{u"2003-04-17"_s, u"該当なし"_s, u"57,762,100"_s, u"1,188,200"_s, u"19,900"_s,
+                              u"1,000"_s, u"481,310,551"_s}));
+        QCOMPARE(recordColumns(dialog, 2098), (QStringList{u"2026-05-04"_s} + QStringList(6)));
+        // A screen reader hears each cell by its column, and the whole row with the record.
+        const QModelIndex unknown = list->model()->index(2098, 9);
+        QCOMPARE(unknown.data(Qt::AccessibleTextRole).toString(), u"1等 不明"_s);
+        QCOMPARE(list->model()->index(130, 9).data(Qt::AccessibleTextRole).toString(), u"1等 該当なし"_s);
+        const QString row131 = list->model()->index(130, 0).data(Qt::AccessibleDescriptionRole).toString();
+        QVERIFY2(row131.startsWith(u"開催回 131 本数字 06"_s), qPrintable(row131));
+        QVERIFY2(
+            row131.endsWith(u"日付 2003-04-17 1等 該当なし 2等 57,762,100円 3等 1,188,200円 4等 19,900円 "
+                            u"5等 1,000円 キャリーオーバー 481,310,551円"_s),
+            qPrintable(row131));
+        QCOMPARE(control<QLabel>(dialog, db::RecordState)->text(),
+                 u"抽選結果の記録: 第2099回まで（当選金額が不明な回: 14）"_s);
         // The form's draw fills the entry fields.
         QCOMPARE(fields(dialog), QStringList{u"2100"_s} + winning + QStringList{u"08"_s});
         // It opens at the latest draw.
@@ -401,8 +446,12 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
     QCOMPARE(fields(dialog), (QStringList{u"122"_s} + QStringList(7)));
     dialog.waitForDownload();
     QCOMPARE(fields(dialog), fetched(122));
-    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DownloadDone)});
+    // The fields take the page's numbers; the record keeps the published ones, and says so.
+    QCOMPARE(app.messages.texts(),
+             (QStringList{t(tsumugi::drawdb_text::DownloadDone), leftOutOfTheRecord({122})}));
     QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Information);
+    QCOMPARE(app.messages.shown.back().icon, CMessageRecorder::Icon::Warning);
+    QVERIFY(!std::filesystem::exists(resultsStoreIn(app)));
     QVERIFY(commandsEnabled(dialog));
     QCOMPARE(listRows(dialog), 120);
     QCOMPARE(storeOnDisk(app).size(), 120u);
@@ -417,6 +466,65 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
     QVERIFY(commandsEnabled(dialog));
 }
 
+void TestDatabase::downloadsFillTheRecordAndItsColumns() {
+    // Draw 2086 is in the shipped record without prizes, 2100 not at all; every month's
+    // page holds both.
+    std::vector<tsumugi::test::PublishedDraw> draws(2);
+    draws[0].draw = 2086;
+    draws[0].year = 2026;
+    draws[0].month = 3;
+    draws[0].day = 19;
+    draws[0].main = {4, 11, 19, 28, 39, 40};
+    draws[0].bonus = 6;
+    draws[0].prizes = {"", "12345600", "456700", "7800", "1000"};
+    draws[1] = draws[0];
+    draws[1].draw = 2100;
+    draws[1].month = 5;
+    draws[1].day = 11;
+    draws[1].main = {2, 9, 17, 23, 31, 43};
+    draws[1].bonus = 5;
+    draws[1].prizes = {"300000000", "10000000", "500000", "9000", "1000"};
+    const std::string page =
+        tsumugi::test::monthPage(draws, 2026, 3) + tsumugi::test::monthPage(draws, 2026, 5);
+    HttpTestServer server([&page](const std::string&) {
+        return HttpReply{200, page, HttpReply::Mode::Complete, {}};
+    });
+    CAppHarness app;
+    setResultsHost(app, server.hostSetting());
+    writeDraws(app, 1, 2099);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    auto* state = control<QLabel>(dialog, db::RecordState);
+    QCOMPARE(state->text(), u"抽選結果の記録: 第2099回まで（当選金額が不明な回: 14）"_s);
+    QCOMPARE(recordColumns(dialog, 2085), (QStringList{u"2026-03-19"_s} + QStringList(6)));
+
+    // DL: the fields as always; the record takes the page's prizes and the row shows them.
+    control<QTableView>(dialog, db::DrawList)->selectRow(2085);
+    press(dialog, db::Download);
+    dialog.waitForDownload();
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DownloadDone)});
+    QCOMPARE(recordColumns(dialog, 2085), (QStringList{u"2026-03-19"_s, u"該当なし"_s, u"12,345,600"_s,
+                                                       u"456,700"_s, u"7,800"_s, u"1,000"_s, QString()}));
+    QCOMPARE(state->text(), u"抽選結果の記録: 第2099回まで（当選金額が不明な回: 13）"_s);
+    QVERIFY(!dialog.modified());
+
+    // 自動更新: the new draw comes with its record.
+    app.messages.clear();
+    press(dialog, db::AutoUpdate);
+    dialog.waitForDownload();
+    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::UpdateDone)});
+    QCOMPARE(listRows(dialog), 2100);
+    QCOMPARE(recordColumns(dialog, 2099), (QStringList{u"2026-05-11"_s, u"300,000,000"_s, u"10,000,000"_s,
+                                                       u"500,000"_s, u"9,000"_s, u"1,000"_s, QString()}));
+    QCOMPARE(state->text(), u"抽選結果の記録: 第2100回まで（当選金額が不明な回: 13）"_s);
+
+    // Both are in the player's store, which a dialog opened afresh reads.
+    const tsumugi::ResultsRecord stored = tsumugi::loadResultsRecord({}, resultsStoreIn(app));
+    QVERIFY(stored.find(2100) && stored.find(2100)->prizesKnown());
+    QVERIFY(stored.find(2086) && stored.find(2086)->prizesKnown());
+    CLotoDataBaseDlg again(databaseIn(app), {});
+    QCOMPARE(recordColumns(again, 2099), recordColumns(dialog, 2099));
+}
+
 void TestDatabase::autoUpdateAddsTheMissingDraws() {
     HttpTestServer server(anyMonth);
     CAppHarness app;
@@ -428,7 +536,8 @@ void TestDatabase::autoUpdateAddsTheMissingDraws() {
     QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"121"_s);
     dialog.waitForDownload();
 
-    QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::UpdateDone)});
+    QCOMPARE(app.messages.texts(),
+             (QStringList{t(tsumugi::drawdb_text::UpdateDone), leftOutOfTheRecord({121, 122, 123})}));
     QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Information);
     QCOMPARE(listRows(dialog), 123);
     for (int d = 121; d <= 123; ++d)
@@ -454,10 +563,11 @@ void TestDatabase::autoUpdateAfterANetworkFailureKeepsWhatWasFetched() {
     CLotoDataBaseDlg dialog(databaseIn(app), {});
     press(dialog, db::AutoUpdate);
     dialog.waitForDownload();
-    QCOMPARE(app.messages.shown.size(), std::size_t{2});
+    QCOMPARE(app.messages.shown.size(), std::size_t{3});
     QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Plain);
     QVERIFY(!app.messages.shown[0].text.isEmpty());
     QCOMPARE(app.messages.shown[1].text, t(tsumugi::drawdb_text::UpdateDone));
+    QCOMPARE(app.messages.shown[2].text, leftOutOfTheRecord({121}));
     QCOMPARE(storeOnDisk(app).m_drawNumbers.back(), "121");
     QCOMPARE(listRows(dialog), 31);
 }

@@ -16,6 +16,8 @@
 #include "../unit/support/http_test_server.h"
 #include "../unit/support/loto6_pages.h"
 #include "drawdb/download.h"
+#include "results/results_record.h"
+#include "results/results_texts.h"
 
 using namespace Qt::Literals::StringLiterals;
 using tsumugi::test::CAppHarness;
@@ -85,6 +87,7 @@ private slots:
     void drawNumberAloneDownloadsThenJudges();
     void aDrawTheRecordHoldsNeedsNoDownload();
     void menuDownloadFillsTheFieldsWithoutJudging();
+    void downloadAddsToTheResultsRecordOrSaysWhyNot();
     void downloadRefusalsAndAFlagThatDoesNotLinger();
     void drawNotFoundAndNetworkFailures();
     void secondDownloadWhileOneRunsIsIgnored();
@@ -284,6 +287,51 @@ void TestJudge::menuDownloadFillsTheFieldsWithoutJudging() {
     app.click(form::Judge);
     app.view().jobs().waitForDone();
     QCOMPARE(countFields(app), (QStringList{u"1"_s, u"6"_s, u"0"_s, u"0"_s, u"0"_s}));
+}
+
+void TestJudge::downloadAddsToTheResultsRecordOrSaysWhyNot() {
+    // 第2100回 is not in the shipped record; this page's 第156回 is not the published one.
+    std::vector<tsumugi::test::PublishedDraw> draws(2);
+    draws[0].draw = 2100;
+    draws[0].year = 2026;
+    draws[0].month = 5;
+    draws[0].day = 11;
+    draws[0].main = {2, 9, 17, 23, 31, 43};
+    draws[0].bonus = 5;
+    draws[0].prizes = {"", "10000000", "500000", "9000", "1000"};
+    draws[1] = draws[0];
+    draws[1].draw = 156;
+    const std::string page = tsumugi::test::monthPage(draws, 2026, 5);
+    HttpTestServer server([&page](const std::string&) {
+        return HttpReply{200, page, HttpReply::Mode::Complete, {}};
+    });
+    CAppHarness app;
+    setResultsHost(app, QString::fromStdString(server.hostSetting()));
+    const std::filesystem::path store = std::filesystem::path(app.folder().toStdString()) / "data" /
+                                        "Tsumugi" / tsumugi::ResultsStoreFileName;
+
+    app.type(form::DrawNumber, QStringLiteral("2100"));
+    app.trigger(cmd::DownloadResults);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), Downloaded, 20000);
+    QVERIFY(app.messages.shown.empty());
+    const tsumugi::ResultsRecord recorded = tsumugi::loadResultsRecord({}, store);
+    QVERIFY(recorded.find(2100));
+    QCOMPARE(
+        QString::fromStdString(tsumugi::resultsListLine(*recorded.find(2100))),
+        u"2100 2026-05-11 02,09,17,23,31,43 bonus=05 winners=0,?,?,?,? prizes=0,10000000,500000,9000,1000 "
+        u"carryover=?"_s);
+
+    // The form takes what the page says, as always; the record keeps its own and says so.
+    app.type(form::DrawNumber, QStringLiteral("156"));
+    app.trigger(cmd::DownloadResults);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text(form::State), Downloaded, 20000);
+    QCOMPARE(mainFields(app), (QStringList{u"02"_s, u"09"_s, u"17"_s, u"23"_s, u"31"_s, u"43"_s}));
+    QCOMPARE(app.messages.texts(),
+             QStringList{QString::fromStdString(
+                 tsumugi::results_text::downloadConflictText(156, tsumugi::results_text::OtherNumbers))});
+    QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
+    QCOMPARE(tsumugi::loadResultsRecord({}, store).find(156)->numbers,
+             tsumugi::loadResultsRecord({}, {}).find(156)->numbers);
 }
 
 void TestJudge::downloadRefusalsAndAFlagThatDoesNotLinger() {

@@ -5,6 +5,9 @@
 #include "drawdb/database.h"
 #include "drawdb/download.h"
 #include "drawdb/drawdb_texts.h"
+#include "results/results_download.h"
+#include "results/results_record.h"
+#include "results/results_texts.h"
 #include "support/loto6_pages.h"
 #include "support/no_proxy.h"
 
@@ -38,11 +41,22 @@ protected:
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         std::ofstream(m_dir / "profile.ini") << "";
+        // The player's results store is the test's own.
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_oldDataHome = old;
+        ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
     }
     void TearDown() override {
+        if (m_oldDataHome)
+            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         fs::permissions(m_dir, fs::perms::owner_all);
         fs::remove_all(m_dir);
     }
+    fs::path resultsStore() const { return m_dir / "data" / "Tsumugi" / ResultsStoreFileName; }
+    // The record as the commands read it, from the start folder's tables and the test's store.
+    ResultsRecord record() const { return loadResultsRecord(DataFolders{m_dir, {}, {}}, resultsStore()); }
 
     CliRun run(std::vector<std::string> words) {
         words.push_back("--profile");
@@ -71,6 +85,7 @@ protected:
     }
 
     fs::path m_dir;
+    std::optional<std::string> m_oldDataHome;
 };
 
 } // namespace
@@ -197,6 +212,9 @@ TEST_F(CliDb, DownloadPrintsAndStoresNothing) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "122 01 02 03 04 05 22 43\n");
     EXPECT_EQ(dbBytes(), before);
+    // Nor into the results record, though the page disagrees with it: nothing said.
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fs::exists(resultsStore()));
 
     r = run({"db", "download", "124", "--host", server.hostSetting(), "--today", "2003-10-20"});
     EXPECT_EQ(r.status, 1);
@@ -224,6 +242,12 @@ TEST_F(CliDb, UpdateAddsTheMissingDrawsAndSavesOnce) {
     const CLotoDataBase db = store();
     ASSERT_EQ(db.size(), 123u);
     EXPECT_EQ(db.m_drawNumbers.back(), "123");
+    // The page's numbers are not the published ones the record holds: the database takes
+    // them as always, the record keeps its own and says so.
+    EXPECT_EQ(r.err, results_text::downloadConflictText(121, results_text::OtherNumbers) + "\n" +
+                         results_text::downloadConflictText(122, results_text::OtherNumbers) + "\n" +
+                         results_text::downloadConflictText(123, results_text::OtherNumbers) + "\n");
+    EXPECT_FALSE(fs::exists(resultsStore()));
 
     // Nothing new: the file is written again with the same draws.
     r = run({"db", "update", "--today", "2003-10-20"});
@@ -434,7 +458,9 @@ TEST_F(CliDb, UpdateStoppedByCtrlCSavesWhatWasFetched) {
     writeDraws(1, 120);
     const CliRun r = run({"db", "update", "--host", server.hostSetting(), "--today", "2003-10-20"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "自動更新を中断しました。取得した回は保存しました。\n");
+    // After what the record would not take (the made-up numbers of the page).
+    EXPECT_TRUE(r.err.starts_with(results_text::downloadConflictText(121, results_text::OtherNumbers)));
+    EXPECT_TRUE(r.err.ends_with("\n自動更新を中断しました。取得した回は保存しました。\n")) << r.err;
     // Draw 122 is kept or dropped as its transfer was ended or not; no draw after it is asked.
     const std::string first = "121 01 02 03 04 05 21 43\n";
     EXPECT_TRUE(r.out == first || r.out == first + "122 01 02 03 04 05 22 43\n") << r.out;
@@ -462,8 +488,14 @@ TEST_F(CliDb, UpdateSaysWhenItReachedItsLimit) {
     writeDraws(1, 120);
     const CliRun r = run({"db", "update", "--host", server.hostSetting(), "--today", "2003-10-20"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err,
-              "一度の自動更新で取り込むのは 300 回までです。続きはもう一度 自動更新 を実行してください。\n");
+    // The record takes none of the made-up draws; the first few are named, the rest counted.
+    std::string leftOut;
+    for (int d = 121; d < 121 + static_cast<int>(LeftOutShown); ++d)
+        leftOut += results_text::downloadConflictText(d, results_text::OtherNumbers) + "\n";
+    EXPECT_EQ(
+        r.err,
+        leftOut + results_text::moreLeftOutText(300 - LeftOutShown) + "\n" +
+            "一度の自動更新で取り込むのは 300 回までです。続きはもう一度 自動更新 を実行してください。\n");
     EXPECT_EQ(store().size(), 420u);
     EXPECT_NE(r.out.find("420 01 02 03 04 05 06 07\n更新完了。\n"), std::string::npos);
 }
@@ -482,4 +514,77 @@ TEST_F(CliDb, ImportWhoseEveryLineIsRefusedFails) {
                      "3 行目: 開催回が正しくありません\n");
     EXPECT_EQ(r.err, "追加できた回がありません。\n");
     EXPECT_EQ(dbBytes(), before);
+}
+
+TEST_F(CliDb, UpdateAndDownloadPutWhatThePagesGiveIntoTheResultsRecord) {
+    // Draw 2086 is in the shipped record without prizes; 2100 is not in it at all.
+    std::vector<tsumugi::test::PublishedDraw> draws(2);
+    draws[0].draw = 2086;
+    draws[0].year = 2026;
+    draws[0].month = 3;
+    draws[0].day = 19;
+    draws[0].main = {4, 11, 19, 28, 39, 40};
+    draws[0].bonus = 6;
+    draws[0].prizes = {"", "12345600", "456700", "7800", "1000"};
+    draws[1] = draws[0];
+    draws[1].draw = 2100;
+    draws[1].month = 5;
+    draws[1].day = 11;
+    draws[1].main = {2, 9, 17, 23, 31, 43};
+    draws[1].bonus = 5;
+    draws[1].prizes = {"300000000", "10000000", "500000", "9000", "1000"};
+    HttpTestServer server([&draws](const std::string& path) {
+        const std::string body = tsumugi::test::pageForPath(draws, path);
+        return body.empty() ? HttpReply::notFound() : HttpReply{200, body, HttpReply::Mode::Complete, {}};
+    });
+    writeDraws(1, 2099);
+    CliRun r = run({"db", "update", "--host", server.hostSetting(), "--today", "2026-05-20"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "2100 02 09 17 23 31 43 05\n更新完了。\n");
+    EXPECT_EQ(resultsListLine(*record().find(2100)),
+              "2100 2026-05-11 02,09,17,23,31,43 bonus=05 winners=?,?,?,?,? "
+              "prizes=300000000,10000000,500000,9000,1000 carryover=?");
+
+    // The main form's download fills in what the record lacked of a draw.
+    r = run({"download", "--draw", "2086", "--host", server.hostSetting(), "--today", "2026-05-20"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(resultsListLine(*record().find(2086)),
+              "2086 2026-03-19 04,11,19,28,39,40 bonus=06 winners=0,?,?,?,? "
+              "prizes=0,12345600,456700,7800,1000 carryover=?");
+    EXPECT_EQ(record().warning, "");
+}
+
+TEST_F(CliDb, ADownloadTheRecordCannotTakeStillPrintsWhatThePageSaid) {
+    HttpTestServer server(octoberPage);
+    // The page's draw 122 is not the published one.
+    CliRun r = run({"download", "--draw", "122", "--host", server.hostSetting(), "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, results_text::downloadConflictText(122, results_text::OtherNumbers) + "\n");
+    EXPECT_TRUE(r.out.starts_with("main=01,02,03,04,05,22\nbonus=43\n")) << r.out;
+    EXPECT_FALSE(fs::exists(resultsStore()));
+
+    // A store that cannot be written is said, and the download goes on.
+    fs::create_directories(resultsStore());
+    r = run({"download", "--draw", "84", "--host", server.hostSetting(), "--today", "2003-10-20"});
+    EXPECT_EQ(r.status, 1); // not on the October page
+    std::vector<tsumugi::test::PublishedDraw> draw2100(1);
+    draw2100[0].draw = 2100;
+    draw2100[0].year = 2026;
+    draw2100[0].month = 5;
+    draw2100[0].day = 11;
+    draw2100[0].main = {2, 9, 17, 23, 31, 43};
+    draw2100[0].bonus = 5;
+    draw2100[0].prizes = {"300000000", "10000000", "500000", "9000", "1000"};
+    HttpTestServer later([&draw2100](const std::string& path) {
+        const std::string body = tsumugi::test::pageForPath(draw2100, path);
+        return body.empty() ? HttpReply::notFound() : HttpReply{200, body, HttpReply::Mode::Complete, {}};
+    });
+    r = run({"download", "--draw", "2100", "--host", later.hostSetting(), "--today", "2026-05-20"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              results_text::downloadNotRecordedText(results_text::notAStoreText(ResultsStoreFileName)) +
+                  "\n");
+    EXPECT_TRUE(r.out.starts_with("main=02,09,17,23,31,43\n")) << r.out;
 }

@@ -1,6 +1,9 @@
 #include "common/ini_profile.h"
 #include "drawdb/download.h"
 #include "drawdb/drawdb_texts.h"
+#include "drawdb/maintenance.h"
+#include "results/results_download.h"
+#include "results/results_texts.h"
 #include "support/loto6_pages.h"
 #include "support/no_proxy.h"
 #include "support/refusals.h"
@@ -345,4 +348,176 @@ TEST(DownloadChecks, DrawNumberBeforeTheStart) {
     EXPECT_EQ(yearMonthOfDate("2003-10-20")->month, 10);
     EXPECT_FALSE(yearMonthOfDate("2003-13-01"));
     EXPECT_FALSE(yearMonthOfDate("2003/10/01"));
+}
+
+// ---- what a download puts into the results record
+
+namespace {
+
+// Pages of draws made up for the test, in the published layout; draw 2086 is in the shipped
+// record without prizes, draw 2100 is not in it at all.
+tsumugi::test::PublishedDraw madeUp(int draw, int year, int month, int day, std::array<int, 6> main,
+                                    int bonus, std::array<std::string, 5> prizes) {
+    tsumugi::test::PublishedDraw d;
+    d.draw = draw;
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    d.main = main;
+    d.bonus = bonus;
+    d.prizes = std::move(prizes);
+    return d;
+}
+
+const tsumugi::test::PublishedDraw Draw2086 =
+    madeUp(2086, 2026, 3, 19, {40, 4, 11, 19, 28, 39}, 6, {"", "12345600", "456700", "7800", "1000"});
+const tsumugi::test::PublishedDraw Draw2100 =
+    madeUp(2100, 2026, 5, 11, {2, 9, 17, 23, 31, 43}, 5, {"300000000", "10000000", "500000", "9000", "1000"});
+constexpr YearMonth May2026{2026, 5, 20};
+
+class DownloadIntoRecord : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tsumugi_dl_record_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        m_store = m_dir / ResultsStoreFileName;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    ResultsRecord record() const { return loadResultsRecord(DataFolders{}, m_store); }
+
+    std::filesystem::path m_dir;
+    std::filesystem::path m_store;
+};
+
+HttpReply pagesOf(const std::vector<tsumugi::test::PublishedDraw>& draws, const std::string& path) {
+    std::string body = tsumugi::test::pageForPath(draws, path);
+    if (body.empty())
+        return HttpReply::notFound();
+    return {200, body, HttpReply::Mode::Complete, {}};
+}
+
+} // namespace
+
+TEST_F(DownloadIntoRecord, DrawsTheRecordLacksLandInTheStoreWithDateAndPrizes) {
+    HttpTestServer server([](const std::string& path) { return pagesOf({Draw2086, Draw2100}, path); });
+    DownloadSettings settings;
+    settings.host = server.hostSetting();
+    std::atomic<int> progress{0};
+
+    // The main form's download (amounts required) and the database dialog's DL (amounts
+    // when the page gives them) both carry the date and the amounts.
+    DownloadExchange form;
+    form.prepare("2086");
+    runDownload(form, settings, May2026, true, progress);
+    ASSERT_EQ(form.found, 1) << form.errorText;
+    EXPECT_EQ(form.date, "2026-03-19");
+    const DrawDownloadResult dl = downloadDraw("2100", settings, May2026, progress);
+    ASSERT_TRUE(dl.found) << dl.errorText;
+    EXPECT_EQ(dl.page.date, "2026-05-11");
+    EXPECT_EQ(dl.page.prizeAmounts[0], "300,000,000");
+
+    ResultsRecord before = record();
+    ASSERT_TRUE(before.find(2086));
+    ASSERT_FALSE(before.find(2086)->prizesKnown());
+    ASSERT_FALSE(before.find(2100));
+    EXPECT_EQ(recordDownloads(m_store, before, {form.downloaded(), dl.page}), std::vector<std::string>{});
+
+    // What the store now holds, read back afresh: the numbers ascending, 該当なし as 0
+    // winners and 0 yen; what no page gave (other winners, the carry-over) stays unknown.
+    const ResultsRecord after = record();
+    EXPECT_EQ(after.warning, "");
+    const DrawResult* d2086 = after.find(2086);
+    ASSERT_TRUE(d2086);
+    EXPECT_EQ(resultsListLine(*d2086), "2086 2026-03-19 04,11,19,28,39,40 bonus=06 winners=0,?,?,?,? "
+                                       "prizes=0,12345600,456700,7800,1000 carryover=?");
+    const DrawResult* d2100 = after.find(2100);
+    ASSERT_TRUE(d2100);
+    EXPECT_EQ(resultsListLine(*d2100), "2100 2026-05-11 02,09,17,23,31,43 bonus=05 winners=?,?,?,?,? "
+                                       "prizes=300000000,10000000,500000,9000,1000 carryover=?");
+    EXPECT_EQ(after.lastDraw(), 2100);
+    // The record handed in follows the store.
+    EXPECT_EQ(*before.find(2100), *d2100);
+    EXPECT_EQ(*before.find(2086), *d2086);
+}
+
+TEST_F(DownloadIntoRecord, AConflictingDownloadLeavesTheRecordAndSaysWhy) {
+    const auto& published84 =
+        *std::find_if(published().begin(), published().end(), [](auto& d) { return d.draw == 84; });
+    auto otherPrize = published84;
+    otherPrize.prizes[2] = "370,400";
+    auto otherNumbers = published84;
+    otherNumbers.main[0] = 1;
+    auto otherDate = published84;
+    otherDate.day = 17;
+    const struct {
+        tsumugi::test::PublishedDraw page;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {published84, {}}, // what the record holds already: nothing to write, nothing to say
+        {otherPrize, {results_text::downloadConflictText(84, results_text::OtherPrizes)}},
+        {otherNumbers, {results_text::downloadConflictText(84, results_text::OtherNumbers)}},
+        {otherDate, {results_text::downloadConflictText(84, results_text::OtherDate)}},
+    };
+    for (const auto& c : cases) {
+        HttpTestServer server([&c](const std::string& path) { return pagesOf({c.page}, path); });
+        DownloadExchange exchange;
+        exchange.prepare("84");
+        DownloadSettings settings;
+        settings.host = server.hostSetting();
+        std::atomic<int> progress{0};
+        runDownload(exchange, settings, {2002, 5}, true, progress);
+        ASSERT_EQ(exchange.found, 1);
+        ResultsRecord held = record();
+        const DrawResult shipped = *held.find(84);
+        EXPECT_EQ(recordDownloads(m_store, held, {exchange.downloaded()}), c.messages);
+        EXPECT_EQ(*held.find(84), shipped);
+        EXPECT_FALSE(std::filesystem::exists(m_store));
+    }
+}
+
+TEST_F(DownloadIntoRecord, WhatCannotBeRecordedIsSaidAndTheRestGoesOn) {
+    auto page = [](std::string draw, std::array<std::string, 6> main, std::string bonus, std::string date,
+                   std::array<std::string, 5> prizes) {
+        return DownloadedDraw{std::move(draw), std::move(main), std::move(bonus), std::move(date),
+                              std::move(prizes)};
+    };
+    const DownloadedDraw good = page("2100", {"43", "02", "09", "17", "23", "31"}, "05", "2026-05-11",
+                                     {"該当なし", "10,000,000", "500,000", "9,000", "1,000"});
+    // Amounts that are no amounts stay unknown rather than becoming 0.
+    const DownloadedDraw oddAmounts = page("2101", {"01", "02", "03", "04", "05", "06"}, "07", "",
+                                           {"", "3等370,300", "---", "9,000", "1,000"});
+    const DownloadedDraw twice = page("2101", {"01", "02", "03", "04", "05", "06"}, "07", "", {});
+    const DownloadedDraw badNumbers = page("2102", {"01", "01", "03", "04", "05", "06"}, "07", "", {});
+    const DownloadedDraw notANumber = page("2103", {"01", "x", "03", "04", "05", "06"}, "07", "", {});
+    const DownloadedDraw badDate = page("2104", {"01", "02", "03", "04", "05", "06"}, "07", "2026-02-30", {});
+
+    ResultsRecord held = record();
+    EXPECT_EQ(recordDownloads(m_store, held, {good, oddAmounts, twice, badNumbers, notANumber, badDate}),
+              (std::vector<std::string>{
+                  results_text::downloadImplausibleText(2102, results_text::BadNumbers),
+                  results_text::downloadImplausibleText(2103, results_text::BadNumbers),
+                  results_text::downloadImplausibleText(2104, results_text::BadDate),
+              }));
+    const ResultsRecord after = record();
+    EXPECT_EQ(resultsListLine(*after.find(2100)),
+              "2100 2026-05-11 02,09,17,23,31,43 bonus=05 winners=0,?,?,?,? "
+              "prizes=0,10000000,500000,9000,1000 carryover=?");
+    EXPECT_EQ(resultsListLine(*after.find(2101)),
+              "2101 ? 01,02,03,04,05,06 bonus=07 winners=?,?,?,?,? prizes=?,?,?,9000,1000 carryover=?");
+    EXPECT_FALSE(after.find(2102));
+    EXPECT_FALSE(after.find(2104));
+
+    // A store that cannot be written is said; nothing is thrown, the record stays.
+    const std::filesystem::path folderInTheWay = m_dir / "folder";
+    std::filesystem::create_directories(folderInTheWay);
+    ResultsRecord untouched = record();
+    const std::vector<std::string> messages = recordDownloads(
+        folderInTheWay, untouched, {page("2105", {"01", "02", "03", "04", "05", "06"}, "07", "", {})});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], results_text::downloadNotRecordedText(results_text::notAStoreText("folder")));
+    EXPECT_FALSE(untouched.find(2105));
 }

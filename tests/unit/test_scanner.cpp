@@ -112,6 +112,27 @@ TEST(ScanPage, PrizeAmountsForTheMainForm) {
     EXPECT_EQ(without->prizeAmounts, (std::array<std::string, 5>{}));
 }
 
+TEST(ScanPage, AmountsTakenWhenTheDrawsOwnBlockGivesThem) {
+    const std::string numbers = page(Example);
+    const std::string amounts = sjis("1等\n該当なし\n2等\n30,011,300円\n370,300円\n8,400円\n1,000円\n");
+    const auto given = scanPage(numbers + amounts, "155", PrizeScan::TakeIfThere);
+    ASSERT_TRUE(given);
+    EXPECT_EQ(given->prizeAmounts,
+              (std::array<std::string, 5>{sjis("該当なし"), "30,011,300", "370,300", "8,400", "1,000"}));
+    // Without amounts, or with fewer than five before the next draw's heading, the draw is
+    // still found, with none of them: never another draw's.
+    const std::string next = sjis("<th>第156回</th>\n") + amounts;
+    const std::string partial = numbers + sjis("1,000,000円\n50,000円\n");
+    for (const std::string& body : {numbers, numbers + next, partial, partial + next}) {
+        const auto draw = scanPage(body, "155", PrizeScan::TakeIfThere);
+        ASSERT_TRUE(draw);
+        EXPECT_EQ(draw->mainNumbers, (std::array<std::string, 6>{"01", "07", "15", "29", "33", "38"}));
+        EXPECT_EQ(draw->prizeAmounts, (std::array<std::string, 5>{}));
+    }
+    // The main form's scan takes the next heading's amounts, as it always did.
+    EXPECT_TRUE(scanPage(numbers + next, "155", PrizeScan::Require));
+}
+
 TEST(ScanPage, BodyEndingBeforeAllValuesIsNotFound) {
     const std::string full = page(Example);
     EXPECT_FALSE(scanPage(sjis("<th>第155回</th>"), "155", false)); // cut right after the key line

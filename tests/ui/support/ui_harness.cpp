@@ -22,6 +22,9 @@ CAppHarness::CAppHarness(const QStringList& extraArguments,
     ui::CFileDialogs::install(&files);
     const QString config = m_folder.filePath(QStringLiteral("config"));
     ui::CSettingsStore::setConfigFolderOverride(config);
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        m_oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toLocal8Bit());
     if (beforeStart) {
         QDir().mkpath(config);
         beforeStart(config);
@@ -38,6 +41,10 @@ CAppHarness::~CAppHarness() {
     if (m_app && m_app->mainFrame())
         view().jobs().waitForDone();
     m_app.reset();
+    if (m_oldDataHome)
+        qputenv("XDG_DATA_HOME", *m_oldDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
     ui::CMessageBoxes::install(nullptr);
     ui::CFileDialogs::install(nullptr);
 }

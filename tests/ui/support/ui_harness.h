@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tsumugi::test {
@@ -178,6 +179,8 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    // The user data folder (the player's results record) is the test's own too.
+    std::optional<QByteArray> m_oldDataHome;
     std::unique_ptr<ui::CTsumugiApp> m_app;
     bool m_started = false;
 };
