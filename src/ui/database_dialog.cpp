@@ -547,9 +547,8 @@ void CLotoDataBaseDlg::onCsvImport() {
     reloadRecord();
     std::string report = resultsImportReport(*imported);
     if (!m_record.warning.empty())
-        report += m_record.warning + "
-                                     ";
-                  informationBox(this, qtext(report).trimmed());
+        report += m_record.warning + "\n";
+    informationBox(this, qtext(report).trimmed());
 }
 
 void CLotoDataBaseDlg::reloadRecord() {
