@@ -128,7 +128,11 @@ const CLotoDataBase& sampleDatabase() {
 }
 
 void BM_HistoryFullWheelOfTwenty(benchmark::State& state) {
-    const PrizeTable prizes = *parsePrizeTable(builtinPrizeTableText());
+    ResultsRecord record;
+    const Outcome<std::vector<DrawResult>> table = parseResultsTable(builtinResultsTableText());
+    for (const DrawResult& r : *table)
+        record.draws.emplace(r.draw, r);
+    const PrizeTable prizes = prizeTableOf(record);
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{true};
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "form/form_commands.h"
+#include "judge/judge_texts.h"
 
 #include <atomic>
 #include <sstream>
@@ -48,6 +49,12 @@ std::vector<std::string> textList(const std::string& option, const std::string& 
             if (ch < '0' || ch > '9')
                 throw UsageError("--" + option + " takes digits only: " + value);
     return items;
+}
+
+// An amount as the terminal lines write it: "?" where it is not known, as history and the
+// ledger do.
+std::string amountLine(const std::string& text) {
+    return text == judge_text::UnknownAmount ? "?" : text;
 }
 
 } // namespace
@@ -118,8 +125,8 @@ int cmdJudge(Context& c) {
     for (std::size_t k = 0; k < PrizeRanks; ++k)
         c.out << "winners" << k + 1 << "=" << doc.m_winnerCount[k] << "\n";
     for (std::size_t k = 0; k < PrizeRanks; ++k)
-        c.out << "amount" << k + 1 << "=" << doc.m_winAmountText[k] << "\n";
-    c.out << "total=" << doc.m_winAmountText[5] << "\n";
+        c.out << "amount" << k + 1 << "=" << amountLine(doc.m_winAmountText[k]) << "\n";
+    c.out << "total=" << amountLine(doc.m_winAmountText[5]) << "\n";
     return 0;
 }
 

@@ -12,6 +12,8 @@ inline constexpr const char* Finished = "結果判定終了";
 inline constexpr const char* BadPrize = common_text::InvalidNumber;
 // A rank nobody won, in a prize field: as the results page shows it.
 inline constexpr const char* NoWinnerPrize = "該当なし";
+// A won amount whose prize is not known (its field left empty): never shown as 0.
+inline constexpr const char* UnknownAmount = "不明";
 // The judgement that was to follow a download, skipped because another job was running.
 inline constexpr const char* JudgeSkipped =
     "ダウンロード完了（ほかの処理中のため結果判定は行いませんでした）";

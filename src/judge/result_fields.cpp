@@ -1,6 +1,8 @@
 #include "judge/result_fields.h"
 
 #include "common/textnum.h"
+#include "judge/judge_texts.h"
+#include "judge/judgement.h"
 
 namespace tsumugi {
 
@@ -78,7 +80,21 @@ std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& p
                                              const std::array<std::int32_t, 5>& winnerCounts) {
     std::array<std::string, 6> amounts;
     std::int64_t total = 0;
+    bool totalKnown = true;
     for (std::size_t k = 0; k < 5; ++k) {
+        // A rank won whose prize was left empty: 5等 pays its fixed prize, any other rank an
+        // amount not known yet.
+        if (winnerCounts[k] > 0 && prizeTexts[k].find_first_not_of(' ') == std::string::npos) {
+            if (k == 4) {
+                const std::int64_t amount = FifthPrize * winnerCounts[k];
+                total += amount;
+                amounts[k] = groupThousands(std::to_string(amount));
+            } else {
+                amounts[k] = judge_text::UnknownAmount;
+                totalKnown = false;
+            }
+            continue;
+        }
         std::int64_t prize = atoi64Rule(withoutCommas(prizeTexts[k]));
         if (prize < 0 || prize > PrizeLimit[k])
             prize = 0;
@@ -88,7 +104,7 @@ std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& p
         total += amount;
         amounts[k] = groupThousands(std::to_string(amount));
     }
-    amounts[5] = groupThousands(std::to_string(total));
+    amounts[5] = totalKnown ? groupThousands(std::to_string(total)) : std::string(judge_text::UnknownAmount);
     return amounts;
 }
 

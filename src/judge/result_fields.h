@@ -30,7 +30,8 @@ bool exceedsPrizeLimit(int rank, std::string_view text);
 int refuseOversizedPrizes(std::array<std::string, 5>& prizeTexts);
 
 // Won amount per rank and the total, grouped by thousands, from the prize texts as
-// typed and the winner counts. A prize above its rank's limit or below 0 (only a damaged
+// typed and the winner counts. A rank won whose prize is empty is "不明" (and so is the
+// total), except 5等, whose prize is fixed. A prize above its rank's limit or below 0 (only a damaged
 // or crafted document can hold one) counts as no prize, so the 64-bit sums cannot overflow.
 std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& prizeTexts,
                                              const std::array<std::int32_t, 5>& winnerCounts);

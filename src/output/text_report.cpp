@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/sjis.h"
+#include "judge/judge_texts.h"
 #include "judge/result_fields.h"
 #include "output/output_texts.h"
 
@@ -10,6 +11,11 @@
 namespace tsumugi {
 
 namespace {
+
+// An amount and its unit; one not known stands alone.
+std::string withYen(const std::string& amount) {
+    return amount == judge_text::UnknownAmount ? amount : amount + output_text::YenSuffix;
+}
 
 // "%05d:  " then "[%02d] " per number, then "\n": the pattern pane's line.
 void appendPatternLine(std::string& text, std::size_t position, const Pattern& p) {
@@ -68,8 +74,8 @@ TextReport buildResultReport(const ReportFields& f, const PatternList& patterns,
     for (std::size_t k = 0; k < 5; ++k)
         table += output_text::AmountIndent + std::to_string(k + 1) + output_text::RankSuffix +
                  f.prizeAmountText[k] + output_text::AmountTimes + std::to_string(f.winnerCount[k]) +
-                 output_text::AmountEquals + f.winAmountText[k] + output_text::YenSuffix + "\n";
-    table += output_text::TotalPrefix + f.winAmountText[5] + output_text::YenSuffix + "\n\n";
+                 output_text::AmountEquals + withYen(f.winAmountText[k]) + "\n";
+    table += output_text::TotalPrefix + withYen(f.winAmountText[5]) + "\n\n";
     report.push_back(std::move(table));
 
     std::string winners;

@@ -67,7 +67,7 @@ private:
     popfit::HistoryReturns m_paid; // what the record's draws paid
     std::string m_recordWarning;   // a part of the record that could not be read
     ListPopularity m_return;
-    QString m_resultsSource;  // the results record the last run's prizes came from
+    QString m_resultsSource; // the results record the last run's prizes came from
 
     QLineEdit* m_numbersEdit = nullptr;
     QLineEdit* m_fromEdit = nullptr;

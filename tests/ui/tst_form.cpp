@@ -198,17 +198,19 @@ void TestForm::prizeLimits_data() {
     QTest::addColumn<int>("rank");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QString>("amount"); // one winner of the rank
+    QTest::addColumn<QString>("amount"); // one winner of the rank, none of the others
+    // A rank won whose prize is left empty has an amount not known, except 5等's fixed one.
+    const QString unknown = QStringLiteral("不明");
     QTest::newRow("1等 600,000,000 since 2013") << 1 << "600000000" << true << "600,000,000";
-    QTest::newRow("1等 one yen more") << 1 << "600000001" << false << "0";
+    QTest::newRow("1等 one yen more") << 1 << "600000001" << false << unknown;
     QTest::newRow("2等 at its limit") << 2 << "150,000,000" << true << "150,000,000";
-    QTest::newRow("3等 above") << 3 << "10000001" << false << "0";
+    QTest::newRow("3等 above") << 3 << "10000001" << false << unknown;
     QTest::newRow("4等 with commas") << 4 << "1,000,000" << true << "1,000,000";
-    QTest::newRow("4等 one yen more") << 4 << "1000001" << false << "0";
-    QTest::newRow("5等 10,001") << 5 << "10,001" << false << "0";
+    QTest::newRow("4等 one yen more") << 4 << "1000001" << false << unknown;
+    QTest::newRow("5等 10,001") << 5 << "10,001" << false << "1,000";
     QTest::newRow("5等 999") << 5 << "999" << true << "999";
-    QTest::newRow("full stop") << 3 << "1000.5" << false << "0";
-    QTest::newRow("empty") << 2 << "" << true << "0";
+    QTest::newRow("full stop") << 3 << "1000.5" << false << unknown;
+    QTest::newRow("empty") << 2 << "" << true << unknown;
 }
 
 void TestForm::prizeLimits() {
@@ -217,12 +219,13 @@ void TestForm::prizeLimits() {
     QFETCH(bool, accepted);
     QFETCH(QString, amount);
     CAppHarness app;
-    app.doc().m_winnerCount = {1, 1, 1, 1, 1};
+    const auto rankIndex = static_cast<std::size_t>(rank - 1);
+    app.doc().m_winnerCount = {0, 0, 0, 0, 0};
+    app.doc().m_winnerCount[rankIndex] = 1;
     app.view().showDocument();
     app.paste(form::FirstPrize + rank - 1, typed.isEmpty() ? QStringLiteral("9") : typed);
     if (typed.isEmpty())
         app.type(form::FirstPrize + rank - 1, QString());
-    const auto rankIndex = static_cast<std::size_t>(rank - 1);
     if (accepted) {
         QVERIFY(app.messages.shown.empty());
         QCOMPARE(app.text(form::FirstPrize + rank - 1), typed);
@@ -234,6 +237,7 @@ void TestForm::prizeLimits() {
         QVERIFY(app.messages.shown[0].icon == tsumugi::ui::CMessageBoxes::Icon::Warning);
         QCOMPARE(app.text(form::FirstPrize + rank - 1), QString());
         QCOMPARE(app.text(form::FirstAmount + rank - 1), amount);
+        QCOMPARE(app.text(form::TotalAmount), amount);
         QCOMPARE(app.doc().m_prizeAmountText[rankIndex], std::string());
     }
     QVERIFY(app.doc().isModified());

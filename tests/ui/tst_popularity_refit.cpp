@@ -156,7 +156,7 @@ void TestPopularityRefit::saysWhatOfTheRecordWasNotRead() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
     Folders f;
-    const fs::path store = f.path / "home" / "Tsumugi" / ResultsStoreFileName;
+    const fs::path store = f.folders.user / ResultsStoreFileName;
     fs::create_directories(store.parent_path());
     std::ofstream(store, std::ios::binary) << "not a store";
     ui::CPopularityRefitWindow window(f.folders);

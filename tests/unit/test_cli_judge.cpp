@@ -176,7 +176,8 @@ TEST_F(CliJudge, ARefusedPrizeIsReportedAndEmptied) {
     EXPECT_EQ(r.err, "入力された数値は正しくありません。\n");
     const CTsumugiDoc doc = readDocument();
     EXPECT_EQ(doc.m_prizeAmountText, (std::array<std::string, 5>{"1", "1", "1", "1", ""}));
-    EXPECT_EQ(doc.m_winAmountText[4], "0");
+    // The emptied 5等 still pays its fixed prize.
+    EXPECT_EQ(doc.m_winAmountText[4], "1,000");
 }
 
 TEST_F(CliJudge, PrizesTheFieldWouldRefuseAreEmptiedNotUsageErrors) {
@@ -244,8 +245,9 @@ TEST_F(CliJudge, APagePrizeAboveTheLimitIsRefused) {
     EXPECT_EQ(r.err, "入力された数値は正しくありません。\n");
     const CTsumugiDoc doc = readDocument();
     EXPECT_EQ(doc.m_prizeAmountText[4], "");
-    EXPECT_EQ(doc.m_winAmountText[4], "0");
-    EXPECT_EQ(doc.m_winAmountText[5], "60,288,700");
+    // The emptied 5等 still pays its fixed prize.
+    EXPECT_EQ(doc.m_winAmountText[4], "1,000");
+    EXPECT_EQ(doc.m_winAmountText[5], "60,289,700");
 }
 
 TEST_F(CliJudge, DrawNumberAloneDownloadsThenJudges) {

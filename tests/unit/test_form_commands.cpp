@@ -1,6 +1,7 @@
 // The main form's commands over the document, as the form and tsumugi-cli both run them.
 #include "common/common_texts.h"
 #include "form/form_commands.h"
+#include "judge/judge_texts.h"
 #include "judge/result_fields.h"
 #include "patterns/patterns_texts.h"
 #include "support/refusals.h"
@@ -266,7 +267,9 @@ TEST(FormCommands, PrizesTypedOrDownloadedAreRefusedAboveTheirLimit) {
     EXPECT_FALSE(enterPrize(doc, 5, "10001"));
     EXPECT_EQ(doc.m_prizeAmountText[4], "");
     EXPECT_TRUE(enterPrize(doc, 5, "1,000"));
-    EXPECT_EQ(doc.m_winAmountText[5], "200,000,000");
+    // 2等 was won and its prize is still empty: the total is not known.
+    EXPECT_EQ(doc.m_winAmountText[0], "200,000,000");
+    EXPECT_EQ(doc.m_winAmountText[5], judge_text::UnknownAmount);
 
     DownloadExchange exchange;
     exchange.prepare("155");

@@ -1,4 +1,5 @@
 #include "judge/judge_input.h"
+#include "judge/judge_texts.h"
 #include "judge/judgement.h"
 #include "judge/result_fields.h"
 #include "patterns/generation.h"
@@ -262,6 +263,25 @@ TEST(WinAmounts, APrizeAboveItsLimitCountsAsNone) {
     std::array<std::string, 5> page = {"該当なし", "150,000,001", "431,500", "6,700", "10,001"};
     EXPECT_EQ(refuseOversizedPrizes(page), 2);
     EXPECT_EQ(page, (std::array<std::string, 5>{"該当なし", "", "431,500", "6,700", ""}));
+}
+
+TEST(WinAmounts, ARankWonWithoutAKnownPrizeIsNotKnownNotZero) {
+    struct Case {
+        std::array<std::string, 5> prizes;
+        std::array<std::int32_t, 5> winners;
+        std::array<std::string, 6> amounts;
+    };
+    const std::string unknown = judge_text::UnknownAmount;
+    const Case cases[] = {
+        // 2等 won, its prize left empty: its amount and the total are not known.
+        {{"", "", "431,500", "", ""}, {0, 1, 2, 0, 0}, {"0", unknown, "863,000", "0", "0", unknown}},
+        // 5等 pays its fixed prize when its field is empty.
+        {{"", "", "", "", ""}, {0, 0, 0, 0, 3}, {"0", "0", "0", "0", "3,000", "3,000"}},
+        // 該当なし and a rank not won stay 0.
+        {{"該当なし", "", "", "6,700", "1,000"}, {1, 0, 0, 1, 1}, {"0", "0", "0", "6,700", "1,000", "7,700"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(computeWinAmounts(c.prizes, c.winners), c.amounts) << c.prizes[0] << c.winners[1];
 }
 
 TEST(WinAmounts, GroupThousandsKeepsTheSignBeforeTheGroups) {
