@@ -112,6 +112,16 @@ std::optional<std::vector<long long>> Args::numberList(const std::string& name) 
     return numbers;
 }
 
+std::optional<std::int32_t> Context::drawLimit(const char* name) const {
+    const std::optional<long long> value = args.integer(name);
+    if (!value)
+        return std::nullopt;
+    if (*value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        throw UsageError(std::string("--") + name + " is out of range");
+    return static_cast<std::int32_t>(*value);
+}
+
 std::string terminalText(std::string_view message) {
     std::string text;
     text.reserve(message.size());

@@ -54,7 +54,10 @@ struct Context {
     std::filesystem::path profilePath() const;    // --profile or the program's own settings file
     std::filesystem::path ledgerPath() const;     // --ledger or the ledger beside the user's data
     std::optional<std::uint32_t> seed() const;    // --seed, 0 to 2^32 - 1
-    RandomSource random() const;                  // --seed or the clock
+    // --name as a draw number of a range (--from, --to): any value within 32 bits, which the
+    // command's own range check then judges; UsageError beyond.
+    std::optional<std::int32_t> drawLimit(const char* name) const;
+    RandomSource random() const; // --seed or the clock
 };
 
 struct Command {

@@ -19,16 +19,6 @@ std::string joined(const auto& values) {
     return text;
 }
 
-std::optional<std::int32_t> drawOption(const Context& c, const char* name) {
-    const std::optional<long long> value = c.args.integer(name);
-    if (!value)
-        return std::nullopt;
-    if (*value < std::numeric_limits<std::int32_t>::min() ||
-        *value > std::numeric_limits<std::int32_t>::max())
-        throw UsageError(std::string("--") + name + " is out of range");
-    return static_cast<std::int32_t>(*value);
-}
-
 } // namespace
 
 // 買い目の分析, coverage part.
@@ -57,8 +47,8 @@ int cmdCoverage(Context& c) {
 int cmdHistory(Context& c) {
     const CTsumugiDoc doc = openDocument(documentArgument(c));
     HistoryRange range;
-    range.from = drawOption(c, "from");
-    range.to = drawOption(c, "to");
+    range.from = c.drawLimit("from");
+    range.to = c.drawLimit("to");
     const CLotoDataBase db = readDatabase(c);
     // A part of the record that cannot be read is left out: the figures go on, and say so.
     const ResultsRecord record = loadResultsRecord(c.dataFolders);

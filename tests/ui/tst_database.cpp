@@ -469,21 +469,7 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
 void TestDatabase::downloadsFillTheRecordAndItsColumns() {
     // Draw 2086 is in the shipped record without prizes, 2100 not at all; every month's
     // page holds both.
-    std::vector<tsumugi::test::PublishedDraw> draws(2);
-    draws[0].draw = 2086;
-    draws[0].year = 2026;
-    draws[0].month = 3;
-    draws[0].day = 19;
-    draws[0].main = {4, 11, 19, 28, 39, 40};
-    draws[0].bonus = 6;
-    draws[0].prizes = {"", "12345600", "456700", "7800", "1000"};
-    draws[1] = draws[0];
-    draws[1].draw = 2100;
-    draws[1].month = 5;
-    draws[1].day = 11;
-    draws[1].main = {2, 9, 17, 23, 31, 43};
-    draws[1].bonus = 5;
-    draws[1].prizes = {"300000000", "10000000", "500000", "9000", "1000"};
+    const std::vector<tsumugi::test::PublishedDraw> draws = tsumugi::test::drawsPastTheShippedPrizes();
     const std::string page =
         tsumugi::test::monthPage(draws, 2026, 3) + tsumugi::test::monthPage(draws, 2026, 5);
     HttpTestServer server([&page](const std::string&) {

@@ -291,15 +291,9 @@ void TestJudge::menuDownloadFillsTheFieldsWithoutJudging() {
 
 void TestJudge::downloadAddsToTheResultsRecordOrSaysWhyNot() {
     // 第2100回 is not in the shipped record; this page's 第156回 is not the published one.
-    std::vector<tsumugi::test::PublishedDraw> draws(2);
-    draws[0].draw = 2100;
-    draws[0].year = 2026;
-    draws[0].month = 5;
-    draws[0].day = 11;
-    draws[0].main = {2, 9, 17, 23, 31, 43};
-    draws[0].bonus = 5;
-    draws[0].prizes = {"", "10000000", "500000", "9000", "1000"};
-    draws[1] = draws[0];
+    std::vector<tsumugi::test::PublishedDraw> draws{tsumugi::test::drawsPastTheShippedPrizes()[1]};
+    draws[0].prizes[0].clear();
+    draws.push_back(draws[0]);
     draws[1].draw = 156;
     const std::string page = tsumugi::test::monthPage(draws, 2026, 5);
     HttpTestServer server([&page](const std::string&) {

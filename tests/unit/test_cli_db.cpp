@@ -8,6 +8,7 @@
 #include "results/results_download.h"
 #include "results/results_record.h"
 #include "results/results_texts.h"
+#include "support/data_home.h"
 #include "support/loto6_pages.h"
 #include "support/no_proxy.h"
 
@@ -42,15 +43,10 @@ protected:
         fs::create_directories(m_dir);
         std::ofstream(m_dir / "profile.ini") << "";
         // The player's results store is the test's own.
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldDataHome = old;
-        ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        m_dataHome.emplace(m_dir / "data");
     }
     void TearDown() override {
-        if (m_oldDataHome)
-            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
         fs::permissions(m_dir, fs::perms::owner_all);
         fs::remove_all(m_dir);
     }
@@ -85,7 +81,7 @@ protected:
     }
 
     fs::path m_dir;
-    std::optional<std::string> m_oldDataHome;
+    std::optional<test::ScopedDataHome> m_dataHome;
 };
 
 } // namespace
@@ -518,21 +514,7 @@ TEST_F(CliDb, ImportWhoseEveryLineIsRefusedFails) {
 
 TEST_F(CliDb, UpdateAndDownloadPutWhatThePagesGiveIntoTheResultsRecord) {
     // Draw 2086 is in the shipped record without prizes; 2100 is not in it at all.
-    std::vector<tsumugi::test::PublishedDraw> draws(2);
-    draws[0].draw = 2086;
-    draws[0].year = 2026;
-    draws[0].month = 3;
-    draws[0].day = 19;
-    draws[0].main = {4, 11, 19, 28, 39, 40};
-    draws[0].bonus = 6;
-    draws[0].prizes = {"", "12345600", "456700", "7800", "1000"};
-    draws[1] = draws[0];
-    draws[1].draw = 2100;
-    draws[1].month = 5;
-    draws[1].day = 11;
-    draws[1].main = {2, 9, 17, 23, 31, 43};
-    draws[1].bonus = 5;
-    draws[1].prizes = {"300000000", "10000000", "500000", "9000", "1000"};
+    const std::vector<tsumugi::test::PublishedDraw> draws = tsumugi::test::drawsPastTheShippedPrizes();
     HttpTestServer server([&draws](const std::string& path) {
         const std::string body = tsumugi::test::pageForPath(draws, path);
         return body.empty() ? HttpReply::notFound() : HttpReply{200, body, HttpReply::Mode::Complete, {}};
@@ -569,14 +551,7 @@ TEST_F(CliDb, ADownloadTheRecordCannotTakeStillPrintsWhatThePageSaid) {
     fs::create_directories(resultsStore());
     r = run({"download", "--draw", "84", "--host", server.hostSetting(), "--today", "2003-10-20"});
     EXPECT_EQ(r.status, 1); // not on the October page
-    std::vector<tsumugi::test::PublishedDraw> draw2100(1);
-    draw2100[0].draw = 2100;
-    draw2100[0].year = 2026;
-    draw2100[0].month = 5;
-    draw2100[0].day = 11;
-    draw2100[0].main = {2, 9, 17, 23, 31, 43};
-    draw2100[0].bonus = 5;
-    draw2100[0].prizes = {"300000000", "10000000", "500000", "9000", "1000"};
+    const std::vector<tsumugi::test::PublishedDraw> draw2100{tsumugi::test::drawsPastTheShippedPrizes()[1]};
     HttpTestServer later([&draw2100](const std::string& path) {
         const std::string body = tsumugi::test::pageForPath(draw2100, path);
         return body.empty() ? HttpReply::notFound() : HttpReply{200, body, HttpReply::Mode::Complete, {}};

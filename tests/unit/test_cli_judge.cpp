@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "patterns/docfile.h"
 #include "results/results_record.h"
+#include "support/data_home.h"
 #include "support/loto6_pages.h"
 #include "support/no_proxy.h"
 
@@ -35,15 +36,10 @@ protected:
         // An empty profile: no results host unless a test names one.
         std::ofstream(m_dir / "profile.ini") << "";
         // The player's results store is the test's.
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldDataHome = old;
-        ::setenv("XDG_DATA_HOME", (m_dir / "user").c_str(), 1);
+        m_dataHome.emplace(m_dir / "user");
     }
     void TearDown() override {
-        if (m_oldDataHome)
-            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
         std::filesystem::remove_all(m_dir);
     }
 
@@ -87,7 +83,7 @@ protected:
         {27, 22, 18, 9, 10, 11} // 5等
     };
     std::filesystem::path m_dir;
-    std::optional<std::string> m_oldDataHome;
+    std::optional<test::ScopedDataHome> m_dataHome;
 };
 
 // "total=1,234" -> 1234

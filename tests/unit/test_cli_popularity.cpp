@@ -74,20 +74,9 @@ double handPaidBack() {
 
 class CliPopularity : public test::CliFolderTest {
 protected:
-    // The player's data folder is the test's own: no store of the machine's user is read.
-    void SetUp() override {
-        makeFolder("tsumugi_cli_popularity_");
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldDataHome = old;
-        ::setenv("XDG_DATA_HOME", (m_dir / "user").c_str(), 1);
-    }
-    void TearDown() override {
-        if (m_oldDataHome)
-            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        test::CliFolderTest::TearDown();
-    }
+    // The player's data folder is the test's own (the folder's "user"): no store of the
+    // machine's user is read.
+    void SetUp() override { makeFolder("tsumugi_cli_popularity_"); }
     // As the installed program runs: with the user data folder.
     int runInstalled(std::vector<std::string> words) {
         std::ostringstream out, err;
@@ -97,8 +86,6 @@ protected:
         return status;
     }
     fs::path userModel() const { return m_dir / "user" / "Tsumugi" / PopularityModelFileName; }
-
-    std::optional<std::string> m_oldDataHome;
 
     void writeModel(const std::string& text) {
         std::ofstream(m_dir / PopularityModelFileName, std::ios::binary) << text;

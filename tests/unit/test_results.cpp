@@ -8,6 +8,7 @@
 #include "results/results_import.h"
 #include "results/results_record.h"
 #include "results/results_texts.h"
+#include "support/data_home.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,15 +38,10 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldDataHome = old;
-        ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        m_dataHome.emplace(m_dir / "data");
     }
     void TearDown() override {
-        if (m_oldDataHome)
-            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
         fs::permissions(m_dir, fs::perms::owner_all);
         fs::remove_all(m_dir);
     }
@@ -53,7 +49,7 @@ protected:
     fs::path store() const { return defaultResultsStorePath(); }
 
     fs::path m_dir;
-    std::optional<std::string> m_oldDataHome;
+    std::optional<test::ScopedDataHome> m_dataHome;
 };
 
 DrawResult result(std::int32_t draw, std::array<std::int32_t, 6> numbers, std::int32_t bonus) {

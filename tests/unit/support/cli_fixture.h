@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "data_home.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,15 +41,10 @@ protected:
         std::filesystem::copy_file(source / "data" / "Zazo6PYA.dat", m_dir / "templates" / "Zazo6PYA.dat");
         // The player's own files (the results store among them) are the test's, never the
         // user's.
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_oldDataHome = old;
-        ::setenv("XDG_DATA_HOME", (m_dir / "user").c_str(), 1);
+        m_dataHome.emplace(m_dir / "user");
     }
     void TearDown() override {
-        if (m_oldDataHome)
-            ::setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
         std::filesystem::remove_all(m_dir);
     }
 
@@ -63,7 +59,7 @@ protected:
     std::filesystem::path m_dir;
     std::string m_out;
     std::string m_err;
-    std::optional<std::string> m_oldDataHome;
+    std::optional<test::ScopedDataHome> m_dataHome;
 };
 
 } // namespace tsumugi::test

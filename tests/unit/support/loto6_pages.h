@@ -26,6 +26,15 @@ struct PublishedDraw {
     std::array<std::string, 5> prizes; // yen, empty for no winner
 };
 
+// Two made-up draws past the shipped record's prizes: 第2086回, which the record holds without
+// prizes (its 1等 nobody won), and 第2100回, which it does not hold at all.
+inline std::vector<PublishedDraw> drawsPastTheShippedPrizes() {
+    return {
+        {2086, 2026, 3, 19, {4, 11, 19, 28, 39, 40}, 6, {"", "12345600", "456700", "7800", "1000"}},
+        {2100, 2026, 5, 11, {2, 9, 17, 23, 31, 43}, 5, {"300000000", "10000000", "500000", "9000", "1000"}},
+    };
+}
+
 inline std::vector<PublishedDraw> loadPublishedDraws() {
     std::ifstream in(TSUMUGI_FIXTURES_DIR "/pages/draws_2002_2004.csv");
     if (!in)
