@@ -1,22 +1,14 @@
 #include "results/results_download.h"
 
+#include "common/textnum.h"
 #include "results/results_texts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <new>
 
 namespace tsumugi {
 
 namespace {
-
-std::optional<std::int64_t> digitsOf(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
-    return value;
-}
 
 // "45,513,600" as the pages group it; nullopt for anything else.
 std::optional<std::int64_t> amountOf(const std::string& text) {
@@ -24,13 +16,11 @@ std::optional<std::int64_t> amountOf(const std::string& text) {
     for (char c : text)
         if (c != ',')
             digits += c;
-    if (digits.empty() || digits.size() > 13 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return digitsOf(digits);
+    return plainDigits(digits);
 }
 
 std::optional<std::int32_t> numberOf(const std::string& text) {
-    const std::optional<std::int64_t> n = text.size() <= 2 ? digitsOf(text) : std::nullopt;
+    const std::optional<std::int64_t> n = text.size() <= 2 ? plainDigits(text) : std::nullopt;
     return n ? std::optional<std::int32_t>(static_cast<std::int32_t>(*n)) : std::nullopt;
 }
 
@@ -38,7 +28,7 @@ std::optional<std::int32_t> numberOf(const std::string& text) {
 
 std::optional<DrawResult> downloadedResult(const DownloadedDraw& page) {
     const std::optional<std::int64_t> draw =
-        page.drawNumber.size() <= 6 ? digitsOf(page.drawNumber) : std::nullopt;
+        page.drawNumber.size() <= 6 ? plainDigits(page.drawNumber) : std::nullopt;
     if (!draw || *draw < 1)
         return std::nullopt;
     DrawResult r;
@@ -61,7 +51,7 @@ std::optional<DrawResult> downloadedResult(const DownloadedDraw& page) {
     r.bonus = numberOf(page.bonus);
     for (std::size_t k = 0; k < ResultRanks; ++k) {
         const std::string& text = page.prizeAmounts[k];
-        if (text.find(results_text::PageNoWinner) != std::string::npos) {
+        if (text.find(results_text::NoWinner) != std::string::npos) {
             r.winners[k] = 0;
             r.prizes[k] = 0;
         } else {

@@ -47,9 +47,6 @@ inline constexpr const char* OtherWinners = "同じ開催回が別の当選口�
 inline constexpr const char* OtherPrizes = "同じ開催回が別の当選金額で記録済みです";
 inline constexpr const char* OtherCarryover = "同じ開催回が別のキャリーオーバーで記録済みです";
 
-// What a results page shows for a rank nobody won.
-inline constexpr const char* PageNoWinner = "該当なし";
-
 // A downloaded draw the record does not take; the download itself stands.
 inline std::string downloadConflictText(long long draw, const std::string& reason) {
     return "第" + std::to_string(draw) +
