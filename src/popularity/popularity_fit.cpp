@@ -528,20 +528,9 @@ double ticketReturn(const PopularityModel& model, const HistoryReturns& history,
 
 ListPopularity summarizeListPopularity(const PopularityModel& model, const HistoryReturns& history,
                                        const PatternList& patterns, double carryover) {
-    ListPopularity summary = tsumugi::summarizeListPopularity(model, PatternList{});
-    summary.tickets = patterns.size();
-    summary.plainReturn = averageReturn(history, carryover);
-    if (patterns.empty())
-        return summary;
-    double popularity = 0.0;
-    double back = 0.0;
-    for (const Pattern& p : patterns) {
-        popularity += ticketPopularity(model, p);
-        back += ticketReturn(model, history, p, carryover);
-    }
-    summary.meanPopularity = popularity / static_cast<double>(patterns.size());
-    summary.expectedReturn = back / static_cast<double>(patterns.size());
-    return summary;
+    return tsumugi::summarizeListPopularity(
+        model, patterns, averageReturn(history, carryover),
+        [&](const Pattern& p) { return ticketReturn(model, history, p, carryover); });
 }
 
 } // namespace tsumugi::popfit

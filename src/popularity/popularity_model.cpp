@@ -81,16 +81,23 @@ double expectedReturn(const PopularityModel& model, const Pattern& ticket) {
 }
 
 ListPopularity summarizeListPopularity(const PopularityModel& model, const PatternList& patterns) {
+    return summarizeListPopularity(model, patterns, plainExpectedReturn(model),
+                                   [&model](const Pattern& p) { return expectedReturn(model, p); });
+}
+
+ListPopularity summarizeListPopularity(const PopularityModel& model, const PatternList& patterns,
+                                       double plainReturn,
+                                       const std::function<double(const Pattern&)>& ticketReturn) {
     ListPopularity summary;
     summary.tickets = patterns.size();
-    summary.plainReturn = plainExpectedReturn(model);
+    summary.plainReturn = plainReturn;
     if (patterns.empty())
         return summary;
     double popularity = 0.0;
     double back = 0.0;
     for (const Pattern& p : patterns) {
         popularity += ticketPopularity(model, p);
-        back += expectedReturn(model, p);
+        back += ticketReturn(p);
     }
     summary.meanPopularity = popularity / static_cast<double>(patterns.size());
     summary.expectedReturn = back / static_cast<double>(patterns.size());

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,11 @@ struct ListPopularity {
     double plainReturn = 0.0;    // per ticket, any list
 };
 ListPopularity summarizeListPopularity(const PopularityModel& model, const PatternList& patterns);
+// The same with the returns given: plainReturn for an average ticket, ticketReturn for each
+// ticket of the list.
+ListPopularity summarizeListPopularity(const PopularityModel& model, const PatternList& patterns,
+                                       double plainReturn,
+                                       const std::function<double(const Pattern&)>& ticketReturn);
 
 // What the windows say of the model: how and when it was made, its validation, and that
 // it ages.
