@@ -56,7 +56,7 @@ ExtensionTable buildTable(const std::vector<std::uint64_t>& tickets, int n) {
     table.offset[6] = total;
     table.masks.assign(static_cast<std::size_t>(total), 0);
     for (std::uint64_t ticket : tickets) {
-        int positions[6];
+        int positions[6] = {};
         int count = 0;
         for (std::uint64_t bits = ticket; bits && count < 6; bits &= bits - 1)
             positions[count++] = std::countr_zero(bits);
