@@ -70,7 +70,7 @@ endif()
 
 set(CPACK_PACKAGE_NAME tsumugi)
 set(CPACK_PACKAGE_VENDOR "Tsumugi project")
-set(CPACK_PACKAGE_CONTACT "Tsumugi developers <tsumugi@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "Tsumugi developers <tsumugi@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ロト6 (Loto 6) ticket planner: patterns, reduction, judgement, draw history")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tsumugi turns ticked numbers into ロト6 ticket patterns, thins them by\n"
@@ -81,7 +81,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/tsumugi/tsumugi")
 # Folders 0755 and the control files' modes as Debian's tools make them, whatever the umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
