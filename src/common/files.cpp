@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <signal.h>
 #include <streambuf>
 #include <string_view>
@@ -235,22 +236,20 @@ std::string readFileBytes(const fs::path& path, std::uintmax_t maxBytes) {
     return bytes;
 }
 
-void writeFileAtomically(const fs::path& path, const std::function<void(std::ostream&)>& write) {
-    const fs::path given = path.has_parent_path() ? path : fs::path(".") / path;
-    const fs::path target = followLinks(given, path);
-    const fs::path folder = target.parent_path();
-    const std::string name = target.filename().string();
+namespace {
 
-    // What writing in place would meet: a folder or a device is not replaced, and a
-    // file the user may not write is refused.
+// What writing in place would meet: a folder or a device is not replaced, and a file the
+// user may not write is refused. Gives the old file's status when there is one.
+std::optional<struct stat> checkWritable(const fs::path& target, const fs::path& folder,
+                                         const fs::path& path) {
     struct stat old {};
-    bool exists = false;
+    std::optional<struct stat> existing;
     if (::stat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode))
             fail(FileError::Kind::Access, common_text::FileNoAccess, path);
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 || writeProtected(old))
             fail(FileError::Kind::Access, common_text::FileNoAccess, path);
-        exists = true;
+        existing = old;
     } else if (const int cause = errno; cause == ENOTDIR) {
         fail(FileError::Kind::NotFound, common_text::FileBadPath, path);
     } else if (cause == EACCES) {
@@ -262,23 +261,24 @@ void writeFileAtomically(const fs::path& path, const std::function<void(std::ost
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode) && writeProtected(folderInfo))
         fail(FileError::Kind::Access, common_text::FolderNotWritable, folderName(folder));
+    return existing;
+}
 
-    removeLeftovers(folder, name);
-
-    // Created exclusively under a name of this process's own: never through a name that
-    // is already there (a planted symlink is passed over, not followed).
+// Creates the temporary file exclusively under a name of this process's own: never through
+// a name that is already there (a planted symlink is passed over, not followed). Its name
+// goes to temporary.
+Descriptor createTemporary(const fs::path& folder, const std::string& name, bool replacing,
+                           const fs::path& path, fs::path& temporary) {
     static std::atomic<unsigned> counter{0};
-    fs::path temporary;
-    Descriptor fd;
     for (int attempt = 0;; ++attempt) {
         temporary =
             folder / ("." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         // An existing file's mode is put on once the file is there; until then only the
         // user reads it. A new file gets the usual mode for new files.
-        fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        exists ? 0600 : 0666));
-        if (fd.get() >= 0)
-            break;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              replacing ? 0600 : 0666);
+        if (fd >= 0)
+            return Descriptor(fd);
         const int cause = errno;
         if (cause == EEXIST && attempt < 10000)
             continue;
@@ -288,6 +288,33 @@ void writeFileAtomically(const fs::path& path, const std::function<void(std::ost
             fail(FileError::Kind::Access, common_text::FolderNotWritable, folderName(folder));
         fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
     }
+}
+
+// Gives the new file the old one's owner and group where the process may set them, then
+// its mode (a change of owner clears set-id bits, so the mode comes after).
+bool takeOwnerAndMode(int fd, const struct stat& old) {
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither is allowed: the file keeps this process's owner and group.
+        }
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+} // namespace
+
+void writeFileAtomically(const fs::path& path, const std::function<void(std::ostream&)>& write) {
+    const fs::path given = path.has_parent_path() ? path : fs::path(".") / path;
+    const fs::path target = followLinks(given, path);
+    const fs::path folder = target.parent_path();
+    const std::string name = target.filename().string();
+
+    const std::optional<struct stat> old = checkWritable(target, folder, path);
+    removeLeftovers(folder, name);
+    fs::path temporary;
+    Descriptor fd = createTemporary(folder, name, old.has_value(), path, temporary);
     // From here every way out but the rename removes the temporary file.
     struct Remover {
         const fs::path& file;
@@ -301,20 +328,8 @@ void writeFileAtomically(const fs::path& path, const std::function<void(std::ost
         fd.reset();
         fail(FileError::Kind::Other, common_text::FileWriteFailed, path);
     };
-
-    if (exists) {
-        // The owner and group only where the process may set them; a change of owner
-        // clears set-id bits, so the mode comes after.
-        struct stat made {};
-        if (::fstat(fd.get(), &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
-            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 &&
-                ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
-                // Neither is allowed: the file keeps this process's owner and group.
-            }
-        }
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-            writeFailed();
-    }
+    if (old && !takeOwnerAndMode(fd.get(), *old))
+        writeFailed();
 
     DescriptorBuffer buffer(fd.get());
     std::ostream out(&buffer);

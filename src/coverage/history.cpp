@@ -79,17 +79,7 @@ bool price(HistoryDraw& draw, const DrawPrizes* prizes, std::int64_t listSize) {
     return won.ok();
 }
 
-} // namespace
-
-Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoDataBase& db,
-                                    const PrizeTable& prizes, const HistoryRange& range,
-                                    std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
-    if (patterns.empty())
-        return Refusal{coverage_text::NoPatterns};
-    if (range.from && range.to && *range.from > *range.to)
-        return Refusal{coverage_text::BadRange};
-    progress.store(0, std::memory_order_relaxed);
-
+std::vector<StoredDraw> drawsInRange(const CLotoDataBase& db, const HistoryRange& range) {
     std::vector<StoredDraw> draws;
     for (std::size_t i = 0; i < db.size(); ++i) {
         const DrawRecord row = db.row(i);
@@ -98,9 +88,10 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
             continue;
         draws.push_back({number, winningFromTexts(row.mainNumbers, row.bonusNumber)});
     }
-    if (draws.empty())
-        return Refusal{coverage_text::NoDraws};
+    return draws;
+}
 
+SplitTickets splitTickets(const PatternList& patterns) {
     SplitTickets tickets;
     for (const Pattern& p : patterns) {
         if (p.isRegular() && std::popcount(p.mask()) == 6)
@@ -108,11 +99,17 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
         else
             tickets.others.push_back(p);
     }
+    return tickets;
+}
 
-    HistoryReport report;
-    report.databaseWarning = db.m_readWarning;
-    report.draws.resize(draws.size());
-    const auto listSize = static_cast<std::int64_t>(patterns.size());
+enum class RunEnd { Done, Stopped, Overflowed };
+
+// Judges and prices every draw into out (one entry per draw, in order), on two cores when
+// the work is large enough to pay for the second.
+RunEnd judgeDraws(const std::vector<StoredDraw>& draws, const SplitTickets& tickets, const PrizeTable& prizes,
+                  std::int64_t listSize, std::vector<HistoryDraw>& out, std::atomic<int>& progress,
+                  const std::atomic<bool>& keepRunning) {
+    out.resize(draws.size());
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::atomic<bool> stopped{false};
@@ -126,13 +123,13 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
             }
             const std::size_t end = std::min(draws.size(), start + Chunk);
             for (std::size_t i = start; i < end; ++i) {
-                HistoryDraw& out = report.draws[i];
-                out.draw = draws[i].number;
-                out.winners = judgeDraw(tickets, draws[i].winning);
-                for (std::size_t r = 0; r < 5 && out.best == 0; ++r)
-                    if (out.winners[r] > 0)
-                        out.best = static_cast<std::int32_t>(r) + 1;
-                if (!price(out, prizes.find(out.draw), listSize))
+                HistoryDraw& draw = out[i];
+                draw.draw = draws[i].number;
+                draw.winners = judgeDraw(tickets, draws[i].winning);
+                for (std::size_t r = 0; r < 5 && draw.best == 0; ++r)
+                    if (draw.winners[r] > 0)
+                        draw.best = static_cast<std::int32_t>(r) + 1;
+                if (!price(draw, prizes.find(draw.draw), listSize))
                     overflowed = true;
             }
             const std::size_t sum = done += end - start;
@@ -140,8 +137,8 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
         }
     };
     // A second core pays once the work is more than a few milliseconds.
-    const bool twoCores =
-        std::thread::hardware_concurrency() >= 2 && draws.size() * patterns.size() > 2'000'000;
+    const bool twoCores = std::thread::hardware_concurrency() >= 2 &&
+                          draws.size() * static_cast<std::size_t>(listSize) > 2'000'000;
     std::thread helper;
     if (twoCores)
         helper = std::thread(work);
@@ -149,10 +146,12 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
     if (helper.joinable())
         helper.join();
     if (stopped)
-        return Refusal{coverage_text::Stopped};
-    if (overflowed)
-        return Refusal{coverage_text::TotalTooLarge};
+        return RunEnd::Stopped;
+    return overflowed ? RunEnd::Overflowed : RunEnd::Done;
+}
 
+// The totals over the judged draws; false when one of them does not fit in 64 bits.
+bool sumTotals(HistoryReport& report, const PrizeTable& prizes, std::int64_t listSize) {
     HistoryTotals& t = report.totals;
     CheckedTotal won;
     // The expectation summed exactly, over the draws whose prizes are known: a few thousand
@@ -179,13 +178,45 @@ Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoData
     const std::optional<std::int64_t> balance =
         cost && won.ok() ? checkedSub(*won.value(), *cost) : std::nullopt;
     if (!balance || expected > std::numeric_limits<std::int64_t>::max())
-        return Refusal{coverage_text::TotalTooLarge};
+        return false;
     t.tickets = *ticketCount;
     t.cost = *cost;
     t.won = *won.value();
     t.balance = *balance;
     t.expected = static_cast<std::int64_t>(expected);
     t.returnRate = t.cost > 0 ? 100.0 * static_cast<double>(t.won) / static_cast<double>(t.cost) : 0;
+    return true;
+}
+
+} // namespace
+
+Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoDataBase& db,
+                                    const PrizeTable& prizes, const HistoryRange& range,
+                                    std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
+    if (patterns.empty())
+        return Refusal{coverage_text::NoPatterns};
+    if (range.from && range.to && *range.from > *range.to)
+        return Refusal{coverage_text::BadRange};
+    progress.store(0, std::memory_order_relaxed);
+
+    const std::vector<StoredDraw> draws = drawsInRange(db, range);
+    if (draws.empty())
+        return Refusal{coverage_text::NoDraws};
+
+    HistoryReport report;
+    report.databaseWarning = db.m_readWarning;
+    const auto listSize = static_cast<std::int64_t>(patterns.size());
+    switch (
+        judgeDraws(draws, splitTickets(patterns), prizes, listSize, report.draws, progress, keepRunning)) {
+    case RunEnd::Stopped:
+        return Refusal{coverage_text::Stopped};
+    case RunEnd::Overflowed:
+        return Refusal{coverage_text::TotalTooLarge};
+    case RunEnd::Done:
+        break;
+    }
+    if (!sumTotals(report, prizes, listSize))
+        return Refusal{coverage_text::TotalTooLarge};
     progress.store(100, std::memory_order_relaxed);
     return report;
 }

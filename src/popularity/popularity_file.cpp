@@ -164,112 +164,104 @@ std::string formatPopularityModel(const PopularityModel& model) {
     return out;
 }
 
-Outcome<PopularityModel> parsePopularityModel(const std::string& text) {
+namespace {
+
+// What the reader has met so far.
+struct ModelReader {
     PopularityModel model;
-    // A BOM that an editor put in front is no part of the text.
-    const std::string_view bom = "\xEF\xBB\xBF";
-    std::istringstream in(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
-    std::string line;
-    int lineNumber = 0;
     int version = 0;
     // One bit per line kind seen: made, train, test, halflife, lambda, prizes, then a rank
     // line and a weights line per fitted rank.
     unsigned seen = 0;
-    const auto mark = [&seen](unsigned bit) {
-        const bool twice = (seen & bit) != 0;
-        seen |= bit;
-        return !twice;
-    };
     // Where the values checked against each other stand, to name the line.
     int testLine = 0;
     std::array<int, FittedRanks> rankLine{};
     std::array<int, FittedRanks> weightsLine{};
-    std::vector<double> v;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::vector<std::string> w = words(line);
-        if (w.empty() || w[0][0] == '#')
-            continue;
-        if (version == 0) {
-            if (w.size() != 2 || w[0] != Signature || !toInt(w[1], version) || version < 1 ||
-                version > FormatVersion)
-                return damaged(popularity_text::DamagedFormat);
-            continue;
-        }
-        const std::string& key = w[0];
-        bool ok = true;
-        if (key == "made") {
-            ok = w.size() == 2 && calendarDate(w[1]) && mark(1u);
-            if (ok)
-                model.made = w[1];
-        } else if (key == "train" || key == "test") {
-            int first = 0;
-            int last = 0;
-            ok = drawRange(w, first, last) && mark(key == "train" ? 2u : 4u);
-            (key == "train" ? model.trainFirst : model.testFirst) = first;
-            (key == "train" ? model.trainLast : model.testLast) = last;
-            if (key == "test")
-                testLine = lineNumber;
-        } else if (key == "halflife" || key == "lambda") {
-            ok = values(w, 1, v) && v.size() == 1 && v[0] >= 0.0 && v[0] <= MostSetting &&
-                 mark(key == "halflife" ? 8u : 16u);
-            if (ok)
-                (key == "halflife" ? model.halfLife : model.lambda) = v[0];
-        } else if (key == "prizes") {
-            ok = values(w, 1, v) && plausiblePrizes(v) && mark(32u);
-            if (ok)
-                std::copy(v.begin(), v.end(), model.averagePrize.begin());
-        } else if (key == "rank" || key == "weights") {
-            int rank = 0;
-            ok = w.size() >= 2 && toInt(w[1], rank) && rank >= 3 && rank < 3 + FittedRanks && values(w, 2, v);
-            if (ok) {
-                const auto index = static_cast<std::size_t>(rank - 3);
-                RankFit& fit = model.fits[index];
-                const unsigned bit = 64u << (2 * (rank - 3) + (key == "weights" ? 1 : 0));
-                if (key == "rank") {
-                    // The first format: LOGNORM SIGMA WHOLE PLAIN, without the tickets' part.
-                    ok = v.size() == (version == 1 ? 4u : 5u) && v[1] >= 0.0 && v[1] <= MostSigma &&
-                         std::all_of(v.begin() + 2, v.end(), r2) && mark(bit);
-                    if (ok) {
-                        fit.logNormaliser = v[0];
-                        fit.sigma = v[1];
-                        if (version == 1) {
-                            fit.wholeR2 = v[2];
-                            fit.baselineR2 = v[3];
-                        } else {
-                            fit.ticketR2 = v[2];
-                            fit.baselineR2 = v[3];
-                            fit.wholeR2 = v[4];
-                        }
-                        rankLine[index] = lineNumber;
-                    }
-                } else {
-                    ok = v.size() == static_cast<std::size_t>(TicketFeatureCount) &&
-                         std::all_of(v.begin(), v.end(),
-                                     [](double x) { return std::fabs(x) <= MostWeight; }) &&
-                         mark(bit);
-                    if (ok) {
-                        fit.weights = v;
-                        weightsLine[index] = lineNumber;
-                    }
-                }
-            }
-        } else {
-            ok = false;
-        }
-        if (!ok)
-            return damagedLine(lineNumber);
+
+    bool mark(unsigned bit) {
+        const bool twice = (seen & bit) != 0;
+        seen |= bit;
+        return !twice;
     }
-    if (version == 0)
-        return damaged(popularity_text::DamagedFormat);
-    const unsigned all = (64u << (2 * FittedRanks)) - 1u;
-    if (seen != all)
-        return damaged(popularity_text::DamagedMissing);
+};
+
+// A "rank R ..." or "weights R ..." line; false when it is damaged.
+bool readRankLine(ModelReader& reader, const std::vector<std::string>& w, int lineNumber) {
+    const bool weights = w[0] == "weights";
+    int rank = 0;
+    std::vector<double> v;
+    if (!(w.size() >= 2 && toInt(w[1], rank) && rank >= 3 && rank < 3 + FittedRanks && values(w, 2, v)))
+        return false;
+    const auto index = static_cast<std::size_t>(rank - 3);
+    RankFit& fit = reader.model.fits[index];
+    const unsigned bit = 64u << (2 * (rank - 3) + (weights ? 1 : 0));
+    if (weights) {
+        if (!(v.size() == static_cast<std::size_t>(TicketFeatureCount) &&
+              std::all_of(v.begin(), v.end(), [](double x) { return std::fabs(x) <= MostWeight; }) &&
+              reader.mark(bit)))
+            return false;
+        fit.weights = v;
+        reader.weightsLine[index] = lineNumber;
+        return true;
+    }
+    // The first format: LOGNORM SIGMA WHOLE PLAIN, without the tickets' part.
+    if (!(v.size() == (reader.version == 1 ? 4u : 5u) && v[1] >= 0.0 && v[1] <= MostSigma &&
+          std::all_of(v.begin() + 2, v.end(), r2) && reader.mark(bit)))
+        return false;
+    fit.logNormaliser = v[0];
+    fit.sigma = v[1];
+    if (reader.version == 1) {
+        fit.wholeR2 = v[2];
+        fit.baselineR2 = v[3];
+    } else {
+        fit.ticketR2 = v[2];
+        fit.baselineR2 = v[3];
+        fit.wholeR2 = v[4];
+    }
+    reader.rankLine[index] = lineNumber;
+    return true;
+}
+
+// Any line but the signature and the rank lines; false when it is damaged.
+bool readSettingLine(ModelReader& reader, const std::vector<std::string>& w, int lineNumber) {
+    PopularityModel& model = reader.model;
+    const std::string& key = w[0];
+    std::vector<double> v;
+    if (key == "made") {
+        if (!(w.size() == 2 && calendarDate(w[1]) && reader.mark(1u)))
+            return false;
+        model.made = w[1];
+    } else if (key == "train" || key == "test") {
+        int first = 0;
+        int last = 0;
+        if (!(drawRange(w, first, last) && reader.mark(key == "train" ? 2u : 4u)))
+            return false;
+        (key == "train" ? model.trainFirst : model.testFirst) = first;
+        (key == "train" ? model.trainLast : model.testLast) = last;
+        if (key == "test")
+            reader.testLine = lineNumber;
+    } else if (key == "halflife" || key == "lambda") {
+        if (!(values(w, 1, v) && v.size() == 1 && v[0] >= 0.0 && v[0] <= MostSetting &&
+              reader.mark(key == "halflife" ? 8u : 16u)))
+            return false;
+        (key == "halflife" ? model.halfLife : model.lambda) = v[0];
+    } else if (key == "prizes") {
+        if (!(values(w, 1, v) && plausiblePrizes(v) && reader.mark(32u)))
+            return false;
+        std::copy(v.begin(), v.end(), model.averagePrize.begin());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The checks of values against each other once every line is read; the line of the first
+// that fails, or 0 when all hold.
+int checkFits(ModelReader& reader) {
+    PopularityModel& model = reader.model;
     // Validated on draws after the first it was fitted on, and on none it was not.
     if (model.testFirst <= model.trainFirst || model.testLast > model.trainLast)
-        return damagedLine(testLine);
+        return reader.testLine;
     for (std::size_t i = 0; i < FittedRanks; ++i) {
         RankFit& fit = model.fits[i];
         const ScoreSummary scores = summarizeScores(fit.weights);
@@ -277,13 +269,50 @@ Outcome<PopularityModel> parsePopularityModel(const std::string& text) {
         // ticket's popularity and reverse nothing, or everything.
         if (std::fabs(fit.logNormaliser - scores.logMeanExp) >
             1e-9 * std::max(1.0, std::fabs(scores.logMeanExp)))
-            return damagedLine(rankLine[i]);
+            return reader.rankLine[i];
         if (scores.highest - fit.logNormaliser > MostLogPopularity ||
             fit.logNormaliser - scores.lowest > MostLogPopularity)
-            return damagedLine(weightsLine[i]);
+            return reader.weightsLine[i];
         fit.meanInversePopularity = std::exp(scores.logMeanExpNegative + fit.logNormaliser);
     }
-    return model;
+    return 0;
+}
+
+} // namespace
+
+Outcome<PopularityModel> parsePopularityModel(const std::string& text) {
+    // A BOM that an editor put in front is no part of the text.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
+    ModelReader reader;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> w = words(line);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        if (reader.version == 0) {
+            if (w.size() != 2 || w[0] != Signature || !toInt(w[1], reader.version) || reader.version < 1 ||
+                reader.version > FormatVersion)
+                return damaged(popularity_text::DamagedFormat);
+            continue;
+        }
+        const bool ok = w[0] == "rank" || w[0] == "weights" ? readRankLine(reader, w, lineNumber)
+                                                            : readSettingLine(reader, w, lineNumber);
+        if (!ok)
+            return damagedLine(lineNumber);
+    }
+    if (reader.version == 0)
+        return damaged(popularity_text::DamagedFormat);
+    const unsigned all = (64u << (2 * FittedRanks)) - 1u;
+    if (reader.seen != all)
+        return damaged(popularity_text::DamagedMissing);
+    if (const int damagedAt = checkFits(reader); damagedAt != 0)
+        return damagedLine(damagedAt);
+    return std::move(reader.model);
 }
 
 Outcome<PopularityModel> readPopularityModel(const std::filesystem::path& file) {
