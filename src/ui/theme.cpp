@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace tsumugi::ui {
 
@@ -44,6 +46,9 @@ Theme plainTheme() {
     t.dialog = QColor(255, 255, 153);
     t.readOnlyField = QColor(240, 240, 240);
     t.note = QColor(176, 0, 0);
+    t.fieldFrame = QColor(0x6e, 0x6e, 0x6e);
+    t.focus = Qt::black;
+    t.focusAlternate = Qt::white;
     t.formStyle = QString::fromLatin1(kFormStyle);
     return t;
 }
@@ -58,6 +63,9 @@ Theme highContrastTheme() {
     t.dialog = Qt::black;
     t.readOnlyField = QColor(32, 32, 32);
     t.note = QColor(255, 160, 160);
+    t.fieldFrame = Qt::white;
+    t.focus = QColor(255, 255, 0);
+    t.focusAlternate = Qt::black;
     t.formStyle = QString::fromLatin1(kHighContrastStyle);
     return t;
 }
@@ -107,6 +115,23 @@ const Theme& theme() {
     }();
     Q_UNUSED(initialised);
     return g_theme;
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor focusColourOn(const QColor& fill) {
+    const Theme& t = theme();
+    return contrastRatio(t.focus, fill) >= 3.0 ? t.focus : t.focusAlternate;
 }
 
 void applyTheme(const CSettingsStore& settings) {
