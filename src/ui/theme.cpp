@@ -12,7 +12,8 @@ namespace tsumugi::ui {
 namespace {
 
 // A ticked number is a dark fill with white text, the focus a 2 px black frame; on a ticked
-// number the frame is grey round a darker fill, so it stands out from the fill and the panel.
+// number the frame is grey round a darker fill, so it stands out from the fill and the panel,
+// and a white frame inside it (CTickedFocusRing) sets it apart from a ticked number without.
 const char* const kFormStyle = R"(
 QPushButton { background-color: #f4f4f4; color: #000000; border: 1px solid #6e6e6e; border-radius: 3px; }
 QPushButton:hover { background-color: #e4e4e4; }
@@ -50,6 +51,7 @@ Theme plainTheme() {
     t.focus = Qt::black;
     t.focusAlternate = Qt::white;
     t.formStyle = QString::fromLatin1(kFormStyle);
+    t.tickedFill = QColor(0x1a, 0x3c, 0x8c);
     return t;
 }
 
@@ -67,6 +69,7 @@ Theme highContrastTheme() {
     t.focus = QColor(255, 255, 0);
     t.focusAlternate = Qt::black;
     t.formStyle = QString::fromLatin1(kHighContrastStyle);
+    t.tickedFill = QColor(0x00, 0x70, 0xc0);
     return t;
 }
 

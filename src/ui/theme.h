@@ -32,6 +32,8 @@ struct Theme {
     QColor focusAlternate;
     // The form's buttons and pane: ticked numbers and the focus.
     QString formStyle;
+    // The fill of a ticked number.
+    QColor tickedFill;
 };
 
 const Theme& theme();

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -273,6 +274,20 @@ int CThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     default:
         return value;
     }
+}
+
+bool CTickedFocusRing::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (event->type() != QEvent::Paint || !button || !button->isChecked() || !button->hasFocus())
+        return false;
+    const QColor ring = focusColourOn(theme().tickedFill);
+    if (ring == theme().focus)
+        return false;
+    // The button paints itself first; the frame goes over it.
+    static_cast<QObject*>(button)->event(event);
+    QPainter painter(button);
+    frameInside(&painter, button->rect().adjusted(2, 2, -2, -2), ring, FocusWidth);
+    return true;
 }
 
 double CThemeStyle::fontScale(const QWidget* widget) const {

@@ -30,4 +30,16 @@ private:
     mutable QHash<QString, double> m_scales;
 };
 
+// On a button whose ticked fill is too dark for the theme's focus frame (the form's numbers
+// in the usual colours), a second frame inside, in the theme's other focus colour, when it
+// is ticked and has the focus: it then differs plainly from a ticked button without.
+class CTickedFocusRing : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 } // namespace tsumugi::ui
