@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,6 +99,17 @@ int roomForText(QWidget* w, QString& text) {
         else if (qobject_cast<QRadioButton*>(w))
             contents = QStyle::SE_RadioButtonContents;
         return button->style()->subElementRect(contents, &option, button).width();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        text = combo->currentText();
+        if (text.isEmpty() || combo->isEditable())
+            return -1;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.currentText = text;
+        return combo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+            .width();
     }
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
         text = group->title();
@@ -191,7 +203,17 @@ QStringList columnsOutOfView(QWidget& window) {
 // データ分析 with its draw table and charts, the modal windows and the back-test window,
 // 削減オプション, 軸数字設定, 買い目の分析 page by page, 収支 with an entry, and
 // 人気度モデルの再計算.
-QStringList walkWindows(CAppHarness& app, const std::function<QStringList(QWidget&)>& check) {
+QStringList walkWindows(CAppHarness& app, const std::function<QStringList(QWidget&)>& checkOnly) {
+    // Each window as checked, beside the screenshots, for a look at it.
+    const QString out = qEnvironmentVariable("TSUMUGI_SCREENSHOT");
+    int shown = 0;
+    const auto check = [&](QWidget& window) {
+        if (!out.isEmpty())
+            window.grab().save(
+                QFileInfo(out).absolutePath() +
+                u"/walk-%1-%2.png"_s.arg(++shown, 2, 10, QLatin1Char('0')).arg(window.objectName()));
+        return checkOnly(window);
+    };
     QStringList found;
     const auto add = [&found](const QString& where, const QStringList& seen) {
         for (const QString& problem : seen)
@@ -297,6 +319,8 @@ QStringList walkWindows(CAppHarness& app, const std::function<QStringList(QWidge
     QWidget* ledger = app.frame().ledger()->window();
     if (!ledger)
         return found << u"no ledger window"_s;
+    // As the player sees it: once the window has laid out what it read after showing.
+    QCoreApplication::processEvents();
     add(u"ledger"_s, check(*ledger));
     ledger->close();
 
