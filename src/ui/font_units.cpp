@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -125,6 +126,18 @@ QFont programFont(int scalePercent) {
     else
         font.setPixelSize(static_cast<int>(std::lround(desktop.pixelSize() * factor)));
     return font;
+}
+
+void showEveryColumn(QTableView* list) {
+    QHeaderView* columns = list->horizontalHeader();
+    columns->resizeSections(QHeaderView::ResizeToContents);
+    // Room for the scroll bar a longer list brings, so the last column stays in view then too.
+    int wanted = columns->length() + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    if (list->verticalHeader()->isVisible())
+        wanted += list->verticalHeader()->sizeHint().width();
+    if (const QScreen* screen = list->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 2 / 3);
+    list->setMinimumWidth(wanted);
 }
 
 void fitToScreen(QWidget* window) {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QTableView;
 class QWidget;
 
 namespace tsumugi::ui {
@@ -43,6 +44,11 @@ void placeInFontUnits(QWidget* window);
 
 // A control a window has already sized in pixels of its font is left as it is.
 void keepPixelGeometry(QWidget* control);
+
+// A list sized by its contents is made at least as wide as its columns, so none is hidden
+// to the right; never wider than two thirds of the screen it is on. Called again once it
+// is filled.
+void showEveryColumn(QTableView* list);
 
 // A window larger than the available screen: its controls go into a scrolling area and
 // the window is sized from the screen.

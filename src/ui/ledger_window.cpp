@@ -6,6 +6,7 @@
 #include "ledger/ledger_texts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/message_boxes.h"
 #include "ui/results_source.h"
@@ -93,7 +94,7 @@ QChartView* chartView(int id, const QString& name, QWidget* parent) {
     view->setObjectName(controlName(id));
     view->setAccessibleName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 260);
+    view->setMinimumSize(CFontUnits(parent->font()).size(QSize(360, 260)));
     return view;
 }
 
@@ -188,7 +189,9 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folde
     layout->addWidget(m_totals);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
-    resize(1000, 560);
+    // Sized in the units of the font, so a larger font brings a larger window.
+    resize(CFontUnits(font()).size(QSize(1000, 560)));
+    fitToScreen(this);
 
     connect(m_yearBox, &QComboBox::activated, this,
             [this](int index) { showYear(m_yearBox->itemData(index).toInt()); });
@@ -281,6 +284,7 @@ void CLedgerWindow::showEntries() {
     }
     m_table->sortByColumn(m_table->horizontalHeader()->sortIndicatorSection(),
                           m_table->horizontalHeader()->sortIndicatorOrder());
+    showEveryColumn(m_table);
 
     const LedgerSummary& s = m_summary;
     if (!summary.ok()) {

@@ -6,6 +6,7 @@
 #include "popularity/popularity_model.h"
 #include "results/results_record.h"
 #include "ui/dialog_chrome.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/line_export.h"
@@ -183,7 +184,9 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     });
     m_carryoverEdit->installEventFilter(this);
     showReturn();
-    resize(900, 680);
+    // Sized in the units of the font, so a larger font brings a larger window.
+    resize(CFontUnits(font()).size(QSize(900, 680)));
+    fitToScreen(this);
 }
 
 bool CListAnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -264,7 +267,7 @@ QWidget* CListAnalysisWindow::buildCoveragePage() {
     auto* view = new QChartView(chart, page);
     view->setObjectName(controlName(ChancesChart));
     view->setAccessibleName(qtext(t::ChancesChartTitle));
-    view->setMinimumHeight(220);
+    view->setMinimumHeight(CFontUnits(font()).y(220));
     lower->addWidget(view, 2);
     layout->addLayout(lower, 1);
     return page;
@@ -434,6 +437,8 @@ void CListAnalysisWindow::showCoverage() {
         }
     }
     m_chancesAxis->setRange(0, highest > 0 ? highest * 1.1 : 1);
+    showEveryColumn(m_coverageTable);
+    showEveryColumn(m_chancesTable);
 }
 
 void CListAnalysisWindow::showHistory() {
@@ -468,6 +473,7 @@ void CListAnalysisWindow::showHistory() {
         low = std::min({low, runningBalance, runningExpected});
         high = std::max({high, runningBalance, runningExpected});
     }
+    showEveryColumn(m_historyTable);
     m_balanceSeries->replace(balance);
     m_expectedSeries->replace(expected);
     if (!balance.isEmpty())

@@ -4,6 +4,7 @@
 #include "ui/about_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/document_controller.h"
+#include "ui/font_units.h"
 #include "ui/ids.h"
 #include "ui/judgement_controller.h"
 #include "ui/ledger_commands.h"
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace tsumugi::ui {
 
@@ -281,7 +283,9 @@ void CMainFrame::createMenus() {
 void CMainFrame::createToolBar() {
     QToolBar* bar = addToolBar(QStringLiteral("Tsumugi"));
     bar->setObjectName(QStringLiteral("toolbar128"));
-    bar->setIconSize(QSize(16, 15));
+    // The pictures grow with the font, drawn afresh at their size.
+    const double scale = std::max(1.0, CFontUnits(font()).scaleY());
+    bar->setIconSize(toolbarPicture(ids::cmd::FileNew, scale).size());
     bar->setMovable(true);
     bar->setFloatable(true);
     bar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -307,7 +311,7 @@ void CMainFrame::createToolBar() {
             continue;
         }
         QAction* a = action(command);
-        a->setIcon(QIcon(toolbarPicture(command)));
+        a->setIcon(QIcon(toolbarPicture(command, scale)));
         bar->addAction(a);
     }
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <cmath>
 
 namespace tsumugi::ui {
 
@@ -145,9 +146,11 @@ void drawHelp(QPainter& p) {
 
 } // namespace
 
-QPixmap toolbarPicture(int command) {
-    QPixmap pixmap = blank(16, 15);
+QPixmap toolbarPicture(int command, double scale) {
+    QPixmap pixmap =
+        blank(static_cast<int>(std::lround(16 * scale)), static_cast<int>(std::lround(15 * scale)));
     QPainter p(&pixmap);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing,
                     command == ids::cmd::NumberPrediction || command == ids::cmd::AppAbout);
     switch (command) {

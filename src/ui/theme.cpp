@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace tsumugi::ui {
 
 namespace {
 
 // A ticked number is a dark fill with white text, the focus a 2 px black frame; on a ticked
-// number the frame is grey round a darker fill, so it stands out from the fill and the panel.
+// number the frame is grey round a darker fill, so it stands out from the fill and the panel,
+// and a white frame inside it (CTickedFocusRing) sets it apart from a ticked number without.
 const char* const kFormStyle = R"(
 QPushButton { background-color: #f4f4f4; color: #000000; border: 1px solid #6e6e6e; border-radius: 3px; }
 QPushButton:hover { background-color: #e4e4e4; }
@@ -44,7 +47,11 @@ Theme plainTheme() {
     t.dialog = QColor(255, 255, 153);
     t.readOnlyField = QColor(240, 240, 240);
     t.note = QColor(176, 0, 0);
+    t.fieldFrame = QColor(0x6e, 0x6e, 0x6e);
+    t.focus = Qt::black;
+    t.focusAlternate = Qt::white;
     t.formStyle = QString::fromLatin1(kFormStyle);
+    t.tickedFill = QColor(0x1a, 0x3c, 0x8c);
     return t;
 }
 
@@ -58,7 +65,11 @@ Theme highContrastTheme() {
     t.dialog = Qt::black;
     t.readOnlyField = QColor(32, 32, 32);
     t.note = QColor(255, 160, 160);
+    t.fieldFrame = Qt::white;
+    t.focus = QColor(255, 255, 0);
+    t.focusAlternate = Qt::black;
     t.formStyle = QString::fromLatin1(kHighContrastStyle);
+    t.tickedFill = QColor(0x00, 0x70, 0xc0);
     return t;
 }
 
@@ -107,6 +118,23 @@ const Theme& theme() {
     }();
     Q_UNUSED(initialised);
     return g_theme;
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor focusColourOn(const QColor& fill) {
+    const Theme& t = theme();
+    return contrastRatio(t.focus, fill) >= 3.0 ? t.focus : t.focusAlternate;
 }
 
 void applyTheme(const CSettingsStore& settings) {

@@ -6,6 +6,7 @@
 #include "ui/main_frame.h"
 #include "ui/settings_store.h"
 #include "ui/theme.h"
+#include "ui/theme_style.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ CTsumugiApp::~CTsumugiApp() = default;
 
 bool CTsumugiApp::initInstance(const QStringList& arguments) {
     QApplication::setApplicationName(QStringLiteral("Tsumugi"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new CThemeStyle);
     m_settings = std::make_unique<CSettingsStore>(CSettingsStore::defaultPath());
     // The user's desktop font, enlarged further when the settings ask; every window's
     // controls are placed in units of it.

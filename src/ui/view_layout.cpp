@@ -6,6 +6,7 @@
 #include "ui/pattern_panel.h"
 #include "ui/shortcuts.h"
 #include "ui/theme.h"
+#include "ui/theme_style.h"
 #include "ui/tsumugi_view.h"
 #include "ui/value_exchange.h"
 
@@ -39,8 +40,11 @@ void CTsumugiView::createControls() {
     m_judgementPanel = new CJudgementPanel(this);
 
     const CNumberPanel* numbers = m_numberPanel;
-    for (QPushButton* button : numbers->numberButtons)
+    auto* tickedFocus = new CTickedFocusRing(this);
+    for (QPushButton* button : numbers->numberButtons) {
         connect(button, &QPushButton::clicked, this, &CTsumugiView::onNumberClicked);
+        button->installEventFilter(tickedFocus);
+    }
     connect(numbers->randomButton, &QPushButton::clicked, this, &CTsumugiView::onRandom);
     connect(numbers->xto6Radio, &QRadioButton::clicked, this, &CTsumugiView::onModeXto6);
     connect(numbers->x6Radio, &QRadioButton::clicked, this, &CTsumugiView::onModeX6);
