@@ -126,7 +126,10 @@ void CJobRunner::endBusy() {
     m_focus.giveBack();
     m_progressTimer.stop();
     m_progress = 0;
-    showProgress(0);
+    // A bar that shows its percentage says a finished run was whole; the form's bar, which
+    // shows none, empties as the busy state ends.
+    const bool whole = m_progressBar && m_progressBar->isTextVisible() && m_keepRunning;
+    showProgress(whole ? 100 : 0);
     stopPicture();
     m_busy = false;
     emit busyChanged(false);
