@@ -194,10 +194,7 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     auto* middle = new QHBoxLayout;
     middle->addLayout(left, 300);
     middle->addLayout(right, 560);
-    // The buttons as wide as the program's dialog buttons and a little apart, as a style's
-    // tight text width leaves 検証 and 停止 cramped together.
-    for (QPushButton* button : {m_runButton, m_stopButton, m_csvButton, close})
-        button->setMinimumWidth(units.x(75));
+    // The pairs of buttons a little apart: side by side they read as one.
     top->insertSpacing(top->indexOf(m_stopButton), units.x(6));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();

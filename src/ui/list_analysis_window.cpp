@@ -177,7 +177,7 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     connect(m_stopButton, &QPushButton::clicked, this, &CListAnalysisWindow::stop);
     connect(m_csvButton, &QPushButton::clicked, this, &CListAnalysisWindow::onCsvExport);
     connect(close, &QPushButton::clicked, this, &CListAnalysisWindow::reject);
-    jobs().setProgressBar(m_progressBar);
+    jobs().setProgressBar(m_progressBar, CJobRunner::AfterRun::Full);
     jobs().setControls({m_runButton, m_csvButton, m_numbersEdit, m_fromEdit, m_toEdit});
     jobs().setStopButton(m_stopButton, true);
     m_csvButton->setEnabled(false);

@@ -68,12 +68,11 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
     QCOMPARE(child<QLineEdit>(*window, backtest::Top)->text(), QStringLiteral("10"));
     window->waitForRun();
     QVERIFY(messages.shown.empty());
-    // 検証 and 停止, CSV出力 and 閉じる: each as wide as a dialog button and a little apart.
+    // 検証 and 停止, CSV出力 and 閉じる: a little apart.
     const ui::CFontUnits units(window->font());
     const auto button = [window](int id) { return child<QPushButton>(*window, id); };
     for (auto [left, right] :
          {std::pair{backtest::Run, backtest::Stop}, std::pair{backtest::CsvExport, button::Cancel}}) {
-        QVERIFY(button(left)->width() >= units.x(75) && button(right)->width() >= units.x(75));
         QVERIFY2(button(right)->x() - (button(left)->x() + button(left)->width()) >= units.x(6),
                  qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
     }
