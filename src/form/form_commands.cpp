@@ -3,11 +3,13 @@
 #include "common/common_texts.h"
 #include "common/data_files.h"
 #include "common/textnum.h"
+#include "form/form_texts.h"
 #include "judge/judge_texts.h"
 #include "judge/result_fields.h"
 #include "patterns/render.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <utility>
 
@@ -252,6 +254,81 @@ int applyDownload(CTsumugiDoc& doc, const DownloadExchange& exchange) {
 
 WinningNumbers downloadedWinning(const CTsumugiDoc& doc) {
     return winningFromTexts(doc.m_winningNumberText, doc.m_bonusNumberText);
+}
+
+std::optional<bool> everySixMeetsATicket(const PatternList& patterns, const NumberList& numbers,
+                                         int matched) {
+    std::uint64_t universe = 0;
+    for (std::int32_t n : numbers)
+        if (n >= 1 && n <= HighestNumber)
+            universe |= std::uint64_t{1} << n;
+    const int n = std::popcount(universe);
+    if (n < TicketNumbers)
+        return true; // no six to meet
+    // Each ticket as the set of its numbers among them; one that holds too few can meet none.
+    std::vector<std::uint64_t> tickets;
+    for (const Pattern& p : patterns) {
+        std::uint64_t set = 0;
+        for (std::int32_t v : p.numbers())
+            if (v >= 1 && v <= HighestNumber)
+                set |= std::uint64_t{1} << v;
+        set &= universe;
+        if (std::popcount(set) >= matched)
+            tickets.push_back(set);
+    }
+    std::sort(tickets.begin(), tickets.end());
+    tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
+    double sixes = 1;
+    for (int k = 0; k < TicketNumbers; ++k)
+        sixes = sixes * (n - k) / (k + 1);
+    if (sixes * static_cast<double>(tickets.size()) > 5e7)
+        return std::nullopt;
+
+    std::vector<std::uint64_t> bits;
+    for (int v = 1; v <= HighestNumber; ++v)
+        if (universe & (std::uint64_t{1} << v))
+            bits.push_back(std::uint64_t{1} << v);
+    // The sixes in lexicographic order of their positions.
+    std::array<int, TicketNumbers> at{0, 1, 2, 3, 4, 5};
+    for (;;) {
+        std::uint64_t six = 0;
+        for (int i : at)
+            six |= bits[static_cast<std::size_t>(i)];
+        const bool met = std::any_of(tickets.begin(), tickets.end(), [six, matched](std::uint64_t t) {
+            return std::popcount(six & t) >= matched;
+        });
+        if (!met)
+            return false;
+        int i = TicketNumbers - 1;
+        while (i >= 0 && at[static_cast<std::size_t>(i)] == n - TicketNumbers + i)
+            --i;
+        if (i < 0)
+            return true;
+        ++at[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < TicketNumbers; ++j)
+            at[static_cast<std::size_t>(j)] = at[static_cast<std::size_t>(j - 1)] + 1;
+    }
+}
+
+OpenedDocumentState openedDocumentState(const CTsumugiDoc& doc) {
+    OpenedDocumentState state;
+    if (doc.m_patterns.empty()) {
+        state.stateText = form_text::ChooseNumbers;
+        return state;
+    }
+    state.stateText = doc.m_prizeRanks.empty() ? form_text::PatternsCreated : judge_text::Finished;
+    const int level = doc.m_reductionLevel;
+    if (doc.m_generationMode != Xto6 || level < 1 || level > 3)
+        return state;
+    NumberList ticked;
+    for (int n = 1; n <= HighestNumber; ++n)
+        if (doc.m_numberChecked[static_cast<std::size_t>(n - 1)] != 0)
+            ticked.push_back(n);
+    if (static_cast<int>(ticked.size()) < TicketNumbers)
+        return state;
+    if (everySixMeetsATicket(doc.m_patterns, ticked, TicketNumbers - level).value_or(false))
+        state.guaranteeLevel = level;
+    return state;
 }
 
 } // namespace tsumugi

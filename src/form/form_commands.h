@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tsumugi {
@@ -91,6 +92,24 @@ Outcome<void> deletePattern(CTsumugiDoc& doc, int number);
 
 // resetForm, the form's Reset on the document, stands beside the result reset in
 // judge/result_fields.h: applying a pattern prediction starts with it too.
+
+// --- 開く ---
+
+// What the form shows of a document just opened, as after the same work by hand: 状態
+// (結果判定終了 for a judged list, パターン作成終了 for a list, else 数字を選択してください)
+// and the reduction's guarantee line (1..3, else 0) when an Xto6 list at a reduction level
+// keeps it for the ticked numbers. The guarantee is checked, not assumed: the file does
+// not say whether the list was cut or edited after it was made.
+struct OpenedDocumentState {
+    std::string stateText;
+    int guaranteeLevel = 0;
+};
+OpenedDocumentState openedDocumentState(const CTsumugiDoc& doc);
+
+// Whether every six of `numbers` meet some ticket of the list in at least `matched`
+// numbers; nullopt when the check would take more than about 50 million comparisons (the
+// ticked numbers past the reduction templates' 20 with a long list).
+std::optional<bool> everySixMeetsATicket(const PatternList& patterns, const NumberList& numbers, int matched);
 
 // --- 結果判定 ---
 

@@ -56,4 +56,11 @@ Outcome<PredictionStart> checkPredictionExtractionStart(const CLotoDataBase& db,
     return start;
 }
 
+std::string proposedTargetDraw(const CLotoDataBase& db, const std::string& formDrawText) {
+    const std::int32_t latest = latestDrawNumber(db);
+    if (!formDrawText.empty() && atoiRule(formDrawText) > latest)
+        return formDrawText;
+    return std::to_string(static_cast<std::int64_t>(latest) + 1);
+}
+
 } // namespace tsumugi

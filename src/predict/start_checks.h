@@ -31,4 +31,9 @@ Outcome<PredictionStart> checkPredictionExtractionStart(const CLotoDataBase& db,
                                                         const std::string& targetText, int predictCount,
                                                         int inputCount);
 
+// The draw a prediction dialog opens on: the form's draw while it is still to come (after
+// the latest stored draw), else the draw after the latest stored one; a past draw would
+// only be refused.
+std::string proposedTargetDraw(const CLotoDataBase& db, const std::string& formDrawText);
+
 } // namespace tsumugi

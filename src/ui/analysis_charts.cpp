@@ -100,6 +100,9 @@ CAnalysisChartsDialog::CAnalysisChartsDialog() : QDialog(nullptr) {
                               qtext(ui_text::charts::CurrentGap)};
     for (int c = 0; c < 3; ++c) {
         m_views[c] = new QChartView(m_tabs);
+        // Out of the Tab order: a picture says nothing to a screen reader; the analysis
+        // list and the draw table hold its figures.
+        m_views[c]->setFocusPolicy(Qt::NoFocus);
         m_views[c]->setObjectName(QStringLiteral("chart%1").arg(c));
         m_views[c]->setRenderHint(QPainter::Antialiasing);
         m_views[c]->setAccessibleName(names[c]);

@@ -173,6 +173,9 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
         series->attachAxis(m_yAxis);
     }
     m_chart = new QChartView(chart, this);
+    // Out of the Tab order: a picture says nothing to a screen reader; the table beside it
+    // holds its figures.
+    m_chart->setFocusPolicy(Qt::NoFocus);
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setAccessibleName(qtext(predict_text::WindowCaption));
@@ -191,9 +194,12 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     auto* middle = new QHBoxLayout;
     middle->addLayout(left, 300);
     middle->addLayout(right, 560);
+    // The pairs of buttons a little apart: side by side they read as one.
+    top->insertSpacing(top->indexOf(m_stopButton), units.x(6));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(m_csvButton);
+    bottom->addSpacing(units.x(6));
     bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -45,6 +45,9 @@ void selectRowQuietly(QTableView* list, int row) {
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     }
+    // The list was just refilled: its scroll range still ends at the old last row, so the
+    // layout comes first, or a row added at the end would stay just out of view.
+    list->doItemsLayout();
     list->scrollTo(index);
     list->viewport()->update();
 }
@@ -229,15 +232,16 @@ void CLotoDataBaseDlg::createControls() {
     m_drawNumberEdit = addDigitsEdit(this, ids::db::DrawNumber, QRect(30, 342, 56, 22));
     auto* kai = new QLabel(qtext(ui_text::common::DrawSuffix), this);
     kai->setGeometry(90, 342, 16, 22);
-    auto* bonusLabel = new QLabel(qtext(ui_text::database::Bonus), this);
-    bonusLabel->setGeometry(196, 342, 100, 22);
-    m_bonusEdit = addDigitsEdit(this, ids::db::Bonus, QRect(296, 342, 34, 22));
-
+    // Made in the order Tab takes them, as a draw is read and as on the main form: 第_回,
+    // the six 本数字, then ボーナス.
     auto* group = new QGroupBox(qtext(ui_text::common::MainColumn), this);
     group->setGeometry(12, 370, 250, 52);
     for (int i = 0; i < 6; ++i)
         m_mainEdits[static_cast<std::size_t>(i)] =
             addDigitsEdit(this, ids::db::FirstMainNumber + i, QRect(22 + i * 39, 392, 34, 22));
+    auto* bonusLabel = new QLabel(qtext(ui_text::database::Bonus), this);
+    bonusLabel->setGeometry(196, 342, 100, 22);
+    m_bonusEdit = addDigitsEdit(this, ids::db::Bonus, QRect(296, 342, 34, 22));
     for (QLineEdit* edit : m_mainEdits)
         edit->setAlignment(Qt::AlignRight);
     // Named for screen readers: the draw, each main number by its place, the bonus.
@@ -361,6 +365,8 @@ void CLotoDataBaseDlg::onAdd() {
         selectRowQuietly(m_list, static_cast<int>(*row));
         m_selectedRow = static_cast<int>(*row);
     }
+    // Said without a box, so the next draw can be typed at once.
+    m_state->setText(qtext(ui_text::database::Added).arg(qtext(shownText(added.drawNumber))));
 }
 
 void CLotoDataBaseDlg::onChange() {
@@ -386,6 +392,7 @@ void CLotoDataBaseDlg::onChange() {
     m_modified = true;
     selectRowQuietly(m_list, static_cast<int>(*row));
     m_selectedRow = static_cast<int>(*row);
+    m_state->setText(qtext(ui_text::database::Changed).arg(qtext(shownText(m_store.row(*row).drawNumber))));
 }
 
 bool CLotoDataBaseDlg::isDownloading() const {

@@ -50,8 +50,9 @@ CJobRunner::~CJobRunner() {
         m_thread.join();
 }
 
-void CJobRunner::setProgressBar(QProgressBar* bar) {
+void CJobRunner::setProgressBar(QProgressBar* bar, AfterRun after) {
     m_progressBar = bar;
+    m_afterRun = after;
 }
 
 void CJobRunner::setPicture(QLabel* picture) {
@@ -126,7 +127,7 @@ void CJobRunner::endBusy() {
     m_focus.giveBack();
     m_progressTimer.stop();
     m_progress = 0;
-    showProgress(0);
+    showProgress(m_afterRun == AfterRun::Full && m_keepRunning ? 100 : 0);
     stopPicture();
     m_busy = false;
     emit busyChanged(false);

@@ -49,7 +49,11 @@ public:
     ~CJobRunner() override;
 
     // What shows the job; each is optional and none is owned.
-    void setProgressBar(QProgressBar* bar);
+    // What the bar shows once a run has ended: empty (the form's bar, which shows no
+    // percentage), or full after a run that was not stopped (a window's bar that prints
+    // its percentage, which would otherwise read 0% under a finished result).
+    enum class AfterRun { Empty, Full };
+    void setProgressBar(QProgressBar* bar, AfterRun after = AfterRun::Empty);
     // Shows the first picture at once.
     void setPicture(QLabel* picture);
     void setControls(std::vector<QWidget*> controls);
@@ -100,6 +104,7 @@ private:
     bool m_busy = false;
 
     QPointer<QProgressBar> m_progressBar;
+    AfterRun m_afterRun = AfterRun::Empty;
     QPointer<QLabel> m_picture;
     std::vector<QPointer<QWidget>> m_controls;
     QPointer<QAbstractButton> m_stopButton;

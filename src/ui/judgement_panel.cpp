@@ -66,10 +66,11 @@ CJudgementPanel::CJudgementPanel(QWidget* form) : CFormPanel(QRect(0, 326, 707, 
     }
     setTabOrder(previous, bonusEdit);
 
-    judgeButton = addButton(form::Judge, t.judgement, QRect(500, 462, 90, 24));
-    resultResetButton = addButton(form::ResultReset, t.reset, QRect(596, 462, 90, 24));
+    // Made in the order they stand, left to right, which Tab follows.
     recordLedgerButton =
         addButton(form::RecordLedger, qtext(ui_text::ledger::RecordButton), QRect(410, 462, 86, 24));
+    judgeButton = addButton(form::Judge, t.judgement, QRect(500, 462, 90, 24));
+    resultResetButton = addButton(form::ResultReset, t.reset, QRect(596, 462, 90, 24));
 }
 
 } // namespace tsumugi::ui

@@ -4,6 +4,7 @@
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
+#include "ui/chart_axes.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/font_units.h"
@@ -91,6 +92,9 @@ QString wonText(const LedgerEntry& e) {
 
 QChartView* chartView(int id, const QString& name, QWidget* parent) {
     auto* view = new QChartView(new QChart(), parent);
+    // Out of the Tab order: a picture says nothing to a screen reader; the list beside it
+    // holds the entries it is drawn from, the totals above it their sums.
+    view->setFocusPolicy(Qt::NoFocus);
     view->setObjectName(controlName(id));
     view->setAccessibleName(name);
     view->setRenderHint(QPainter::Antialiasing);
@@ -330,17 +334,15 @@ void CLedgerWindow::showCharts() {
         high = std::max(high, running);
     }
     balance->addSeries(line);
+    // Whole draws and yen on round ticks. The amounts' 円 is in the series' name: an upright
+    // axis would turn its title on its side.
     auto* drawAxis = new QValueAxis(balance);
     drawAxis->setTitleText(qtext(ui_text::common::DrawColumn));
-    drawAxis->setLabelFormat(QStringLiteral("%.0f"));
     if (!m_shown.empty())
-        drawAxis->setRange(
-            static_cast<double>(m_shown.front().drawNumber),
-            static_cast<double>(std::max(m_shown.back().drawNumber, m_shown.front().drawNumber + 1)));
+        setRoundTicks(drawAxis, static_cast<double>(m_shown.front().drawNumber),
+                      static_cast<double>(m_shown.back().drawNumber), true);
     auto* balanceAxis = new QValueAxis(balance);
-    balanceAxis->setTitleText(qtext(t::Yen));
-    balanceAxis->setLabelFormat(QStringLiteral("%.0f"));
-    balanceAxis->setRange(low, high > low ? high : low + 1);
+    setRoundTicks(balanceAxis, low, high, true);
     balance->addAxis(drawAxis, Qt::AlignBottom);
     balance->addAxis(balanceAxis, Qt::AlignLeft);
     line->attachAxis(drawAxis);
@@ -373,9 +375,7 @@ void CLedgerWindow::showCharts() {
     auto* monthAxis = new QBarCategoryAxis(monthly);
     monthAxis->append(categories);
     auto* amountAxis = new QValueAxis(monthly);
-    amountAxis->setTitleText(qtext(t::Yen));
-    amountAxis->setLabelFormat(QStringLiteral("%.0f"));
-    amountAxis->setRange(0, top);
+    setRoundTicks(amountAxis, 0, top, true);
     monthly->addAxis(monthAxis, Qt::AlignBottom);
     monthly->addAxis(amountAxis, Qt::AlignLeft);
     bars->attachAxis(monthAxis);

@@ -5,6 +5,7 @@
 #include "drawdb/database.h"
 #include "popularity/popularity_model.h"
 #include "results/results_record.h"
+#include "ui/chart_axes.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
@@ -77,6 +78,17 @@ void setRow(QTableWidget* table, int row, const QStringList& cells) {
 
 QString yen(std::int64_t value) {
     return QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(value));
+}
+
+// A chance as the lottery states its odds, "1 / 1,016,076": a percentage of a small chance
+// is all zeros (or an exponent), and the odds compare at once with the published ones.
+// Below 1 in 100 the figure keeps three significant digits ("1 / 2.47"); none is "0".
+QString chanceText(std::int64_t outcomes) {
+    if (outcomes <= 0)
+        return QStringLiteral("0");
+    const double oneIn = static_cast<double>(PossibleOutcomes) / static_cast<double>(outcomes);
+    const QString figure = oneIn >= 100 ? yen(std::llround(oneIn)) : QString::number(oneIn, 'g', 3);
+    return qtext(t::ChanceOneIn).arg(figure);
 }
 
 QLineEdit* drawEdit(QWidget* parent, int id, const char* name) {
@@ -166,7 +178,7 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     connect(m_stopButton, &QPushButton::clicked, this, &CListAnalysisWindow::stop);
     connect(m_csvButton, &QPushButton::clicked, this, &CListAnalysisWindow::onCsvExport);
     connect(close, &QPushButton::clicked, this, &CListAnalysisWindow::reject);
-    jobs().setProgressBar(m_progressBar);
+    jobs().setProgressBar(m_progressBar, CJobRunner::AfterRun::Full);
     jobs().setControls({m_runButton, m_csvButton, m_numbersEdit, m_fromEdit, m_toEdit});
     jobs().setStopButton(m_stopButton, true);
     m_csvButton->setEnabled(false);
@@ -266,6 +278,9 @@ QWidget* CListAnalysisWindow::buildCoveragePage() {
     series->attachAxis(m_chancesAxis);
     auto* view = new QChartView(chart, page);
     view->setObjectName(controlName(ChancesChart));
+    // Out of the Tab order: a picture says nothing to a screen reader, and the table beside
+    // it holds the same figures.
+    view->setFocusPolicy(Qt::NoFocus);
     view->setAccessibleName(qtext(t::ChancesChartTitle));
     view->setMinimumHeight(CFontUnits(font()).y(220));
     lower->addWidget(view, 2);
@@ -305,6 +320,9 @@ QWidget* CListAnalysisWindow::buildHistoryPage() {
     }
     auto* view = new QChartView(chart, page);
     view->setObjectName(controlName(BalanceChart));
+    // Out of the Tab order, as the other chart: the table beside it has each draw's win,
+    // the summary under it the totals.
+    view->setFocusPolicy(Qt::NoFocus);
     view->setAccessibleName(qtext(t::BalanceChartTitle));
     view->setRenderHint(QPainter::Antialiasing);
     upper->addWidget(view, 1);
@@ -430,7 +448,7 @@ void CListAnalysisWindow::showCoverage() {
         const double percent = 100.0 * static_cast<double>(count) / static_cast<double>(PossibleOutcomes);
         setRow(m_chancesTable, row,
                {row < 5 ? qtext(t::RankRow).arg(row + 1) : qtext(t::AnyRow), QString::number(count),
-                QString::number(percent, 'g', 6) + QLatin1Char('%')});
+                chanceText(count)});
         if (row < 5) {
             m_chancesSet->append(percent);
             highest = std::max(highest, percent);
@@ -477,8 +495,8 @@ void CListAnalysisWindow::showHistory() {
     m_balanceSeries->replace(balance);
     m_expectedSeries->replace(expected);
     if (!balance.isEmpty())
-        m_xAxis->setRange(balance.front().x(), std::max(balance.back().x(), balance.front().x() + 1));
-    m_yAxis->setRange(low - 1, high + 1);
+        setRoundTicks(m_xAxis, balance.front().x(), balance.back().x(), true);
+    setRoundTicks(m_yAxis, low, high, true);
 
     const HistoryTotals& s = h.totals;
     QStringList lines{qtext(t::TotalsLine)

@@ -5,10 +5,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace tsumugi::ui {
 
 namespace {
+
+// A box as wide as its title needs: a short text ("予想完了。") would leave the title cut
+// by the frame's buttons. The allowance stands for the icon and those buttons.
+void fitTitle(QMessageBox& box) {
+    const int title = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 6 * box.fontMetrics().height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class CRealMessageBoxes : public CMessageBoxes {
 public:
@@ -28,6 +39,7 @@ public:
             box.setIcon(QMessageBox::NoIcon);
             break;
         }
+        fitTitle(box);
         box.exec();
     }
 

@@ -7,15 +7,59 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace tsumugi::ui {
 
 namespace form = ids::form;
+
+namespace {
+
+// The numbers stand in columns of ten: 1 to 10 down the first, 11 to 20 down the next.
+constexpr int ColumnHeight = 10;
+
+bool isGridKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+           key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+// The number an arrow (or Home, End) leads to from n, or n at an edge. Up and Down follow
+// the numbers, from the foot of one column to the head of the next; Left and Right stay
+// in the row and stop at its ends.
+int gridNeighbour(int n, int key) {
+    int next = n;
+    switch (key) {
+    case Qt::Key_Up:
+        next = n - 1;
+        break;
+    case Qt::Key_Down:
+        next = n + 1;
+        break;
+    case Qt::Key_Left:
+        next = n - ColumnHeight;
+        break;
+    case Qt::Key_Right:
+        next = n + ColumnHeight;
+        break;
+    case Qt::Key_Home:
+        next = 1;
+        break;
+    case Qt::Key_End:
+        next = HighestNumber;
+        break;
+    default:
+        return n;
+    }
+    return next >= 1 && next <= HighestNumber ? next : n;
+}
+
+} // namespace
 
 CNumberPanel::CNumberPanel(QWidget* form) : CFormPanel(QRect(0, 0, 458, 326), form) {
     const ViewTexts& t = viewTexts();
@@ -31,7 +75,9 @@ CNumberPanel::CNumberPanel(QWidget* form) : CFormPanel(QRect(0, 0, 458, 326), fo
         button->setCheckable(true);
         numberButtons[static_cast<std::size_t>(n - 1)] = button;
         connect(button, &QPushButton::toggled, this, &CNumberPanel::showTickedState);
+        button->installEventFilter(this);
     }
+    makeTabStop(numberButtons.front());
     showTickedState();
 
     randomButton = addButton(form::Random, t.random, QRect(252, 32, 196, 24));
@@ -101,6 +147,33 @@ void CNumberPanel::applyModeSwitch(bool xto6) {
     groupSelectCountSpin->setEnabled(!xto6);
     setCountEdit->setEnabled(!xto6);
     setCountSpin->setEnabled(!xto6);
+}
+
+void CNumberPanel::makeTabStop(QPushButton* button) {
+    for (QPushButton* b : numberButtons)
+        b->setFocusPolicy(b == button ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool CNumberPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const auto at = std::find(numberButtons.begin(), numberButtons.end(), button);
+    if (!button || at == numberButtons.end())
+        return CFormPanel::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        makeTabStop(button);
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (!isGridKey(key->key()))
+            return false; // Space ticks, Tab leaves the grid
+        const int n = static_cast<int>(at - numberButtons.begin()) + 1;
+        // At an edge the focus stays put.
+        if (const int next = gridNeighbour(n, key->key()); next != n)
+            numberButtons[static_cast<std::size_t>(next - 1)]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 } // namespace tsumugi::ui

@@ -43,6 +43,15 @@ public:
 
     // Xto6 enables its two counts and disables those of X/6; X/6 the other way round.
     void applyModeSwitch(bool xto6);
+
+protected:
+    // The arrows move in the grid of numbers as it is drawn.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The grid is one Tab stop: the number last focused takes Tab, the others are reached
+    // by the arrows or the mouse.
+    void makeTabStop(QPushButton* button);
 };
 
 } // namespace tsumugi::ui

@@ -103,7 +103,7 @@ CPopularityRefitWindow::CPopularityRefitWindow(DataFolders folders, QWidget* par
     connect(m_runButton, &QPushButton::clicked, this, &CPopularityRefitWindow::startRun);
     connect(m_stopButton, &QPushButton::clicked, this, &CPopularityRefitWindow::stop);
     connect(close, &QPushButton::clicked, this, &CPopularityRefitWindow::reject);
-    jobs().setProgressBar(m_progressBar);
+    jobs().setProgressBar(m_progressBar, CJobRunner::AfterRun::Full);
     jobs().setControls({m_runButton});
     jobs().setStopButton(m_stopButton, true);
     resize(720, 360);

@@ -1,6 +1,7 @@
 #include "ui/tsumugi_view.h"
 
 #include "coverage/coverage_texts.h"
+#include "form/form_commands.h"
 #include "ledger/ledger_texts.h"
 #include "ui/accessibility.h"
 #include "ui/analysis_dialog.h"
@@ -88,7 +89,9 @@ void CTsumugiView::showDocument() {
     m_numberPanel->progress->setValue(0);
     m_judgementPanel->judgeButton->setEnabled(false);
     m_paneMode = 0;
-    m_stateText = viewTexts().chooseNumbers;
+    // As the form stood after the same work by hand.
+    const OpenedDocumentState opened = openedDocumentState(m_doc);
+    m_stateText = qtext(opened.stateText);
 
     m_countBefore = m_doc.m_countBefore;
     m_countAfter = m_doc.m_countAfter;
@@ -108,7 +111,7 @@ void CTsumugiView::showDocument() {
     applyModeSwitch();
 
     m_axisNumberText = {};
-    showTemplateGuarantee(0);
+    showTemplateGuarantee(opened.guaranteeLevel);
     showValues();
     setPane(m_doc.m_patternText);
     m_judgementPanel->judgeButton->setEnabled(!m_doc.m_patterns.empty());

@@ -143,7 +143,7 @@ inline constexpr const char* Untitled = "無題";
 inline constexpr const char* SaveChanges = "%1 への変更を保存しますか?";
 inline constexpr const char* OpenCaption = "開く";
 inline constexpr const char* SaveAsCaption = "名前を付けて保存";
-inline constexpr const char* FileFilter = "Tsumugi Files (*.tsg);;すべてのファイル (*.*)";
+inline constexpr const char* FileFilter = "Tsumugi ファイル (*.tsg);;すべてのファイル (*.*)";
 } // namespace document
 
 // The captions and filters of the save dialogs.
@@ -178,6 +178,9 @@ inline constexpr const char* Unknown = "不明";
 inline constexpr const char* Yen = "%1円";
 inline constexpr const char* RecordState = "抽選結果の記録: 第%1回まで（当選金額が不明な回: %2）";
 inline constexpr const char* RecordEmpty = "抽選結果の記録: なし";
+// The status line after 追加 and 変更: the list has selected the row.
+inline constexpr const char* Added = "第%1回を追加しました。";
+inline constexpr const char* Changed = "第%1回を変更しました。";
 } // namespace database
 
 // データ分析.
@@ -329,7 +332,6 @@ inline constexpr const char* BalanceSeries = "累計収支（円）";
 inline constexpr const char* MonthChart = "月別の購入額";
 inline constexpr const char* MonthSeries = "購入額（円）";
 inline constexpr const char* WonSeries = "当選金額（円）";
-inline constexpr const char* Yen = "円";
 // Names for screen readers.
 inline constexpr const char* ListName = "収支の記録";
 inline constexpr const char* TotalsName = "収支の合計";
@@ -383,6 +385,7 @@ inline constexpr const char* SubsetsColumn = "組数";
 inline constexpr const char* BestColumn = "最良%1個一致"; // the best ticket matches k of them
 inline constexpr const char* OutcomesColumn = "組合せ数";
 inline constexpr const char* ChanceColumn = "確率";
+inline constexpr const char* ChanceOneIn = "1 / %1";
 inline constexpr const char* RankRow = "%1等";
 inline constexpr const char* AnyRow = "いずれか";
 inline constexpr const char* ChancesChartTitle = "最高等級の確率（%）";

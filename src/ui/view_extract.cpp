@@ -76,6 +76,8 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
     // A cut list no longer holds the reduction's guarantee.
     showTemplateGuarantee(0);
     m_judgement->showResultReset();
+    // The reset chose the (now empty) result; the pane and its switch show the list.
+    m_paneMode = 0;
     showPatternList();
     m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
     showValues();
@@ -90,6 +92,7 @@ void CTsumugiView::onDelete() {
     }
     showTemplateGuarantee(0);
     m_judgement->showResultReset();
+    m_paneMode = 0;
     showPatternList();
     m_stateText = qtext(deletionText(m_deleteNumber));
     showValues();

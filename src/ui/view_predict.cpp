@@ -3,6 +3,7 @@
 #include "patterns/extraction.h"
 #include "predict/prediction.h"
 #include "predict/prediction_apply.h"
+#include "predict/start_checks.h"
 #include "ui/dialog_chrome.h"
 #include "ui/judgement_controller.h"
 #include "ui/judgement_panel.h"
@@ -19,11 +20,8 @@ namespace tsumugi::ui {
 
 namespace {
 
-// The dialog's draw text: the form's when it holds one, else the draw after the latest.
 QString targetFor(const QString& formDrawText, const CLotoDataBase& store) {
-    if (!formDrawText.isEmpty())
-        return formDrawText;
-    return QString::fromStdString(store.nextDrawNumberText());
+    return QString::fromStdString(proposedTargetDraw(store, formDrawText.toStdString()));
 }
 
 // Applying a prediction resets the form: a list of patterns or a judged result would go
@@ -113,6 +111,7 @@ void CTsumugiView::extractByPrediction() {
     m_judgement->setDrawNumberText(dialog.targetDrawText());
     applyPredictionExtraction(m_doc, dialog.targetDrawText().toStdString(), dialog.result());
     m_judgement->showResultReset();
+    m_paneMode = 0;
     showPatternList();
     m_stateText = QString::fromStdString(extractionFinishedText(dialog.inputCount()));
     showValues();

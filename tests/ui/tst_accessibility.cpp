@@ -19,6 +19,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
@@ -92,6 +93,28 @@ void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     if (!target)
         target = QApplication::activeWindow();
     QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
+}
+
+// From the focused number to number n by the arrows, as the grid is drawn: columns of ten,
+// Right and Left a column over, Down and Up a row.
+bool arrowTo(const std::function<QPushButton*(int)>& number, int n) {
+    for (int step = 0; step < 20; ++step) {
+        auto* at = qobject_cast<QPushButton*>(focused());
+        if (!at)
+            return false;
+        const int here = at->text().toInt();
+        if (here == n)
+            return true;
+        const int column = (here - 1) / 10, row = (here - 1) % 10;
+        const int targetColumn = (n - 1) / 10, targetRow = (n - 1) % 10;
+        // The row first where this column has it (the last column is short).
+        const bool rowHere = column * 10 + targetRow + 1 <= 43;
+        if (row != targetRow && (rowHere || column == targetColumn))
+            key(row < targetRow ? Qt::Key_Down : Qt::Key_Up);
+        else
+            key(column < targetColumn ? Qt::Key_Right : Qt::Key_Left);
+    }
+    return focused() == number(n);
 }
 
 // Types into the focused field, replacing what it holds.
@@ -172,6 +195,8 @@ private slots:
     void aWeekByKeyboardAlone();
     void everyWindowNamesItsControls();
     void numberButtonsSayTheirStateAndStandOut();
+    void numberGridIsOneTabStopWalkedAsDrawn();
+    void judgementButtonsTabLeftToRight();
     void shortcutsAreNamedOnceAndClashWithNoStandardKey();
 };
 
@@ -185,7 +210,7 @@ void TestAccessibility::aWeekByKeyboardAlone() {
     // The focus is on the form from the start, on number 1.
     QCOMPARE(focused(), number(1));
     for (int n : Twelve) {
-        QVERIFY2(tabTo(number(n)), qPrintable(describe(focused())));
+        QVERIFY2(arrowTo(number, n), qPrintable(describe(focused())));
         key(Qt::Key_Space);
     }
     QCOMPARE(app.ticked(), Twelve);
@@ -349,6 +374,9 @@ void TestAccessibility::everyWindowNamesItsControls() {
     tsumugi::test::click(*analysisDialog, analysis::Charts);
     QVERIFY(analysisDialog->charts());
     QCOMPARE(unnamedControls(*analysisDialog->charts()).join(u", "_s), QString());
+    // The charts themselves are no Tab stops: the list and the draw table hold their figures.
+    for (QChartView* view : analysisDialog->charts()->findChildren<QChartView*>())
+        QCOMPARE(view->focusPolicy(), Qt::NoFocus);
     analysisDialog->charts()->close();
     tsumugi::test::click(*analysisDialog, analysis::Close);
 
@@ -451,6 +479,72 @@ void TestAccessibility::numberButtonsSayTheirStateAndStandOut() {
     QAccessibleInterface* state = QAccessible::queryAccessibleInterface(app.edit(form::State));
     QCOMPARE(state->text(QAccessible::Name), u"状態"_s);
     QCOMPARE(state->text(QAccessible::Description), u"パターン作成終了"_s);
+}
+
+// The 43 numbers are one Tab stop; the arrows move as the grid is drawn (columns of ten),
+// Up and Down run on from one column into the next, and an edge stops the focus.
+void TestAccessibility::numberGridIsOneTabStopWalkedAsDrawn() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    QVERIFY(QTest::qWaitForWindowActive(&app.frame()));
+    const auto number = [&app](int n) { return app.ctl<QPushButton>(form::FirstNumber + n - 1); };
+    QCOMPARE(focused(), number(1));
+
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } moves[] = {
+        {9, Qt::Key_Right, 19},  {19, Qt::Key_Left, 9},   {9, Qt::Key_Down, 10},   {10, Qt::Key_Down, 11},
+        {11, Qt::Key_Up, 10},    {1, Qt::Key_Up, 1},      {1, Qt::Key_Left, 1},    {43, Qt::Key_Down, 43},
+        {43, Qt::Key_Right, 43}, {35, Qt::Key_Right, 35}, {33, Qt::Key_Right, 43}, {43, Qt::Key_Left, 33},
+        {27, Qt::Key_End, 43},   {27, Qt::Key_Home, 1},
+    };
+    for (const auto& m : moves) {
+        number(m.from)->setFocus(Qt::MouseFocusReason);
+        key(m.key);
+        QVERIFY2(
+            focused() == number(m.to),
+            qPrintable(u"%1 %2 -> %3, at %4"_s.arg(m.from).arg(m.key).arg(m.to).arg(describe(focused()))));
+    }
+
+    // Space ticks the focused number; its name says so.
+    number(9)->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Right);
+    key(Qt::Key_Space);
+    QCOMPARE(app.ticked(), std::vector<int>{19});
+    QCOMPARE(number(19)->accessibleName(), u"19 選択"_s);
+
+    // One Tab stop: Tab leaves the grid for ランダム, Shift+Tab comes back to 19.
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), app.ctl<QPushButton>(form::Random));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), number(19));
+    int numberStops = 0;
+    for (int n = 1; n <= 43; ++n)
+        numberStops += (number(n)->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+    QCOMPARE(numberStops, 1);
+}
+
+// The row under the judgement: 収支に記録 (leftmost), 結果判定, リセット, in that order.
+void TestAccessibility::judgementButtonsTabLeftToRight() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    QVERIFY(QTest::qWaitForWindowActive(&app.frame()));
+    app.tick({1, 2, 3, 4, 5, 6});
+    app.generate();
+    QVERIFY(backTo(app.frame()));
+    app.edit(form::TotalAmount)->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Tab);
+        order << focused()->objectName();
+    }
+    QCOMPARE(order,
+             (QStringList{tsumugi::test::ctlName(form::RecordLedger), tsumugi::test::ctlName(form::Judge),
+                          tsumugi::test::ctlName(form::ResultReset)}));
 }
 
 void TestAccessibility::shortcutsAreNamedOnceAndClashWithNoStandardKey() {

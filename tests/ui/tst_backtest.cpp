@@ -9,6 +9,7 @@
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/backtest_window.h"
+#include "ui/font_units.h"
 #include "ui/number_prediction_dialog.h"
 #include "ui/pattern_prediction_dialog.h"
 
@@ -67,6 +68,15 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
     QCOMPARE(child<QLineEdit>(*window, backtest::Top)->text(), QStringLiteral("10"));
     window->waitForRun();
     QVERIFY(messages.shown.empty());
+    // 検証 and 停止, CSV出力 and 閉じる: a little apart.
+    const ui::CFontUnits units(window->font());
+    const auto button = [window](int id) { return child<QPushButton>(*window, id); };
+    for (auto [left, right] :
+         {std::pair{backtest::Run, backtest::Stop}, std::pair{backtest::CsvExport, button::Cancel}}) {
+        QVERIFY2(button(right)->x() - (button(left)->x() + button(left)->width()) >= units.x(6),
+                 qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+    }
+    QCOMPARE(child<QChartView>(*window, backtest::Chart)->focusPolicy(), Qt::NoFocus);
 
     // The same figures as the core run with the seed the window used.
     const BacktestRequest& request = window->request();

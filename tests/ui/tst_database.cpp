@@ -37,6 +37,7 @@ using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
 using tsumugi::ui::CLotoDataBaseDlg;
 using namespace tsumugi::ui::ids;
+using tsumugi::test::ctlName;
 using tsumugi::test::dlgName;
 
 namespace {
@@ -200,6 +201,7 @@ private slots:
     void addInOrderWithItsChecks();
     void changeTheSelectedRow();
     void addedAndChangedRowsStaySelectedInTwoDigits();
+    void tabFollowsTheFieldsAsADrawIsRead();
     void downloadFillsTheFieldsOnly();
     void downloadsFillTheRecordAndItsColumns();
     void autoUpdateAddsTheMissingDraws();
@@ -400,6 +402,15 @@ void TestDatabase::addedAndChangedRowsStaySelectedInTwoDigits() {
                list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
     };
 
+    // The usual case: the next draw, at the end of a list scrolled to its end. The status
+    // line says what was added.
+    fill(dialog, {u"301"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
+    press(dialog, db::Add);
+    QVERIFY(app.messages.shown.empty());
+    QCOMPARE(listRows(dialog), 301);
+    QVERIFY(shownAndSelected(300));
+    QCOMPARE(control<QLabel>(dialog, db::State)->text(), u"第301回を追加しました。"_s);
+
     list->scrollToTop();
     // 0150 goes after 150, in the middle of the list.
     fill(dialog, {u"0150"_s, u"5"_s, u"1"_s, u"12"_s, u"3"_s, u"43"_s, u"9"_s, u"7"_s});
@@ -409,6 +420,7 @@ void TestDatabase::addedAndChangedRowsStaySelectedInTwoDigits() {
              (QStringList{u"0150"_s, u"05"_s, u"01"_s, u"12"_s, u"03"_s, u"43"_s, u"09"_s, u"07"_s}));
     QCOMPARE(storeOnDisk(app).row(150).mainNumbers[0], "05");
     QVERIFY(shownAndSelected(150));
+    QCOMPARE(control<QLabel>(dialog, db::State)->text(), u"第0150回を追加しました。"_s);
     QCOMPARE(fields(dialog), QStringList(8));
 
     list->scrollToBottom();
@@ -419,11 +431,36 @@ void TestDatabase::addedAndChangedRowsStaySelectedInTwoDigits() {
     QVERIFY(app.messages.shown.empty());
     QCOMPARE(listRow(dialog, 20).last(), u"08"_s);
     QVERIFY(shownAndSelected(20));
+    QCOMPARE(control<QLabel>(dialog, db::State)->text(), u"第21回を変更しました。"_s);
     QCOMPARE(fields(dialog), QStringList(8));
     // Pressing the selected row again takes it into the fields.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(20, 0)).center());
     QCOMPARE(fields(dialog).first(), u"21"_s);
+}
+
+// Tab goes from the list through 第_回, the six 本数字 and ボーナス (as on the main form),
+// then down the buttons on the right.
+void TestDatabase::tabFollowsTheFieldsAsADrawIsRead() {
+    CAppHarness app;
+    writeDraws(app, 1, 3);
+    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    control<QTableView>(dialog, db::DrawList)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 14; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QStringList expected{ctlName(db::DrawNumber)};
+    for (int i = 0; i < 6; ++i)
+        expected << ctlName(db::FirstMainNumber + i);
+    expected << ctlName(db::Bonus);
+    for (int id : {db::Add, db::Change, db::Download, db::AutoUpdate, db::CsvImport, db::Close})
+        expected << ctlName(id);
+    QCOMPARE(order, expected);
 }
 
 void TestDatabase::downloadFillsTheFieldsOnly() {

@@ -9,8 +9,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <fstream>
 #include <sys/stat.h>
@@ -49,6 +52,8 @@ private slots:
     void newDocumentTakesPrintSettingsFromTheProfile();
     void saveAndOpenRoundTripRestoresX6();
     void openShowsStoredPaneTextAndXto6SetCountOne();
+    void openShowsTheGuaranteeTheListKeeps();
+    void fileDialogsFilterInJapanese();
     void cancelAtTheSavePromptKeepsTheDocument();
     void yesAtThePromptSavesFirst();
     void commandLinePathIsOpened();
@@ -133,7 +138,36 @@ void TestDocument::openShowsStoredPaneTextAndXto6SetCountOne() {
     QVERIFY(app.ctl<QRadioButton>(form::ModeXto6)->isChecked());
     QCOMPARE(app.text(form::SetCount), QStringLiteral("1"));
     QCOMPARE(app.text(form::SelectCount), QStringLiteral("12"));
-    QCOMPARE(app.text(form::State), QStringLiteral("数字を選択してください"));
+    // A list with twelve numbers ticked: the state a made list leaves; at level 0 no
+    // guarantee line.
+    QCOMPARE(app.text(form::State), QStringLiteral("パターン作成終了"));
+    QVERIFY(!app.frame().findChild<QLabel*>(QStringLiteral("templateGuarantee"))->isVisible());
+}
+
+// A reduced list opens with its guarantee line, as after making it; a judged one says so.
+void TestDocument::openShowsTheGuaranteeTheListKeeps() {
+    QTemporaryDir dir;
+    tsumugi::CTsumugiDoc doc;
+    doc.m_patterns = {tsumugi::Pattern(1, 2, 3, 4, 5, 6), tsumugi::Pattern(1, 2, 3, 4, 5, 7)};
+    doc.m_patternText =
+        "00001:  [01] [02] [03] [04] [05] [06] \r\n00002:  [01] [02] [03] [04] [05] [07] \r\n";
+    doc.m_reductionLevel = 1;
+    doc.m_selectCount = 7;
+    for (std::size_t i = 0; i < 7; ++i)
+        doc.m_numberChecked[i] = 1;
+    doc.m_prizeRanks = {0, 0};
+    const QString path = dir.filePath(QStringLiteral("reduced.tsg"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        tsumugi::writeDocument(doc, out);
+    }
+    CAppHarness app({path});
+    QVERIFY(app.started());
+    QCOMPARE(app.ticked(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    auto* label = app.frame().findChild<QLabel*>(QStringLiteral("templateGuarantee"));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("6個的中時5個一致保証"));
+    QCOMPARE(app.text(form::State), QStringLiteral("結果判定終了"));
 }
 
 void TestDocument::cancelAtTheSavePromptKeepsTheDocument() {
@@ -291,6 +325,28 @@ void TestDocument::droppedFileIsOpened() {
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("dropped.tsg - Tsumugi"));
     QCOMPARE(app.text(form::SetCount), QStringLiteral("7"));
     QCOMPARE(app.text(form::DrawNumber), QStringLiteral("1157"));
+}
+
+// The open and save dialogs as the program shows them (not the test's stand-in).
+void TestDocument::fileDialogsFilterInJapanese() {
+    CAppHarness app;
+    tsumugi::ui::CFileDialogs::install(nullptr);
+    const auto restore = qScopeGuard([&app] { tsumugi::ui::CFileDialogs::install(&app.files); });
+    const QStringList expected{QStringLiteral("Tsumugi ファイル (*.tsg)"),
+                               QStringLiteral("すべてのファイル (*.*)")};
+    for (bool save : {true, false}) {
+        QStringList filters{QStringLiteral("no dialog")};
+        app.onNextDialog([&filters](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+                filters = files->nameFilters();
+            dialog.reject();
+        });
+        const QString chosen =
+            save ? tsumugi::ui::CFileDialogs::current().saveFileName(&app.frame(), QString())
+                 : tsumugi::ui::CFileDialogs::current().openFileName(&app.frame());
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(filters, expected);
+    }
 }
 
 QTEST_MAIN(TestDocument)

@@ -56,6 +56,8 @@ void showJudgedDocument(CAppHarness& app, const PatternList& patterns, const std
     for (int n : ticked)
         doc.m_numberChecked[static_cast<std::size_t>(n - 1)] = 1;
     app.view().showDocument();
+    // The judged result in the pane, as after 結果判定.
+    app.click(form::PaneResult);
     doc.setModified(false);
 }
 
@@ -72,6 +74,10 @@ void expectResultReset(CAppHarness& app) {
     QCOMPARE(app.text(form::TotalAmount), QStringLiteral("0"));
     QCOMPARE(app.text(form::DrawNumber), QStringLiteral("1800")); // the draw number stays
     QVERIFY(app.doc().isModified());
+    // The pane shows the list, and its switch says so (and the list keeps its marks).
+    QVERIFY(app.ctl<QRadioButton>(form::PaneBuy)->isChecked());
+    QVERIFY(!app.ctl<QRadioButton>(form::PaneResult)->isChecked());
+    QCOMPARE(paneLines(app.view()).first().left(8), QStringLiteral("00001:  "));
 }
 
 // The positions in `original` of the patterns the pane shows, from its lines.

@@ -6,6 +6,7 @@
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
 #include "results/results_record.h"
+#include "support/chart_axes_check.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
@@ -16,6 +17,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -176,6 +178,13 @@ void TestLedger::theWindowShowsFiltersDeletesAndExports() {
     QCOMPARE(bars->barSets().value(0)->count(), 2);
     QCOMPARE(bars->barSets().value(0)->at(0), 2000.0);
     QCOMPARE(bars->barSets().value(0)->at(1), 1400.0);
+    // Round ticks, none read twice, and 円 never on its side.
+    QCOMPARE(tsumugi::test::axisFaults(*window->balanceChart()), QStringList());
+    QCOMPARE(tsumugi::test::axisFaults(*window->monthChart()), QStringList());
+    QVERIFY(balance->name().contains(u"円"_s));
+    // The charts are no Tab stops: the list beside them holds the entries they are drawn from.
+    for (QChartView* view : window->findChildren<QChartView*>())
+        QCOMPARE(view->focusPolicy(), Qt::NoFocus);
 
     // Sorted by a column as the user clicks it: by cost, the larger first.
     auto* table = window->findChild<QTableView*>(tsumugi::test::ctlName(ledger::List));
@@ -189,6 +198,8 @@ void TestLedger::theWindowShowsFiltersDeletesAndExports() {
     QCOMPARE(years->count(), 3);
     window->showYear(2020);
     QCOMPARE(window->shownEntries().size(), 1u);
+    // One draw: its axis is not one number printed five times.
+    QCOMPARE(tsumugi::test::axisFaults(*window->balanceChart()), QStringList());
     QCOMPARE(window->summary().spent, std::int64_t{2000});
     QCOMPARE(table->model()->rowCount(), 1);
 

@@ -10,6 +10,7 @@
 #include "popularity/popularity_fit.h"
 #include "popularity/popularity_model.h"
 #include "results/results_record.h"
+#include "support/chart_axes_check.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
@@ -25,6 +26,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +106,25 @@ void TestListAnalysis::showsTheCoreFigures() {
         QCOMPARE(chances->item(r, 1)->text(),
                  QString::number(coverage->chances.outcomes[static_cast<std::size_t>(r)]));
     QCOMPARE(chances->item(5, 1)->text(), QString::number(coverage->chances.any));
+    // Each chance as odds: 1 in the outcomes over those that give it, grouped, or with
+    // three significant digits below 1 in 100.
+    for (int r = 0; r < 6; ++r) {
+        const std::int64_t count =
+            r < 5 ? coverage->chances.outcomes[static_cast<std::size_t>(r)] : coverage->chances.any;
+        if (count == 0) {
+            QCOMPARE(chances->item(r, 2)->text(), QStringLiteral("0"));
+            continue;
+        }
+        const double oneIn = static_cast<double>(PossibleOutcomes) / static_cast<double>(count);
+        const QString expected = oneIn >= 100
+                                     ? QLocale(QLocale::Japanese).toString(qlonglong(std::llround(oneIn)))
+                                     : QString::number(oneIn, 'g', 3);
+        QCOMPARE(chances->item(r, 2)->text(), QStringLiteral("1 / ") + expected);
+    }
+    QVERIFY(!chances->item(0, 2)->text().contains(QLatin1Char('e')));
+    QVERIFY(chances->item(0, 2)->text().contains(QLatin1Char(',')));
+    // A finished run shows its bar full.
+    QCOMPARE(child<QProgressBar>(window, listAnalysis::Progress)->value(), 100);
     auto* bars = child<QChartView>(window, listAnalysis::ChancesChart)->chart()->findChild<QBarSet*>();
     QVERIFY(bars);
     QCOMPARE(bars->count(), 5);
@@ -145,6 +166,11 @@ void TestListAnalysis::showsTheCoreFigures() {
     // The running balance ends at the totals' balance.
     QCOMPARE(static_cast<QLineSeries*>(series[0])->points().back().y(),
              static_cast<double>(history->totals.balance));
+    QCOMPARE(test::axisFaults(*child<QChartView>(window, listAnalysis::BalanceChart)->chart()),
+             QStringList());
+    // The charts are no Tab stops: the tables beside them hold their figures.
+    for (int id : {listAnalysis::BalanceChart, listAnalysis::ChancesChart})
+        QCOMPARE(child<QChartView>(window, id)->focusPolicy(), Qt::NoFocus);
 
     // The export: both parts, Shift_JIS with CR LF.
     const fs::path csv = folder.path / "analysis.csv";

@@ -4,11 +4,13 @@
 #include "analysis/statistics.h"
 #include "common/files.h"
 #include "patterns/render.h"
+#include "predict/predict_texts.h"
 #include "predict/prediction.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
+#include "ui/message_boxes.h"
 #include "ui/number_prediction_dialog.h"
 #include "ui/pattern_prediction_dialog.h"
 #include "ui/prediction_extraction_dialog.h"
@@ -16,10 +18,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -75,6 +80,7 @@ class TestPredict : public QObject {
     Q_OBJECT
 private slots:
     void commandsFollowTheAnalysisFlag();
+    void doneBoxIsWideEnoughForItsTitle();
     void numberDialogChecksInOrder();
     void numberDialogMarksAndRemembersThem();
     void numberPredictionAppliedToTheForm();
@@ -88,6 +94,25 @@ private slots:
     void extractionChecks();
     void damagedDatabaseIsSaidBeforeEachDialog();
 };
+
+// 予想完了。 is short: the real box still leaves its title room beside the frame's buttons.
+void TestPredict::doneBoxIsWideEnoughForItsTitle() {
+    CAppHarness app;
+    ui::CMessageBoxes::install(nullptr);
+    const auto restore = qScopeGuard([&app] { ui::CMessageBoxes::install(&app.messages); });
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            width = box->width();
+            needed =
+                box->fontMetrics().horizontalAdvance(box->windowTitle()) + 4 * box->fontMetrics().height();
+            box->accept();
+        }
+    });
+    ui::informationBox(&app.frame(), QString::fromUtf8(predict_text::PredictionDone));
+    QVERIFY(needed > 0);
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+}
 
 void TestPredict::commandsFollowTheAnalysisFlag() {
     CAppHarness app;
@@ -188,6 +213,8 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     CAppHarness app;
     makeAnalysisAvailable(app);
     app.tick({1, 2, 3});
+    // A draw already in the store on the form: the dialog proposes the next one instead.
+    app.put(form::DrawNumber, QStringLiteral("1800"));
     app.view().setAxisNumberTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                    QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
     NumberList predicted;

@@ -582,7 +582,8 @@ void TestTypicalWeek::predictNumbers() {
     app.trigger(cmd::NumberPrediction);
     QCOMPARE(app.messages.questions,
              QStringList{u"現在のパターンと判定結果は消去されます。よろしいですか？"_s});
-    QCOMPARE(offered, QString::number(DrawOfTheWeek)); // the form's draw
+    // The form's draw is already in the store: the dialog proposes the one after the latest.
+    QCOMPARE(offered, next);
     QCOMPARE(app.messages.texts(), QStringList{u"予想完了。"_s});
     app.messages.clear();
     QCOMPARE(m_predicted.size(), 12u);

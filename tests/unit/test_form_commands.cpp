@@ -1,8 +1,10 @@
 // The main form's commands over the document, as the form and tsumugi-cli both run them.
 #include "common/common_texts.h"
 #include "form/form_commands.h"
+#include "form/form_texts.h"
 #include "judge/judge_texts.h"
 #include "judge/result_fields.h"
+#include "patterns/elimination.h"
 #include "patterns/patterns_texts.h"
 #include "support/refusals.h"
 
@@ -295,4 +297,61 @@ TEST(FormCommands, MissingTemplateFileIsReported) {
     ASSERT_TRUE(shipped.ok());
     EXPECT_FALSE((*shipped)->forLevel(2, 10).empty());
     std::filesystem::remove_all(folder);
+}
+
+// An opened document's 状態 is what the same work by hand left, and its guarantee line is
+// shown only when the list is checked to keep it for the ticked numbers.
+TEST(FormCommands, OpenedDocumentSaysWhatItHoldsAndChecksTheGuarantee) {
+    const NumberList seven{1, 2, 3, 4, 5, 6, 7};
+    const NumberList eight{1, 2, 3, 4, 5, 6, 7, 8};
+    const PatternList two{Pattern(1, 2, 3, 4, 5, 6), Pattern(1, 2, 3, 4, 5, 7)};
+    PatternList twelveAll;
+    expandCombinations({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12, twelveAll);
+    RandomSource random(7);
+    const PatternList reduced = eliminateConflicts(twelveAll, 2, random);
+    ASSERT_LT(reduced.size(), twelveAll.size());
+    const PatternList cut(reduced.begin(), reduced.begin() + 3);
+    NumberList all43;
+    for (int n = 1; n <= HighestNumber; ++n)
+        all43.push_back(n);
+    const struct {
+        PatternList patterns;
+        NumberList numbers;
+        int matched;
+        std::optional<bool> expected;
+    } cases[] = {
+        {two, seven, 5, true},
+        {two, seven, 6, false},
+        {{two.front()}, eight, 5, false}, // {3..8} meets it in 4
+        {two, {1, 2, 3}, 6, true},        // no six to meet
+        {reduced, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 4, true},
+        {cut, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 4, false},
+        {twelveAll, all43, 3, std::nullopt}, // too long to check
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(everySixMeetsATicket(cases[i].patterns, cases[i].numbers, cases[i].matched),
+                  cases[i].expected)
+            << "case " << i;
+
+    CTsumugiDoc doc;
+    doc.clearContents();
+    EXPECT_EQ(openedDocumentState(doc).stateText, form_text::ChooseNumbers);
+    for (int n : seven)
+        doc.m_numberChecked[static_cast<std::size_t>(n - 1)] = 1;
+    doc.m_patterns = two;
+    doc.m_reductionLevel = 1;
+    EXPECT_EQ(openedDocumentState(doc).stateText, form_text::PatternsCreated);
+    EXPECT_EQ(openedDocumentState(doc).guaranteeLevel, 1);
+    doc.m_prizeRanks = {0, 0};
+    EXPECT_EQ(openedDocumentState(doc).stateText, judge_text::Finished);
+    EXPECT_EQ(openedDocumentState(doc).guaranteeLevel, 1);
+    // Level 0 promises nothing; X/6 makes no reduction; a cut list loses the guarantee.
+    doc.m_reductionLevel = 0;
+    EXPECT_EQ(openedDocumentState(doc).guaranteeLevel, 0);
+    doc.m_reductionLevel = 1;
+    doc.m_generationMode = X6;
+    EXPECT_EQ(openedDocumentState(doc).guaranteeLevel, 0);
+    doc.m_generationMode = Xto6;
+    doc.m_numberChecked[7] = 1; // 8 ticked: {3..8} meets neither ticket in 5
+    EXPECT_EQ(openedDocumentState(doc).guaranteeLevel, 0);
 }

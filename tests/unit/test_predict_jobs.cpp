@@ -157,6 +157,23 @@ TEST(PredictStart, ExtractionChecks) {
             << c.target << " " << c.count;
 }
 
+// The dialogs open on a draw the checks accept: the form's while it is ahead of the store,
+// else the one after the latest stored draw.
+TEST(PredictStart, ProposedDrawIsOneTheChecksAccept) {
+    CLotoDataBase db;
+    EXPECT_EQ(proposedTargetDraw(db, ""), "1");
+    EXPECT_EQ(proposedTargetDraw(db, "7"), "7");
+    db.append({"1500", {"01", "02", "03", "04", "05", "06"}, "07"});
+    db.append({"1502", {"01", "02", "03", "04", "05", "06"}, "07"});
+    const std::vector<std::pair<std::string, std::string>> cases = {{"", "1503"},     {"1400", "1503"},
+                                                                    {"1502", "1503"}, {"abc", "1503"},
+                                                                    {"1503", "1503"}, {"1510", "1510"}};
+    for (const auto& [form, proposed] : cases) {
+        EXPECT_EQ(proposedTargetDraw(db, form), proposed) << form;
+        EXPECT_TRUE(checkNumberPredictionStart(db, proposed, 6, {}).ok()) << form;
+    }
+}
+
 // The commands refuse with their checks' message and otherwise hand the job every value
 // the window or the command line gave.
 TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
