@@ -1,14 +1,19 @@
 #include "ui/accessibility.h"
 
+#include "ui/ui_texts.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
 #include <limits>
@@ -75,12 +80,75 @@ QString accessibleName(QWidget* w) {
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
+constexpr const char* AnnouncerName = "tsumugiAnnouncer";
+constexpr const char* MessageProperty = "tsumugiMessage";
+
+// The announcer as assistive technology sees it: a notification named with the message.
+class CAnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit CAnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const QString message = widget()->property(MessageProperty).toString();
+        return message.isEmpty() ? QString::fromUtf8(ui_text::announce::Name) : message;
+    }
+};
+
+QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget") && object &&
+        object->objectName() == QLatin1String(AnnouncerName))
+        return new CAnnouncerAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
+
+QWidget* announcer(const QWidget* window) {
+    return window ? window->findChild<QWidget*>(QLatin1String(AnnouncerName), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void announce(QWidget* from, const QString& message) {
+    if (!from || message.isEmpty())
+        return;
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(announcerFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    QWidget* window = from->window();
+    QWidget* notice = announcer(window);
+    if (!notice) {
+        // One pixel in the corner, drawing nothing and taking neither focus nor clicks.
+        notice = new QWidget(window);
+        notice->setObjectName(QLatin1String(AnnouncerName));
+        notice->setGeometry(0, 0, 1, 1);
+        notice->setFocusPolicy(Qt::NoFocus);
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    notice->setProperty(MessageProperty, message);
+    // Shown anew: the reader speaks a notification as it appears.
+    notice->hide();
+    notice->show();
+}
+
+void setNamedLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
 
 void nameFieldsAfterLabels(QWidget* window) {
     if (!window || window->property("tsumugiNamed").toBool())
         return;
     window->setProperty("tsumugiNamed", true);
+    // A tab list says what its pages are for, not which one is shown.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const QString purpose =
+            tabs->accessibleName().isEmpty() ? window->windowTitle() : tabs->accessibleName();
+        if (tabs->tabBar()->accessibleName().isEmpty())
+            tabs->tabBar()->setAccessibleName(purpose);
+    }
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!isField(w) || w->focusPolicy() == Qt::NoFocus || !w->accessibleName().isEmpty() ||
