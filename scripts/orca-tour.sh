@@ -60,5 +60,5 @@ DISPLAY=$display dbus-run-session -- bash -c '
 } | sort
 if [ -s "$work/program.out" ]; then
   echo "--- the program's output:"
-  cat "$work/program.out"
+  grep -v keyEventError "$work/program.out" || true
 fi

@@ -82,9 +82,10 @@ time.sleep(1)
 activate('Tsumugi')
 text = [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PARAGRAPH]
 
-# Twelve numbers ticked from number 1 by Space and Tab: 924 patterns without reduction.
-step('tick 1 to 12')
-for n in range(12):
+# Twenty numbers ticked from number 1 by Space and Tab: 38760 patterns without reduction,
+# enough work for the main window to be active again when the job ends.
+step('tick 1 to 20')
+for n in range(20):
     key('space', 0.6)
     key('Tab', 0.6)
 time.sleep(1)

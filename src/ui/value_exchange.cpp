@@ -17,13 +17,8 @@ namespace tsumugi::ui {
 
 void setEditText(QLineEdit* edit, const QString& text) {
     const QSignalBlocker blocker(edit);
-    if (edit->text() == text)
-        return;
-    edit->setText(text);
-    // A result field starts at its beginning: Qt reads the line at a caret left at the end
-    // of the text one character short to a screen reader (924 heard as 92).
-    if (edit->isReadOnly())
-        edit->setCursorPosition(0);
+    if (edit->text() != text)
+        edit->setText(text);
 }
 
 bool parseIntegerField(const QString& text, int& value) {
