@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
 #include <limits>
@@ -142,13 +140,6 @@ void nameFieldsAfterLabels(QWidget* window) {
     if (!window || window->property("tsumugiNamed").toBool())
         return;
     window->setProperty("tsumugiNamed", true);
-    // A tab list says what its pages are for, not which one is shown.
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        const QString purpose =
-            tabs->accessibleName().isEmpty() ? window->windowTitle() : tabs->accessibleName();
-        if (tabs->tabBar()->accessibleName().isEmpty())
-            tabs->tabBar()->setAccessibleName(purpose);
-    }
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!isField(w) || w->focusPolicy() == Qt::NoFocus || !w->accessibleName().isEmpty() ||

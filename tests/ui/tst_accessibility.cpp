@@ -5,10 +5,10 @@
 #include "support/colour_contrast.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
+#include "ui/accessibility.h"
 #include "ui/analysis_charts.h"
 #include "ui/analysis_dialog.h"
 #include "ui/draw_table_dialog.h"
-#include "ui/accessibility.h"
 #include "ui/ids.h"
 #include "ui/job_runner.h"
 #include "ui/ledger_commands.h"
@@ -166,7 +166,8 @@ void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, std::set<
             QAccessibleInterface* cell = iface->child(i);
             if (!cell || cell->role() == QAccessible::Cell)
                 break;
-            if (cell->role() == QAccessible::ColumnHeader && cell->text(QAccessible::Name).trimmed().isEmpty())
+            if (cell->role() == QAccessible::ColumnHeader &&
+                cell->text(QAccessible::Name).trimmed().isEmpty())
                 unnamed << describe(widget) + u" column header %1"_s.arg(i);
         }
         (void)table;
@@ -547,9 +548,11 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
         QTest::keyClick(pane, Qt::Key_Down);
         int start = 0;
         int end = 0;
-        const QString atCaret = text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+        const QString atCaret =
+            text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
         QCOMPARE(atCaret.trimmed(), lines.at(line).trimmed());
-        QVERIFY2(heard.last().startsWith(lines.at(line) + u"。%1番の人気度 "_s.arg(line + 1)), qPrintable(heard.last()));
+        QVERIFY2(heard.last().startsWith(lines.at(line) + u"。%1番の人気度 "_s.arg(line + 1)),
+                 qPrintable(heard.last()));
     }
     // Along the line the caret moves without telling the ticket again.
     const qsizetype told = heard.messages.size();
