@@ -82,10 +82,9 @@ time.sleep(1)
 activate('Tsumugi')
 text = [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PARAGRAPH]
 
-# Twenty numbers ticked from number 1 by Space and Tab: 38760 patterns without reduction,
-# enough work for the main window to be active again when the job ends.
-step('tick 1 to 20')
-for n in range(20):
+# Twelve numbers ticked from number 1 by Space and Tab: 924 patterns without reduction.
+step('tick 1 to 12')
+for n in range(12):
     key('space', 0.6)
     key('Tab', 0.6)
 time.sleep(1)

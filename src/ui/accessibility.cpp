@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <limits>
 
@@ -80,6 +81,7 @@ QString accessibleName(QWidget* w) {
 
 constexpr const char* AnnouncerName = "tsumugiAnnouncer";
 constexpr const char* MessageProperty = "tsumugiMessage";
+constexpr int AnnouncementDelayMs = 250;
 
 // The announcer as assistive technology sees it: a notification named with the message.
 class CAnnouncerAccessible : public QAccessibleWidget {
@@ -126,9 +128,20 @@ void announce(QWidget* from, const QString& message) {
         notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     notice->setProperty(MessageProperty, message);
-    // Shown anew: the reader speaks a notification as it appears.
-    notice->hide();
-    notice->show();
+    // Shown anew a moment later, when the burst of changes a job ends with has passed: Orca
+    // prunes its queue in a flood, notifications first, and hears nothing from a window
+    // not yet active again. Announcements close together say only the last.
+    auto* later = notice->findChild<QTimer*>();
+    if (!later) {
+        later = new QTimer(notice);
+        later->setSingleShot(true);
+        later->setInterval(AnnouncementDelayMs);
+        QObject::connect(later, &QTimer::timeout, notice, [notice] {
+            notice->hide();
+            notice->show();
+        });
+    }
+    later->start();
 }
 
 void setNamedLabelText(QLabel* label, const QString& text) {

@@ -526,7 +526,7 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
     app.tick(Twelve);
     app.generate();
     QCOMPARE(app.doc().m_patterns.size(), 924u);
-    QCOMPARE(heard.last(), u"パターン作成終了。924通り"_s);
+    QTRY_COMPARE(heard.last(), u"パターン作成終了。924通り"_s);
     QWidget* notice = tsumugi::ui::announcer(&app.frame());
     QVERIFY(notice);
     QAccessibleInterface* noticeIface = QAccessible::queryAccessibleInterface(notice);
@@ -551,19 +551,20 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
         const QString atCaret =
             text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
         QCOMPARE(atCaret.trimmed(), lines.at(line).trimmed());
-        QVERIFY2(heard.last().startsWith(lines.at(line) + u"。%1番の人気度 "_s.arg(line + 1)),
-                 qPrintable(heard.last()));
+        QTRY_VERIFY2(heard.last().startsWith(lines.at(line) + u"。%1番の人気度 "_s.arg(line + 1)),
+                     qPrintable(heard.last()));
     }
     // Along the line the caret moves without telling the ticket again.
     const qsizetype told = heard.messages.size();
     QTest::keyClick(pane, Qt::Key_Right);
+    QTest::qWait(500);
     QCOMPARE(heard.messages.size(), told);
 
     // 抽出: the count kept.
     app.put(form::ExtractCount, u"20"_s);
     app.click(form::Extract);
     app.view().jobs().waitForDone();
-    QCOMPARE(heard.last(), u"20口抽出完了"_s);
+    QTRY_COMPARE(heard.last(), u"20口抽出完了"_s);
 
     // 結果判定 on numbers typed: the winners by rank and the total.
     app.put(form::DrawNumber, u"155"_s);
@@ -579,8 +580,8 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
         ranks << u"%1等 %2口"_s.arg(k + 1).arg(app.text(form::FirstWinners + k));
     const QString total = app.text(form::TotalAmount);
     QVERIFY(!total.isEmpty());
-    QCOMPARE(heard.last(), u"結果判定終了。%1、当選金額の合計 %2"_s.arg(
-                               ranks.join(u"、"_s), total.back().isDigit() ? total + u"円"_s : total));
+    QTRY_COMPARE(heard.last(), u"結果判定終了。%1、当選金額の合計 %2"_s.arg(
+                                   ranks.join(u"、"_s), total.back().isDigit() ? total + u"円"_s : total));
 
     // An analysis done, told in its own window.
     app.trigger(cmd::Analysis);
@@ -589,7 +590,7 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
     tsumugi::test::setText(*analysisDialog, analysis::StartDrawEdit, u"1"_s);
     tsumugi::test::click(*analysisDialog, analysis::Analyze);
     analysisDialog->jobs().waitForDone();
-    QCOMPARE(heard.last(), u"分析終了。%1回分の抽選を分析しました"_s.arg(StoredDraws));
+    QTRY_COMPARE(heard.last(), u"分析終了。%1回分の抽選を分析しました"_s.arg(StoredDraws));
     QVERIFY(tsumugi::ui::announcer(analysisDialog));
     tsumugi::test::click(*analysisDialog, analysis::Close);
     QCOMPARE(app.messages.texts(), QStringList());
