@@ -1,8 +1,11 @@
 #include "ui/accessibility.h"
 
+#include "ui/ui_texts.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <limits>
 
@@ -75,7 +79,75 @@ QString accessibleName(QWidget* w) {
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
+constexpr const char* AnnouncerName = "tsumugiAnnouncer";
+constexpr const char* MessageProperty = "tsumugiMessage";
+constexpr int AnnouncementDelayMs = 250;
+
+// The announcer as assistive technology sees it: a notification named with the message.
+class CAnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit CAnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const QString message = widget()->property(MessageProperty).toString();
+        return message.isEmpty() ? QString::fromUtf8(ui_text::announce::Name) : message;
+    }
+};
+
+QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget") && object &&
+        object->objectName() == QLatin1String(AnnouncerName))
+        return new CAnnouncerAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
+
+QWidget* announcer(const QWidget* window) {
+    return window ? window->findChild<QWidget*>(QLatin1String(AnnouncerName), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void announce(QWidget* from, const QString& message) {
+    if (!from || message.isEmpty())
+        return;
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(announcerFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    QWidget* window = from->window();
+    QWidget* notice = announcer(window);
+    if (!notice) {
+        // One pixel in the corner, drawing nothing and taking neither focus nor clicks.
+        notice = new QWidget(window);
+        notice->setObjectName(QLatin1String(AnnouncerName));
+        notice->setGeometry(0, 0, 1, 1);
+        notice->setFocusPolicy(Qt::NoFocus);
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    notice->setProperty(MessageProperty, message);
+    // Shown anew a moment later, when the burst of changes a job ends with has passed: Orca
+    // prunes its queue in a flood, notifications first, and hears nothing from a window
+    // not yet active again. Announcements close together say only the last.
+    auto* later = notice->findChild<QTimer*>();
+    if (!later) {
+        later = new QTimer(notice);
+        later->setSingleShot(true);
+        later->setInterval(AnnouncementDelayMs);
+        QObject::connect(later, &QTimer::timeout, notice, [notice] {
+            notice->hide();
+            notice->show();
+        });
+    }
+    later->start();
+}
+
+void setNamedLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
 
 void nameFieldsAfterLabels(QWidget* window) {
     if (!window || window->property("tsumugiNamed").toBool())

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -23,6 +24,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Says message to a screen reader at once, wherever the focus is: a small object of the
+// notification role in the window of from is shown anew, named with the message. This is
+// what Orca speaks from this program: Qt sends name and description changes without the
+// new text, and Orca reads no announcement events. Every finished job says its outcome
+// through here.
+void announce(QWidget* from, const QString& message);
+
+// The object window's announcements are shown on (null before its first).
+QWidget* announcer(const QWidget* window);
+
+// Shows text on a label named for what it holds (収支's totals, a file's state): the
+// text is its description too, so a screen reader reads the figure after the name.
+void setNamedLabelText(QLabel* label, const QString& text);
 
 // A field whose text reports what is going on (the form's 状態): its new text is
 // announced to assistive technology as a change of its value and description.

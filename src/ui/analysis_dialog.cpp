@@ -4,6 +4,7 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/statistics.h"
 #include "common/textnum.h"
+#include "ui/accessibility.h"
 #include "ui/analysis_charts.h"
 #include "ui/dialog_chrome.h"
 #include "ui/draw_table_dialog.h"
@@ -81,6 +82,10 @@ void CLotoDBAnalysisDlg::createControls() {
     for (const char* header : ui_text::common::DrawColumns)
         drawHeaders << qtext(header);
     m_drawModel = new CTextTableModel(drawHeaders, Qt::AlignRight, this);
+    QStringList drawNames;
+    for (const char* name : ui_text::common::DrawColumnNames)
+        drawNames << qtext(name);
+    m_drawModel->setAccessibleHeaders(drawNames);
     m_drawList = new QTableView(this);
     // One Tab stop: the arrows move inside the list, Tab leaves it.
     m_drawList->setTabKeyNavigation(false);
@@ -290,6 +295,7 @@ void CLotoDBAnalysisDlg::onAnalysisFinished(const JobResult& result) {
     fillAnalysisList();
     setExportsEnabled(true);
     m_analysisDone = true;
+    announce(this, QString::fromUtf8(ui_text::announce::AnalysisDone).arg(m_chartData.drawsInRange));
     emit analysisShown();
 }
 

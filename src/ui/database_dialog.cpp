@@ -142,6 +142,9 @@ QVariant CDrawListModel::headerData(int section, Qt::Orientation orientation, in
         return section < DrawColumns
                    ? qtext(ui_text::common::DrawColumns[static_cast<std::size_t>(section)])
                    : qtext(ui_text::database::RecordColumns[static_cast<std::size_t>(section - DrawColumns)]);
+    // The blank headers under 本数字 have names of their own for screen readers.
+    if (role == Qt::AccessibleTextRole && section < DrawColumns)
+        return qtext(ui_text::common::DrawColumnNames[static_cast<std::size_t>(section)]);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -5,11 +5,13 @@
 #include "form/form_commands.h"
 #include "judge/result_fields.h"
 #include "results/results_download.h"
+#include "ui/accessibility.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_panel.h"
 #include "ui/message_boxes.h"
 #include "ui/results_source.h"
 #include "ui/settings_store.h"
+#include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
 #include <QLineEdit>
@@ -224,8 +226,22 @@ void CJudgementController::onJudgementFinished(JudgementResult result) {
     m_typedPrizes = {};
     m_form.setPane(m_doc.m_resultText);
     showWinAmounts();
+    announceJudgement();
     m_doc.setModified();
     emit commandStateChanged();
+}
+
+void CJudgementController::announceJudgement() {
+    const ViewTexts& t = viewTexts();
+    QStringList winners;
+    for (std::size_t k = 0; k < m_winnerCount.size(); ++k)
+        winners << QString::fromUtf8(ui_text::announce::Winners).arg(t.ranks[k]).arg(m_winnerCount[k]);
+    const QString& total = m_winAmountText[m_winAmountText.size() - 1];
+    // A known total is money; 不明 stays as it is.
+    const bool digits = !total.isEmpty() && total.at(total.size() - 1).isDigit();
+    announce(m_formWidget, QString::fromUtf8(ui_text::announce::Judged)
+                               .arg(winners.join(QString::fromUtf8(ui_text::announce::Separator)),
+                                    digits ? QString::fromUtf8(ui_text::announce::Yen).arg(total) : total));
 }
 
 bool CJudgementController::isDownloading() const {

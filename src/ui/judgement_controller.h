@@ -86,6 +86,8 @@ private:
     void onResultReset();
     std::array<std::string, PrizeRanks> prizeTexts() const;
     void showWinAmounts();
+    // Tells a screen reader the winners by rank and the total.
+    void announceJudgement();
     bool startDownload();
     void onDownloadFinished(const DownloadExchange& exchange);
     void startJudgement(const WinningNumbers& winning);

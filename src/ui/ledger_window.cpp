@@ -4,6 +4,7 @@
 #include "ledger/ledger_export.h"
 #include "ledger/ledger_store.h"
 #include "ledger/ledger_texts.h"
+#include "ui/accessibility.h"
 #include "ui/chart_axes.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
@@ -219,12 +220,12 @@ void CLedgerWindow::reload() {
     m_usable = false;
     // A few milliseconds: read here, on each opening, so an import meanwhile counts.
     const ResultsRecord record = loadWindowResultsRecord(m_folders);
-    m_source->setText(resultsSourceText(record));
+    setNamedLabelText(m_source, resultsSourceText(record));
     const QString shownPath = QDir::toNativeSeparators(QString::fromStdU16String(m_path.u16string()));
     if (LedgerStore::missing(m_path)) {
         // Nothing recorded yet: the file is made by the first record.
         m_usable = true;
-        m_status->setText(shownPath);
+        setNamedLabelText(m_status, shownPath);
     } else {
         // Reading needs no write permission (a ledger in a read-only folder is still shown,
         // completed but not written).
@@ -232,9 +233,9 @@ void CLedgerWindow::reload() {
         if (entries.ok()) {
             m_entries = std::move(entries).value();
             m_usable = true;
-            m_status->setText(shownPath);
+            setNamedLabelText(m_status, shownPath);
         } else {
-            m_status->setText(qtext(entries.message()));
+            setNamedLabelText(m_status, qtext(entries.message()));
             warningBox(this, qtext(entries.message()));
         }
     }
@@ -292,7 +293,7 @@ void CLedgerWindow::showEntries() {
 
     const LedgerSummary& s = m_summary;
     if (!summary.ok()) {
-        m_totals->setText(qtext(summary.message()));
+        setNamedLabelText(m_totals, qtext(summary.message()));
     } else {
         QString totals =
             qtext(t::TotalsLine)
@@ -312,7 +313,7 @@ void CLedgerWindow::showEntries() {
         } else {
             totals += qtext(t::NoBest);
         }
-        m_totals->setText(totals);
+        setNamedLabelText(m_totals, totals);
     }
     showCharts();
     updateButtons();

@@ -136,10 +136,10 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     top->addWidget(numbersLabel);
     top->addWidget(m_numbersEdit, 1);
     top->addWidget(new QLabel(qtext(t::FromDraw), this));
-    m_fromEdit = drawEdit(this, FromDraw, t::FromDraw);
+    m_fromEdit = drawEdit(this, FromDraw, t::FromDrawName);
     top->addWidget(m_fromEdit);
     top->addWidget(new QLabel(qtext(t::ToDraw), this));
-    m_toEdit = drawEdit(this, ToDraw, t::ToDraw);
+    m_toEdit = drawEdit(this, ToDraw, t::ToDrawName);
     top->addWidget(m_toEdit);
     top->addWidget(new QLabel(qtext(t::DrawSuffix), this));
     m_runButton = new QPushButton(qtext(t::Run), this);
@@ -257,6 +257,7 @@ QWidget* CListAnalysisWindow::buildCoveragePage() {
     auto* lower = new QHBoxLayout;
     m_chancesTable = makeTable(page, ChancesTable, t::ChancesTableName,
                                {QString(), qtext(t::OutcomesColumn), qtext(t::ChanceColumn)});
+    m_chancesTable->horizontalHeaderItem(0)->setData(Qt::AccessibleTextRole, qtext(t::RankColumnName));
     lower->addWidget(m_chancesTable, 1);
     auto* chart = new QChart();
     chart->setTitle(qtext(t::ChancesChartTitle));

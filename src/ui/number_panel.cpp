@@ -122,7 +122,7 @@ CNumberPanel::CNumberPanel(QWidget* form) : CFormPanel(QRect(0, 0, 458, 326), fo
     place(progress, form::Progress, QRect(260, 292, 146, 18));
     progress->setRange(0, 100);
     progress->setTextVisible(false);
-    progress->setAccessibleName(t.state);
+    progress->setAccessibleName(QString::fromUtf8(ui_text::common::Progress));
     picture = new QLabel(this);
     place(picture, form::Picture, QRect(416, 288, 24, 24));
     picture->setAccessibleName(t.busyPictureName);

@@ -2,6 +2,7 @@
 
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
+#include "ui/accessibility.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
@@ -182,6 +183,7 @@ void CLotoDBYosouDialog::onFinished(const NumberPredictionResult& result) {
     m_predictedNumbers = result.predicted;
     m_hasPrediction = true;
     fillList();
+    announce(this, qtext(predict_text::PredictionDone));
     informationBox(this, qtext(predict_text::PredictionDone));
 }
 

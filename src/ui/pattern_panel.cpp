@@ -1,6 +1,5 @@
 #include "ui/pattern_panel.h"
 
-#include "popularity/popularity_texts.h"
 #include "ui/ids.h"
 #include "ui/theme.h"
 #include "ui/ui_texts.h"
@@ -48,6 +47,8 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     pane = new QPlainTextEdit(this);
     place(pane, form::Pane, QRect(464, 92, 228, 148));
     pane->setReadOnly(true);
+    // A caret the keys move line by line: a screen reader reads the pane one ticket a line.
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     pane->setAccessibleName(t.patterns);
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setUndoRedoEnabled(false);
@@ -70,7 +71,8 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     // 抽出 keeps the least popular tickets instead of random ones when this is ticked.
     preferUnpopularCheck = new QCheckBox(QString::fromUtf8(ui_text::popularity::PreferUnpopularShort), this);
     place(preferUnpopularCheck, form::PreferUnpopular, QRect(462, 298, 136, 22));
-    preferUnpopularCheck->setAccessibleName(QString::fromUtf8(popularity_text::PreferUnpopular));
+    // Named as it reads; its tooltip gives the whole option.
+    preferUnpopularCheck->setAccessibleName(QString::fromUtf8(ui_text::popularity::PreferUnpopularShort));
 }
 
 } // namespace tsumugi::ui

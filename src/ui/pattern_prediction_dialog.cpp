@@ -4,6 +4,7 @@
 #include "popularity/popularity_texts.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
+#include "ui/accessibility.h"
 #include "ui/backtest_window.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
@@ -186,8 +187,10 @@ void CLotoDBPatternYosouDialog::onFinished(const PatternPredictionResult& result
     m_result = result.patterns;
     m_pane->setPlainText(paneText(renderPatterns(m_result)));
     // A stopped run says nothing.
-    if (m_jobs->keepRunning())
+    if (m_jobs->keepRunning()) {
+        announce(this, qtext(predict_text::PredictionDone));
         informationBox(this, qtext(predict_text::PredictionDone));
+    }
 }
 
 void CLotoDBPatternYosouDialog::stopAndWait() {

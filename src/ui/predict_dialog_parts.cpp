@@ -48,9 +48,11 @@ CPredictOptionsGroup::CPredictOptionsGroup(QWidget* dialog) {
     m_excludeFrequent =
         addCheck(dialog, ExcludeFrequent, qtext(ui_text::predict::ExcludeFrequent), QRect(24, 58, 300, 22));
     m_frequentCount = addCountEdit(dialog, FrequentCount, FrequentSpin, QRect(48, 82, 40, 22), 1, 6);
+    m_frequentCount->setAccessibleName(qtext(ui_text::predict::FrequentCountName));
     m_excludeRare =
         addCheck(dialog, ExcludeRare, qtext(ui_text::predict::ExcludeRare), QRect(24, 110, 300, 22));
     m_rareCount = addCountEdit(dialog, RareCount, RareSpin, QRect(48, 134, 40, 22), 1, 6);
+    m_rareCount->setAccessibleName(qtext(ui_text::predict::RareCountName));
     m_cycle = addCheck(dialog, CycleMethod, qtext(ui_text::predict::CycleMethod), QRect(24, 164, 140, 22));
     m_elimination = addCheck(dialog, EliminationMethod, qtext(ui_text::predict::EliminationMethod),
                              QRect(170, 164, 140, 22));
@@ -124,6 +126,7 @@ QProgressBar* addProgressBar(QWidget* parent, const QRect& geometry) {
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    bar->setAccessibleName(qtext(ui_text::common::Progress));
     return bar;
 }
 

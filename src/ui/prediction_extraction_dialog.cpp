@@ -3,6 +3,7 @@
 #include "patterns/render.h"
 #include "predict/predict_texts.h"
 #include "predict/prediction_commands.h"
+#include "ui/accessibility.h"
 #include "ui/dialog_chrome.h"
 #include "ui/font_units.h"
 #include "ui/ids.h"
@@ -133,6 +134,7 @@ void CYosouSelNumDialog::onFinished(PatternList result) {
     showList();
     m_inputCount = static_cast<int>(m_result.size());
     m_countSpin->setRange(1, m_inputCount - 1);
+    announce(this, qtext(predict_text::ExtractionDone));
     informationBox(this, qtext(predict_text::ExtractionDone));
 }
 

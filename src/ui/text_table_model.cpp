@@ -39,6 +39,8 @@ QVariant CTextTableModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (role == Qt::DisplayRole)
         return m_headers.at(section);
+    if (role == Qt::AccessibleTextRole)
+        return section < m_accessibleHeaders.size() ? m_accessibleHeaders.at(section) : m_headers.at(section);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_alignment | Qt::AlignVCenter);
     return {};

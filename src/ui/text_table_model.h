@@ -15,6 +15,8 @@ class CTextTableModel : public QAbstractTableModel {
 public:
     CTextTableModel(const QStringList& headers, Qt::Alignment alignment, QObject* parent = nullptr);
 
+    // The headers as a screen reader hears them, where they differ from the shown ones.
+    void setAccessibleHeaders(const QStringList& headers) { m_accessibleHeaders = headers; }
     void setRows(std::vector<QStringList> rows);
     const std::vector<QStringList>& rows() const { return m_rows; }
 
@@ -25,6 +27,7 @@ public:
 
 private:
     QStringList m_headers;
+    QStringList m_accessibleHeaders;
     Qt::Alignment m_alignment;
     std::vector<QStringList> m_rows;
 };

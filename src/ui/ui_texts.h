@@ -48,6 +48,9 @@ inline constexpr const char* DrawTableNone = "第%1回 %2 なし";
 inline constexpr const char* BonusColumn = "B数字";
 inline constexpr std::array<const char*, 8> DrawColumns = {DrawColumn, MainColumn, "", "",
                                                            "",         "",         "", BonusColumn};
+// The same columns as a screen reader hears them: the blank headers under 本数字 too.
+inline constexpr std::array<const char*, 8> DrawColumnNames = {DrawColumn, "本数字1", "本数字2", "本数字3",
+                                                               "本数字4",  "本数字5", "本数字6", BonusColumn};
 // Where the money figures come from: the results record's last draw, and the draws up to it
 // whose prizes are not known.
 inline constexpr const char* ResultsRecordLine = "抽選結果の記録：第%1回まで（当選金額が不明な回：%2回）";
@@ -242,6 +245,9 @@ inline constexpr const char* UnpopularTies = "予想の点数が同じ買い目�
 inline constexpr const char* ExcludePrevious = "前回の数字は除外する";
 inline constexpr const char* ExcludeFrequent = "出現回数が多い数字を除外する";
 inline constexpr const char* ExcludeRare = "出現回数が少ない数字を除外する";
+// The counts of the two rules above, for screen readers.
+inline constexpr const char* FrequentCountName = "除外する出現回数が多い数字の個数";
+inline constexpr const char* RareCountName = "除外する出現回数が少ない数字の個数";
 inline constexpr const char* CycleMethod = "周期予想法";
 inline constexpr const char* EliminationMethod = "消去予想法";
 inline constexpr const char* NumberCount = "予想数字数：";
@@ -373,6 +379,9 @@ inline constexpr const char* Numbers = "対象の数字（空欄で買い目の�
 inline constexpr const char* NumberSeparators = "[,、\\s]+";
 inline constexpr const char* FromDraw = "照合する回：第";
 inline constexpr const char* ToDraw = "回～第";
+// The two draw fields, for screen readers.
+inline constexpr const char* FromDrawName = "照合する最初の回";
+inline constexpr const char* ToDrawName = "照合する最後の回";
 inline constexpr const char* DrawSuffix = "回";
 inline constexpr const char* Run = "分析";
 inline constexpr const char* Stop = "停止";
@@ -425,6 +434,8 @@ inline constexpr const char* ReturnName = "期待払戻";
 // Names for screen readers.
 inline constexpr const char* CoverageTableName = "当選数字ごとの最良一致";
 inline constexpr const char* ChancesTableName = "等級ごとの確率";
+// The first column of that table, blank on screen.
+inline constexpr const char* RankColumnName = "等級";
 inline constexpr const char* HistoryTableName = "回ごとの当選";
 inline constexpr const char* SummaryName = "照合のまとめ";
 } // namespace listAnalysis
@@ -461,6 +472,20 @@ inline constexpr const char* AtCursor =
 inline constexpr const char* Marks =
     "薄い赤の行は人気の高い買い目（1.25以上）、薄い青の行は人気の低い買い目（0.80以下）です。";
 } // namespace popularity
+// What a finished job tells a screen reader.
+namespace announce {
+// The announcement's own name in the accessible tree, before anything was said.
+inline constexpr const char* Name = "お知らせ";
+inline constexpr const char* Generated = "パターン作成終了。%1通り";
+inline constexpr const char* GeneratedReduced = "パターン作成終了。%1通り（削減前 %2通り）";
+inline constexpr const char* Judged = "結果判定終了。%1、当選金額の合計 %2";
+inline constexpr const char* Winners = "%1 %2口";
+inline constexpr const char* Separator = "、";
+inline constexpr const char* Yen = "%1円";
+inline constexpr const char* AnalysisDone = "分析終了。%1回分の抽選を分析しました";
+// The ticket at the pane's caret, then what its popularity says.
+inline constexpr const char* TicketAndPopularity = "%1。%2";
+} // namespace announce
 
 } // namespace tsumugi::ui_text
 

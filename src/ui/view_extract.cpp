@@ -3,6 +3,7 @@
 // the display.
 #include "form/form_commands.h"
 #include "popularity/popularity_texts.h"
+#include "ui/accessibility.h"
 #include "ui/axis_numbers_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
@@ -81,6 +82,7 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
     showPatternList();
     m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
     showValues();
+    announce(this, m_stateText);
     emit commandStateChanged();
 }
 

@@ -1,6 +1,7 @@
 // Pattern generation from the form: validation, the options dialog, the job and its
 // two completion steps.
 #include "form/form_commands.h"
+#include "ui/accessibility.h"
 #include "ui/delete_option_dialog.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_controller.h"
@@ -103,6 +104,11 @@ void CTsumugiView::onGenerationFinished() {
     m_paneMode = 0;
     showValues();
     showTemplateGuarantee(m_lastOutcome.guaranteeLevel);
+    const auto made = static_cast<qulonglong>(m_doc.m_patterns.size());
+    announce(this,
+             made == static_cast<qulonglong>(m_doc.m_countBefore)
+                 ? QString::fromUtf8(ui_text::announce::Generated).arg(made)
+                 : QString::fromUtf8(ui_text::announce::GeneratedReduced).arg(made).arg(m_doc.m_countBefore));
     m_doc.setModified();
     emit commandStateChanged();
 }

@@ -2,6 +2,7 @@
 // unpopular tickets, and the ticket at the cursor in the pane's description. The figures
 // are the core's; a model that cannot be read leaves the pane without marks.
 #include "popularity/popularity_texts.h"
+#include "ui/accessibility.h"
 #include "ui/pattern_panel.h"
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
@@ -90,15 +91,24 @@ void CTsumugiView::showCursorPopularity() {
     const auto line = static_cast<std::size_t>(pane->textCursor().blockNumber());
     if (!model || m_paneMode != 0 || line >= patterns.size()) {
         pane->setAccessibleDescription(QString());
+        pane->setProperty("tsumugiSpokenLine", QVariant());
         return;
     }
     const double mean = summarizeListPopularity(*model, patterns).meanPopularity;
     const PayoutRatio payout = payoutRatio(*model, patterns[line], 4);
-    pane->setAccessibleDescription(QString::fromUtf8(ui_text::popularity::AtCursor)
-                                       .arg(line + 1)
-                                       .arg(twoDecimals(ticketPopularity(*model, patterns[line])),
-                                            twoDecimals(mean), twoDecimals(payout.ratio),
-                                            twoDecimals(payout.low), twoDecimals(payout.high)));
+    const QString popularity =
+        QString::fromUtf8(ui_text::popularity::AtCursor)
+            .arg(line + 1)
+            .arg(twoDecimals(ticketPopularity(*model, patterns[line])), twoDecimals(mean),
+                 twoDecimals(payout.ratio), twoDecimals(payout.low), twoDecimals(payout.high));
+    pane->setAccessibleDescription(popularity);
+    // The caret moved to another ticket by the keys: the reader hears the ticket with its
+    // popularity (a line of its own would be cut short by the announcement).
+    const QVariant spoken = pane->property("tsumugiSpokenLine");
+    pane->setProperty("tsumugiSpokenLine", static_cast<qulonglong>(line));
+    if (pane->hasFocus() && (!spoken.isValid() || spoken.toULongLong() != line))
+        announce(pane, QString::fromUtf8(ui_text::announce::TicketAndPopularity)
+                           .arg(pane->textCursor().block().text(), popularity));
 }
 
 } // namespace tsumugi::ui

@@ -5,6 +5,7 @@
 #include "support/colour_contrast.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
+#include "ui/accessibility.h"
 #include "ui/analysis_charts.h"
 #include "ui/analysis_dialog.h"
 #include "ui/draw_table_dialog.h"
@@ -23,6 +24,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTableView>
 #include <cmath>
@@ -54,6 +57,7 @@ std::unique_ptr<CAppHarness> startApp() {
         return app;
     const fs::path folder = app->folder().toStdString();
     fs::copy_file(SourceDir / "data" / "Zazo6PA.dat", folder / "Zazo6PA.dat");
+    fs::copy_file(SourceDir / "data" / "popularity-model.txt", folder / "popularity-model.txt");
     CLotoDataBase shipped;
     tsumugi::loadDrawDatabaseFile(shipped, SourceDir / "data" / tsumugi::DrawDatabaseFileName);
     CLotoDataBase start;
@@ -162,8 +166,35 @@ void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, std::set<
         return;
     auto* widget = qobject_cast<QWidget*>(object);
     if (state.focusable && !state.invisible && widget && widget->isVisible() && !isViewport(widget) &&
-        widget->focusPolicy() != Qt::NoFocus && iface->text(QAccessible::Name).trimmed().isEmpty())
-        unnamed << describe(widget);
+        widget->focusPolicy() != Qt::NoFocus) {
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        const QString value = iface->text(QAccessible::Value).trimmed();
+        QString text;
+        if (QAccessibleTextInterface* t = iface->textInterface())
+            text = t->text(0, t->characterCount()).trimmed();
+        // Qt names a combo box after its current item on Linux and gives its name through
+        // the label pointing at it.
+        const bool labelled = !iface->relations(QAccessible::Label).isEmpty();
+        const bool field = iface->role() == QAccessible::ComboBox || iface->role() == QAccessible::SpinBox ||
+                           iface->role() == QAccessible::EditableText;
+        if (name.isEmpty())
+            unnamed << describe(widget);
+        else if (field && !(iface->role() == QAccessible::ComboBox && labelled) &&
+                 ((!value.isEmpty() && name == value) || (!text.isEmpty() && name == text)))
+            unnamed << describe(widget) + u" named after its value "_s + name;
+    }
+    // Every column header of a table says what the column holds.
+    if (QAccessibleTableInterface* table = iface->tableInterface()) {
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* cell = iface->child(i);
+            if (!cell || cell->role() == QAccessible::Cell)
+                break;
+            if (cell->role() == QAccessible::ColumnHeader &&
+                cell->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << describe(widget) + u" column header %1"_s.arg(i);
+        }
+        (void)table;
+    }
     if (qobject_cast<QAbstractItemView*>(object))
         return;
     for (int i = 0; i < iface->childCount(); ++i)
@@ -197,6 +228,7 @@ private slots:
     void numberButtonsSayTheirStateAndStandOut();
     void numberGridIsOneTabStopWalkedAsDrawn();
     void judgementButtonsTabLeftToRight();
+    void finishedJobsAndThePaneAreHeard();
     void shortcutsAreNamedOnceAndClashWithNoStandardKey();
 };
 
@@ -355,7 +387,7 @@ void TestAccessibility::everyWindowNamesItsControls() {
     tsumugi::test::setText(*analysisDialog, analysis::StartDrawEdit, u"1"_s);
     tsumugi::test::click(*analysisDialog, analysis::Analyze);
     analysisDialog->jobs().waitForDone();
-    QCOMPARE(unnamedControls(*analysisDialog), QStringList());
+    QCOMPARE(unnamedControls(*analysisDialog).join(u", "_s), QString());
     tsumugi::test::click(*analysisDialog, analysis::DrawTable);
     QVERIFY(analysisDialog->drawTable());
     QCOMPARE(unnamedControls(*analysisDialog->drawTable()), QStringList());
@@ -404,8 +436,17 @@ void TestAccessibility::everyWindowNamesItsControls() {
         {fs::path(app.folder().toStdString()), {}, fs::path(app.folder().toStdString())});
     app.trigger(cmd::Ledger);
     QVERIFY(app.frame().ledger()->window());
-    QCOMPARE(unnamedControls(*app.frame().ledger()->window()).join(u", "_s), QString());
-    app.frame().ledger()->window()->close();
+    QWidget* ledger = app.frame().ledger()->window();
+    QCOMPARE(unnamedControls(*ledger).join(u", "_s), QString());
+    // The totals and the file's state: named for what they are, their figures read after.
+    for (int id : {tsumugi::ui::ids::ledger::Totals, tsumugi::ui::ids::ledger::Status}) {
+        auto* label = child<QLabel>(*ledger, id);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(!label->text().isEmpty());
+        QVERIFY(iface->text(QAccessible::Name) != label->text());
+        QCOMPARE(iface->text(QAccessible::Description), label->text());
+    }
+    ledger->close();
     QCOMPARE(app.messages.texts(), QStringList());
 
     // 削減オプション before a reduced generation, 軸数字設定 before an axis extraction.
@@ -545,6 +586,108 @@ void TestAccessibility::judgementButtonsTabLeftToRight() {
     QCOMPARE(order,
              (QStringList{tsumugi::test::ctlName(form::RecordLedger), tsumugi::test::ctlName(form::Judge),
                           tsumugi::test::ctlName(form::ResultReset)}));
+}
+
+// What a screen reader is told: every notification shown, with the name its accessible
+// interface gives. The offscreen platform has no accessibility bridge, so Qt drops its
+// accessibility events there (QAccessible::isActive() stays false); the widget's Show is
+// what the bridge turns into the "showing" change Orca speaks.
+class CNotifications : public QObject {
+public:
+    QStringList messages;
+    CNotifications() { qApp->installEventFilter(this); }
+    ~CNotifications() override { qApp->removeEventFilter(this); }
+    QString last() const { return messages.isEmpty() ? QString() : messages.last(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched);
+            if (iface && iface->role() == QAccessible::Notification)
+                messages << iface->text(QAccessible::Name);
+        }
+        return false;
+    }
+};
+
+void TestAccessibility::finishedJobsAndThePaneAreHeard() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    CNotifications heard;
+
+    // パターン作成: the number of patterns made, whatever has the focus.
+    app.tick(Twelve);
+    app.generate();
+    QCOMPARE(app.doc().m_patterns.size(), 924u);
+    QTRY_COMPARE(heard.last(), u"パターン作成終了。924通り"_s);
+    QWidget* notice = tsumugi::ui::announcer(&app.frame());
+    QVERIFY(notice);
+    QAccessibleInterface* noticeIface = QAccessible::queryAccessibleInterface(notice);
+    QCOMPARE(noticeIface->role(), QAccessible::Notification);
+    QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+
+    // The pane: a caret the keys move one ticket a line, each read through the text
+    // interface; the ticket reached is told with its popularity.
+    auto* pane = app.ctl<QPlainTextEdit>(form::Pane);
+    QVERIFY(pane->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    app.frame().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&app.frame()));
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(pane)->textInterface();
+    QVERIFY(text);
+    const QStringList lines = pane->toPlainText().split(QLatin1Char('\n'));
+    for (int line = 1; line <= 3; ++line) {
+        QTest::keyClick(pane, Qt::Key_Down);
+        int start = 0;
+        int end = 0;
+        const QString atCaret =
+            text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(atCaret.trimmed(), lines.at(line).trimmed());
+        QTRY_VERIFY2(heard.last().startsWith(lines.at(line) + u"。%1番の人気度 "_s.arg(line + 1)),
+                     qPrintable(heard.last()));
+    }
+    // Along the line the caret moves without telling the ticket again.
+    const qsizetype told = heard.messages.size();
+    QTest::keyClick(pane, Qt::Key_Right);
+    QTest::qWait(500);
+    QCOMPARE(heard.messages.size(), told);
+
+    // 抽出: the count kept.
+    app.put(form::ExtractCount, u"20"_s);
+    app.click(form::Extract);
+    app.view().jobs().waitForDone();
+    QTRY_COMPARE(heard.last(), u"20口抽出完了"_s);
+
+    // 結果判定 on numbers typed: the winners by rank and the total.
+    app.put(form::DrawNumber, u"155"_s);
+    const QStringList winning{u"02"_s, u"05"_s, u"06"_s, u"07"_s, u"13"_s, u"18"_s};
+    for (int i = 0; i < 6; ++i)
+        app.put(form::FirstWinning + i, winning.at(i));
+    app.put(form::Bonus, u"22"_s);
+    app.click(form::Judge);
+    QTRY_COMPARE(app.text(form::State), u"結果判定終了"_s);
+    app.view().jobs().waitForDone();
+    QStringList ranks;
+    for (int k = 0; k < 5; ++k)
+        ranks << u"%1等 %2口"_s.arg(k + 1).arg(app.text(form::FirstWinners + k));
+    const QString total = app.text(form::TotalAmount);
+    QVERIFY(!total.isEmpty());
+    QTRY_COMPARE(heard.last(), u"結果判定終了。%1、当選金額の合計 %2"_s.arg(
+                                   ranks.join(u"、"_s), total.back().isDigit() ? total + u"円"_s : total));
+
+    // An analysis done, told in its own window.
+    app.trigger(cmd::Analysis);
+    auto* analysisDialog = app.view().analysisDialog();
+    QVERIFY(analysisDialog);
+    tsumugi::test::setText(*analysisDialog, analysis::StartDrawEdit, u"1"_s);
+    tsumugi::test::click(*analysisDialog, analysis::Analyze);
+    analysisDialog->jobs().waitForDone();
+    QTRY_COMPARE(heard.last(), u"分析終了。%1回分の抽選を分析しました"_s.arg(StoredDraws));
+    QVERIFY(tsumugi::ui::announcer(analysisDialog));
+    tsumugi::test::click(*analysisDialog, analysis::Close);
+    QCOMPARE(app.messages.texts(), QStringList());
 }
 
 void TestAccessibility::shortcutsAreNamedOnceAndClashWithNoStandardKey() {
