@@ -3,12 +3,14 @@
 #include "common/common_texts.h"
 #include "common/data_files.h"
 #include "common/textnum.h"
+#include "coverage/coverage.h"
 #include "form/form_texts.h"
 #include "judge/judge_texts.h"
 #include "judge/result_fields.h"
 #include "patterns/render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <new>
 #include <utility>
@@ -265,49 +267,23 @@ std::optional<bool> everySixMeetsATicket(const PatternList& patterns, const Numb
     const int n = std::popcount(universe);
     if (n < TicketNumbers)
         return true; // no six to meet
-    // Each ticket as the set of its numbers among them; one that holds too few can meet none.
+    // Each ticket as the set of its numbers; one that holds too few of them can meet none.
     std::vector<std::uint64_t> tickets;
-    for (const Pattern& p : patterns) {
-        std::uint64_t set = 0;
-        for (std::int32_t v : p.numbers())
-            if (v >= 1 && v <= HighestNumber)
-                set |= std::uint64_t{1} << v;
-        set &= universe;
-        if (std::popcount(set) >= matched)
+    for (const Pattern& p : patterns)
+        if (const std::uint64_t set = ticketSet(p); std::popcount(set & universe) >= matched)
             tickets.push_back(set);
-    }
-    std::sort(tickets.begin(), tickets.end());
-    tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
     double sixes = 1;
     for (int k = 0; k < TicketNumbers; ++k)
         sixes = sixes * (n - k) / (k + 1);
     if (sixes * static_cast<double>(tickets.size()) > 5e7)
         return std::nullopt;
-
-    std::vector<std::uint64_t> bits;
-    for (int v = 1; v <= HighestNumber; ++v)
-        if (universe & (std::uint64_t{1} << v))
-            bits.push_back(std::uint64_t{1} << v);
-    // The sixes in lexicographic order of their positions.
-    std::array<int, TicketNumbers> at{0, 1, 2, 3, 4, 5};
-    for (;;) {
-        std::uint64_t six = 0;
-        for (int i : at)
-            six |= bits[static_cast<std::size_t>(i)];
-        const bool met = std::any_of(tickets.begin(), tickets.end(), [six, matched](std::uint64_t t) {
-            return std::popcount(six & t) >= matched;
-        });
-        if (!met)
-            return false;
-        int i = TicketNumbers - 1;
-        while (i >= 0 && at[static_cast<std::size_t>(i)] == n - TicketNumbers + i)
-            --i;
-        if (i < 0)
-            return true;
-        ++at[static_cast<std::size_t>(i)];
-        for (int j = i + 1; j < TicketNumbers; ++j)
-            at[static_cast<std::size_t>(j)] = at[static_cast<std::size_t>(j - 1)] + 1;
-    }
+    SubsetCounts counts;
+    std::atomic<int> progress{0};
+    const std::atomic<bool> keepRunning{true};
+    countSubsetsByBest(tickets, universe, counts, progress, keepRunning);
+    const auto& sixesByBest = counts.counts[TicketNumbers];
+    return std::all_of(sixesByBest.begin(), sixesByBest.begin() + matched,
+                       [](std::int64_t c) { return c == 0; });
 }
 
 OpenedDocumentState openedDocumentState(const CTsumugiDoc& doc) {
