@@ -410,22 +410,43 @@ std::vector<std::vector<int>> groupGenerators(int n, const GroupDescription& gro
     }
     if (group.affinePrime != 0) {
         const int p = group.affinePrime;
-        if (p < 2 || p > n)
-            throw std::invalid_argument("the affine group needs a prime no larger than n");
-        for (int d = 2; d * d <= p; ++d) {
-            if (p % d == 0)
-                throw std::invalid_argument("the affine modulus must be prime");
-        }
-        if (group.affineMultiplier % p == 0)
-            throw std::invalid_argument("the affine multiplier must be a unit");
+        const int points = group.inversion ? p + 1 : p;
+        if (p < 2 || points > n)
+            throw std::invalid_argument("the affine group needs a modulus no larger than n");
+        bool prime = true;
+        for (int d = 2; d * d <= p; ++d)
+            prime = prime && p % d != 0;
+        if (group.inversion && !prime)
+            throw std::invalid_argument("x -> -1/x needs a prime modulus");
         std::vector<int> shift = identity();
-        std::vector<int> scale = identity();
-        for (int x = 0; x < p; ++x) {
+        for (int x = 0; x < p; ++x)
             shift[static_cast<std::size_t>(x)] = (x + 1) % p;
-            scale[static_cast<std::size_t>(x)] = (group.affineMultiplier % p + p) % p * x % p;
-        }
         generators.push_back(shift);
-        generators.push_back(scale);
+        for (int multiplier : group.affineMultipliers) {
+            const int a = (multiplier % p + p) % p;
+            std::vector<int> scale = identity();
+            std::vector<int> seen(static_cast<std::size_t>(p), 0);
+            for (int x = 0; x < p; ++x) {
+                scale[static_cast<std::size_t>(x)] = a * x % p;
+                seen[static_cast<std::size_t>(a * x % p)] = 1;
+            }
+            if (std::count(seen.begin(), seen.end(), 1) != p)
+                throw std::invalid_argument("an affine multiplier must be a unit");
+            generators.push_back(scale);
+        }
+        if (group.inversion) {
+            // -1/x: 0 <-> infinity, otherwise the x' with x * x' = -1 (mod p).
+            std::vector<int> invert = identity();
+            invert[0] = p;
+            invert[static_cast<std::size_t>(p)] = 0;
+            for (int x = 1; x < p; ++x) {
+                for (int y = 1; y < p; ++y) {
+                    if (x * y % p == p - 1)
+                        invert[static_cast<std::size_t>(x)] = y;
+                }
+            }
+            generators.push_back(invert);
+        }
     }
     return generators;
 }
@@ -505,6 +526,23 @@ OrbitSummary searchCoverOrbits(const SearchOptions& options, const OrbitOptions&
     summary.polished = true;
     if (orbit.polishStarts)
         orbit.polishStarts(moves);
+    if (orbit.annealPolish) {
+        SearchOptions anneal = options;
+        anneal.startCover = best;
+        const double before = elapsed();
+        if (options.seconds > 0)
+            anneal.seconds = std::max(options.seconds - before, 1e-3);
+        const std::uint64_t orbitMoves = moves;
+        const SearchSummary polished = searchCover(anneal, [&](const std::vector<std::uint32_t>& tickets,
+                                                               double seconds, std::uint64_t annealMoves) {
+            found(tickets, before + seconds, orbitMoves + annealMoves);
+        });
+        if (polished.best > 0)
+            summary.search.best = polished.best;
+        summary.search.moves += polished.moves;
+        summary.search.seconds = elapsed();
+        return summary;
+    }
     TicketTabu tabu(space, orbit.tenure, options.seed);
     for (std::uint32_t mask : best)
         tabu.add(space.indexOf(mask));
