@@ -42,7 +42,9 @@ public:
     void kick(std::size_t j) {
         const std::uint32_t old = m_tickets[j];
         const std::uint32_t all = (1u << m_space.n()) - 1u;
-        const std::uint32_t next = (old & ~pickBit(old)) | pickBit(all & ~old);
+        const std::uint32_t leave = pickBit(old);
+        const std::uint32_t enter = pickBit(all & ~old);
+        const std::uint32_t next = (old & ~leave) | enter;
         for (std::uint32_t s : m_cover[j])
             decrement(s);
         m_space.neighbourhood(next, m_cover[j]);
