@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The permutation group a cover must be invariant under, given by generators.
@@ -19,6 +20,8 @@ struct GroupDescription {
     // With a prime modulus p: also x -> -1/x on the projective line, item p standing
     // for infinity (so with x -> a*x for the squares a, the group is PSL(2, p)).
     bool inversion = false;
+    // Without x -> x + 1: only the multipliers (the subgroup fixing 0).
+    bool noShift = false;
 };
 
 struct OrbitOptions {
@@ -31,6 +34,9 @@ struct OrbitOptions {
     // Polish with the annealing of searchCover (its options, restarts and kicks
     // included) instead of the tabu search.
     bool annealPolish = false;
+    // When set, the polish is the orbit search again under this group (a subgroup of
+    // the first, so that the best cover splits into its orbits), from that cover.
+    std::optional<GroupDescription> subgroup;
     // Told the orbit moves made when the polish begins (the count that repeats the run).
     std::function<void(std::uint64_t orbitMoves)> polishStarts;
 };

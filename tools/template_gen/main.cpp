@@ -34,6 +34,8 @@ const char* kUsage =
     "                              [--orbits C,C,..] [--affine P,A[,A..]] [--inversion 1]\n"
     "                              [--orbit-moves M] [--orbit-seconds S] [--tenure T]\n"
     "                              [--polish tabu|anneal] [--restart M --kick K]\n"
+    "                              [--then-orbits C,C,..] [--then-affine P,A[,A..]]\n"
+    "                              [--then-scale P,A[,A..]]\n"
     "  tsumugi-template-gen write --store DIR --data DIR --best-known TSV [--log FILE]\n"
     "  tsumugi-template-gen import --store DIR --data DIR\n"
     "  tsumugi-template-gen verify --file FILE [--prediction]\n";
@@ -143,6 +145,25 @@ int runSearch(const Arguments& args) {
     if (args.has("tenure")) {
         orbit.tenure = static_cast<int>(args.number("tenure", orbit.tenure));
         base += " --tenure " + args.text("tenure");
+    }
+    if (args.has("then-orbits") || args.has("then-affine") || args.has("then-scale")) {
+        GroupDescription subgroup;
+        if (args.has("then-orbits")) {
+            subgroup.cycles = numberList(args.text("then-orbits"));
+            base += " --then-orbits " + args.text("then-orbits");
+        }
+        for (const char* key : {"then-affine", "then-scale"}) {
+            if (!args.has(key))
+                continue;
+            const std::vector<int> pa = numberList(args.text(key));
+            if (pa.size() < 2)
+                throw std::invalid_argument(std::string("--") + key + " takes P,A[,A..]");
+            subgroup.affinePrime = pa[0];
+            subgroup.affineMultipliers.assign(pa.begin() + 1, pa.end());
+            subgroup.noShift = std::string(key) == "then-scale";
+            base += std::string(" --") + key + " " + args.text(key);
+        }
+        orbit.subgroup = subgroup;
     }
     if (args.has("polish")) {
         const std::string polish = args.text("polish");
