@@ -410,22 +410,44 @@ std::vector<std::vector<int>> groupGenerators(int n, const GroupDescription& gro
     }
     if (group.affinePrime != 0) {
         const int p = group.affinePrime;
-        if (p < 2 || p > n)
-            throw std::invalid_argument("the affine group needs a prime no larger than n");
-        for (int d = 2; d * d <= p; ++d) {
-            if (p % d == 0)
-                throw std::invalid_argument("the affine modulus must be prime");
-        }
-        if (group.affineMultiplier % p == 0)
-            throw std::invalid_argument("the affine multiplier must be a unit");
+        const int points = group.inversion ? p + 1 : p;
+        if (p < 2 || points > n)
+            throw std::invalid_argument("the affine group needs a modulus no larger than n");
+        bool prime = true;
+        for (int d = 2; d * d <= p; ++d)
+            prime = prime && p % d != 0;
+        if (group.inversion && !prime)
+            throw std::invalid_argument("x -> -1/x needs a prime modulus");
         std::vector<int> shift = identity();
-        std::vector<int> scale = identity();
-        for (int x = 0; x < p; ++x) {
+        for (int x = 0; x < p; ++x)
             shift[static_cast<std::size_t>(x)] = (x + 1) % p;
-            scale[static_cast<std::size_t>(x)] = (group.affineMultiplier % p + p) % p * x % p;
+        if (!group.noShift)
+            generators.push_back(shift);
+        for (int multiplier : group.affineMultipliers) {
+            const int a = (multiplier % p + p) % p;
+            std::vector<int> scale = identity();
+            std::vector<int> seen(static_cast<std::size_t>(p), 0);
+            for (int x = 0; x < p; ++x) {
+                scale[static_cast<std::size_t>(x)] = a * x % p;
+                seen[static_cast<std::size_t>(a * x % p)] = 1;
+            }
+            if (std::count(seen.begin(), seen.end(), 1) != p)
+                throw std::invalid_argument("an affine multiplier must be a unit");
+            generators.push_back(scale);
         }
-        generators.push_back(shift);
-        generators.push_back(scale);
+        if (group.inversion) {
+            // -1/x: 0 <-> infinity, otherwise the x' with x * x' = -1 (mod p).
+            std::vector<int> invert = identity();
+            invert[0] = p;
+            invert[static_cast<std::size_t>(p)] = 0;
+            for (int x = 1; x < p; ++x) {
+                for (int y = 1; y < p; ++y) {
+                    if (x * y % p == p - 1)
+                        invert[static_cast<std::size_t>(x)] = y;
+                }
+            }
+            generators.push_back(invert);
+        }
     }
     return generators;
 }
@@ -441,58 +463,69 @@ OrbitSummary searchCoverOrbits(const SearchOptions& options, const OrbitOptions&
     std::printf("%zu orbits, %zu relation entries\n", orbits.members.size(), orbits.near.size());
     std::fflush(stdout);
     std::mt19937_64 random(options.seed);
-    OrbitCover cover(orbits);
     OrbitSummary summary;
     const bool polish = orbit.orbitMoves > 0 || orbit.orbitSeconds > 0;
     auto timeUp = [&] { return options.seconds > 0 && elapsed() > options.seconds; };
 
-    std::uint64_t step = 1;
-    while (cover.uncoveredCount() > 0) {
-        const std::uint32_t r = cover.uncovered(random() % cover.uncoveredCount());
-        cover.add(cover.bestCovering(r, INT64_MAX), step++);
-    }
-
     std::vector<std::uint32_t> best;
-    std::int64_t budget = INT64_MAX;
     std::uint64_t moves = 0;
-    std::uint32_t lastAdded = kNone;
-    for (;;) {
-        if (cover.uncoveredCount() == 0) {
-            best.clear();
-            for (std::uint32_t o : cover.solution()) {
-                for (std::uint32_t s : orbits.members[o])
-                    best.push_back(space.mask(s));
-            }
-            summary.search.best = static_cast<int>(best.size());
-            found(best, elapsed(), moves);
-            if (summary.search.best <= options.target || summary.search.best <= 1) {
-                summary.search.moves = summary.orbitMoves = moves;
-                summary.search.seconds = elapsed();
-                return summary;
-            }
-            budget = cover.cost() - 1;
-            while (cover.cost() > budget)
-                cover.remove(cover.cheapestInSolution(kNone), step++);
-            continue;
+    std::uint64_t step = 1;
+    // The weighted orbit search from the cover's present state (completed greedily first);
+    // true when it reached the target, false when a limit stopped it.
+    auto searchOrbits = [&](const OrbitSpace& space_, OrbitCover& cover, bool limited) {
+        while (cover.uncoveredCount() > 0) {
+            const std::uint32_t r = cover.uncovered(random() % cover.uncoveredCount());
+            cover.add(cover.bestCovering(r, INT64_MAX), step++);
         }
-        if (timeUp() || (orbit.orbitMoves > 0 && moves >= orbit.orbitMoves) ||
-            (orbit.orbitSeconds > 0 && (moves % 256) == 0 && elapsed() > orbit.orbitSeconds))
-            break;
-        const std::uint32_t r = cover.uncovered(random() % cover.uncoveredCount());
-        const std::uint32_t c = cover.bestCovering(r, budget);
-        if (c != kNone) {
-            while (cover.cost() + cover.size(c) > budget) {
-                std::uint32_t out = cover.cheapestInSolution(lastAdded);
-                if (out == kNone)
-                    out = cover.cheapestInSolution(kNone);
-                cover.remove(out, step);
+        std::int64_t budget = INT64_MAX;
+        std::uint32_t lastAdded = kNone;
+        for (;;) {
+            if (cover.uncoveredCount() == 0) {
+                best.clear();
+                for (std::uint32_t o : cover.solution()) {
+                    for (std::uint32_t s : space_.members[o])
+                        best.push_back(space.mask(s));
+                }
+                summary.search.best = static_cast<int>(best.size());
+                found(best, elapsed(), moves);
+                if (summary.search.best <= options.target || summary.search.best <= 1)
+                    return true;
+                budget = cover.cost() - 1;
+                while (cover.cost() > budget)
+                    cover.remove(cover.cheapestInSolution(kNone), step++);
+                continue;
             }
-            cover.add(c, step);
-            lastAdded = c;
+            if (timeUp() || (limited && orbit.orbitMoves > 0 && moves >= orbit.orbitMoves) ||
+                (limited && orbit.orbitSeconds > 0 && (moves % 256) == 0 && elapsed() > orbit.orbitSeconds))
+                return false;
+            const std::uint32_t r = cover.uncovered(random() % cover.uncoveredCount());
+            const std::uint32_t c = cover.bestCovering(r, budget);
+            if (c != kNone) {
+                while (cover.cost() + cover.size(c) > budget) {
+                    std::uint32_t out = cover.cheapestInSolution(lastAdded);
+                    if (out == kNone)
+                        out = cover.cheapestInSolution(kNone);
+                    cover.remove(out, step);
+                }
+                cover.add(c, step);
+                lastAdded = c;
+            }
+            cover.raiseUncoveredWeights();
+            ++step;
+            ++moves;
         }
-        cover.raiseUncoveredWeights();
-        ++step;
-        ++moves;
+    };
+    auto finish = [&] {
+        summary.search.moves = moves;
+        summary.search.seconds = elapsed();
+        return summary;
+    };
+    {
+        OrbitCover cover(orbits);
+        if (searchOrbits(orbits, cover, polish)) {
+            summary.orbitMoves = moves;
+            return finish();
+        }
     }
     summary.orbitMoves = moves;
     summary.search.moves = moves;
@@ -505,6 +538,40 @@ OrbitSummary searchCoverOrbits(const SearchOptions& options, const OrbitOptions&
     summary.polished = true;
     if (orbit.polishStarts)
         orbit.polishStarts(moves);
+    if (orbit.subgroup) {
+        // Go on under the smaller group, from the best cover split into its orbits.
+        const OrbitSpace smaller(space, groupGenerators(options.n, *orbit.subgroup));
+        std::printf("%zu orbits under the subgroup\n", smaller.members.size());
+        std::fflush(stdout);
+        std::vector<std::uint8_t> inBest(space.size(), 0);
+        for (std::uint32_t mask : best)
+            inBest[space.indexOf(mask)] = 1;
+        OrbitCover cover(smaller);
+        for (std::uint32_t o = 0; o < smaller.members.size(); ++o) {
+            const auto& members = smaller.members[o];
+            if (std::all_of(members.begin(), members.end(), [&](std::uint32_t s) { return inBest[s] != 0; }))
+                cover.add(o, step++);
+        }
+        searchOrbits(smaller, cover, false);
+        return finish();
+    }
+    if (orbit.annealPolish) {
+        SearchOptions anneal = options;
+        anneal.startCover = best;
+        const double before = elapsed();
+        if (options.seconds > 0)
+            anneal.seconds = std::max(options.seconds - before, 1e-3);
+        const std::uint64_t orbitMoves = moves;
+        const SearchSummary polished = searchCover(anneal, [&](const std::vector<std::uint32_t>& tickets,
+                                                               double seconds, std::uint64_t annealMoves) {
+            found(tickets, before + seconds, orbitMoves + annealMoves);
+        });
+        if (polished.best > 0)
+            summary.search.best = polished.best;
+        summary.search.moves += polished.moves;
+        summary.search.seconds = elapsed();
+        return summary;
+    }
     TicketTabu tabu(space, orbit.tenure, options.seed);
     for (std::uint32_t mask : best)
         tabu.add(space.indexOf(mask));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The permutation group a cover must be invariant under, given by generators.
@@ -11,10 +12,16 @@ struct GroupDescription {
     // One permutation made of cycles of these lengths on consecutive items
     // (0..c1-1, c1..c1+c2-1, ...); the items left over stay fixed.
     std::vector<int> cycles;
-    // When not 0: x -> x + 1 and x -> multiplier * x (mod prime) on items 0..prime-1,
-    // the other items fixed.
+    // When not 0: x -> x + 1 and x -> a * x (mod modulus) for each multiplier a, on
+    // items 0..modulus-1, the other items fixed. The modulus need not be prime; each
+    // multiplier must be a unit.
     int affinePrime = 0;
-    int affineMultiplier = 1;
+    std::vector<int> affineMultipliers;
+    // With a prime modulus p: also x -> -1/x on the projective line, item p standing
+    // for infinity (so with x -> a*x for the squares a, the group is PSL(2, p)).
+    bool inversion = false;
+    // Without x -> x + 1: only the multipliers (the subgroup fixing 0).
+    bool noShift = false;
 };
 
 struct OrbitOptions {
@@ -24,6 +31,12 @@ struct OrbitOptions {
     std::uint64_t orbitMoves = 0;
     double orbitSeconds = 0;
     int tenure = 10; // moves a swapped ticket stays where it is
+    // Polish with the annealing of searchCover (its options, restarts and kicks
+    // included) instead of the tabu search.
+    bool annealPolish = false;
+    // When set, the polish is the orbit search again under this group (a subgroup of
+    // the first, so that the best cover splits into its orbits), from that cover.
+    std::optional<GroupDescription> subgroup;
     // Told the orbit moves made when the polish begins (the count that repeats the run).
     std::function<void(std::uint64_t orbitMoves)> polishStarts;
 };

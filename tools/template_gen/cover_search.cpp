@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace {
@@ -35,6 +36,21 @@ public:
         m_space.neighbourhood(ticket, m_cover.back());
         for (std::uint32_t s : m_cover.back())
             increment(s);
+    }
+
+    // Moves one random item of the ticket at position j to a random item outside it.
+    void kick(std::size_t j) {
+        const std::uint32_t old = m_tickets[j];
+        const std::uint32_t all = (1u << m_space.n()) - 1u;
+        const std::uint32_t leave = pickBit(old);
+        const std::uint32_t enter = pickBit(all & ~old);
+        const std::uint32_t next = (old & ~leave) | enter;
+        for (std::uint32_t s : m_cover[j])
+            decrement(s);
+        m_space.neighbourhood(next, m_cover[j]);
+        for (std::uint32_t s : m_cover[j])
+            increment(s);
+        m_tickets[j] = next;
     }
 
     std::uint32_t randomTicket() {
@@ -143,15 +159,23 @@ SearchSummary searchCover(const SearchOptions& options, const CoverFound& found)
     };
     const CoverSpace space(options.n, options.t);
     Random random(options.seed);
-    Annealer annealer(space, random);
+    auto annealer = std::make_unique<Annealer>(space, random);
 
     int count = options.start;
-    if (count <= 0) {
-        const double perTicket = static_cast<double>(space.neighbourhoodSize());
-        count = static_cast<int>(std::ceil(3.0 * space.size() / perTicket)) + 1;
+    if (!options.startCover.empty()) {
+        for (std::uint32_t ticket : options.startCover)
+            annealer->add(ticket);
+        annealer->dropWeakest();
+        count = static_cast<int>(options.startCover.size()) - 1;
+    } else {
+        if (count <= 0) {
+            const double perTicket = static_cast<double>(space.neighbourhoodSize());
+            count = static_cast<int>(std::ceil(3.0 * space.size() / perTicket)) + 1;
+        }
+        for (int i = 0; i < count; ++i)
+            annealer->add(annealer->randomTicket());
     }
-    for (int i = 0; i < count; ++i)
-        annealer.add(annealer.randomTicket());
+    std::vector<std::uint32_t> lastCover = options.startCover;
 
     std::uint64_t cycle = options.cycle;
     if (cycle == 0)
@@ -162,19 +186,33 @@ SearchSummary searchCover(const SearchOptions& options, const CoverFound& found)
 
     int best = 0;
     std::uint64_t moves = 0;
+    std::uint64_t sinceCover = 0;
     auto summary = [&] { return SearchSummary{best, moves, elapsed()}; };
     double temperature = options.hot;
     for (;;) {
-        if (annealer.cost() == 0) {
-            best = static_cast<int>(annealer.tickets().size());
-            found(annealer.tickets(), elapsed(), moves);
+        if (annealer->cost() == 0) {
+            best = static_cast<int>(annealer->tickets().size());
+            found(annealer->tickets(), elapsed(), moves);
             if (best <= options.target || best <= 1)
                 return summary();
-            annealer.dropWeakest();
+            lastCover = annealer->tickets();
+            sinceCover = 0;
+            annealer->dropWeakest();
             continue;
         }
-        annealer.move(temperature);
+        annealer->move(temperature);
         ++moves;
+        ++sinceCover;
+        if (options.restartMoves > 0 && sinceCover >= options.restartMoves && !lastCover.empty()) {
+            annealer = std::make_unique<Annealer>(space, random);
+            for (std::uint32_t ticket : lastCover)
+                annealer->add(ticket);
+            annealer->dropWeakest();
+            for (int k = 0; k < options.kick; ++k)
+                annealer->kick(random.below(static_cast<std::uint32_t>(lastCover.size() - 1)));
+            sinceCover = 0;
+            temperature = options.hot;
+        }
         if (moves % stepsPerCooling == 0) {
             temperature *= cooling;
             if (temperature < options.cold)

@@ -19,6 +19,14 @@ struct SearchOptions {
     // k being the number of its items in the first n/2 items. Restricting the shapes
     // of the tickets lets the search find structured covers it misses otherwise.
     std::uint32_t halfSplits = 0;
+    // Annealing only. When not empty: a cover to start from, one ticket short (its
+    // weakest dropped) instead of random tickets; the search then works below it.
+    std::vector<std::uint32_t> startCover;
+    // Annealing only. When not 0: after this many moves without a new cover, go back
+    // to the last cover less its weakest ticket and move one item in `kick` random
+    // tickets, so the search leaves a basin it has worn out without losing its best.
+    std::uint64_t restartMoves = 0;
+    int kick = 0;
 };
 
 // Called with every cover found, the smallest so far last; tickets are bit masks over n items.

@@ -31,8 +31,11 @@ const char* kUsage =
     "  tsumugi-template-gen search --level L --n N [--method anneal|weighted|orbit] [--seed S]\n"
     "                              [--start B] [--target B] [--half-splits K,K,..]\n"
     "                              [--seconds S] [--hot T] [--cold T] [--cycle M] [--store DIR]\n"
-    "                              [--orbits C,C,..] [--affine P,A] [--orbit-moves M]\n"
-    "                              [--orbit-seconds S] [--tenure T]\n"
+    "                              [--orbits C,C,..] [--affine P,A[,A..]] [--inversion 1]\n"
+    "                              [--orbit-moves M] [--orbit-seconds S] [--tenure T]\n"
+    "                              [--polish tabu|anneal] [--restart M --kick K]\n"
+    "                              [--then-orbits C,C,..] [--then-affine P,A[,A..]]\n"
+    "                              [--then-scale P,A[,A..]]\n"
     "  tsumugi-template-gen write --store DIR --data DIR --best-known TSV [--log FILE]\n"
     "  tsumugi-template-gen import --store DIR --data DIR\n"
     "  tsumugi-template-gen verify --file FILE [--prediction]\n";
@@ -128,15 +131,52 @@ int runSearch(const Arguments& args) {
     }
     if (args.has("affine")) {
         const std::vector<int> pa = numberList(args.text("affine"));
-        if (pa.size() != 2)
-            throw std::invalid_argument("--affine takes P,A");
+        if (pa.size() < 2)
+            throw std::invalid_argument("--affine takes P,A[,A..]");
         orbit.group.affinePrime = pa[0];
-        orbit.group.affineMultiplier = pa[1];
+        orbit.group.affineMultipliers.assign(pa.begin() + 1, pa.end());
         base += " --affine " + args.text("affine");
+    }
+    if (args.has("inversion")) {
+        orbit.group.inversion = args.text("inversion") == "1";
+        if (orbit.group.inversion)
+            base += " --inversion 1";
     }
     if (args.has("tenure")) {
         orbit.tenure = static_cast<int>(args.number("tenure", orbit.tenure));
         base += " --tenure " + args.text("tenure");
+    }
+    if (args.has("then-orbits") || args.has("then-affine") || args.has("then-scale")) {
+        GroupDescription subgroup;
+        if (args.has("then-orbits")) {
+            subgroup.cycles = numberList(args.text("then-orbits"));
+            base += " --then-orbits " + args.text("then-orbits");
+        }
+        for (const char* key : {"then-affine", "then-scale"}) {
+            if (!args.has(key))
+                continue;
+            const std::vector<int> pa = numberList(args.text(key));
+            if (pa.size() < 2)
+                throw std::invalid_argument(std::string("--") + key + " takes P,A[,A..]");
+            subgroup.affinePrime = pa[0];
+            subgroup.affineMultipliers.assign(pa.begin() + 1, pa.end());
+            subgroup.noShift = std::string(key) == "then-scale";
+            base += std::string(" --") + key + " " + args.text(key);
+        }
+        orbit.subgroup = subgroup;
+    }
+    if (args.has("polish")) {
+        const std::string polish = args.text("polish");
+        if (polish != "tabu" && polish != "anneal")
+            throw std::invalid_argument("--polish must be tabu or anneal");
+        orbit.annealPolish = polish == "anneal";
+        if (orbit.annealPolish)
+            base += " --polish anneal";
+    }
+    if (args.has("restart")) {
+        options.restartMoves = static_cast<std::uint64_t>(args.number("restart", 0));
+        options.kick = static_cast<int>(args.number("kick", 0));
+        base += " --restart " + args.text("restart") + " --kick " + std::to_string(options.kick);
     }
     orbit.orbitMoves = static_cast<std::uint64_t>(args.number("orbit-moves", 0));
     orbit.orbitSeconds = args.number("orbit-seconds", 0);
