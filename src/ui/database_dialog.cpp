@@ -7,6 +7,7 @@
 #include "judge/result_fields.h"
 #include "results/results_download.h"
 #include "results/results_import.h"
+#include "ui/accessibility.h"
 #include "ui/dialog_chrome.h"
 #include "ui/file_dialogs.h"
 #include "ui/font_units.h"
@@ -369,7 +370,7 @@ void CLotoDataBaseDlg::onAdd() {
         m_selectedRow = static_cast<int>(*row);
     }
     // Said without a box, so the next draw can be typed at once.
-    m_state->setText(qtext(ui_text::database::Added).arg(qtext(shownText(added.drawNumber))));
+    showDone(qtext(ui_text::database::Added).arg(qtext(shownText(added.drawNumber))));
 }
 
 void CLotoDataBaseDlg::onChange() {
@@ -395,7 +396,13 @@ void CLotoDataBaseDlg::onChange() {
     m_modified = true;
     selectRowQuietly(m_list, static_cast<int>(*row));
     m_selectedRow = static_cast<int>(*row);
-    m_state->setText(qtext(ui_text::database::Changed).arg(qtext(shownText(m_store.row(*row).drawNumber))));
+    showDone(qtext(ui_text::database::Changed).arg(qtext(shownText(m_store.row(*row).drawNumber))));
+}
+
+// Shown in the status line and told to a screen reader.
+void CLotoDataBaseDlg::showDone(const QString& text) {
+    m_state->setText(text);
+    announce(this, text);
 }
 
 bool CLotoDataBaseDlg::isDownloading() const {

@@ -95,6 +95,7 @@ private:
     void onSelectionChanged();
     void onAdd();
     void onChange();
+    void showDone(const QString& text);
     void onDownload();
     void onAutoUpdate();
     void onCsvImport();

@@ -122,6 +122,14 @@ QColor focusBackground(const QStyleOption* option, const QWidget* widget) {
     return option->palette.color(QPalette::Window);
 }
 
+// A field's or a list's frame: the focus frame while it has the focus.
+void drawFieldFrame(const QStyleOption* option, QPainter* painter) {
+    if (option->state & QStyle::State_HasFocus)
+        frameInside(painter, option->rect, focusColourOn(option->palette.color(QPalette::Base)), FocusWidth);
+    else
+        frameInside(painter, option->rect, frameColour(), 1);
+}
+
 template <class Option> Option withoutFocus(const Option& option) {
     Option copy(option);
     copy.state &= ~QStyle::State_HasFocus;
@@ -147,21 +155,13 @@ void CThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         if (!qobject_cast<const QAbstractScrollArea*>(widget))
             break;
         painter->save();
-        if (option->state & State_HasFocus)
-            frameInside(painter, option->rect, focusColourOn(option->palette.color(QPalette::Base)),
-                        FocusWidth);
-        else
-            frameInside(painter, option->rect, frameColour(), 1);
+        drawFieldFrame(option, painter);
         painter->restore();
         return;
     case PE_FrameLineEdit: {
         painter->save();
         painter->fillRect(option->rect, option->palette.brush(QPalette::Base));
-        if (option->state & State_HasFocus)
-            frameInside(painter, option->rect, focusColourOn(option->palette.color(QPalette::Base)),
-                        FocusWidth);
-        else
-            frameInside(painter, option->rect, frameColour(), 1);
+        drawFieldFrame(option, painter);
         painter->restore();
         return;
     }

@@ -3,6 +3,7 @@
 // download, CSV取込, the main form's flags, and the results-server setting (command 171).
 #include "support/ui_harness.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include "drawdb/drawdb_texts.h"
 #include "results/results_record.h"
 #include "results/results_texts.h"
+#include "ui/accessibility.h"
 #include "ui/database_dialog.h"
 #include "ui/dialog_chrome.h"
 #include "ui/ids.h"
@@ -410,6 +412,11 @@ void TestDatabase::addedAndChangedRowsStaySelectedInTwoDigits() {
     QCOMPARE(listRows(dialog), 301);
     QVERIFY(shownAndSelected(300));
     QCOMPARE(control<QLabel>(dialog, db::State)->text(), u"第301回を追加しました。"_s);
+    // ... and tells a screen reader the same.
+    QWidget* notice = tsumugi::ui::announcer(&dialog);
+    QVERIFY(notice);
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name),
+             u"第301回を追加しました。"_s);
 
     list->scrollToTop();
     // 0150 goes after 150, in the middle of the list.
