@@ -18,7 +18,6 @@
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,11 +44,10 @@ QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect) {
 
 } // namespace
 
-CLotoDBAnalysisDlg::CLotoDBAnalysisDlg(CTsumugiView* mainForm) : QDialog(nullptr), m_mainForm(mainForm) {
+CLotoDBAnalysisDlg::CLotoDBAnalysisDlg(CTsumugiView* mainForm) : CJobDialog(nullptr), m_mainForm(mainForm) {
     setUpDialog(this, ids::dlg::Analysis, qtext(ui_text::analysis::Title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    m_jobs = new CJobRunner(this);
     createControls();
 }
 
@@ -58,7 +56,18 @@ CLotoDBAnalysisDlg::~CLotoDBAnalysisDlg() {
     delete m_charts;
 }
 
+// Made in the order Tab takes them.
 void CLotoDBAnalysisDlg::createControls() {
+    createAnalysisList();
+    createDrawList();
+    createTargetAndProgress();
+    createButtons();
+    setFixedSize(1080, 660);
+    placeInFontUnits(this);
+}
+
+// The per-number results; a header click sorts them.
+void CLotoDBAnalysisDlg::createAnalysisList() {
     addLabel(this, qtext(ui_text::analysis::AnalysisLabel), QRect(10, 6, 200, 20));
     QStringList headers;
     std::vector<int> widths;
@@ -76,7 +85,12 @@ void CLotoDBAnalysisDlg::createControls() {
     m_analysisList->setGeometry(10, 26, 1060, 330);
     connect(m_analysisList->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &CLotoDBAnalysisDlg::onColumnClicked);
+    connect(m_analysisList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &CLotoDBAnalysisDlg::onSelectionChanged);
+}
 
+// The stored draws.
+void CLotoDBAnalysisDlg::createDrawList() {
     addLabel(this, qtext(ui_text::common::WinningNumbers), QRect(10, 364, 200, 20));
     QStringList drawHeaders;
     for (const char* header : ui_text::common::DrawColumns)
@@ -93,7 +107,10 @@ void CLotoDBAnalysisDlg::createControls() {
     m_drawList->setModel(m_drawModel);
     setUpReportList(m_drawList, {55, 55, 30, 30, 30, 30, 30, 55});
     m_drawList->setGeometry(10, 384, 340, 266);
+}
 
+// The start draw, the progress bar, the note on use and the state line below them.
+void CLotoDBAnalysisDlg::createTargetAndProgress() {
     auto* target = new QGroupBox(qtext(ui_text::analysis::Target), this);
     target->setGeometry(370, 380, 340, 64);
     addLabel(target, qtext(ui_text::common::DrawPrefix), QRect(12, 28, 16, 22));
@@ -125,7 +142,11 @@ void CLotoDBAnalysisDlg::createControls() {
     m_state->setWordWrap(true);
     m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
 
+// 分析, the table of drawn numbers, the exports, the charts and 終了; 分析 and 終了 are off
+// while an analysis runs.
+void CLotoDBAnalysisDlg::createButtons() {
     auto addButton = [this](int id, const QString& text, int y) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(controlName(id));
@@ -145,14 +166,9 @@ void CLotoDBAnalysisDlg::createControls() {
     connect(m_textButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onTextExport);
     connect(m_csvButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onCsvExport);
     connect(m_chartsButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::onCharts);
-    m_jobs->setControls({m_analyzeButton, m_closeButton});
-    m_jobs->setProgressBar(m_progressBar);
-    connect(m_analysisList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &CLotoDBAnalysisDlg::onSelectionChanged);
+    jobs().setControls({m_analyzeButton, m_closeButton});
+    jobs().setProgressBar(m_progressBar);
     connect(m_closeButton, &QPushButton::clicked, this, &CLotoDBAnalysisDlg::reject);
-
-    setFixedSize(1080, 660);
-    placeInFontUnits(this);
 }
 
 CLotoDemehyouDialog* CLotoDBAnalysisDlg::drawTable() const {
@@ -161,10 +177,6 @@ CLotoDemehyouDialog* CLotoDBAnalysisDlg::drawTable() const {
 
 CAnalysisChartsDialog* CLotoDBAnalysisDlg::charts() const {
     return m_charts;
-}
-
-bool CLotoDBAnalysisDlg::isRunning() const {
-    return m_jobs->isRunning();
 }
 
 void CLotoDBAnalysisDlg::openWindow(const std::filesystem::path& databasePath, bool analysisDone) {
@@ -273,15 +285,15 @@ void CLotoDBAnalysisDlg::onAnalyze() {
         plainBox(this, qtext(start.message()));
         return;
     }
-    auto result = std::make_shared<JobResult>();
-    m_jobs->start(
-        [draws = static_cast<const CLotoDataBase&>(m_store), index = *start, result,
-         &progress = m_jobs->progress()] {
-            result->stats = computeNumberStats(draws, index, progress, &result->gapHistograms);
+    jobs().start(
+        [draws = static_cast<const CLotoDataBase&>(m_store), index = *start, &progress = jobs().progress()] {
+            JobResult result;
+            result.stats = computeNumberStats(draws, index, progress, &result.gapHistograms);
+            return result;
         },
-        [this, result, analysed = static_cast<std::int32_t>(m_store.size() - *start)] {
+        [this, analysed = static_cast<std::int32_t>(m_store.size() - *start)](const JobResult& result) {
             m_chartData.drawsInRange = analysed;
-            onAnalysisFinished(*result);
+            onAnalysisFinished(result);
         });
 }
 
@@ -355,8 +367,8 @@ void CLotoDBAnalysisDlg::onSelectionChanged() {
 }
 
 void CLotoDBAnalysisDlg::reject() {
-    // Never closed under a running analysis: the worker's result has to land somewhere.
-    if (isRunning())
+    // An analysis cannot be stopped: the window stays until its result has landed.
+    if (!endJobForClose())
         return;
     if (m_table)
         m_table->close();
@@ -366,14 +378,6 @@ void CLotoDBAnalysisDlg::reject() {
     m_databasePath.clear();
     if (m_mainForm)
         m_mainForm->analysisDialogClosed(m_analysisDone);
-}
-
-void CLotoDBAnalysisDlg::closeEvent(QCloseEvent* event) {
-    if (isRunning()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace tsumugi::ui

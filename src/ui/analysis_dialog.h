@@ -3,8 +3,8 @@
 #include "analysis/analysis_list.h"
 #include "analysis/chart_data.h"
 #include "drawdb/database.h"
+#include "ui/job_window.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <filesystem>
 #include <memory>
@@ -19,7 +19,6 @@ class QTableView;
 namespace tsumugi::ui {
 
 class CAnalysisChartsDialog;
-class CJobRunner;
 class CLotoDemehyouDialog;
 class CTextTableModel;
 class CTsumugiView;
@@ -29,7 +28,7 @@ class CUpDown;
 // per-number results in a sortable list, their exports and the table of drawn numbers.
 // The main form keeps one object for the whole run; its window comes and goes, and the
 // results, the start draw and the sort direction stay with the object.
-class CLotoDBAnalysisDlg : public QDialog {
+class CLotoDBAnalysisDlg : public CJobDialog {
     Q_OBJECT
 public:
     explicit CLotoDBAnalysisDlg(CTsumugiView* mainForm);
@@ -43,10 +42,8 @@ public:
     const CLotoDataBase& store() const { return m_store; }
     // The analysis list as shown, in its current order.
     const std::vector<AnalysisRow>& shownRows() const { return m_shownRows; }
-    CJobRunner& jobs() { return *m_jobs; }
     CLotoDemehyouDialog* drawTable() const;
     CAnalysisChartsDialog* charts() const;
-    bool isRunning() const;
 
     void reject() override;
 
@@ -54,11 +51,12 @@ signals:
     // A new analysis was applied to the list.
     void analysisShown();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void createControls();
+    void createAnalysisList();
+    void createDrawList();
+    void createTargetAndProgress();
+    void createButtons();
     void initialiseWindow();
     void fillDrawList();
     void fillAnalysisList();
@@ -87,7 +85,6 @@ private:
     AnalysisSortDirection m_sortDirection;
     AnalysisChartData m_chartData; // what the list shows, for the charts
 
-    CJobRunner* m_jobs = nullptr;
     CTextTableModel* m_analysisModel = nullptr;
     CTextTableModel* m_drawModel = nullptr;
     QTableView* m_analysisList = nullptr;

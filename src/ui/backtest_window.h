@@ -8,6 +8,9 @@
 #include <memory>
 
 class QChartView;
+class QGroupBox;
+class QHBoxLayout;
+class QScrollArea;
 class QLineSeries;
 class QValueAxis;
 class QLabel;
@@ -17,6 +20,8 @@ class QPushButton;
 class QTableWidget;
 
 namespace tsumugi::ui {
+
+class CFontUnits;
 
 // 検証: the back-test of the options a prediction dialog holds, on the draws of its store.
 // It runs on opening; a table of the draws, the summary beside chance, the running mean of
@@ -42,7 +47,15 @@ public:
     QChartView* chartView() const { return m_chart; }
 
 private:
-    void onFinished(const std::shared_ptr<BacktestResult>& result);
+    QHBoxLayout* createInputs(const CFontUnits& units);
+    QGroupBox* createOptions();
+    void createTable();
+    QScrollArea* createSummary();
+    void createChart();
+    void arrange(const CFontUnits& units, QHBoxLayout* top, QGroupBox* options, QScrollArea* summary,
+                 QPushButton* close);
+    void proposeValues();
+    void onFinished(BacktestResult result);
     void onCsvExport();
     void showResult();
     void showChart();

@@ -29,6 +29,13 @@ namespace tsumugi::ui {
 
 namespace {
 
+// What a download job hands back: the page or pages, and the record it wrote them to.
+template <class Result> struct DownloadJobResult {
+    Result result;
+    ResultsRecord recorded;
+    std::vector<std::string> messages;
+};
+
 constexpr std::array<int, CDrawListModel::ColumnCount> ColumnWidths = {55, 55, 30, 30, 30, 30, 30, 55,
                                                                        78, 86, 76, 66, 56, 50, 104};
 // How much wider the list is for the record's columns.
@@ -165,8 +172,7 @@ void CDrawListModel::recordChanged() {
 
 CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, const DrawRecord& entry,
                                    const DataFolders& folders, QWidget* parent)
-    : QDialog(parent), m_path(databasePath), m_folders(folders), m_recordStore(resultsStorePath(folders)),
-      m_jobs(std::make_unique<CJobRunner>()) {
+    : CJobDialog(parent), m_path(databasePath), m_folders(folders), m_recordStore(resultsStorePath(folders)) {
     setUpDialog(this, ids::dlg::Database, qtext(ui_text::database::Title));
     createControls();
     setEntry(entry);
@@ -196,10 +202,22 @@ CLotoDataBaseDlg::CLotoDataBaseDlg(const std::filesystem::path& databasePath, co
     showValues();
 }
 
-// The runner stops the search and joins the job when it goes.
+// The runner stops the search and joins the job when it goes; the job holds copies of
+// what it reads.
 CLotoDataBaseDlg::~CLotoDataBaseDlg() = default;
 
+// Made in the order Tab takes them.
 void CLotoDataBaseDlg::createControls() {
+    createList();
+    createEntryFields();
+    createCommands();
+    createStateLines();
+    setFixedSize(488 + RecordWidth, 436);
+    placeInFontUnits(this);
+}
+
+// The stored draws with the record's columns beside them.
+void CLotoDataBaseDlg::createList() {
     auto* listLabel = new QLabel(qtext(ui_text::common::WinningNumbers), this);
     listLabel->setGeometry(12, 8, 120, 18);
 
@@ -230,7 +248,10 @@ void CLotoDataBaseDlg::createControls() {
             &CLotoDataBaseDlg::onSelectionChanged);
     // A row left selected after 追加 or 変更 is taken into the fields when pressed again.
     connect(m_list, &QAbstractItemView::pressed, this, &CLotoDataBaseDlg::onSelectionChanged);
+}
 
+// The draw to add or change: 第_回, the six 本数字 and ボーナス.
+void CLotoDataBaseDlg::createEntryFields() {
     auto* dai = new QLabel(qtext(ui_text::common::DrawPrefix), this);
     dai->setGeometry(12, 342, 16, 22);
     m_drawNumberEdit = addDigitsEdit(this, ids::db::DrawNumber, QRect(30, 342, 56, 22));
@@ -256,7 +277,10 @@ void CLotoDataBaseDlg::createControls() {
     bonusLabel->setBuddy(m_bonusEdit);
     m_drawNumberEdit->setAlignment(Qt::AlignRight);
     m_bonusEdit->setAlignment(Qt::AlignRight);
+}
 
+// 追加, 変更, DL, 自動更新, CSV取込 (off while a download runs) and 閉じる.
+void CLotoDataBaseDlg::createCommands() {
     const std::array<std::pair<int, QString>, 5> commands = {
         {{ids::db::Add, qtext(ui_text::database::Add)},
          {ids::db::Change, qtext(ui_text::database::Change)},
@@ -271,12 +295,17 @@ void CLotoDataBaseDlg::createControls() {
     connect(m_commands[2], &QPushButton::clicked, this, &CLotoDataBaseDlg::onDownload);
     connect(m_commands[3], &QPushButton::clicked, this, &CLotoDataBaseDlg::onAutoUpdate);
     connect(m_commands[4], &QPushButton::clicked, this, &CLotoDataBaseDlg::onCsvImport);
-    m_jobs->setControls({m_commands.begin(), m_commands.end()});
+    jobs().setControls({m_commands.begin(), m_commands.end()});
+    // A download watches the stop flag: closing the dialog stops it.
+    jobs().setStoppable();
     for (QPushButton* b : m_commands)
         b->setAutoDefault(false);
     addDialogButton(this, ids::db::Close, qtext(ui_text::common::Close),
                     QRect(378 + RecordWidth, 396, 96, 26));
+}
 
+// What the last command did, and what the results record holds.
+void CLotoDataBaseDlg::createStateLines() {
     m_state = new QLabel(this);
     m_state->setObjectName(controlName(ids::db::State));
     m_state->setGeometry(378 + RecordWidth, 200, 100, 186);
@@ -291,9 +320,6 @@ void CLotoDataBaseDlg::createControls() {
     m_recordState->setWordWrap(true);
     m_recordState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_recordState->setTextFormat(Qt::PlainText);
-
-    setFixedSize(488 + RecordWidth, 436);
-    placeInFontUnits(this);
 }
 
 void CLotoDataBaseDlg::takeValues() {
@@ -405,14 +431,6 @@ void CLotoDataBaseDlg::showDone(const QString& text) {
     announce(this, text);
 }
 
-bool CLotoDataBaseDlg::isDownloading() const {
-    return m_jobs->isRunning();
-}
-
-void CLotoDataBaseDlg::waitForDownload() {
-    m_jobs->waitForDone();
-}
-
 void CLotoDataBaseDlg::setCommandsEnabled(bool enabled) {
     for (std::size_t i = 0; i < m_commands.size(); ++i) {
         // DL only fills the fields; the others save.
@@ -443,24 +461,23 @@ void CLotoDataBaseDlg::onDownload() {
     }
     m_mainNumberText = {};
     m_bonusNumberText.clear();
-    auto result = std::make_shared<DrawDownloadResult>();
-    auto recorded = std::make_shared<ResultsRecord>();
-    auto messages = std::make_shared<std::vector<std::string>>();
     const YearMonth today = currentLocalYearMonth();
     // The record is written by the job too: the store may wait for another program.
-    m_jobs->start(
-        [result, recorded, messages, folders = m_folders, store = m_recordStore, drawNumber, settings, today,
-         &progress = m_jobs->progress(), &keepRunning = m_jobs->keepRunning()] {
-            *result = downloadDraw(drawNumber, settings, today, progress, &keepRunning);
-            if (result->found) {
-                *recorded = loadResultsRecord(folders, store);
-                *messages = recordDownloads(store, *recorded, {result->page});
+    jobs().start(
+        [folders = m_folders, store = m_recordStore, drawNumber, settings, today,
+         &progress = jobs().progress(), &keepRunning = jobs().keepRunning()] {
+            DownloadJobResult<DrawDownloadResult> job;
+            job.result = downloadDraw(drawNumber, settings, today, progress, &keepRunning);
+            if (job.result.found) {
+                job.recorded = loadResultsRecord(folders, store);
+                job.messages = recordDownloads(store, job.recorded, {job.result.page});
             }
+            return job;
         },
-        [this, result, recorded, messages] {
-            onDrawDownloaded(*result);
-            if (result->found)
-                takeRecord(recorded, *messages);
+        [this](DownloadJobResult<DrawDownloadResult> job) {
+            onDrawDownloaded(job.result);
+            if (job.result.found)
+                takeRecord(std::move(job.recorded), job.messages);
         });
     showValues();
 }
@@ -492,25 +509,23 @@ void CLotoDataBaseDlg::onAutoUpdate() {
     m_drawNumberText = QString::number(nextMissingDrawNumber(m_store.m_drawNumbers, AutoUpdateFirstDraw));
     m_mainNumberText = {};
     m_bonusNumberText.clear();
-    auto result = std::make_shared<AutoUpdateResult>();
-    auto recorded = std::make_shared<ResultsRecord>();
-    auto messages = std::make_shared<std::vector<std::string>>();
     const YearMonth today = currentLocalYearMonth();
-    m_jobs->start(
-        [result, recorded, messages, folders = m_folders, store = m_recordStore,
-         stored = m_store.m_drawNumbers, settings, today, &progress = m_jobs->progress(),
-         &keepRunning = m_jobs->keepRunning()] {
-            *result = runAutoUpdate(stored, settings, today, progress, &keepRunning);
+    jobs().start(
+        [folders = m_folders, store = m_recordStore, stored = m_store.m_drawNumbers, settings, today,
+         &progress = jobs().progress(), &keepRunning = jobs().keepRunning()] {
+            DownloadJobResult<AutoUpdateResult> job;
+            job.result = runAutoUpdate(stored, settings, today, progress, &keepRunning);
             // What was fetched is recorded even when the walk was stopped, as it is stored.
-            if (!result->pages.empty()) {
-                *recorded = loadResultsRecord(folders, store);
-                *messages = recordDownloads(store, *recorded, result->pages);
+            if (!job.result.pages.empty()) {
+                job.recorded = loadResultsRecord(folders, store);
+                job.messages = recordDownloads(store, job.recorded, job.result.pages);
             }
+            return job;
         },
-        [this, result, recorded, messages] {
-            onAutoUpdateFinished(*result);
-            if (!result->pages.empty())
-                takeRecord(recorded, *messages);
+        [this](DownloadJobResult<AutoUpdateResult> job) {
+            onAutoUpdateFinished(job.result);
+            if (!job.result.pages.empty())
+                takeRecord(std::move(job.recorded), job.messages);
         });
     showValues();
 }
@@ -574,9 +589,8 @@ void CLotoDataBaseDlg::reloadRecord() {
     showRecordState();
 }
 
-void CLotoDataBaseDlg::takeRecord(std::shared_ptr<ResultsRecord> recorded,
-                                  const std::vector<std::string>& messages) {
-    m_record = std::move(*recorded);
+void CLotoDataBaseDlg::takeRecord(ResultsRecord recorded, const std::vector<std::string>& messages) {
+    m_record = std::move(recorded);
     m_model->recordChanged();
     showRecordState();
     // The download stands as it came; the record keeps what it held, and says why. Not
@@ -600,12 +614,10 @@ void CLotoDataBaseDlg::showRecordState() {
 }
 
 void CLotoDataBaseDlg::done(int result) {
-    if (m_jobs->isRunning()) {
+    // A download stopped by the close ends quietly; what 自動更新 fetched is still stored.
+    if (isRunning())
         m_closing = true;
-        m_jobs->requestStop();
-        m_jobs->waitForDone();
-    }
-    QDialog::done(result);
+    CJobDialog::done(result);
 }
 
 } // namespace tsumugi::ui

@@ -3,13 +3,12 @@
 #include "common/data_files.h"
 #include "drawdb/database.h"
 #include "results/results_record.h"
+#include "ui/job_window.h"
 
 #include <QAbstractTableModel>
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +26,11 @@ namespace tsumugi::ui {
 
 class CSettingsStore;
 
-class CJobRunner;
-
 // The stored draws as a table of eight right-aligned text columns, read straight from the
 // store, and beside them the results record's date, prizes and carry-over of each draw: a
 // list of thousands of draws opens at once.
 class CDrawListModel : public QAbstractTableModel {
+    Q_OBJECT
 public:
     static constexpr int DrawColumns = 8;
     static constexpr int ColumnCount = DrawColumns + 7;
@@ -61,7 +59,7 @@ private:
 // "データベースの管理": the list of stored draws, entry fields, 追加, 変更, DL, 自動更新 and
 // CSV取込. The only writer of the database file: every change that goes through is saved
 // at once.
-class CLotoDataBaseDlg : public QDialog {
+class CLotoDataBaseDlg : public CJobDialog {
     Q_OBJECT
 public:
     // Loads the store from databasePath; entry holds the main form's draw number and numbers.
@@ -77,15 +75,16 @@ public:
     bool modified() const { return m_modified; }
     const CLotoDataBase& store() const { return m_store; }
     const ResultsRecord& record() const { return m_record; }
-    bool isDownloading() const;
-    // Blocks until a running download has finished and its result was applied (tests).
-    void waitForDownload();
-
-    // Closing stops a running download; the draws 自動更新 fetched so far are stored.
+    // Closing stops a running download (the job dialog's rule); the draws 自動更新
+    // fetched so far are stored.
     void done(int result) override;
 
 private:
     void createControls();
+    void createList();
+    void createEntryFields();
+    void createCommands();
+    void createStateLines();
     void takeValues();
     void showValues();
     // The entry fields as a draw to store, and shown from a draw in UTF-8.
@@ -108,7 +107,7 @@ private:
     // The record read afresh (after a CSV取込), or as a download job left it; the list's
     // record columns and the state follow.
     void reloadRecord();
-    void takeRecord(std::shared_ptr<ResultsRecord> recorded, const std::vector<std::string>& messages);
+    void takeRecord(ResultsRecord recorded, const std::vector<std::string>& messages);
     void showRecordState();
 
     CLotoDataBase m_store;
@@ -134,8 +133,6 @@ private:
     QLabel* m_recordState = nullptr;
     std::array<QPushButton*, 5> m_commands{}; // 追加, 変更, DL, 自動更新, CSV取込
 
-    // Declared last, so the download job is stopped and joined first.
-    std::unique_ptr<CJobRunner> m_jobs;
     CSettingsStore* m_settings = nullptr;
 };
 

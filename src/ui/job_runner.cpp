@@ -44,7 +44,8 @@ CJobRunner::CJobRunner(QObject* parent) : QObject(parent) {
 }
 
 CJobRunner::~CJobRunner() {
-    // A job that watches the flag ends early, so a closing window does not wait it out.
+    // A job that watches the flag ends early, so a closing window does not wait it out. The
+    // callback goes with m_job; the queued hop back goes with this object.
     m_keepRunning = false;
     if (m_thread.joinable())
         m_thread.join();
@@ -67,35 +68,52 @@ void CJobRunner::setControls(std::vector<QWidget*> controls) {
 void CJobRunner::setStopButton(QAbstractButton* button, bool onlyWhileRunning) {
     m_stopButton = button;
     m_stopOnlyWhileRunning = onlyWhileRunning;
+    m_stoppable = true;
     connect(button, &QAbstractButton::clicked, this, &CJobRunner::requestStop);
     if (onlyWhileRunning)
         button->setEnabled(m_busy);
 }
 
-void CJobRunner::start(std::function<void()> work, std::function<void()> done, int startProgress, Show show) {
+void CJobRunner::startJob(std::unique_ptr<Job> job, int startProgress, Show show) {
     if (m_thread.joinable())
         m_thread.join();
-    m_done = std::move(done);
+    m_job = std::move(job);
     m_running = true;
     m_keepRunning = true;
+    const std::uint64_t serial = ++m_serial;
     beginBusy(startProgress, show);
-    m_thread = std::thread([this, work = std::move(work)] {
-        work();
-        // The hop back: one queued call, handled in the GUI thread's event loop.
+    m_thread = std::thread([this, job = m_job.get(), serial] {
+        job->run();
+        // The hop back: one queued call, handled in the GUI thread's event loop; it is
+        // dropped with this object if the runner goes first.
         QMetaObject::invokeMethod(
-            this, [this] { finish(); }, Qt::QueuedConnection);
+            this, [this, serial] { finish(serial); }, Qt::QueuedConnection);
     });
 }
 
-void CJobRunner::finish() {
+void CJobRunner::finish(std::uint64_t serial) {
+    if (serial == m_serial && m_job)
+        complete();
+}
+
+void CJobRunner::complete() {
     if (m_thread.joinable())
         m_thread.join();
-    auto done = std::move(m_done);
-    m_done = nullptr;
+    const std::unique_ptr<Job> job = std::move(m_job);
     m_running = false;
     endBusy();
-    if (done)
-        done();
+    job->complete();
+}
+
+bool CJobRunner::endForClose() {
+    if (!m_running)
+        return true;
+    if (!m_stoppable)
+        return false;
+    requestStop();
+    complete();
+    // The callback may have started another job.
+    return !m_running;
 }
 
 void CJobRunner::beginBusy(int startProgress, Show show) {

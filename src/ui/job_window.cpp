@@ -2,45 +2,36 @@
 
 #include "ui/job_runner.h"
 
-#include <QCloseEvent>
-
 namespace tsumugi::ui {
 
-CJobWindow::CJobWindow(QWidget* parent) : QDialog(parent), m_jobs(new CJobRunner(this)) {}
+CJobDialog::CJobDialog(QWidget* parent) : QDialog(parent), m_jobs(new CJobRunner(this)) {}
 
-// The runner joins its thread when it goes; the stop makes that at once.
-CJobWindow::~CJobWindow() {
-    m_jobs->requestStop();
-}
-
-void CJobWindow::stop() {
-    m_jobs->requestStop();
-}
-
-bool CJobWindow::isRunning() const {
+bool CJobDialog::isRunning() const {
     return m_jobs->isRunning();
 }
 
-void CJobWindow::waitForRun() {
+void CJobDialog::stop() {
+    m_jobs->requestStop();
+}
+
+void CJobDialog::waitForRun() {
     m_jobs->waitForDone();
+}
+
+bool CJobDialog::endJobForClose() {
+    return m_jobs->endForClose();
+}
+
+// accept and reject end here, and the close box goes through reject.
+void CJobDialog::done(int result) {
+    if (endJobForClose())
+        QDialog::done(result);
 }
 
 void CJobWindow::openAndRun() {
     setAttribute(Qt::WA_DeleteOnClose);
     show();
     startRun();
-}
-
-void CJobWindow::reject() {
-    stop();
-    waitForRun();
-    QDialog::reject();
-}
-
-void CJobWindow::closeEvent(QCloseEvent* event) {
-    stop();
-    waitForRun();
-    QDialog::closeEvent(event);
 }
 
 } // namespace tsumugi::ui

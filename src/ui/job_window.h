@@ -2,41 +2,50 @@
 
 #include <QDialog>
 
-class QCloseEvent;
-
 namespace tsumugi::ui {
 
 class CJobRunner;
 
-// A window that runs its long work on its own job runner (job_runner.h) and may be closed
-// while a run goes on: 停止 asks the run to stop, and closing the window (閉じる, Esc or
-// the frame's button) stops the run and waits for it, which the stop makes short.
-class CJobWindow : public QDialog {
+// A dialog that runs its long work on its own job runner (job_runner.h). Closing it while
+// a job runs (OK, キャンセル, Escape, the close box) follows the runner's one rule: a job
+// that can stop is stopped and ended, its result shown, and the dialog closes; a job that
+// cannot stop keeps the dialog open until it has ended.
+class CJobDialog : public QDialog {
     Q_OBJECT
 public:
-    ~CJobWindow() override;
-
-    // Takes the window's fields and starts a run, unless one runs or a check refuses it.
-    virtual void startRun() = 0;
-    void stop();
     bool isRunning() const;
+    // Asks a running job to stop.
+    void stop();
     // Blocks until a running job has ended and its result been shown (tests).
     void waitForRun();
+    CJobRunner& jobs() const { return *m_jobs; }
+
+    void done(int result) override;
+
+protected:
+    explicit CJobDialog(QWidget* parent);
+    // The close rule on its own, for a dialog that does more than close: true when the
+    // dialog may close now.
+    bool endJobForClose();
+
+private:
+    // A child: it goes after the dialog's own members, which no job reads (it holds copies).
+    CJobRunner* m_jobs = nullptr;
+};
+
+// A job dialog that is a window of its own: shown, it starts its run at once, is deleted
+// when it closes, and has 停止, so closing it stops the run.
+class CJobWindow : public CJobDialog {
+    Q_OBJECT
+public:
+    // Takes the window's fields and starts a run, unless one runs or a check refuses it.
+    virtual void startRun() = 0;
 
     // Shows the window, which is deleted when it closes, and starts its run.
     void openAndRun();
 
-    void reject() override;
-
 protected:
-    explicit CJobWindow(QWidget* parent);
-
-    CJobRunner& jobs() const { return *m_jobs; }
-
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    CJobRunner* m_jobs = nullptr;
+    using CJobDialog::CJobDialog;
 };
 
 } // namespace tsumugi::ui

@@ -206,10 +206,9 @@ void CJudgementController::onJudge() {
 }
 
 void CJudgementController::startJudgement(const WinningNumbers& winning) {
-    auto result = std::make_shared<JudgementResult>();
-    m_jobs.start([patterns = m_doc.m_patterns, winning, result,
-                  &progress = m_jobs.progress()] { *result = runJudgementJob(patterns, winning, progress); },
-                 [this, result] { onJudgementFinished(std::move(*result)); }, 0,
+    m_jobs.start([patterns = m_doc.m_patterns, winning,
+                  &progress = m_jobs.progress()] { return runJudgementJob(patterns, winning, progress); },
+                 [this](JudgementResult result) { onJudgementFinished(std::move(result)); }, 0,
                  CJobRunner::Show::ControlsOnly);
 }
 
@@ -273,23 +272,27 @@ bool CJudgementController::startDownload() {
         m_downloads = new CJobRunner(this);
     // The settings are read afresh for each download, so an edited INI file counts.
     const DownloadSettings settings = currentDownloadSettings(m_settings);
-    auto exchange = std::make_shared<DownloadExchange>();
-    exchange->prepare(drawNumber);
     // What the page gave goes into the results record, by the job: the store may wait for
     // another program.
-    auto messages = std::make_shared<std::vector<std::string>>();
+    struct Downloaded {
+        DownloadExchange exchange;
+        std::vector<std::string> messages;
+    };
     m_downloads->start(
-        [exchange, messages, settings, folders = m_dataFolders ? *m_dataFolders : DataFolders{},
+        [drawNumber, settings, folders = m_dataFolders ? *m_dataFolders : DataFolders{},
          today = currentLocalYearMonth(), &progress = m_downloads->progress(),
          &keepRunning = m_downloads->keepRunning()] {
-            runDownload(*exchange, settings, today, true, progress, &keepRunning);
-            if (exchange->found)
-                *messages = recordDownloads(folders, {exchange->downloaded()});
+            Downloaded got;
+            got.exchange.prepare(drawNumber);
+            runDownload(got.exchange, settings, today, true, progress, &keepRunning);
+            if (got.exchange.found)
+                got.messages = recordDownloads(folders, {got.exchange.downloaded()});
+            return got;
         },
-        [this, exchange, messages] {
-            onDownloadFinished(*exchange);
+        [this](const Downloaded& got) {
+            onDownloadFinished(got.exchange);
             // The download stands as it came; the record keeps what it held, and says why.
-            for (const std::string& message : *messages)
+            for (const std::string& message : got.messages)
                 warningBox(m_formWidget, QString::fromStdString(message));
         });
     m_form.showValues();

@@ -14,7 +14,6 @@
 #include "ui/value_exchange.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,7 +38,6 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     : CJobGuardedDialog(parent),
       m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))) {
     setUpDialog(this, ids::dlg::NumberPrediction, qtext(ui_text::predict::NumberTitle));
-    m_jobs = new CJobRunner(this);
 
     m_optionsGroup = std::make_unique<CPredictOptionsGroup>(this);
     addStatic(this, qtext(ui_text::predict::NumberCount), QRect(24, 206, 100, 22));
@@ -94,8 +92,8 @@ CLotoDBYosouDialog::CLotoDBYosouDialog(const CLotoDataBase& analysisStore, QWidg
     // In the Tab order where it stands: between 予想 and 予想を適用して終了.
     setTabOrder(m_runButton, backtest);
 
-    m_jobs->setControls({m_runButton, m_okButton, m_cancelButton});
-    m_jobs->setProgressBar(m_progressBar);
+    jobs().setControls({m_runButton, m_okButton, m_cancelButton});
+    jobs().setProgressBar(m_progressBar);
 
     setFixedSize(528, buttonsTop + 40);
     placeInFontUnits(this);
@@ -114,14 +112,6 @@ void CLotoDBYosouDialog::setRememberedPrediction(const NumberList& numbers, bool
     m_predictedNumbers = numbers;
     m_hasPrediction = has;
     fillList();
-}
-
-bool CLotoDBYosouDialog::isRunning() const {
-    return m_jobs->isRunning();
-}
-
-void CLotoDBYosouDialog::waitForRun() {
-    m_jobs->waitForDone();
 }
 
 void CLotoDBYosouDialog::showValues() {
@@ -170,13 +160,12 @@ void CLotoDBYosouDialog::onPredict() {
         warningBox(this, qtext(start.message()));
         return;
     }
-    auto result = std::make_shared<NumberPredictionResult>();
-    m_jobs->start(
-        [store = m_store, request = *start, result, &progress = m_jobs->progress()] {
+    jobs().start(
+        [store = m_store, request = *start, &progress = jobs().progress()] {
             RandomSource random = RandomSource::fromClock();
-            *result = runNumberPrediction(*store, request, random, progress);
+            return runNumberPrediction(*store, request, random, progress);
         },
-        [this, result] { onFinished(*result); });
+        [this](const NumberPredictionResult& result) { onFinished(result); });
 }
 
 void CLotoDBYosouDialog::onFinished(const NumberPredictionResult& result) {

@@ -17,8 +17,6 @@ class QTableWidget;
 
 namespace tsumugi::ui {
 
-class CJobRunner;
-
 // 数字予想 (dialog 151): the options, the run on a worker, the 43 numbers with the marks
 // of the predicted ones. The main form reads the prediction when it closes.
 class CLotoDBYosouDialog : public CJobGuardedDialog {
@@ -35,9 +33,6 @@ public:
     const NumberList& predictedNumbers() const { return m_predictedNumbers; }
     bool hasPrediction() const { return m_hasPrediction; }
     int predictCount() const { return m_predictCount; }
-    bool isRunning() const override;
-    // Blocks until a running prediction has completed (tests).
-    void waitForRun();
     // The 検証 window opened last, while it is open.
     CBacktestWindow* backtestWindow() const { return m_backtestWindow.data(); }
 
@@ -65,7 +60,6 @@ private:
     QPushButton* m_runButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    CJobRunner* m_jobs = nullptr;
     QPointer<CBacktestWindow> m_backtestWindow;
 };
 

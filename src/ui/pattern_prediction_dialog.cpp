@@ -16,7 +16,6 @@
 #include "ui/value_exchange.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,10 +30,10 @@ using namespace ids::predict;
 CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analysisStore,
                                                      const std::filesystem::path& startFolder,
                                                      QWidget* parent)
-    : QDialog(parent), m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))),
+    : CJobGuardedDialog(parent),
+      m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))),
       m_startFolder(startFolder) {
     setUpDialog(this, ids::dlg::PatternPrediction, qtext(ui_text::predict::PatternTitle));
-    m_jobs = new CJobRunner(this);
 
     m_optionsGroup = std::make_unique<CPredictOptionsGroup>(this);
     addStatic(this, qtext(ui_text::predict::PatternCount), QRect(24, 206, 110, 22));
@@ -80,10 +79,10 @@ CLotoDBPatternYosouDialog::CLotoDBPatternYosouDialog(const CLotoDataBase& analys
     setTabOrder(m_stopButton, backtest);
 
     // 予想停止 stays on: pressed with no run, it only stills the picture.
-    m_jobs->setControls({m_runButton, m_okButton, m_cancelButton});
-    m_jobs->setProgressBar(m_progressBar);
-    m_jobs->setPicture(m_picture);
-    m_jobs->setStopButton(m_stopButton, false);
+    jobs().setControls({m_runButton, m_okButton, m_cancelButton});
+    jobs().setProgressBar(m_progressBar);
+    jobs().setPicture(m_picture);
+    jobs().setStopButton(m_stopButton, false);
 
     setFixedSize(668, 412);
     placeInFontUnits(this);
@@ -111,16 +110,8 @@ void CLotoDBPatternYosouDialog::setTargetDrawText(const QString& text) {
     showValues();
 }
 
-bool CLotoDBPatternYosouDialog::isRunning() const {
-    return m_jobs->isRunning();
-}
-
 int CLotoDBPatternYosouDialog::animationFrame() const {
-    return m_jobs->animationFrame();
-}
-
-void CLotoDBPatternYosouDialog::waitForRun() {
-    m_jobs->waitForDone();
+    return jobs().animationFrame();
 }
 
 void CLotoDBPatternYosouDialog::showValues() {
@@ -157,15 +148,13 @@ void CLotoDBPatternYosouDialog::onPredict() {
     for (const std::string& message : start->templateMessages)
         plainBox(this, qtext(message));
 
-    auto result = std::make_shared<PatternPredictionResult>();
-    auto input = std::make_shared<const PatternPredictionRequest>(std::move(start->request));
-    m_jobs->start(
-        [store = m_store, input, result, &keepRunning = m_jobs->keepRunning(),
-         &progress = m_jobs->progress()] {
+    jobs().start(
+        [store = m_store, request = std::move(start->request), &keepRunning = jobs().keepRunning(),
+         &progress = jobs().progress()] {
             RandomSource random = RandomSource::fromClock();
-            *result = runPatternPrediction(*store, *input, random, progress, keepRunning);
+            return runPatternPrediction(*store, request, random, progress, keepRunning);
         },
-        [this, result] { onFinished(*result); });
+        [this](const PatternPredictionResult& result) { onFinished(result); });
 }
 
 // 検証 of the pattern prediction with the options and the count as they stand now; the
@@ -187,35 +176,10 @@ void CLotoDBPatternYosouDialog::onFinished(const PatternPredictionResult& result
     m_result = result.patterns;
     m_pane->setPlainText(paneText(renderPatterns(m_result)));
     // A stopped run says nothing.
-    if (m_jobs->keepRunning()) {
+    if (jobs().keepRunning()) {
         announce(this, qtext(predict_text::PredictionDone));
         informationBox(this, qtext(predict_text::PredictionDone));
     }
-}
-
-void CLotoDBPatternYosouDialog::stopAndWait() {
-    if (!isRunning())
-        return;
-    m_jobs->requestStop();
-    m_jobs->waitForDone();
-}
-
-// 予想を適用して終了 and キャンセル are disabled during a run; the close box and Escape stop
-// the run, wait for it, and close without applying.
-void CLotoDBPatternYosouDialog::accept() {
-    if (isRunning() || !confirmApply(this, m_applyQuestion))
-        return;
-    QDialog::accept();
-}
-
-void CLotoDBPatternYosouDialog::reject() {
-    stopAndWait();
-    QDialog::reject();
-}
-
-void CLotoDBPatternYosouDialog::closeEvent(QCloseEvent* event) {
-    stopAndWait();
-    QDialog::closeEvent(event);
 }
 
 } // namespace tsumugi::ui

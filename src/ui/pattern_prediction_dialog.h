@@ -19,11 +19,9 @@ class QPushButton;
 
 namespace tsumugi::ui {
 
-class CJobRunner;
-
 // パターン予想 (dialog 163): the options, both template files read before each run, the
 // run on a worker that 予想停止 stops at any moment, and the predicted tickets.
-class CLotoDBPatternYosouDialog : public QDialog {
+class CLotoDBPatternYosouDialog : public CJobGuardedDialog {
     Q_OBJECT
 public:
     CLotoDBPatternYosouDialog(const CLotoDataBase& analysisStore, const std::filesystem::path& startFolder,
@@ -35,21 +33,10 @@ public:
     // the option cannot be ticked.
     void setPopularityModel(std::shared_ptr<const PopularityModel> model, const QString& missingReason);
     const QString& targetDrawText() const { return m_targetDrawText; }
-    // Asked before 予想を適用して終了 closes the dialog; empty: nothing is asked.
-    void setApplyQuestion(const QString& question) { m_applyQuestion = question; }
     const PatternList& result() const { return m_result; }
-    bool isRunning() const;
     int animationFrame() const;
-    // Blocks until a running prediction has ended (tests).
-    void waitForRun();
     // The 検証 window opened last, while it is open.
     CBacktestWindow* backtestWindow() const { return m_backtestWindow.data(); }
-
-    void accept() override;
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool takeValues();
@@ -57,8 +44,6 @@ private:
     void onPredict();
     void onBacktest();
     void onFinished(const PatternPredictionResult& result);
-    // Closing under a run stops it and waits for it.
-    void stopAndWait();
 
     // The copy of the analysis store, shared with the running job.
     std::shared_ptr<const CLotoDataBase> m_store;
@@ -69,7 +54,6 @@ private:
     bool m_preferUnpopular = false;
     std::shared_ptr<const PopularityModel> m_popularity;
     QString m_targetDrawText;
-    QString m_applyQuestion;
 
     std::unique_ptr<CPredictOptionsGroup> m_optionsGroup;
     QLineEdit* m_countEdit = nullptr;
@@ -82,7 +66,6 @@ private:
     QPushButton* m_stopButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    CJobRunner* m_jobs = nullptr;
     QPointer<CBacktestWindow> m_backtestWindow;
 };
 

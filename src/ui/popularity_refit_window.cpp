@@ -116,51 +116,52 @@ void CPopularityRefitWindow::startRun() {
     m_saved.clear();
     showBuild();
     m_summaryLabel->clear();
-    auto result = std::make_shared<RunResult>();
     jobs().start(
-        [folders = m_folders, result, &progress = jobs().progress(), &keepRunning = jobs().keepRunning()] {
+        [folders = m_folders, &progress = jobs().progress(), &keepRunning = jobs().keepRunning()] {
+            RunResult result;
             const ResultsRecord record = loadResultsRecord(folders);
-            result->recordWarning = record.warning;
+            result.recordWarning = record.warning;
             const popfit::History history = popfit::historyFromRecord(record);
             try {
-                result->build =
+                result.build =
                     popfit::buildModel(history, popfit::Method{}, popfit::todayDate(), progress, keepRunning);
             } catch (const std::runtime_error& e) {
-                result->refusal = e.what();
-                return;
+                result.refusal = e.what();
+                return result;
             }
-            if (!result->build) {
-                result->stopped = true;
-                return;
+            if (!result.build) {
+                result.stopped = true;
+                return result;
             }
             if (folders.user.empty()) {
-                result->saveError = popularity_text::RefitNoUserFolder;
-                return;
+                result.saveError = popularity_text::RefitNoUserFolder;
+                return result;
             }
             const std::filesystem::path file = folders.user / PopularityModelFileName;
-            const Outcome<PopularityModel> saved = popfit::saveModel(result->build->model, file);
+            const Outcome<PopularityModel> saved = popfit::saveModel(result.build->model, file);
             if (saved.ok())
-                result->saved = file;
+                result.saved = file;
             else
-                result->saveError = saved.message();
+                result.saveError = saved.message();
+            return result;
         },
-        [this, result] { onFinished(result); });
+        [this](RunResult result) { onFinished(std::move(result)); });
 }
 
-void CPopularityRefitWindow::onFinished(const std::shared_ptr<RunResult>& result) {
-    m_build = std::move(result->build);
-    m_saved = result->saved;
+void CPopularityRefitWindow::onFinished(RunResult result) {
+    m_build = std::move(result.build);
+    m_saved = std::move(result.saved);
     showBuild();
-    if (result->stopped) {
+    if (result.stopped) {
         m_summaryLabel->setText(qtext(popularity_text::RefitStopped));
-    } else if (!result->refusal.empty()) {
-        m_summaryLabel->setText(qtext(result->refusal));
-        warningBox(this, qtext(result->refusal));
+    } else if (!result.refusal.empty()) {
+        m_summaryLabel->setText(qtext(result.refusal));
+        warningBox(this, qtext(result.refusal));
     } else if (m_build) {
         const PopularityModel& m = m_build->model;
         QStringList lines;
         if (m_saved.empty())
-            lines << qtext(t::NotSaved).arg(qtext(result->saveError));
+            lines << qtext(t::NotSaved).arg(qtext(result.saveError));
         else
             lines << qtext(t::Saved)
                          .arg(m.trainFirst)
@@ -168,8 +169,8 @@ void CPopularityRefitWindow::onFinished(const std::shared_ptr<RunResult>& result
                          .arg(m.testFirst)
                          .arg(m.testLast)
                          .arg(qtext(m_saved.string()));
-        if (!result->recordWarning.empty())
-            lines.prepend(qtext(result->recordWarning));
+        if (!result.recordWarning.empty())
+            lines.prepend(qtext(result.recordWarning));
         const std::filesystem::path inUse = popularityModelFile(m_folders);
         if (!m_saved.empty() && inUse != m_saved)
             lines << qtext(t::StartFolderWins).arg(qtext(inUse.string()));

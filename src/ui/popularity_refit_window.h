@@ -36,7 +36,7 @@ signals:
 
 private:
     struct RunResult;
-    void onFinished(const std::shared_ptr<RunResult>& result);
+    void onFinished(RunResult result);
     void showBuild();
 
     DataFolders m_folders;

@@ -8,7 +8,6 @@
 #include "ui/value_exchange.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,19 +23,6 @@ bool confirmApply(QWidget* dialog, const QString& question) {
 void CJobGuardedDialog::accept() {
     if (!isRunning() && confirmApply(this, m_applyQuestion))
         QDialog::accept();
-}
-
-void CJobGuardedDialog::reject() {
-    if (!isRunning())
-        QDialog::reject();
-}
-
-void CJobGuardedDialog::closeEvent(QCloseEvent* event) {
-    if (isRunning()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 CPredictOptionsGroup::CPredictOptionsGroup(QWidget* dialog) {

@@ -2,13 +2,12 @@
 
 #include "drawdb/database.h"
 #include "predict/prediction.h"
+#include "ui/job_window.h"
 
-#include <QDialog>
 #include <QRect>
 #include <QString>
 
 class QCheckBox;
-class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -22,19 +21,15 @@ class CValueReader;
 
 // The pieces the three prediction dialogs share (their ids are ids::predict).
 
-// A dialog whose short job must end before it closes: OK, キャンセル, Escape and the close
-// box do nothing while the job runs.
-class CJobGuardedDialog : public QDialog {
+// A prediction dialog: a job dialog (job_window.h) whose OK applies its result, so OK is
+// refused while the job runs, and may ask first.
+class CJobGuardedDialog : public CJobDialog {
+    Q_OBJECT
 public:
-    using QDialog::QDialog;
-    virtual bool isRunning() const = 0;
+    using CJobDialog::CJobDialog;
     // Asked before OK closes the dialog; empty: nothing is asked.
     void setApplyQuestion(const QString& question) { m_applyQuestion = question; }
     void accept() override;
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString m_applyQuestion;

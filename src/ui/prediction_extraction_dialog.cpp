@@ -14,7 +14,6 @@
 #include "ui/value_exchange.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,7 +30,6 @@ CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const
       m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))), m_result(patterns),
       m_inputCount(static_cast<int>(patterns.size())) {
     setUpDialog(this, ids::dlg::PredictionExtraction, qtext(ui_text::predict::ExtractionTitle));
-    m_jobs = new CJobRunner(this);
 
     addStatic(this, qtext(ui_text::predict::ExtractCount), QRect(16, 16, 110, 22));
     m_countEdit = addCountEdit(this, PredictCount, PredictSpin, QRect(126, 16, 60, 22), 1,
@@ -63,8 +61,8 @@ CYosouSelNumDialog::CYosouSelNumDialog(const CLotoDataBase& analysisStore, const
         addDialogButton(this, ids::button::Cancel, qtext(ui_text::common::Cancel), QRect(438, 342, 106, 28));
     connect(m_runButton, &QPushButton::clicked, this, &CYosouSelNumDialog::onExtract);
 
-    m_jobs->setControls({m_runButton, m_okButton, m_cancelButton});
-    m_jobs->setProgressBar(m_progressBar);
+    jobs().setControls({m_runButton, m_okButton, m_cancelButton});
+    jobs().setProgressBar(m_progressBar);
 
     setFixedSize(556, 382);
     placeInFontUnits(this);
@@ -77,14 +75,6 @@ CYosouSelNumDialog::~CYosouSelNumDialog() = default;
 void CYosouSelNumDialog::setTargetDrawText(const QString& text) {
     m_targetDrawText = text;
     showValues();
-}
-
-bool CYosouSelNumDialog::isRunning() const {
-    return m_jobs->isRunning();
-}
-
-void CYosouSelNumDialog::waitForRun() {
-    m_jobs->waitForDone();
 }
 
 void CYosouSelNumDialog::showValues() {
@@ -120,13 +110,11 @@ void CYosouSelNumDialog::onExtract() {
         return;
     }
     // The job works on a copy of the list shown; the list is replaced when it is done.
-    auto input = std::make_shared<const PatternList>(m_result);
-    auto result = std::make_shared<PatternList>();
-    m_jobs->start(
-        [store = m_store, input, request = *start, result, &progress = m_jobs->progress()] {
-            *result = runPredictionExtraction(*store, *input, request, progress);
+    jobs().start(
+        [store = m_store, input = m_result, request = *start, &progress = jobs().progress()] {
+            return runPredictionExtraction(*store, input, request, progress);
         },
-        [this, result] { onFinished(std::move(*result)); });
+        [this](PatternList result) { onFinished(std::move(result)); });
 }
 
 void CYosouSelNumDialog::onFinished(PatternList result) {

@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace tsumugi::ui {
 
-class CJobRunner;
 class CUpDown;
 
 // 予想データによる抽出 (dialog 156): keeps the best-scoring patterns of the list shown;
@@ -31,8 +30,6 @@ public:
     const QString& targetDrawText() const { return m_targetDrawText; }
     const PatternList& result() const { return m_result; }
     int inputCount() const { return m_inputCount; }
-    bool isRunning() const override;
-    void waitForRun();
 
 private:
     bool takeValues();
@@ -60,7 +57,6 @@ private:
     QPushButton* m_runButton = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    CJobRunner* m_jobs = nullptr;
 };
 
 } // namespace tsumugi::ui

@@ -37,14 +37,14 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     createControls();
     // Every button that could start another job or change the lists or the result a job
     // is working towards.
-    m_jobs = new CJobRunner(this);
+    m_jobs = std::make_unique<CJobRunner>();
     m_jobs->setControls({m_numberPanel->createButton, m_numberPanel->resetButton,
                          m_judgementPanel->resultResetButton, m_judgementPanel->judgeButton,
                          m_judgementPanel->recordLedgerButton, m_patternPanel->extractButton,
                          m_patternPanel->deleteButton, m_patternPanel->axisButton});
     m_jobs->setProgressBar(m_numberPanel->progress);
     m_jobs->setPicture(m_numberPanel->picture);
-    connect(m_jobs, &CJobRunner::busyChanged, this, &CTsumugiView::commandStateChanged);
+    connect(m_jobs.get(), &CJobRunner::busyChanged, this, &CTsumugiView::commandStateChanged);
     JudgementFormCalls calls;
     calls.takeValues = [this] { takeValues(); };
     calls.showValues = [this] { showValues(); };
@@ -61,10 +61,9 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     m_numberPanel->numberButtons.front()->setFocus(Qt::OtherFocusReason);
 }
 
-CTsumugiView::~CTsumugiView() {
-    // A job still running writes into the document: let it end before the form goes.
-    m_jobs->waitForDone();
-}
+// A running job is stopped and its result dropped when m_jobs goes: the form that would
+// apply it to the document is going.
+CTsumugiView::~CTsumugiView() = default;
 
 void CTsumugiView::setSettings(CSettingsStore* settings) {
     m_settings = settings;

@@ -193,9 +193,11 @@ private:
     CPatternPanel* m_patternPanel = nullptr;
     CJudgementPanel* m_judgementPanel = nullptr;
 
-    // The form's jobs: generation, extraction and judgement, one at a time.
-    CJobRunner* m_jobs = nullptr;
     CJudgementController* m_judgement = nullptr;
+    // The form's jobs: generation, extraction and judgement, one at a time. Declared last,
+    // so it goes first: the job is stopped and joined, and its result dropped, before any
+    // other member goes.
+    std::unique_ptr<CJobRunner> m_jobs;
 };
 
 } // namespace tsumugi::ui

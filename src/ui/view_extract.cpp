@@ -57,17 +57,14 @@ void CTsumugiView::onAxisExtract() {
 
 void CTsumugiView::startExtraction(const ExtractionRequest& request,
                                    std::shared_ptr<const PopularityModel> unpopular) {
-    auto result = std::make_shared<PatternList>();
     m_jobs->start(
-        [patterns = m_doc.m_patterns, request, result, unpopular, &progress = m_jobs->progress()]() mutable {
-            if (unpopular) {
-                *result = extractLeastPopular(patterns, request.target, *unpopular);
-                return;
-            }
+        [patterns = m_doc.m_patterns, request, unpopular, &progress = m_jobs->progress()]() mutable {
+            if (unpopular)
+                return extractLeastPopular(patterns, request.target, *unpopular);
             RandomSource random = RandomSource::fromClock();
-            *result = runExtractionJob(std::move(patterns), request, random, progress);
+            return runExtractionJob(std::move(patterns), request, random, progress);
         },
-        [this, result] { onExtractionFinished(std::move(*result)); }, 20);
+        [this](PatternList patterns) { onExtractionFinished(std::move(patterns)); }, 20);
     m_stateText = qtext(extractionRunningText(request.target));
     showValues();
 }

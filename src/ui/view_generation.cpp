@@ -69,17 +69,16 @@ void CTsumugiView::onCreatePatterns() {
     request.templateLoaded = templates != nullptr;
 
     // The job works on copies and hands back the new list; the form applies it.
-    auto result = std::make_shared<GenerationResult>();
     m_jobs->start(
-        [job = generationJob(m_doc, request, std::move(templates), m_generation.candidateTotal), result,
+        [job = generationJob(m_doc, request, std::move(templates), m_generation.candidateTotal),
          &progress = m_jobs->progress()]() mutable {
             RandomSource random = RandomSource::fromClock();
-            *result = runGenerationJob(std::move(job), random, progress);
+            return runGenerationJob(std::move(job), random, progress);
         },
-        [this, result] {
-            m_generation.candidateTotal = result->candidateTotal;
-            m_lastOutcome = {result->usedTemplate, result->guaranteeLevel};
-            applyGeneration(m_doc, *result);
+        [this](GenerationResult result) {
+            m_generation.candidateTotal = result.candidateTotal;
+            m_lastOutcome = {result.usedTemplate, result.guaranteeLevel};
+            applyGeneration(m_doc, result);
             // The job's two messages, list ready then finished, in that order.
             onListReady();
             onGenerationFinished();

@@ -488,7 +488,7 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
     QVERIFY(commandsDisabled(dialog));
     QVERIFY(control<QPushButton>(dialog, db::Close)->isEnabled());
     QCOMPARE(fields(dialog), (QStringList{u"122"_s} + QStringList(7)));
-    dialog.waitForDownload();
+    dialog.waitForRun();
     QCOMPARE(fields(dialog), fetched(122));
     // The fields take the page's numbers; the record keeps the published ones, and says so.
     QCOMPARE(app.messages.texts(),
@@ -504,7 +504,7 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
     app.messages.clear();
     fill(dialog, {u"124"_s});
     press(dialog, db::Download);
-    dialog.waitForDownload();
+    dialog.waitForRun();
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DownloadFailed)});
     QCOMPARE(app.messages.shown.front().icon, CMessageRecorder::Icon::Warning);
     QVERIFY(commandsEnabled(dialog));
@@ -530,7 +530,7 @@ void TestDatabase::downloadsFillTheRecordAndItsColumns() {
     // DL: the fields as always; the record takes the page's prizes and the row shows them.
     control<QTableView>(dialog, db::DrawList)->selectRow(2085);
     press(dialog, db::Download);
-    dialog.waitForDownload();
+    dialog.waitForRun();
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::DownloadDone)});
     QCOMPARE(recordColumns(dialog, 2085), (QStringList{u"2026-03-19"_s, u"該当なし"_s, u"12,345,600"_s,
                                                        u"456,700"_s, u"7,800"_s, u"1,000"_s, QString()}));
@@ -540,7 +540,7 @@ void TestDatabase::downloadsFillTheRecordAndItsColumns() {
     // 自動更新: the new draw comes with its record.
     app.messages.clear();
     press(dialog, db::AutoUpdate);
-    dialog.waitForDownload();
+    dialog.waitForRun();
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::UpdateDone)});
     QCOMPARE(listRows(dialog), 2100);
     QCOMPARE(recordColumns(dialog, 2099), (QStringList{u"2026-05-11"_s, u"300,000,000"_s, u"10,000,000"_s,
@@ -564,7 +564,7 @@ void TestDatabase::autoUpdateAddsTheMissingDraws() {
     press(dialog, db::AutoUpdate);
     QVERIFY(commandsDisabled(dialog));
     QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"121"_s);
-    dialog.waitForDownload();
+    dialog.waitForRun();
 
     QCOMPARE(app.messages.texts(),
              (QStringList{t(tsumugi::drawdb_text::UpdateDone), leftOutOfTheRecord({121, 122, 123})}));
@@ -592,7 +592,7 @@ void TestDatabase::autoUpdateAfterANetworkFailureKeepsWhatWasFetched() {
     writeDraws(app, 91, 120);
     CLotoDataBaseDlg dialog(databaseIn(app), {});
     press(dialog, db::AutoUpdate);
-    dialog.waitForDownload();
+    dialog.waitForRun();
     QCOMPARE(app.messages.shown.size(), std::size_t{3});
     QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Plain);
     QVERIFY(!app.messages.shown[0].text.isEmpty());
@@ -613,7 +613,7 @@ void TestDatabase::autoUpdateThatFetchedNothingForAFailureFails() {
     writeDraws(app, 91, 120);
     CLotoDataBaseDlg dialog(databaseIn(app), {});
     press(dialog, db::AutoUpdate);
-    dialog.waitForDownload();
+    dialog.waitForRun();
     QCOMPARE(app.messages.shown.size(), std::size_t{2});
     QCOMPARE(app.messages.shown[0].icon, CMessageRecorder::Icon::Plain); // the network's words
     QCOMPARE(app.messages.shown[1].icon, CMessageRecorder::Icon::Warning);
@@ -681,7 +681,7 @@ void TestDatabase::noHostRefusesBeforeAnyRequest() {
     const QString noHost = t(tsumugi::drawdb_text::NoHost);
     QCOMPARE(app.messages.texts(), (QStringList{noHost, noHost}));
     QVERIFY(noHost.contains(u"結果ページの取得先"_s));
-    QVERIFY(!dialog.isDownloading());
+    QVERIFY(!dialog.isRunning());
     QVERIFY(commandsEnabled(dialog));
 }
 
@@ -707,7 +707,7 @@ void TestDatabase::closingDuringAutoUpdateStopsAndKeepsTheDraws() {
     QVERIFY(closing.elapsed() < 10000);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(!dialog.isDownloading());
+    QVERIFY(!dialog.isRunning());
     QVERIFY(dialog.modified());
     QCOMPARE(storeOnDisk(app).m_drawNumbers.back(), "121");
     QVERIFY(app.messages.shown.empty());

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #define TSUMUGI_FIXTURES_DIR TSUMUGI_SOURCE_DIR "/tests/fixtures"
@@ -16,6 +19,7 @@
 #include "../unit/support/loto6_pages.h"
 #include "judge/judge_input.h"
 #include "judge/judgement.h"
+#include "patterns/document.h"
 
 using namespace tsumugi::ui::ids;
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +70,10 @@ private slots:
     void addModeCountCarriesAcrossDocuments();
     void guaranteeLabelOnlyWhileTheListKeepsIt();
     void runnerShowsItsJobUntilTheCallback();
+    void runnerHandsTheResultBackMoved();
+    void closingEndsAJobThatCanStopAndWaitsForOneThatCannot();
+    void runnerGoingAwayStopsTheJobAndDropsItsResult();
+    void formGoingAwayUnderAGenerationDropsIt();
 };
 
 void TestJobs::controlsPressedDuringAJudgementLeaveItsResult() {
@@ -245,6 +253,137 @@ void TestJobs::runnerShowsItsJobUntilTheCallback() {
     QVERIFY(run->isEnabled());
     QVERIFY(!stop->isEnabled());
     QCOMPARE(bar->value(), 0);
+}
+
+// What the job returns reaches the callback on the GUI thread, moved: a result that can
+// only be moved gets through.
+void TestJobs::runnerHandsTheResultBackMoved() {
+    tsumugi::ui::CJobRunner runner;
+    std::thread::id worker;
+    std::thread::id callback;
+    int got = 0;
+    runner.start(
+        [&worker] {
+            worker = std::this_thread::get_id();
+            return std::make_unique<int>(42);
+        },
+        [&](std::unique_ptr<int> result) {
+            callback = std::this_thread::get_id();
+            got = result ? *result : -1;
+        });
+    runner.waitForDone();
+    QCOMPARE(got, 42);
+    QVERIFY(worker != std::this_thread::get_id());
+    QCOMPARE(callback, std::this_thread::get_id());
+}
+
+// Closing a window under a job: a job that can stop is stopped and its result shown
+// before the close goes on, with no event loop; one that cannot stop keeps the window
+// until it has ended. The hop back of the ended job, still queued, touches nothing
+// after: not the next job's result.
+void TestJobs::closingEndsAJobThatCanStopAndWaitsForOneThatCannot() {
+    using tsumugi::ui::CJobRunner;
+    const auto untilStopped = [](CJobRunner& runner) {
+        return [&runner] {
+            QElapsedTimer clock;
+            clock.start();
+            while (runner.keepRunning() && clock.elapsed() < 5000)
+                std::this_thread::yield();
+            return !runner.keepRunning();
+        };
+    };
+    CJobRunner stoppable;
+    stoppable.setStoppable();
+    std::vector<bool> results;
+    stoppable.start(untilStopped(stoppable), [&results](bool stopped) { results.push_back(stopped); });
+    QVERIFY(stoppable.endForClose());
+    QCOMPARE(results, std::vector<bool>{true});
+    QVERIFY(!stoppable.isRunning());
+    QVERIFY(!stoppable.isBusy());
+
+    std::atomic<bool> release{false};
+    stoppable.start(
+        [&release] {
+            while (!release)
+                std::this_thread::yield();
+            return false;
+        },
+        [&results](bool stopped) { results.push_back(stopped); });
+    QCoreApplication::processEvents(); // the first job's hop back arrives now
+    QVERIFY(stoppable.isRunning());
+    QCOMPARE(results.size(), std::size_t{1});
+    release = true;
+    stoppable.waitForDone();
+    QCOMPARE(results, (std::vector<bool>{true, false}));
+
+    CJobRunner unstoppable;
+    bool done = false;
+    unstoppable.start(untilStopped(unstoppable), [&done](bool) { done = true; });
+    QVERIFY(!unstoppable.endForClose());
+    QVERIFY(unstoppable.isRunning());
+    QVERIFY(unstoppable.keepRunning()); // not asked to stop
+    unstoppable.requestStop();
+    unstoppable.waitForDone();
+    QVERIFY(done);
+    QVERIFY(unstoppable.endForClose());
+}
+
+// A runner that goes away under its job stops it and joins it in its destructor without
+// running the event loop, and its callback never runs: the window it would show the
+// result in is gone.
+void TestJobs::runnerGoingAwayStopsTheJobAndDropsItsResult() {
+    std::atomic<bool> started{false};
+    std::atomic<bool> sawStop{false};
+    bool called = false;
+    bool queuedRan = false;
+    {
+        tsumugi::ui::CJobRunner runner;
+        runner.start(
+            [&runner, &started, &sawStop] {
+                started = true;
+                QElapsedTimer clock;
+                clock.start();
+                while (runner.keepRunning() && clock.elapsed() < 5000)
+                    std::this_thread::yield();
+                sawStop = !runner.keepRunning();
+                return 1;
+            },
+            [&called](int) { called = true; });
+        while (!started)
+            std::this_thread::yield();
+        QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
+    }
+    QVERIFY(sawStop);
+    QVERIFY(!queuedRan); // no event loop ran in the destructor
+    QCoreApplication::processEvents();
+    QVERIFY(queuedRan);
+    QVERIFY(!called);
+}
+
+// The form going away under its generation neither waits for the job nor runs the event
+// loop: the list is dropped, and the document keeps what it had.
+void TestJobs::formGoingAwayUnderAGenerationDropsIt() {
+    tsumugi::test::CMessageRecorder messages;
+    tsumugi::ui::CMessageBoxes::install(&messages);
+    tsumugi::CTsumugiDoc doc;
+    auto view = std::make_unique<tsumugi::ui::CTsumugiView>(doc);
+    view->show();
+    for (int n = 1; n <= 20; ++n)
+        QTest::mouseClick(view->findChild<QPushButton*>(ctlName(form::FirstNumber + n - 1)), Qt::LeftButton);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton*>(ctlName(button::Ok)), Qt::LeftButton);
+    });
+    QTest::mouseClick(view->findChild<QPushButton*>(ctlName(form::Create)), Qt::LeftButton);
+    QVERIFY(view->jobs().isRunning());
+    bool queuedRan = false;
+    QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
+    view.reset();
+    QVERIFY(!queuedRan);
+    QCoreApplication::processEvents();
+    QVERIFY(doc.m_patterns.empty());
+    QVERIFY(messages.shown.empty());
+    tsumugi::ui::CMessageBoxes::install(nullptr);
 }
 
 QTEST_MAIN(TestJobs)

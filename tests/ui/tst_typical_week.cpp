@@ -494,7 +494,7 @@ void TestTypicalWeek::updateTheDatabase() {
         auto* list = child<QTableView>(dialog, db::DrawList);
         QCOMPARE(list->model()->rowCount(), static_cast<int>(StoredDraws));
         press(dialog, db::AutoUpdate);
-        dialog.waitForDownload();
+        dialog.waitForRun();
         QCOMPARE(app.messages.texts(), QStringList{u"更新完了。"_s});
         QCOMPARE(list->model()->rowCount(), LastServedDraw);
         QCOMPARE(list->model()->index(LastServedDraw - 1, 0).data().toString(),
