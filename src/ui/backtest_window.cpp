@@ -77,8 +77,48 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     : CJobWindow(parent), m_store(std::move(store)), m_setup(setup) {
     setUpDialog(this, ids::dlg::Backtest, qtext(predict_text::WindowCaption));
 
-    // Laid out by Qt: the window grows with its font and fits the screen.
+    // Laid out by Qt: the window grows with its font and fits the screen. Made in the
+    // order of the Tab stops.
     const CFontUnits units(font());
+    QHBoxLayout* top = createInputs(units);
+    QGroupBox* options = createOptions();
+    createTable();
+    QScrollArea* summary = createSummary();
+    createChart();
+    m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
+    m_csvButton->setObjectName(controlName(CsvExport));
+    QPushButton* close = addDialogButton(this, ids::button::Cancel, qtext(ui_text::backtest::Close), QRect());
+    arrange(units, top, options, summary, close);
+
+    connect(m_runButton, &QPushButton::clicked, this, &CBacktestWindow::startRun);
+    connect(m_csvButton, &QPushButton::clicked, this, &CBacktestWindow::onCsvExport);
+    jobs().setControls({m_runButton, m_csvButton, m_startEdit, m_lastEdit, m_topEdit});
+    jobs().setProgressBar(m_progressBar);
+    jobs().setStopButton(m_stopButton, true);
+
+    proposeValues();
+
+    resize(units.size(QSize(896, 682)));
+    fitToScreen(this);
+}
+
+// The proposal: the analysis's start draw, the last 100 draws (or all that can be
+// tested from it) and the 10 best-ranked numbers.
+void CBacktestWindow::proposeValues() {
+    BacktestRequest proposal;
+    proposal.startDraw = analysedStartDraw(*m_store);
+    if (const Outcome<std::size_t> start = findAnalysisStart(*m_store, proposal.startDraw)) {
+        const std::size_t testable = m_store->size() - *start - 1;
+        proposal.lastDraws = static_cast<int>(std::min<std::size_t>(100, testable));
+    }
+    m_startEdit->setText(QString::number(proposal.startDraw));
+    m_lastEdit->setText(QString::number(proposal.lastDraws));
+    m_topEdit->setText(QString::number(proposal.top));
+    m_csvButton->setEnabled(false);
+}
+
+// The row above: the three fields, 検証, 停止 and the progress bar.
+QHBoxLayout* CBacktestWindow::createInputs(const CFontUnits& units) {
     auto* top = new QHBoxLayout;
     const auto addField = [this, top, &units](const QString& label, int id, int width, const QString& unit) {
         top->addWidget(addStatic(this, label, QRect()));
@@ -105,7 +145,10 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_progressBar = addProgressBar(this, QRect());
     top->addWidget(m_progressBar, 1);
     m_progressBar->setObjectName(controlName(Progress));
+    return top;
+}
 
+QGroupBox* CBacktestWindow::createOptions() {
     auto* options = new QGroupBox(qtext(ui_text::backtest::Options), this);
     auto* optionsLayout = new QVBoxLayout(options);
     m_optionsLabel = new QLabel(options);
@@ -113,7 +156,11 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     optionsLayout->addWidget(m_optionsLabel, 1);
     m_optionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_optionsLabel->setWordWrap(true);
+    return options;
+}
 
+// The draws tested, one row each; the pattern back-test adds its two columns.
+void CBacktestWindow::createTable() {
     const QStringList columns =
         m_setup.patterns
             ? QStringList{qtext(ui_text::common::DrawColumn),      qtext(ui_text::backtest::HitsColumn),
@@ -131,9 +178,11 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
-    // The summary wraps its long verdicts and scrolls when the pattern figures make it
-    // taller than its place.
+// The summary wraps its long verdicts and scrolls when the pattern figures make it
+// taller than its place.
+QScrollArea* CBacktestWindow::createSummary() {
     auto* summaryArea = new QScrollArea(this);
     summaryArea->setWidgetResizable(true);
     summaryArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -151,7 +200,11 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     summaryLayout->addWidget(m_summaryLabel);
     summaryLayout->addStretch();
     summaryArea->setWidget(summaryPage);
+    return summaryArea;
+}
 
+// The running mean of hits against the chance line.
+void CBacktestWindow::createChart() {
     auto* chart = new QChart();
     chart->setTitle(qtext(ui_text::backtest::ChartTitle));
     m_meanSeries = new QLineSeries(chart);
@@ -179,17 +232,18 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     m_chart->setObjectName(controlName(Chart));
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setAccessibleName(qtext(predict_text::WindowCaption));
+}
 
-    m_csvButton = new QPushButton(qtext(ui_text::backtest::CsvExport), this);
-    m_csvButton->setObjectName(controlName(CsvExport));
-    QPushButton* close = addDialogButton(this, ids::button::Cancel, qtext(ui_text::backtest::Close), QRect());
-
+// The inputs above, the options and the table to the left of the summary and the chart,
+// the buttons below.
+void CBacktestWindow::arrange(const CFontUnits& units, QHBoxLayout* top, QGroupBox* options,
+                              QScrollArea* summary, QPushButton* close) {
     auto* left = new QVBoxLayout;
     left->addWidget(options, 3);
     left->addWidget(m_table, 4);
     auto* right = new QVBoxLayout;
-    summaryArea->setMinimumHeight(units.y(150));
-    right->addWidget(summaryArea, 1);
+    summary->setMinimumHeight(units.y(150));
+    right->addWidget(summary, 1);
     right->addWidget(m_chart, 3);
     auto* middle = new QHBoxLayout;
     middle->addLayout(left, 300);
@@ -205,28 +259,6 @@ CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, con
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-
-    connect(m_runButton, &QPushButton::clicked, this, &CBacktestWindow::startRun);
-    connect(m_csvButton, &QPushButton::clicked, this, &CBacktestWindow::onCsvExport);
-    jobs().setControls({m_runButton, m_csvButton, m_startEdit, m_lastEdit, m_topEdit});
-    jobs().setProgressBar(m_progressBar);
-    jobs().setStopButton(m_stopButton, true);
-
-    // The proposal: the analysis's start draw, the last 100 draws (or all that can be
-    // tested from it) and the 10 best-ranked numbers.
-    BacktestRequest proposal;
-    proposal.startDraw = analysedStartDraw(*m_store);
-    if (const Outcome<std::size_t> start = findAnalysisStart(*m_store, proposal.startDraw)) {
-        const std::size_t testable = m_store->size() - *start - 1;
-        proposal.lastDraws = static_cast<int>(std::min<std::size_t>(100, testable));
-    }
-    m_startEdit->setText(QString::number(proposal.startDraw));
-    m_lastEdit->setText(QString::number(proposal.lastDraws));
-    m_topEdit->setText(QString::number(proposal.top));
-    m_csvButton->setEnabled(false);
-
-    resize(units.size(QSize(896, 682)));
-    fitToScreen(this);
 }
 
 void CBacktestWindow::startRun() {
@@ -258,21 +290,19 @@ void CBacktestWindow::startRun() {
     m_result = BacktestResult();
     showResult();
 
-    auto result = std::make_shared<BacktestResult>();
     jobs().start(
-        [store = m_store, request, result, &progress = jobs().progress(),
-         &keepRunning = jobs().keepRunning()] {
-            *result = runBacktest(*store, *request, progress, keepRunning);
+        [store = m_store, request, &progress = jobs().progress(), &keepRunning = jobs().keepRunning()] {
+            return runBacktest(*store, *request, progress, keepRunning);
         },
-        [this, result] { onFinished(result); });
+        [this](BacktestResult result) { onFinished(std::move(result)); });
 }
 
-void CBacktestWindow::onFinished(const std::shared_ptr<BacktestResult>& result) {
-    if (result->refusal) {
+void CBacktestWindow::onFinished(BacktestResult result) {
+    if (result.refusal) {
         m_result = BacktestResult();
-        plainBox(this, qtext(result->refusal->message));
+        plainBox(this, qtext(result.refusal->message));
     } else {
-        m_result = std::move(*result);
+        m_result = std::move(result);
     }
     showResult();
     // Off while it ran; on again only with something to export.

@@ -103,6 +103,16 @@ QChartView* chartView(int id, const QString& name, QWidget* parent) {
     return view;
 }
 
+// A line of the window's state: selectable, wrapping, named for a screen reader.
+QLabel* addReadout(QWidget* parent, int id, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(controlName(id));
+    label->setAccessibleName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    return label;
+}
+
 void replaceChart(QChartView* view, QChart* chart) {
     QChart* old = view->chart();
     view->setChart(chart);
@@ -117,16 +127,8 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folde
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setModal(false);
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(controlName(Status));
-    m_status->setAccessibleName(qtext(t::StatusName));
-    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_status->setWordWrap(true);
-    m_source = new QLabel(this);
-    m_source->setObjectName(controlName(ResultsSource));
-    m_source->setAccessibleName(qtext(t::ResultsSourceName));
-    m_source->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_source->setWordWrap(true);
+    m_status = addReadout(this, Status, qtext(t::StatusName));
+    m_source = addReadout(this, ResultsSource, qtext(t::ResultsSourceName));
 
     auto* yearLabel = new QLabel(qtext(t::Year), this);
     m_yearBox = new QComboBox(this);
@@ -134,12 +136,29 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folde
     m_yearBox->setAccessibleName(qtext(t::Year));
     yearLabel->setBuddy(m_yearBox);
 
-    m_totals = new QLabel(this);
-    m_totals->setObjectName(controlName(Totals));
-    m_totals->setAccessibleName(qtext(t::TotalsName));
-    m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_totals->setWordWrap(true);
+    m_totals = addReadout(this, Totals, qtext(t::TotalsName));
+    createTable();
+    QTabWidget* charts = createCharts();
 
+    m_deleteButton = new QPushButton(qtext(t::Delete), this);
+    m_deleteButton->setObjectName(controlName(Delete));
+    m_csvButton = new QPushButton(qtext(t::CsvExport), this);
+    m_csvButton->setObjectName(controlName(CsvExport));
+    auto* close = new QPushButton(qtext(t::Close), this);
+    close->setObjectName(controlName(Close));
+    arrange(yearLabel, charts, close);
+
+    connect(m_yearBox, &QComboBox::activated, this,
+            [this](int index) { showYear(m_yearBox->itemData(index).toInt()); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CLedgerWindow::updateButtons);
+    connect(m_deleteButton, &QPushButton::clicked, this, &CLedgerWindow::onDelete);
+    connect(m_csvButton, &QPushButton::clicked, this, &CLedgerWindow::onCsvExport);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The ledger's entries, one row each, sorted by draw until a header is clicked.
+void CLedgerWindow::createTable() {
     m_model = new QStandardItemModel(0, ColumnCount, this);
     m_model->setHorizontalHeaderLabels({qtext(t::IdColumn), qtext(ui_text::common::DrawColumn),
                                         qtext(t::DateColumn), qtext(t::DocumentColumn),
@@ -159,7 +178,10 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folde
     m_table->sortByColumn(DrawColumn, Qt::AscendingOrder);
     m_table->verticalHeader()->setVisible(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
+// The balance and the months, one tab each.
+QTabWidget* CLedgerWindow::createCharts() {
     auto* charts = new QTabWidget(this);
     charts->setObjectName(controlName(Charts));
     charts->setAccessibleName(qtext(t::ChartsName));
@@ -167,14 +189,11 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folde
     m_monthView = chartView(MonthChart, qtext(t::MonthChart), charts);
     charts->addTab(m_balanceView, qtext(t::BalanceChart));
     charts->addTab(m_monthView, qtext(t::MonthChart));
+    return charts;
+}
 
-    m_deleteButton = new QPushButton(qtext(t::Delete), this);
-    m_deleteButton->setObjectName(controlName(Delete));
-    m_csvButton = new QPushButton(qtext(t::CsvExport), this);
-    m_csvButton->setObjectName(controlName(CsvExport));
-    auto* close = new QPushButton(qtext(t::Close), this);
-    close->setObjectName(controlName(Close));
-
+// The status lines and the year above, the list beside the charts, the buttons below.
+void CLedgerWindow::arrange(QLabel* yearLabel, QTabWidget* charts, QPushButton* close) {
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(yearLabel);
     yearRow->addWidget(m_yearBox);
@@ -197,14 +216,6 @@ CLedgerWindow::CLedgerWindow(std::filesystem::path ledgerPath, DataFolders folde
     // Sized in the units of the font, so a larger font brings a larger window.
     resize(CFontUnits(font()).size(QSize(1000, 560)));
     fitToScreen(this);
-
-    connect(m_yearBox, &QComboBox::activated, this,
-            [this](int index) { showYear(m_yearBox->itemData(index).toInt()); });
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CLedgerWindow::updateButtons);
-    connect(m_deleteButton, &QPushButton::clicked, this, &CLedgerWindow::onDelete);
-    connect(m_csvButton, &QPushButton::clicked, this, &CLedgerWindow::onCsvExport);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QChart* CLedgerWindow::balanceChart() const {

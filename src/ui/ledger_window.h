@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStandardItemModel;
+class QTabWidget;
 class QTableView;
 
 namespace tsumugi::ui {
@@ -40,6 +41,9 @@ public:
     QChart* monthChart() const;
 
 private:
+    void createTable();
+    QTabWidget* createCharts();
+    void arrange(QLabel* yearLabel, QTabWidget* charts, QPushButton* close);
     void fillYears();
     void showEntries();
     void showCharts();

@@ -109,12 +109,10 @@ std::optional<std::int32_t> drawField(const QLineEdit* edit) {
 
 } // namespace
 
-CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent)
-    : CJobWindow(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
-    setUpDialog(this, ids::dlg::ListAnalysis, qtext(t::Caption));
-    // How often other players choose these tickets: it changes what a win pays, not its chance.
-    // The return is what the record's draws paid, for a draw with the carry-over in the
-    // field: by default the one the record's last draw carried on.
+// How often other players choose these tickets: it changes what a win pays, not its chance.
+// The return is what the record's draws paid, for a draw with the carry-over in the
+// field: by default the one the record's last draw carried on. The carry-over is returned.
+std::int64_t CListAnalysisWindow::readPopularity() {
     std::int64_t carryover = 0;
     if (Outcome<PopularityModel> model = readPopularityModel(popularityModelFile(m_folders)); model) {
         m_model = std::move(model).value();
@@ -126,7 +124,11 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
             qtext(t::PopularityLine)
                 .arg(QString::number(summarizeListPopularity(*m_model, m_patterns).meanPopularity, 'f', 2));
     }
+    return carryover;
+}
 
+// The row above: the numbers, the draws to judge, 分析, 停止 and the progress bar.
+QHBoxLayout* CListAnalysisWindow::createInputs() {
     auto* top = new QHBoxLayout;
     auto* numbersLabel = new QLabel(qtext(t::Numbers), this);
     m_numbersEdit = new QLineEdit(this);
@@ -153,6 +155,14 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     top->addWidget(m_runButton);
     top->addWidget(m_stopButton);
     top->addWidget(m_progressBar);
+    return top;
+}
+
+CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folders, QWidget* parent)
+    : CJobWindow(parent), m_patterns(std::move(patterns)), m_folders(std::move(folders)) {
+    setUpDialog(this, ids::dlg::ListAnalysis, qtext(t::Caption));
+    const std::int64_t carryover = readPopularity();
+    QHBoxLayout* top = createInputs();
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(controlName(Pages));
@@ -378,48 +388,49 @@ void CListAnalysisWindow::startRun() {
     m_history.reset();
     showCoverage();
     showHistory();
-    auto result = std::make_shared<RunResult>();
     jobs().start(
-        [patterns = m_patterns, folders = m_folders, numbers, range, result, &progress = jobs().progress(),
+        [patterns = m_patterns, folders = m_folders, numbers, range, &progress = jobs().progress(),
          &keepRunning = jobs().keepRunning()] {
+            RunResult result;
             Outcome<CoverageReport> coverage = analyseCoverage(patterns, numbers, progress, keepRunning);
             if (coverage.ok())
-                result->coverage = std::move(coverage.value());
+                result.coverage = std::move(coverage.value());
             else
-                result->coverageRefusal = coverage.message();
+                result.coverageRefusal = coverage.message();
             if (!keepRunning.load())
-                return;
+                return result;
             CLotoDataBase db;
             const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, databaseFile(folders));
             if (loaded.refusal) {
-                result->historyRefusal = loaded.refusal->message;
-                return;
+                result.historyRefusal = loaded.refusal->message;
+                return result;
             }
             // The draws the player imported count with the shipped ones.
             const ResultsRecord record = loadWindowResultsRecord(folders);
-            result->resultsSource = resultsSourceText(record);
+            result.resultsSource = resultsSourceText(record);
             Outcome<HistoryReport> history =
                 judgeHistory(patterns, db, prizeTableOf(record), range, progress, keepRunning);
             if (history.ok())
-                result->history = std::move(history.value());
+                result.history = std::move(history.value());
             else
-                result->historyRefusal = history.message();
+                result.historyRefusal = history.message();
+            return result;
         },
-        [this, result] { onFinished(result); });
+        [this](RunResult result) { onFinished(std::move(result)); });
 }
 
-void CListAnalysisWindow::onFinished(const std::shared_ptr<RunResult>& result) {
-    m_coverage = std::move(result->coverage);
-    m_history = std::move(result->history);
-    m_resultsSource = result->resultsSource;
+void CListAnalysisWindow::onFinished(RunResult result) {
+    m_coverage = std::move(result.coverage);
+    m_history = std::move(result.history);
+    m_resultsSource = std::move(result.resultsSource);
     showCoverage();
     showHistory();
     m_csvButton->setEnabled(m_coverage || m_history);
     // The first refusal is enough: both parts refuse an empty list alike.
-    if (!result->coverageRefusal.empty())
-        warningBox(this, qtext(result->coverageRefusal));
-    else if (!result->historyRefusal.empty())
-        warningBox(this, qtext(result->historyRefusal));
+    if (!result.coverageRefusal.empty())
+        warningBox(this, qtext(result.coverageRefusal));
+    else if (!result.historyRefusal.empty())
+        warningBox(this, qtext(result.historyRefusal));
 }
 
 void CListAnalysisWindow::showCoverage() {

@@ -14,6 +14,7 @@ class QBarSeries;
 class QBarSet;
 class QBarCategoryAxis;
 class QChartView;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
@@ -50,9 +51,11 @@ protected:
 
 private:
     struct RunResult;
+    std::int64_t readPopularity();
+    QHBoxLayout* createInputs();
     QWidget* buildCoveragePage();
     QWidget* buildHistoryPage();
-    void onFinished(const std::shared_ptr<RunResult>& result);
+    void onFinished(RunResult result);
     void showCoverage();
     void showHistory();
     void onCsvExport();
