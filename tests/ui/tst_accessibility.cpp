@@ -16,6 +16,7 @@
 #include "ui/list_analysis_window.h"
 #include "ui/popularity_refit_window.h"
 #include "ui/shortcuts.h"
+#include "ui/value_exchange.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTableView>
 #include <cmath>
 #include <filesystem>
@@ -172,16 +174,44 @@ void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, std::set<
         QString text;
         if (QAccessibleTextInterface* t = iface->textInterface())
             text = t->text(0, t->characterCount()).trimmed();
-        // Qt names a combo box after its current item on Linux and gives its name through
-        // the label pointing at it.
-        const bool labelled = !iface->relations(QAccessible::Label).isEmpty();
         const bool field = iface->role() == QAccessible::ComboBox || iface->role() == QAccessible::SpinBox ||
                            iface->role() == QAccessible::EditableText;
         if (name.isEmpty())
             unnamed << describe(widget);
-        else if (field && !(iface->role() == QAccessible::ComboBox && labelled) &&
-                 ((!value.isEmpty() && name == value) || (!text.isEmpty() && name == text)))
+        else if (field && ((!value.isEmpty() && name == value) || (!text.isEmpty() && name == text)))
             unnamed << describe(widget) + u" named after its value "_s + name;
+        // An edit an up-down steps is a spin button with its value and range.
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (tsumugi::ui::CUpDown* upDown = edit ? tsumugi::ui::CUpDown::of(edit) : nullptr) {
+            QAccessibleValueInterface* v = iface->valueInterface();
+            if (iface->role() != QAccessible::SpinBox || !v || !iface->textInterface())
+                unnamed << describe(widget) + u" is no spin button with a value and a text"_s;
+            else if (v->minimumValue() != upDown->minimum() || v->maximumValue() != upDown->maximum() ||
+                     v->minimumStepSize() != 1 ||
+                     (!edit->text().isEmpty() && v->currentValue() != QVariant(edit->text().toInt())))
+                unnamed << describe(widget) + u" value %1 in %2..%3"_s.arg(v->currentValue().toString(),
+                                                                           v->minimumValue().toString(),
+                                                                           v->maximumValue().toString());
+        }
+    }
+    // A tab list says what its pages are, not which one is shown; its tabs are read.
+    if (iface->role() == QAccessible::PageTabList) {
+        auto* bar = qobject_cast<QTabBar*>(object);
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        QStringList tabs;
+        for (int i = 0; bar && i < bar->count(); ++i) {
+            QAccessibleInterface* tab = iface->child(i);
+            tabs << (tab && tab->role() == QAccessible::PageTab ? tab->text(QAccessible::Name) : u"?"_s);
+            if (tab && tab->parent() && tab->parent()->object() != object)
+                tabs.last() += u" (of another parent)"_s;
+        }
+        QStringList shown;
+        for (int i = 0; bar && i < bar->count(); ++i)
+            shown << bar->tabText(i).remove(u'&');
+        if (name.isEmpty() || shown.contains(name))
+            unnamed << describe(qobject_cast<QWidget*>(object)) + u" tab list named "_s + name;
+        if (tabs != shown)
+            unnamed << describe(qobject_cast<QWidget*>(object)) + u" tabs read "_s + tabs.join(u'/');
     }
     // Every column header of a table says what the column holds.
     if (QAccessibleTableInterface* table = iface->tableInterface()) {
@@ -378,7 +408,7 @@ void TestAccessibility::everyWindowNamesItsControls() {
     auto appOwner = startApp();
     QVERIFY(appOwner->started());
     CAppHarness& app = *appOwner;
-    QCOMPARE(unnamedControls(app.frame()), QStringList());
+    QCOMPARE(unnamedControls(app.frame()).join(u", "_s), QString());
 
     // The analysis window, its draw table and then the prediction dialogs it opens up.
     app.trigger(cmd::Analysis);
