@@ -259,6 +259,7 @@ private slots:
     void numberGridIsOneTabStopWalkedAsDrawn();
     void judgementButtonsTabLeftToRight();
     void finishedJobsAndThePaneAreHeard();
+    void spinFieldsStepAndSayTheirValue();
     void shortcutsAreNamedOnceAndClashWithNoStandardKey();
 };
 
@@ -651,6 +652,17 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
     app.generate();
     QCOMPARE(app.doc().m_patterns.size(), 924u);
     QTRY_COMPARE(heard.last(), u"パターン作成終了。924通り"_s);
+    // A figure is read whole: its text is one run of attributes wherever a reader asks.
+    QAccessibleTextInterface* count =
+        QAccessible::queryAccessibleInterface(app.edit(form::CountBefore))->textInterface();
+    QVERIFY(count);
+    QCOMPARE(count->text(0, count->characterCount()), u"924"_s);
+    for (int offset : {0, 2, 3}) {
+        int start = -1;
+        int end = -1;
+        count->attributes(offset, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 3));
+    }
     QWidget* notice = tsumugi::ui::announcer(&app.frame());
     QVERIFY(notice);
     QAccessibleInterface* noticeIface = QAccessible::queryAccessibleInterface(notice);
@@ -718,6 +730,40 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
     QVERIFY(tsumugi::ui::announcer(analysisDialog));
     tsumugi::test::click(*analysisDialog, analysis::Close);
     QCOMPARE(app.messages.texts(), QStringList());
+}
+
+// An edit with an up-down is a spin button: Up steps its value; a value set through the
+// reader stays in the range. (The value change Orca speaks is seen in scripts/orca-tour.sh:
+// the offscreen platform sends no accessibility events.)
+void TestAccessibility::spinFieldsStepAndSayTheirValue() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    QLineEdit* level = app.edit(form::ReductionLevel);
+    tsumugi::ui::CUpDown* upDown = tsumugi::ui::CUpDown::of(level);
+    QVERIFY(upDown);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(level);
+    QCOMPARE(iface->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* value = iface->valueInterface();
+    QVERIFY(value);
+    app.put(form::ReductionLevel, u"0"_s);
+    QCOMPARE(value->currentValue(), QVariant(0));
+
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_Up);
+    QCOMPARE(level->text(), u"1"_s);
+    QCOMPARE(value->currentValue(), QVariant(1));
+
+    value->setCurrentValue(upDown->maximum() + 5);
+    QCOMPARE(level->text(), QString::number(upDown->maximum()));
+    value->setCurrentValue(upDown->minimum() - 5);
+    QCOMPARE(level->text(), QString::number(upDown->minimum()));
+    // Its text is still read and edited as an edit's.
+    QVERIFY(iface->textInterface());
+    QVERIFY(iface->editableTextInterface());
+    iface->editableTextInterface()->replaceText(0, 1, u"2"_s);
+    QCOMPARE(level->text(), u"2"_s);
+    QCOMPARE(iface->textInterface()->text(0, 1), u"2"_s);
 }
 
 void TestAccessibility::shortcutsAreNamedOnceAndClashWithNoStandardKey() {
