@@ -11,7 +11,7 @@ import time
 import pyatspi
 
 KEYS = {'Tab': 0xff09, 'space': 0x20, 'Down': 0xff54, 'Up': 0xff52, 'Home': 0xff50,
-        'F2': 0xffbf, 'F4': 0xffc1, 'F7': 0xffc4, 'BackSpace': 0xff08, 'Return': 0xff0d}
+        'Right': 0xff53, 'F2': 0xffbf, 'F4': 0xffc1, 'F7': 0xffc4, 'BackSpace': 0xff08, 'Return': 0xff0d}
 
 
 def step(text):
@@ -138,4 +138,7 @@ for role in (pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PAGE_TAB_LIST):
     step('focus %s (%s)' % (found.name, found.getRoleName()))
     found.queryComponent().grabFocus()
     time.sleep(1.5)
+# The next chart's tab.
+step('Right')
+key('Right', 1.5)
 step('end')
