@@ -235,8 +235,9 @@ private:
 };
 
 // A combo box named for what it chooses: on Linux Qt 6.4 names it after its current item,
-// which a reader then says twice and the label never.
-class CComboBoxAccessible : public QAccessibleWidget {
+// which a reader then says twice and the label never. The current item is its value and,
+// when it cannot be edited, its text: that is where Orca reads a combo box's value.
+class CComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit CComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -286,6 +287,34 @@ public:
             box()->showPopup();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && !box()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    // The current item as a text to read, not to select or edit.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return box()->currentText().mid(start, std::max(0, end - start));
+    }
+    int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        if (offset < 0 || offset > *end)
+            *start = *end = offset;
+        return {};
+    }
 };
 
 // One page tab of a tab bar.

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -180,6 +181,12 @@ void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, std::set<
             unnamed << describe(widget);
         else if (field && ((!value.isEmpty() && name == value) || (!text.isEmpty() && name == text)))
             unnamed << describe(widget) + u" named after its value "_s + name;
+        // A combo box's current item is read as its value and, as Orca reads it, its text.
+        if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable()) {
+            QAccessibleTextInterface* t = iface->textInterface();
+            if (value != box->currentText() || !t || t->text(0, t->characterCount()) != box->currentText())
+                unnamed << describe(widget) + u" reads no current item "_s + box->currentText();
+        }
         // An edit an up-down steps is a spin button with its value and range.
         auto* edit = qobject_cast<QLineEdit*>(widget);
         if (tsumugi::ui::CUpDown* upDown = edit ? tsumugi::ui::CUpDown::of(edit) : nullptr) {
