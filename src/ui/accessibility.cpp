@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QValidator>
 #include <QWidget>
 #include <limits>
 
@@ -130,8 +131,13 @@ public:
     void setText(QAccessible::Text t, const QString& text) override {
         if (t != QAccessible::Value)
             return QAccessibleWidget::setText(t, text);
-        if (!edit()->isReadOnly())
-            edit()->setText(text);
+        QString accepted = text;
+        int position = 0;
+        if (edit()->isReadOnly() ||
+            (edit()->validator() &&
+             edit()->validator()->validate(accepted, position) != QValidator::Acceptable))
+            return;
+        edit()->setText(accepted);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
