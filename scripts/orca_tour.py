@@ -11,7 +11,7 @@ import time
 import pyatspi
 
 KEYS = {'Tab': 0xff09, 'space': 0x20, 'Down': 0xff54, 'Up': 0xff52, 'Home': 0xff50,
-        'F2': 0xffbf, 'F4': 0xffc1, 'F7': 0xffc4, 'BackSpace': 0xff08, 'Return': 0xff0d}
+        'Right': 0xff53, 'F2': 0xffbf, 'F4': 0xffc1, 'F7': 0xffc4, 'BackSpace': 0xff08, 'Return': 0xff0d}
 
 
 def step(text):
@@ -80,13 +80,13 @@ def activate(title):
 app = program()
 time.sleep(1)
 activate('Tsumugi')
-text = [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PARAGRAPH]
+text = [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PARAGRAPH, pyatspi.ROLE_SPIN_BUTTON]
 
-# Twelve numbers ticked from number 1 by Space and Tab: 924 patterns without reduction.
+# Twelve numbers ticked from number 1 by Space and Down: 924 patterns without reduction.
 step('tick 1 to 12')
 for n in range(12):
     key('space', 0.6)
-    key('Tab', 0.6)
+    key('Down', 0.6)
 time.sleep(1)
 step('F2 パターン作成')
 key('F2', 2)
@@ -117,4 +117,28 @@ focus(app, '開催回', text)
 typed('1')
 step('F7 結果判定')
 key('F7', 6)
+# A field an up-down steps: a spin button with its value, Up raising it.
+step('focus 削減レベル')
+pyatspi.findDescendant(app, lambda o: o.name.startswith('削減レベル') and o.getRole() in
+                       text).queryComponent().grabFocus()
+time.sleep(1.0)
+step('Up')
+key('Up', 1.2)
+# 収支 from its menu: the year box and the chart tabs by their names.
+step('menu 収支')
+pyatspi.findDescendant(app, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM and
+                       o.name.startswith('収支(')).queryAction().doAction(0)
+time.sleep(2)
+activate('収支')
+time.sleep(1)
+ledger = [w for w in app if w is not None and w.name.startswith('収支')][0]
+for role in (pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PAGE_TAB_LIST):
+    found = pyatspi.findDescendant(ledger, lambda o: o.getRole() == role and
+                                   o.getState().contains(pyatspi.STATE_SHOWING))
+    step('focus %s (%s)' % (found.name, found.getRoleName()))
+    found.queryComponent().grabFocus()
+    time.sleep(1.5)
+# The next chart's tab.
+step('Right')
+key('Right', 1.5)
 step('end')

@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 
 #include "ui/ui_texts.h"
+#include "ui/value_exchange.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -12,8 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QValidator>
 #include <QWidget>
 #include <limits>
 
@@ -95,14 +99,378 @@ public:
     }
 };
 
-QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("QWidget") && object &&
-        object->objectName() == QLatin1String(AnnouncerName))
+// A line edit as assistive technology sees it: an editable text, or a spin button with its
+// value when an up-down steps it. Its text is one run of attributes, so a reader takes the
+// whole figure at once (Qt 6.4 gives an empty run at every offset, and Orca read 924 as 92).
+class CLineEditAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface,
+                            public QAccessibleValueInterface {
+public:
+    explicit CLineEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    CUpDown* upDown() const { return CUpDown::of(edit()); }
+
+    QAccessible::Role role() const override {
+        return upDown() ? QAccessible::SpinBox : QAccessible::EditableText;
+    }
+    QString text(QAccessible::Text t) const override {
+        QString str;
+        if (t == QAccessible::Value)
+            str = edit()->echoMode() == QLineEdit::Normal ? edit()->text() : QString();
+        if (str.isEmpty())
+            str = QAccessibleWidget::text(t);
+        if (str.isEmpty() && t == QAccessible::Description)
+            str = edit()->placeholderText();
+        return str;
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::setText(t, text);
+        QString accepted = text;
+        int position = 0;
+        if (edit()->isReadOnly() ||
+            (edit()->validator() &&
+             edit()->validator()->validate(accepted, position) != QValidator::Acceptable))
+            return;
+        edit()->setText(accepted);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !edit()->isReadOnly();
+        s.readOnly = edit()->isReadOnly();
+        s.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
+        s.selectableText = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        if (t == QAccessible::ValueInterface && upDown())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The text.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return shown().mid(start, std::max(0, end - start)); }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        // The character's left edge: the first point whose cursor position passes it.
+        const int y = edit()->height() / 2;
+        int lo = 0, hi = edit()->width();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (edit()->cursorPositionAt(QPoint(mid, y)) > offset)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        const QFontMetrics metrics(edit()->font());
+        const int width = metrics.horizontalAdvance(shown().mid(offset, 1));
+        const QRect r(lo - width / 2, y - metrics.height() / 2, width, metrics.height());
+        return QRect(edit()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int end) override { edit()->setCursorPosition(end); }
+    QString attributes(int offset, int* start, int* end) const override {
+        // No attributes, and the same none over the whole text.
+        *start = 0;
+        *end = characterCount();
+        if (offset < 0 || offset > *end)
+            *start = *end = offset;
+        return {};
+    }
+
+    // Editing.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (edit()->isReadOnly())
+            return;
+        edit()->setText(edit()->text().replace(start, std::max(0, end - start), text));
+        edit()->setCursorPosition(start + static_cast<int>(text.size()));
+    }
+
+    // The value of a spin button.
+    QVariant currentValue() const override {
+        int value = 0;
+        return parseIntegerField(edit()->text(), value) ? QVariant(value) : QVariant();
+    }
+    void setCurrentValue(const QVariant& value) override {
+        CUpDown* steps = upDown();
+        if (!steps || edit()->isReadOnly() || !value.canConvert<int>())
+            return;
+        edit()->setText(QString::number(std::clamp(value.toInt(), steps->minimum(), steps->maximum())));
+        emit steps->stepped();
+    }
+    QVariant maximumValue() const override { return upDown() ? upDown()->maximum() : QVariant(); }
+    QVariant minimumValue() const override { return upDown() ? upDown()->minimum() : QVariant(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QString shown() const { return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : QString(); }
+};
+
+// A combo box named for what it chooses: on Linux Qt 6.4 names it after its current item,
+// which a reader then says twice and the label never. The current item is its value and,
+// when it cannot be edited, its text: that is where Orca reads a combo box's value.
+class CComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit CComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return nameOf(QAccessibleWidget::text(t));
+        if (t == QAccessible::Value)
+            return box()->isEditable() && box()->lineEdit() ? box()->lineEdit()->text()
+                                                            : box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    // The list it drops down, and its edit when it has one.
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        if (box()->isEditable() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (box()->isEditable() && box()->lineEdit() &&
+            QRect(box()->lineEdit()->mapToGlobal(QPoint(0, 0)), box()->lineEdit()->size()).contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return box()->isEditable() ? child(1) : nullptr; }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction())
+            return QAccessibleWidget::doAction(action);
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && !box()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    // The current item as a text to read, not to select or edit.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return box()->currentText().mid(start, std::max(0, end - start));
+    }
+    int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        if (offset < 0 || offset > *end)
+            *start = *end = offset;
+        return {};
+    }
+};
+
+// One page tab of a tab bar.
+class CPageTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CPageTabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return {};
+        switch (t) {
+        case QAccessible::Name: {
+            const QString name = m_bar->accessibleTabName(m_index);
+            return name.isEmpty() ? nameOf(m_bar->tabText(m_index)) : name;
+        }
+        case QAccessible::Description:
+            return m_bar->tabToolTip(m_index);
+        case QAccessible::Help:
+            return m_bar->tabWhatsThis(m_index);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s = parent()->state();
+        s.selectable = true;
+        s.selected = m_index == m_bar->currentIndex();
+        s.focused = s.selected && m_bar->hasFocus();
+        s.invisible = s.invisible || !m_bar->isTabVisible(m_index);
+        s.disabled = s.disabled || !m_bar->isTabEnabled(m_index);
+        return s;
+    }
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect r = m_bar->tabRect(m_index);
+        return QRect(m_bar->mapToGlobal(r.topLeft()), r.size());
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (isValid() && action == pressAction())
+            m_bar->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTabBar> m_bar;
+    int m_index;
+};
+
+// A page tab list named for what its pages are (Qt 6.4 names it after the current page):
+// its own name, else its tab widget's, else its window's title. The tabs are its children.
+class CTabBarAccessible : public QAccessibleWidget {
+public:
+    explicit CTabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~CTabBarAccessible() override {
+        for (QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        QString name = bar()->accessibleName();
+        if (auto* tabs = qobject_cast<QTabWidget*>(bar()->parentWidget()); name.isEmpty() && tabs)
+            name = tabs->accessibleName();
+        if (name.isEmpty())
+            name = bar()->window()->windowTitle();
+        return name;
+    }
+    // The tabs, then the widgets inside the bar (its scroll buttons).
+    int childCount() const override { return bar()->count() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0)
+            return nullptr;
+        if (index >= bar()->count())
+            return QAccessibleWidget::child(index - bar()->count());
+        if (QAccessible::Id id = m_tabs.value(index))
+            return QAccessible::accessibleInterface(id);
+        auto* tab = new CPageTabAccessible(bar(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        if (child->role() == QAccessible::PageTab && !child->object()) {
+            for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it)
+                if (QAccessible::accessibleInterface(it.value()) == child)
+                    return it.key();
+            return -1;
+        }
+        const int index = QAccessibleWidget::indexOfChild(child);
+        return index < 0 ? -1 : index + bar()->count();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = bar()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < bar()->count(); ++i)
+            if (bar()->tabRect(i).contains(at))
+                return child(i);
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String(AnnouncerName))
         return new CAnnouncerAccessible(static_cast<QWidget*>(object));
+    if (className == QLatin1String("QLineEdit"))
+        return new CLineEditAccessible(static_cast<QLineEdit*>(object));
+    if (className == QLatin1String("QComboBox"))
+        return new CComboBoxAccessible(static_cast<QComboBox*>(object));
+    if (className == QLatin1String("QTabBar"))
+        return new CTabBarAccessible(static_cast<QTabBar*>(object));
     return nullptr;
 }
 
 } // namespace
+
+void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 QWidget* announcer(const QWidget* window) {
     return window ? window->findChild<QWidget*>(QLatin1String(AnnouncerName), Qt::FindDirectChildrenOnly)
@@ -112,11 +480,7 @@ QWidget* announcer(const QWidget* window) {
 void announce(QWidget* from, const QString& message) {
     if (!from || message.isEmpty())
         return;
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(announcerFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleFactory();
     QWidget* window = from->window();
     QWidget* notice = announcer(window);
     if (!notice) {

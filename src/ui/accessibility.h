@@ -15,6 +15,11 @@ namespace tsumugi::ui {
 // then take the title of the group box around them. Runs once per window.
 void nameFieldsAfterLabels(QWidget* window);
 
+// Puts this program's accessibles in place of Qt's, before any is made: line edits (a spin
+// button's value when an up-down steps the edit; the text read whole), combo boxes named
+// for what they choose, tab lists named for their pages, and the announcer. Once, at start.
+void installAccessibleFactory();
+
 // Runs nameFieldsAfterLabels on every window as it is first shown.
 class CAccessibleNaming : public QObject {
     Q_OBJECT

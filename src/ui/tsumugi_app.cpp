@@ -36,6 +36,7 @@ bool CTsumugiApp::initInstance(const QStringList& arguments) {
 
     // Fields are named after their labels for screen readers as their windows show.
     static const bool naming = [] {
+        installAccessibleFactory();
         qApp->installEventFilter(new CAccessibleNaming(qApp));
         return true;
     }();

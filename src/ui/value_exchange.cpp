@@ -4,6 +4,7 @@
 #include "ui/message_boxes.h"
 #include "ui/ui_texts.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +15,11 @@
 #include <limits>
 
 namespace tsumugi::ui {
+
+namespace {
+// Where an edit keeps its up-down.
+constexpr const char* UpDownProperty = "tsumugiUpDown";
+} // namespace
 
 void setEditText(QLineEdit* edit, const QString& text) {
     const QSignalBlocker blocker(edit);
@@ -73,6 +79,12 @@ CUpDown::CUpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_buddy(b
     setAccessibleName(qtext(ui_text::common::UpDown));
     // The arrow keys in the edit step the value too.
     m_buddy->installEventFilter(this);
+    m_buddy->setProperty(UpDownProperty, QVariant::fromValue<QObject*>(this));
+    connect(this, &QObject::destroyed, m_buddy, [edit = m_buddy] { edit->setProperty(UpDownProperty, {}); });
+}
+
+CUpDown* CUpDown::of(const QLineEdit* edit) {
+    return edit ? qobject_cast<CUpDown*>(edit->property(UpDownProperty).value<QObject*>()) : nullptr;
 }
 
 bool CUpDown::eventFilter(QObject* watched, QEvent* event) {
@@ -98,6 +110,9 @@ void CUpDown::step(int delta) {
     else
         value = std::clamp(value + delta, m_lo, m_hi);
     m_buddy->setText(QString::number(value));
+    // A spin button's new value, as a screen reader hears it.
+    QAccessibleValueChangeEvent changed(m_buddy, value);
+    QAccessible::updateAccessibility(&changed);
     emit stepped();
 }
 

@@ -42,6 +42,9 @@ class CUpDown : public QWidget {
     Q_OBJECT
 public:
     CUpDown(QLineEdit* buddy, QWidget* parent);
+    // The up-down stepping edit, if it has one: such an edit is a spin button to assistive
+    // technology.
+    static CUpDown* of(const QLineEdit* edit);
     void setRange(int lo, int hi);
     int minimum() const { return m_lo; }
     int maximum() const { return m_hi; }

@@ -16,17 +16,20 @@
 #include "ui/list_analysis_window.h"
 #include "ui/popularity_refit_window.h"
 #include "ui/shortcuts.h"
+#include "ui/value_exchange.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTableView>
 #include <cmath>
 #include <filesystem>
@@ -172,16 +175,50 @@ void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, std::set<
         QString text;
         if (QAccessibleTextInterface* t = iface->textInterface())
             text = t->text(0, t->characterCount()).trimmed();
-        // Qt names a combo box after its current item on Linux and gives its name through
-        // the label pointing at it.
-        const bool labelled = !iface->relations(QAccessible::Label).isEmpty();
         const bool field = iface->role() == QAccessible::ComboBox || iface->role() == QAccessible::SpinBox ||
                            iface->role() == QAccessible::EditableText;
         if (name.isEmpty())
             unnamed << describe(widget);
-        else if (field && !(iface->role() == QAccessible::ComboBox && labelled) &&
-                 ((!value.isEmpty() && name == value) || (!text.isEmpty() && name == text)))
+        else if (field && ((!value.isEmpty() && name == value) || (!text.isEmpty() && name == text)))
             unnamed << describe(widget) + u" named after its value "_s + name;
+        // A combo box's current item is read as its value and, as Orca reads it, its text.
+        if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable()) {
+            QAccessibleTextInterface* t = iface->textInterface();
+            if (value != box->currentText() || !t || t->text(0, t->characterCount()) != box->currentText())
+                unnamed << describe(widget) + u" reads no current item "_s + box->currentText();
+        }
+        // An edit an up-down steps is a spin button with its value and range.
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (tsumugi::ui::CUpDown* upDown = edit ? tsumugi::ui::CUpDown::of(edit) : nullptr) {
+            QAccessibleValueInterface* v = iface->valueInterface();
+            if (iface->role() != QAccessible::SpinBox || !v || !iface->textInterface())
+                unnamed << describe(widget) + u" is no spin button with a value and a text"_s;
+            else if (v->minimumValue() != upDown->minimum() || v->maximumValue() != upDown->maximum() ||
+                     v->minimumStepSize() != 1 ||
+                     (!edit->text().isEmpty() && v->currentValue() != QVariant(edit->text().toInt())))
+                unnamed << describe(widget) + u" value %1 in %2..%3"_s.arg(v->currentValue().toString(),
+                                                                           v->minimumValue().toString(),
+                                                                           v->maximumValue().toString());
+        }
+    }
+    // A tab list says what its pages are, not which one is shown; its tabs are read.
+    if (iface->role() == QAccessible::PageTabList) {
+        auto* bar = qobject_cast<QTabBar*>(object);
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        QStringList tabs;
+        for (int i = 0; bar && i < bar->count(); ++i) {
+            QAccessibleInterface* tab = iface->child(i);
+            tabs << (tab && tab->role() == QAccessible::PageTab ? tab->text(QAccessible::Name) : u"?"_s);
+            if (tab && tab->parent() && tab->parent()->object() != object)
+                tabs.last() += u" (of another parent)"_s;
+        }
+        QStringList shown;
+        for (int i = 0; bar && i < bar->count(); ++i)
+            shown << bar->tabText(i).remove(u'&');
+        if (name.isEmpty() || shown.contains(name))
+            unnamed << describe(qobject_cast<QWidget*>(object)) + u" tab list named "_s + name;
+        if (tabs != shown)
+            unnamed << describe(qobject_cast<QWidget*>(object)) + u" tabs read "_s + tabs.join(u'/');
     }
     // Every column header of a table says what the column holds.
     if (QAccessibleTableInterface* table = iface->tableInterface()) {
@@ -229,6 +266,7 @@ private slots:
     void numberGridIsOneTabStopWalkedAsDrawn();
     void judgementButtonsTabLeftToRight();
     void finishedJobsAndThePaneAreHeard();
+    void spinFieldsStepAndSayTheirValue();
     void shortcutsAreNamedOnceAndClashWithNoStandardKey();
 };
 
@@ -378,7 +416,7 @@ void TestAccessibility::everyWindowNamesItsControls() {
     auto appOwner = startApp();
     QVERIFY(appOwner->started());
     CAppHarness& app = *appOwner;
-    QCOMPARE(unnamedControls(app.frame()), QStringList());
+    QCOMPARE(unnamedControls(app.frame()).join(u", "_s), QString());
 
     // The analysis window, its draw table and then the prediction dialogs it opens up.
     app.trigger(cmd::Analysis);
@@ -621,6 +659,17 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
     app.generate();
     QCOMPARE(app.doc().m_patterns.size(), 924u);
     QTRY_COMPARE(heard.last(), u"パターン作成終了。924通り"_s);
+    // A figure is read whole: its text is one run of attributes wherever a reader asks.
+    QAccessibleTextInterface* count =
+        QAccessible::queryAccessibleInterface(app.edit(form::CountBefore))->textInterface();
+    QVERIFY(count);
+    QCOMPARE(count->text(0, count->characterCount()), u"924"_s);
+    for (int offset : {0, 2, 3}) {
+        int start = -1;
+        int end = -1;
+        count->attributes(offset, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 3));
+    }
     QWidget* notice = tsumugi::ui::announcer(&app.frame());
     QVERIFY(notice);
     QAccessibleInterface* noticeIface = QAccessible::queryAccessibleInterface(notice);
@@ -688,6 +737,40 @@ void TestAccessibility::finishedJobsAndThePaneAreHeard() {
     QVERIFY(tsumugi::ui::announcer(analysisDialog));
     tsumugi::test::click(*analysisDialog, analysis::Close);
     QCOMPARE(app.messages.texts(), QStringList());
+}
+
+// An edit with an up-down is a spin button: Up steps its value; a value set through the
+// reader stays in the range. (The value change Orca speaks is seen in scripts/orca-tour.sh:
+// the offscreen platform sends no accessibility events.)
+void TestAccessibility::spinFieldsStepAndSayTheirValue() {
+    auto appOwner = startApp();
+    QVERIFY(appOwner->started());
+    CAppHarness& app = *appOwner;
+    QLineEdit* level = app.edit(form::ReductionLevel);
+    tsumugi::ui::CUpDown* upDown = tsumugi::ui::CUpDown::of(level);
+    QVERIFY(upDown);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(level);
+    QCOMPARE(iface->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* value = iface->valueInterface();
+    QVERIFY(value);
+    app.put(form::ReductionLevel, u"0"_s);
+    QCOMPARE(value->currentValue(), QVariant(0));
+
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_Up);
+    QCOMPARE(level->text(), u"1"_s);
+    QCOMPARE(value->currentValue(), QVariant(1));
+
+    value->setCurrentValue(upDown->maximum() + 5);
+    QCOMPARE(level->text(), QString::number(upDown->maximum()));
+    value->setCurrentValue(upDown->minimum() - 5);
+    QCOMPARE(level->text(), QString::number(upDown->minimum()));
+    // Its text is still read and edited as an edit's.
+    QVERIFY(iface->textInterface());
+    QVERIFY(iface->editableTextInterface());
+    iface->editableTextInterface()->replaceText(0, 1, u"2"_s);
+    QCOMPARE(level->text(), u"2"_s);
+    QCOMPARE(iface->textInterface()->text(0, 1), u"2"_s);
 }
 
 void TestAccessibility::shortcutsAreNamedOnceAndClashWithNoStandardKey() {
