@@ -77,7 +77,7 @@ public:
 
 signals:
     // Something the frame's command states depend on may have changed.
-    void commandStateChanged();
+    void changed();
 
 private:
     void onJudge();

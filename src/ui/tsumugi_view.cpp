@@ -44,7 +44,7 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
                          m_patternPanel->deleteButton, m_patternPanel->axisButton});
     m_jobs->setProgressBar(m_numberPanel->progress);
     m_jobs->setPicture(m_numberPanel->picture);
-    connect(m_jobs, &CJobRunner::busyChanged, this, &CTsumugiView::commandStateChanged);
+    connect(m_jobs, &CJobRunner::busyChanged, this, &CTsumugiView::changed);
     JudgementFormCalls calls;
     calls.takeValues = [this] { takeValues(); };
     calls.showValues = [this] { showValues(); };
@@ -54,8 +54,7 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     calls.dataFolders = [this] { return m_dataFolders; };
     m_judgement = new CJudgementController(m_doc, *m_judgementPanel, *m_jobs, std::move(calls), this);
     m_judgement->setDataFolders(&m_dataFolders);
-    connect(m_judgement, &CJudgementController::commandStateChanged, this,
-            &CTsumugiView::commandStateChanged);
+    connect(m_judgement, &CJudgementController::changed, this, &CTsumugiView::changed);
     showValues();
     // The focus starts on the first number, where the week starts.
     m_numberPanel->numberButtons.front()->setFocus(Qt::OtherFocusReason);
@@ -115,7 +114,7 @@ void CTsumugiView::showDocument() {
     showValues();
     setPane(m_doc.m_patternText);
     m_judgementPanel->judgeButton->setEnabled(!m_doc.m_patterns.empty());
-    emit commandStateChanged();
+    emit changed();
 }
 
 bool CTsumugiView::takeValues() {

@@ -66,9 +66,13 @@ public:
     // The text the pattern pane shows, as the user would copy it.
     QString paneText() const;
     // Set when the analysis dialog closes after a completed analysis; enables the
-    // prediction commands. Cleared when the database dialog has saved a change.
+    // prediction commands (reported through changed()). Cleared when the database dialog
+    // has saved a change.
     bool analysisAvailable() const { return m_analysisAvailable; }
-    void setAnalysisAvailable(bool available) { m_analysisAvailable = available; }
+    void setAnalysisAvailable(bool available) {
+        m_analysisAvailable = available;
+        emit changed();
+    }
     // Set while the last number prediction's result is kept; cleared with the analysis
     // flag when the database dialog has saved a change.
     void setHasLastPrediction(bool kept) { m_hasLastPrediction = kept; }
@@ -110,7 +114,7 @@ public:
 
 signals:
     // Something the frame's command states depend on may have changed.
-    void commandStateChanged();
+    void changed();
     // 収支に記録 was pressed; the frame records, as it knows the document's file.
     void ledgerRecordRequested();
 

@@ -14,7 +14,7 @@ void CTsumugiView::analysisDialogClosed(bool analysisDone) {
     // The prediction dialogs copy this store (draws and statistics) when they open; the
     // dialog object, and so its store, lives as long as the form.
     setAnalysisStore(analysisDone && m_analysisDialog ? &m_analysisDialog->store() : nullptr);
-    emit commandStateChanged();
+    emit changed();
 }
 
 } // namespace tsumugi::ui

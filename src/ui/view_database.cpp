@@ -17,7 +17,7 @@ void CTsumugiView::openDatabaseDialog() {
     if (dialog.exec() == QDialog::Accepted && dialog.modified()) {
         m_analysisAvailable = false;
         m_hasLastPrediction = false;
-        emit commandStateChanged();
+        emit changed();
     }
 }
 

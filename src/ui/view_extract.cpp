@@ -83,7 +83,7 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
     m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
     showValues();
     announce(this, m_stateText);
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::onDelete() {
@@ -98,7 +98,7 @@ void CTsumugiView::onDelete() {
     showPatternList();
     m_stateText = qtext(deletionText(m_deleteNumber));
     showValues();
-    emit commandStateChanged();
+    emit changed();
 }
 
 } // namespace tsumugi::ui

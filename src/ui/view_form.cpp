@@ -100,7 +100,7 @@ void CTsumugiView::onReset() {
     m_judgement->showResultReset();
     m_paneMode = 0;
     showValues();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::onPaneBuy() {

@@ -110,7 +110,7 @@ void CTsumugiView::onGenerationFinished() {
                  ? QString::fromUtf8(ui_text::announce::Generated).arg(made)
                  : QString::fromUtf8(ui_text::announce::GeneratedReduced).arg(made).arg(m_doc.m_countBefore));
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::showTemplateGuarantee(int level) {

@@ -69,7 +69,7 @@ void CTsumugiView::predictNumbers() {
     m_selectCount = dialog.predictCount();
     m_groupSelectCount = dialog.predictCount();
     showValues();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::predictPatterns() {
@@ -95,7 +95,7 @@ void CTsumugiView::predictPatterns() {
     showValues();
     m_judgementPanel->judgeButton->setEnabled(true);
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::extractByPrediction() {
@@ -117,7 +117,7 @@ void CTsumugiView::extractByPrediction() {
     showValues();
     m_judgementPanel->judgeButton->setEnabled(true);
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 } // namespace tsumugi::ui
