@@ -21,7 +21,7 @@ namespace tsumugi::ui {
 
 class CJobRunner;
 
-// パターン予想 (dialog 163): the options, both template files read before each run, the
+// パターン予想 (ids::dlg::PatternPrediction): the options, both template files read before each run, the
 // run on a worker that 予想停止 stops at any moment, and the predicted tickets.
 class CLotoDBPatternYosouDialog : public QDialog {
     Q_OBJECT
