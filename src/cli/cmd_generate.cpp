@@ -49,7 +49,7 @@ int cmdGenerate(Context& c) {
     for (const long long n : *numbers) {
         if (n < 1 || n > HighestNumber || form.numberChecked[static_cast<std::size_t>(n - 1)])
             throw CommandFailed(common_text::InvalidValues);
-        form.numberChecked[static_cast<std::size_t>(n - 1)] = 1;
+        form.numberChecked[static_cast<std::size_t>(n - 1)] = true;
     }
     const long long level = c.args.integer("level").value_or(0);
     const long long sets = c.args.integer("sets").value_or(1);

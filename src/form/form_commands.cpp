@@ -38,7 +38,8 @@ Outcome<GenerationRequest> startGeneration(CTsumugiDoc& doc, const FormValues& f
     if (Outcome<void> values = checkGenerationValues(request); !values)
         return values.refusal();
 
-    doc.m_numberChecked = form.numberChecked;
+    for (std::size_t i = 0; i < form.numberChecked.size(); ++i)
+        doc.m_numberChecked[i] = form.numberChecked[i] ? 1 : 0;
     doc.m_selectCount = form.selectCount;
     doc.m_reductionLevel = form.reductionLevel;
     doc.m_generationMode = form.generationMode;
@@ -46,7 +47,7 @@ Outcome<GenerationRequest> startGeneration(CTsumugiDoc& doc, const FormValues& f
     doc.m_setCount = form.setCount;
 
     for (int n = 1; n <= HighestNumber; ++n)
-        if (form.numberChecked[static_cast<std::size_t>(n - 1)] != 0)
+        if (form.numberChecked[static_cast<std::size_t>(n - 1)])
             request.selected.push_back(n);
     if (Outcome<void> ticked = checkSelectedCount(request); !ticked)
         return ticked.refusal();

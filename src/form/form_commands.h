@@ -29,10 +29,10 @@ namespace tsumugi {
 
 // The form's values the generation reads, as the form last took them from its controls.
 struct FormValues {
-    std::array<std::int32_t, HighestNumber> numberChecked{};
+    std::array<bool, HighestNumber> numberChecked{};
     int selectCount = 0;
     int reductionLevel = 0;
-    int generationMode = Xto6;
+    GenerationMode generationMode = Xto6;
     int groupSelectCount = 0;
     int setCount = 1;
     bool addMode = false;

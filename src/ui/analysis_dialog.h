@@ -34,12 +34,14 @@ public:
     explicit CLotoDBAnalysisDlg(CTsumugiView* mainForm);
     ~CLotoDBAnalysisDlg() override;
 
-    // Command 150: shows the window with the draws of the database file, or brings the
+    // ids::cmd::Analysis: shows the window with the draws of the database file, or brings the
     // open window to the front.
     void openWindow(const std::filesystem::path& databasePath, bool analysisDone);
 
     bool analysisDone() const { return m_analysisDone; }
     const CLotoDataBase& store() const { return m_store; }
+    // The store as the form's prediction state holds it after a completed analysis.
+    std::shared_ptr<const CLotoDataBase> sharedStore() const { return m_sharedStore; }
     // The analysis list as shown, in its current order.
     const std::vector<AnalysisRow>& shownRows() const { return m_shownRows; }
     CLotoDemehyouDialog* drawTable() const;
@@ -77,7 +79,8 @@ private:
     void onSelectionChanged();
 
     CTsumugiView* m_mainForm;
-    CLotoDataBase m_store;
+    std::shared_ptr<CLotoDataBase> m_sharedStore = std::make_shared<CLotoDataBase>();
+    CLotoDataBase& m_store = *m_sharedStore;
     std::filesystem::path m_databasePath;
     std::vector<AnalysisRow> m_shownRows;
     bool m_analysisDone = false;

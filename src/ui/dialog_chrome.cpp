@@ -18,8 +18,12 @@ QString controlName(int id) {
     return QStringLiteral("ctl%1").arg(id);
 }
 
+QString dialogName(int id) {
+    return QStringLiteral("dlg%1").arg(id);
+}
+
 void setUpDialog(QDialog* dialog, int dialogId, const QString& title) {
-    dialog->setObjectName(QStringLiteral("dlg%1").arg(dialogId));
+    dialog->setObjectName(dialogName(dialogId));
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
     QPalette pal = dialog->palette();

@@ -16,6 +16,8 @@ QString qtext(std::string_view utf8);
 
 // The objectName of control or command `id`, by which tests find it.
 QString controlName(int id);
+// The objectName of window `id` of ids::dlg: "dlg" + its number.
+QString dialogName(int id);
 
 // What every modal dialog of the program shares: its name "dlg<id>", its caption, no
 // help button, and the light-yellow background its static texts sit on.

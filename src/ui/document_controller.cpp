@@ -56,6 +56,7 @@ bool CDocumentController::newDocument() {
     m_doc.setModified(false);
     setPath(QString());
     emit documentReplaced();
+    emit changed();
     return true;
 }
 
@@ -80,6 +81,7 @@ bool CDocumentController::openPath(const QString& path) {
         if (info.isFile() && info.isReadable()) {
             setPath(QString());
             emit documentReplaced();
+            emit changed();
         }
         return false;
     }
@@ -87,6 +89,7 @@ bool CDocumentController::openPath(const QString& path) {
     setPath(absolute);
     addRecent(absolute);
     emit documentReplaced();
+    emit changed();
     return true;
 }
 
@@ -113,6 +116,8 @@ bool CDocumentController::saveTo(const QString& path) {
     }
     setPath(path);
     addRecent(path);
+    // Saved: no longer modified.
+    emit changed();
     return true;
 }
 

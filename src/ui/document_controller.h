@@ -42,6 +42,10 @@ signals:
     void documentReplaced();
     void titleChanged();
     void recentFilesChanged();
+    // The document, or something its commands depend on (a job, the analysis), may have
+    // changed: the commands take their states afresh. The controller emits it for new,
+    // open and save; the form's changes are connected to it.
+    void changed();
 
 private:
     bool saveTo(const QString& path);

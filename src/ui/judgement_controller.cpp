@@ -124,14 +124,14 @@ void CJudgementController::onPrizeEdited(int rank) {
         setEditText(m_panel.prizeEdits[i], QString());
     }
     showWinAmounts();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CJudgementController::onDrawNumberEdited() {
     m_drawNumberText = m_panel.drawNumberEdit->text();
     m_doc.m_drawNumberText = m_drawNumberText.toStdString();
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CJudgementController::onResultReset() {
@@ -155,7 +155,7 @@ void CJudgementController::showResultReset() {
     m_form.takeValues();
     showWinAmounts();
     m_form.setPane(m_doc.m_resultText);
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CJudgementController::onJudge() {
@@ -227,7 +227,7 @@ void CJudgementController::onJudgementFinished(JudgementResult result) {
     showWinAmounts();
     announceJudgement();
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CJudgementController::announceJudgement() {
@@ -296,7 +296,7 @@ bool CJudgementController::startDownload() {
                 warningBox(m_formWidget, QString::fromStdString(message));
         });
     m_form.showValues();
-    emit commandStateChanged();
+    emit changed();
     return true;
 }
 
@@ -336,7 +336,7 @@ void CJudgementController::onDownloadFinished(const DownloadExchange& exchange) 
     }
     m_judgeAfterDownload = false;
     m_form.showValues();
-    emit commandStateChanged();
+    emit changed();
 }
 
 ReportFields CJudgementController::reportFields() {

@@ -69,7 +69,7 @@ public:
     const QString& drawNumberText() const { return m_drawNumberText; }
     void setDrawNumberText(const QString& text) { m_drawNumberText = text; }
 
-    // 抽選結果のダウンロード (command 146).
+    // 抽選結果のダウンロード (ids::cmd::DownloadResults).
     void downloadResults();
     bool isDownloading() const;
     // The judgement area as the reports use it: the fields are read first.
@@ -77,7 +77,7 @@ public:
 
 signals:
     // Something the frame's command states depend on may have changed.
-    void commandStateChanged();
+    void changed();
 
 private:
     void onJudge();

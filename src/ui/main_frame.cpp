@@ -31,7 +31,6 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -125,7 +124,6 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
     auto* printing = new CPrintCommands(*this, *m_view, doc, settings);
     for (auto& [command, handler] : printing->commands())
         setCommandHandler(command, std::move(handler));
-    connect(printing, &CPrintCommands::printSettingsChanged, this, &CMainFrame::updateActions);
     m_ledger = new CLedgerCommands(*this, doc);
     // The window takes the form's size and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -148,10 +146,11 @@ CMainFrame::CMainFrame(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc),
     connect(m_documents, &CDocumentController::documentReplaced, m_view, &CTsumugiView::showDocument);
     connect(m_documents, &CDocumentController::titleChanged, this, &CMainFrame::updateTitle);
     connect(m_documents, &CDocumentController::recentFilesChanged, this, &CMainFrame::updateRecentFiles);
-    connect(m_view, &CTsumugiView::commandStateChanged, this, &CMainFrame::updateActions);
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, &CMainFrame::updateActions);
-    idle->start(250);
+    // The commands' states follow the document: the form's work, its jobs and the file
+    // commands all report through the controller's one signal.
+    connect(m_view, &CTsumugiView::changed, m_documents, &CDocumentController::changed);
+    connect(printing, &CPrintCommands::printSettingsChanged, m_documents, &CDocumentController::changed);
+    connect(m_documents, &CDocumentController::changed, this, &CMainFrame::updateActions);
 
     m_handlers[ids::cmd::Analysis] = [this] { m_view->openAnalysisDialog(); };
 
@@ -179,7 +178,6 @@ QAction* CMainFrame::addCommand(int command, const QString& text, const QString&
     action->setStatusTip(prompt.left(split));
     action->setToolTip(split < 0 ? prompt : prompt.mid(split + 1));
     connect(action, &QAction::triggered, this, [this, command] {
-        updateActions();
         const auto it = m_handlers.find(command);
         if (it != m_handlers.end() && commandEnabled(command))
             it->second();
@@ -275,9 +273,6 @@ void CMainFrame::createMenus() {
     settingsMenu->addAction(action(ids::cmd::PrintSettings));
     settingsMenu->addAction(action(ids::cmd::ResultsHost));
     menuBar()->addMenu(qtext(ui_text::frame::HelpMenu))->addAction(action(ids::cmd::AppAbout));
-
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateActions);
 }
 
 void CMainFrame::createToolBar() {

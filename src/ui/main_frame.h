@@ -36,8 +36,8 @@ public:
     QAction* action(int command) const;
     // A command stays disabled until something that carries it out is bound to it.
     void setCommandHandler(int command, std::function<void()> handler);
-    // Enables and disables the commands by their rules (done on a timer and whenever
-    // the form reports a change, as an idle update would).
+    // Enables and disables the commands by their rules; done whenever the document's
+    // controller reports a change.
     void updateActions();
 
 protected:

@@ -17,7 +17,7 @@ class QTableWidget;
 
 namespace tsumugi::ui {
 
-// 数字予想 (dialog 151): the options, the run on a worker, the 43 numbers with the marks
+// 数字予想 (ids::dlg::NumberPrediction): the options, the run on a worker, the 43 numbers with the marks
 // of the predicted ones. The main form reads the prediction when it closes.
 class CLotoDBYosouDialog : public CJobGuardedDialog {
     Q_OBJECT

@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace tsumugi::ui {
 
-// パターン予想 (dialog 163): the options, both template files read before each run, the
+// パターン予想 (ids::dlg::PatternPrediction): the options, both template files read before each run, the
 // run on a worker that 予想停止 stops at any moment, and the predicted tickets.
 class CLotoDBPatternYosouDialog : public CJobGuardedDialog {
     Q_OBJECT

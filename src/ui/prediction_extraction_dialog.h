@@ -17,7 +17,7 @@ namespace tsumugi::ui {
 
 class CUpDown;
 
-// 予想データによる抽出 (dialog 156): keeps the best-scoring patterns of the list shown;
+// 予想データによる抽出 (ids::dlg::PredictionExtraction): keeps the best-scoring patterns of the list shown;
 // each run narrows the list further. The main form takes the list when it closes.
 class CYosouSelNumDialog : public CJobGuardedDialog {
     Q_OBJECT

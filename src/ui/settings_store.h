@@ -11,7 +11,9 @@
 namespace tsumugi::ui {
 
 // The profile store: one INI file in the user's config folder, read and written through
-// QSettings. It holds section "PS" of the print settings and the recent-file list.
+// QSettings. It holds section "PS" of the print settings, "Download" (the results host
+// and the download's limits), "Display" (the font scale and the contrast) and the
+// recent-file list.
 class CSettingsStore : public ProfileStore {
 public:
     // The INI file at path.

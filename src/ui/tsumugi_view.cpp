@@ -33,7 +33,7 @@ namespace tsumugi::ui {
 
 CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_random(RandomSource::fromClock()) {
-    setObjectName(QStringLiteral("dlg101"));
+    setObjectName(dialogName(ids::dlg::MainForm));
     createControls();
     // Every button that could start another job or change the lists or the result a job
     // is working towards.
@@ -44,18 +44,17 @@ CTsumugiView::CTsumugiView(CTsumugiDoc& doc, QWidget* parent)
                          m_patternPanel->deleteButton, m_patternPanel->axisButton});
     m_jobs->setProgressBar(m_numberPanel->progress);
     m_jobs->setPicture(m_numberPanel->picture);
-    connect(m_jobs.get(), &CJobRunner::busyChanged, this, &CTsumugiView::commandStateChanged);
+    connect(m_jobs.get(), &CJobRunner::busyChanged, this, &CTsumugiView::changed);
     JudgementFormCalls calls;
     calls.takeValues = [this] { takeValues(); };
     calls.showValues = [this] { showValues(); };
-    calls.setStateText = [this](const QString& text) { m_stateText = text; };
-    calls.chooseResultPane = [this] { m_paneMode = 1; };
+    calls.setStateText = [this](const QString& text) { m_form.stateText = text; };
+    calls.chooseResultPane = [this] { m_form.pane = PaneContent::Result; };
     calls.setPane = [this](const std::string& text) { setPane(text); };
     calls.dataFolders = [this] { return m_dataFolders; };
     m_judgement = new CJudgementController(m_doc, *m_judgementPanel, *m_jobs, std::move(calls), this);
     m_judgement->setDataFolders(&m_dataFolders);
-    connect(m_judgement, &CJudgementController::commandStateChanged, this,
-            &CTsumugiView::commandStateChanged);
+    connect(m_judgement, &CJudgementController::changed, this, &CTsumugiView::changed);
     showValues();
     // The focus starts on the first number, where the week starts.
     m_numberPanel->numberButtons.front()->setFocus(Qt::OtherFocusReason);
@@ -87,98 +86,89 @@ void CTsumugiView::showDocument() {
     m_numberPanel->progress->setRange(0, 100);
     m_numberPanel->progress->setValue(0);
     m_judgementPanel->judgeButton->setEnabled(false);
-    m_paneMode = 0;
+    m_form.pane = PaneContent::Patterns;
     // As the form stood after the same work by hand.
     const OpenedDocumentState opened = openedDocumentState(m_doc);
-    m_stateText = qtext(opened.stateText);
+    m_form.stateText = qtext(opened.stateText);
 
-    m_countBefore = m_doc.m_countBefore;
-    m_countAfter = m_doc.m_countAfter;
     m_judgement->copyFromDocument();
-    for (std::size_t i = 0; i < m_numberFlags.size(); ++i)
-        m_numberFlags[i] = m_doc.m_numberChecked[i] != 0 ? 1 : 0;
-    m_selectCount = m_doc.m_selectCount;
-    m_reductionLevel = m_doc.m_reductionLevel;
-    m_generationMode = m_doc.m_generationMode;
-    m_groupSelectCount = m_doc.m_groupSelectCount;
-    if (m_generationMode == X6) {
-        m_setCount = m_doc.m_setCount;
-    } else {
-        m_generationMode = Xto6;
-        m_setCount = 1;
-    }
+    takeFormFromDocument();
+    // Only an X/6 list keeps its set count.
+    if (m_form.generationMode != X6)
+        m_form.setCount = 1;
     applyModeSwitch();
 
-    m_axisNumberText = {};
+    m_prediction.setAxisNumberTexts({});
     showTemplateGuarantee(opened.guaranteeLevel);
     showValues();
     setPane(m_doc.m_patternText);
     m_judgementPanel->judgeButton->setEnabled(!m_doc.m_patterns.empty());
-    emit commandStateChanged();
+    emit changed();
 }
 
 bool CTsumugiView::takeValues() {
     CValueReader reader(this);
-    for (std::size_t i = 0; i < m_numberFlags.size(); ++i)
-        m_numberFlags[i] = m_numberPanel->numberButtons[i]->isChecked() ? 1 : 0;
-    reader.integer(m_patternPanel->countBeforeEdit, m_countBefore);
-    reader.integer(m_patternPanel->countAfterEdit, m_countAfter);
-    reader.integer(m_numberPanel->selectCountEdit, m_selectCount, 0, HighestNumber);
-    reader.integer(m_numberPanel->reductionLevelEdit, m_reductionLevel, 0, 3);
-    reader.text(m_numberPanel->stateEdit, m_stateText);
+    for (std::size_t i = 0; i < m_form.numberChecked.size(); ++i)
+        m_form.numberChecked[i] = m_numberPanel->numberButtons[i]->isChecked();
+    reader.integer(m_patternPanel->countBeforeEdit, m_form.countBefore);
+    reader.integer(m_patternPanel->countAfterEdit, m_form.countAfter);
+    reader.integer(m_numberPanel->selectCountEdit, m_form.selectCount, 0, HighestNumber);
+    reader.integer(m_numberPanel->reductionLevelEdit, m_form.reductionLevel, 0, 3);
+    reader.text(m_numberPanel->stateEdit, m_form.stateText);
     m_judgement->takeFields(reader);
     if (!reader.ok())
         return false;
-    m_paneMode = m_patternPanel->resultRadio->isChecked() ? 1 : 0;
-    reader.integer(m_patternPanel->extractCountEdit, m_extractCount);
-    reader.integer(m_patternPanel->deleteNumberEdit, m_deleteNumber);
-    m_preferUnpopular = m_patternPanel->preferUnpopularCheck->isChecked();
+    m_form.pane = m_patternPanel->resultRadio->isChecked() ? PaneContent::Result : PaneContent::Patterns;
+    reader.integer(m_patternPanel->extractCountEdit, m_form.extractCount);
+    reader.integer(m_patternPanel->deleteNumberEdit, m_form.deleteNumber);
+    m_form.preferUnpopular = m_patternPanel->preferUnpopularCheck->isChecked();
     if (!reader.ok())
         return false;
-    m_generationMode = m_numberPanel->x6Radio->isChecked() ? X6 : Xto6;
-    reader.integer(m_numberPanel->groupSelectCountEdit, m_groupSelectCount, 0, HighestNumber);
-    reader.integer(m_numberPanel->setCountEdit, m_setCount);
+    m_form.generationMode = m_numberPanel->x6Radio->isChecked() ? X6 : Xto6;
+    reader.integer(m_numberPanel->groupSelectCountEdit, m_form.groupSelectCount, 0, HighestNumber);
+    reader.integer(m_numberPanel->setCountEdit, m_form.setCount);
     if (!reader.ok())
         return false;
-    m_addMode = m_numberPanel->addModeCheck->isChecked() ? 1 : 0;
+    m_form.addMode = m_numberPanel->addModeCheck->isChecked();
     return true;
 }
 
 void CTsumugiView::showValues() {
-    for (std::size_t i = 0; i < m_numberFlags.size(); ++i) {
+    for (std::size_t i = 0; i < m_form.numberChecked.size(); ++i) {
         const QSignalBlocker blocker(m_numberPanel->numberButtons[i]);
-        m_numberPanel->numberButtons[i]->setChecked(m_numberFlags[i] != 0);
+        m_numberPanel->numberButtons[i]->setChecked(m_form.numberChecked[i]);
     }
     m_numberPanel->showTickedState();
-    setEditText(m_patternPanel->countBeforeEdit, QString::number(m_countBefore));
-    setEditText(m_patternPanel->countAfterEdit, QString::number(m_countAfter));
-    setEditText(m_numberPanel->selectCountEdit, QString::number(m_selectCount));
-    setEditText(m_numberPanel->reductionLevelEdit, QString::number(m_reductionLevel));
-    if (m_numberPanel->stateEdit->text() != m_stateText) {
-        setEditText(m_numberPanel->stateEdit, m_stateText);
-        announceText(m_numberPanel->stateEdit, m_stateText);
+    setEditText(m_patternPanel->countBeforeEdit, QString::number(m_form.countBefore));
+    setEditText(m_patternPanel->countAfterEdit, QString::number(m_form.countAfter));
+    setEditText(m_numberPanel->selectCountEdit, QString::number(m_form.selectCount));
+    setEditText(m_numberPanel->reductionLevelEdit, QString::number(m_form.reductionLevel));
+    if (m_numberPanel->stateEdit->text() != m_form.stateText) {
+        setEditText(m_numberPanel->stateEdit, m_form.stateText);
+        announceText(m_numberPanel->stateEdit, m_form.stateText);
     }
     m_judgement->showFields();
     {
         const QSignalBlocker b1(m_patternPanel->buyRadio);
         const QSignalBlocker b2(m_patternPanel->resultRadio);
-        (m_paneMode == 1 ? m_patternPanel->resultRadio : m_patternPanel->buyRadio)->setChecked(true);
+        (m_form.pane == PaneContent::Result ? m_patternPanel->resultRadio : m_patternPanel->buyRadio)
+            ->setChecked(true);
     }
-    setEditText(m_patternPanel->extractCountEdit, QString::number(m_extractCount));
-    setEditText(m_patternPanel->deleteNumberEdit, QString::number(m_deleteNumber));
+    setEditText(m_patternPanel->extractCountEdit, QString::number(m_form.extractCount));
+    setEditText(m_patternPanel->deleteNumberEdit, QString::number(m_form.deleteNumber));
     {
         const QSignalBlocker b(m_patternPanel->preferUnpopularCheck);
-        m_patternPanel->preferUnpopularCheck->setChecked(m_preferUnpopular);
+        m_patternPanel->preferUnpopularCheck->setChecked(m_form.preferUnpopular);
     }
     {
         const QSignalBlocker b1(m_numberPanel->xto6Radio);
         const QSignalBlocker b2(m_numberPanel->x6Radio);
-        (m_generationMode == X6 ? m_numberPanel->x6Radio : m_numberPanel->xto6Radio)->setChecked(true);
+        (m_form.generationMode == X6 ? m_numberPanel->x6Radio : m_numberPanel->xto6Radio)->setChecked(true);
     }
-    setEditText(m_numberPanel->groupSelectCountEdit, QString::number(m_groupSelectCount));
-    setEditText(m_numberPanel->setCountEdit, QString::number(m_setCount));
+    setEditText(m_numberPanel->groupSelectCountEdit, QString::number(m_form.groupSelectCount));
+    setEditText(m_numberPanel->setCountEdit, QString::number(m_form.setCount));
     const QSignalBlocker blocker(m_numberPanel->addModeCheck);
-    m_numberPanel->addModeCheck->setChecked(m_addMode != 0);
+    m_numberPanel->addModeCheck->setChecked(m_form.addMode);
 }
 
 void CTsumugiView::openListAnalysis() {

@@ -9,6 +9,7 @@
 #include "patterns/generation.h"
 #include "patterns/templates.h"
 #include "popularity/popularity_model.h"
+#include "ui/prediction_state.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,8 +27,24 @@ class CNumberPanel;
 class CPatternPanel;
 class CSettingsStore;
 
+// Which list the pattern pane shows.
+enum class PaneContent { Patterns, Result };
+
+// Everything the form's controls hold: what the generation reads (shared with
+// tsumugi-cli) and the rest of the form. The form maps it to and from its controls in one
+// place, takeValues() and showValues().
+struct FormState : FormValues {
+    int countBefore = 0;
+    int countAfter = 0;
+    QString stateText;
+    PaneContent pane = PaneContent::Patterns;
+    int extractCount = 1;
+    int deleteNumber = 1;
+    bool preferUnpopular = false;
+};
+
 // The main form: numbers to tick, generation, the pattern pane and the judgement area.
-// It keeps its values as members and exchanges them with the controls both ways; every
+// It keeps its values in one FormState and exchanges them with the controls both ways; every
 // control's objectName is "ctl" + its number. The judgement area's values and commands
 // are its CJudgementController's.
 class CTsumugiView : public QWidget {
@@ -47,7 +64,7 @@ public:
     }
     const std::filesystem::path& startFolder() const { return m_startFolder; }
     const DataFolders& dataFolders() const { return m_dataFolders; }
-    // 買い目の分析 of the pattern list (command 177), a window of its own over a copy of it.
+    // 買い目の分析 of the pattern list (ids::cmd::ListAnalysis), a window of its own over a copy of it.
     void openListAnalysis();
     // The program's settings store, which the download and the database dialog read.
     void setSettings(CSettingsStore* settings);
@@ -65,14 +82,13 @@ public:
     GenerationState& generationState() { return m_generation; }
     // The text the pattern pane shows, as the user would copy it.
     QString paneText() const;
-    // Set when the analysis dialog closes after a completed analysis; enables the
-    // prediction commands. Cleared when the database dialog has saved a change.
-    bool analysisAvailable() const { return m_analysisAvailable; }
-    void setAnalysisAvailable(bool available) { m_analysisAvailable = available; }
-    // Set while the last number prediction's result is kept; cleared with the analysis
-    // flag when the database dialog has saved a change.
-    void setHasLastPrediction(bool kept) { m_hasLastPrediction = kept; }
-    // 管理 (command 148): データベースの管理 on the database in the start folder.
+    // The analysis and the prediction state the prediction commands work from.
+    CPredictionState& prediction() { return m_prediction; }
+    const CPredictionState& prediction() const { return m_prediction; }
+    // The analysis flag, reported through changed() as it enables commands.
+    bool analysisAvailable() const { return m_prediction.analysisAvailable(); }
+    void setAnalysisAvailable(bool available);
+    // 管理 (ids::cmd::Database): データベースの管理 on the database in the start folder.
     void openDatabaseDialog();
     // The popularity model of the data folders, read the first time it is asked for;
     // null when it cannot be used, and then popularityMessage() says why.
@@ -80,27 +96,15 @@ public:
     // Reads the model file again (a refit saved a new one) and marks the pane by it.
     void reloadPopularityModel();
     const std::string& popularityMessage() const { return m_popularityMessage; }
-    // The axis numbers the axis dialog offers; number prediction fills them.
-    const std::array<QString, 6>& axisNumberTexts() const { return m_axisNumberText; }
-    void setAxisNumberTexts(const std::array<QString, 6>& texts) { m_axisNumberText = texts; }
     // The judgement area: its values, 結果判定 and the results download.
     CJudgementController& judgement() { return *m_judgement; }
-    // データ分析 (command 150): the analysis dialog, one object for the whole run.
+    // データ分析 (ids::cmd::Analysis): the analysis dialog, one object for the whole run.
     void openAnalysisDialog();
     CLotoDBAnalysisDlg* analysisDialog() const { return m_analysisDialog.get(); }
     // The analysis dialog's window has closed: its analysis state becomes the form's.
     void analysisDialogClosed(bool analysisDone);
-    // The analysis dialog's store (draws and statistics) the prediction dialogs copy.
-    const CLotoDataBase* analysisStore() const { return m_analysisStore; }
-    void setAnalysisStore(const CLotoDataBase* store) { m_analysisStore = store; }
-    // The last number prediction, kept between openings of 数字予想.
-    const NumberList& lastPrediction() const { return m_lastPrediction; }
-    bool hasLastPrediction() const { return m_hasLastPrediction; }
-    void setLastPrediction(const NumberList& numbers, bool has) {
-        m_lastPrediction = numbers;
-        m_hasLastPrediction = has;
-    }
-    // view_predict.cpp: 数字予想 (161), パターン予想 (154), 予想データによる抽出 (157).
+    // view_predict.cpp: 数字予想 (ids::cmd::NumberPrediction), パターン予想
+    // (ids::cmd::PatternPrediction), 予想データによる抽出 (ids::cmd::PredictionExtraction).
     void predictNumbers();
     void predictPatterns();
     void extractByPrediction();
@@ -110,7 +114,7 @@ public:
 
 signals:
     // Something the frame's command states depend on may have changed.
-    void commandStateChanged();
+    void changed();
     // 収支に記録 was pressed; the frame records, as it knows the document's file.
     void ledgerRecordRequested();
 
@@ -135,6 +139,8 @@ private:
     // The document's pattern text in the pane and its count in the form.
     void showPatternList();
     int tickedCount() const;
+    // The document's ticks, counts, level and mode into the form.
+    void takeFormFromDocument();
     void setSelectionCounts(int count);
 
     // view_generation.cpp
@@ -164,28 +170,11 @@ private:
     GenerationOutcome m_lastOutcome;
     RandomSource m_random;
 
-    // The form's values.
-    std::array<int, HighestNumber> m_numberFlags{};
-    int m_countBefore = 0;
-    int m_countAfter = 0;
-    int m_selectCount = 0;
-    int m_reductionLevel = 0;
-    QString m_stateText;
-    int m_paneMode = 0;
-    int m_extractCount = 1;
-    bool m_preferUnpopular = false;
+    // The form's values, as last taken from its controls or set by its commands.
+    FormState m_form;
     std::shared_ptr<const PopularityModel> m_popularity;
     std::string m_popularityMessage;
-    int m_deleteNumber = 1;
-    int m_generationMode = Xto6;
-    int m_groupSelectCount = 0;
-    int m_setCount = 1;
-    int m_addMode = 0;
-    std::array<QString, 6> m_axisNumberText;
-    bool m_analysisAvailable = false;
-    const CLotoDataBase* m_analysisStore = nullptr;
-    NumberList m_lastPrediction;
-    bool m_hasLastPrediction = false;
+    CPredictionState m_prediction;
     std::unique_ptr<CLotoDBAnalysisDlg> m_analysisDialog;
 
     // The form's three panels and their controls.

@@ -7,9 +7,10 @@
 #include <array>
 
 // The texts of the windows only: menus, captions, labels and buttons. Messages that
-// tsumugi-cli shows as well live in the core tables (drawdb_texts.h, analysis_texts.h,
-// output_texts.h, predict_texts.h), and the windows take them from there. The main form
-// reads its own texts through viewTexts() at the end.
+// tsumugi-cli shows as well live in the table of the core module that produces them
+// (<module>/<module>_texts.h: common, form, drawdb, analysis, coverage, ledger, output,
+// popularity, predict, ...), and the windows take them from there. The main form reads
+// its own texts through viewTexts() at the end.
 namespace tsumugi::ui_text {
 
 // Shared by several windows.

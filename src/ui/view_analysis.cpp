@@ -6,15 +6,18 @@ namespace tsumugi::ui {
 void CTsumugiView::openAnalysisDialog() {
     if (!m_analysisDialog)
         m_analysisDialog = std::make_unique<CLotoDBAnalysisDlg>(this);
-    m_analysisDialog->openWindow(databaseFile(m_dataFolders), m_analysisAvailable);
+    m_analysisDialog->openWindow(databaseFile(m_dataFolders), m_prediction.analysisAvailable());
+}
+
+void CTsumugiView::setAnalysisAvailable(bool available) {
+    m_prediction.setAnalysisAvailable(available);
+    emit changed();
 }
 
 void CTsumugiView::analysisDialogClosed(bool analysisDone) {
+    // The prediction dialogs copy this store (draws and statistics) when they open.
+    m_prediction.setStore(analysisDone && m_analysisDialog ? m_analysisDialog->sharedStore() : nullptr);
     setAnalysisAvailable(analysisDone);
-    // The prediction dialogs copy this store (draws and statistics) when they open; the
-    // dialog object, and so its store, lives as long as the form.
-    setAnalysisStore(analysisDone && m_analysisDialog ? &m_analysisDialog->store() : nullptr);
-    emit commandStateChanged();
 }
 
 } // namespace tsumugi::ui

@@ -1,4 +1,4 @@
-// 管理 (command 148): the database dialog opened from the form with the form's draw.
+// 管理 (ids::cmd::Database): the database dialog opened from the form with the form's draw.
 #include "drawdb/database.h"
 #include "ui/database_dialog.h"
 #include "ui/judgement_controller.h"
@@ -15,9 +15,8 @@ void CTsumugiView::openDatabaseDialog() {
     dialog.setSettings(m_settings);
     // Only 終了 after a saved change invalidates the analysis and the kept prediction.
     if (dialog.exec() == QDialog::Accepted && dialog.modified()) {
-        m_analysisAvailable = false;
-        m_hasLastPrediction = false;
-        emit commandStateChanged();
+        m_prediction.invalidate();
+        emit changed();
     }
 }
 

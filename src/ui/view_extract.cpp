@@ -18,12 +18,12 @@ namespace tsumugi::ui {
 
 void CTsumugiView::onExtract() {
     takeValues(); // a refused field has been reported; go on with the values we have
-    const Outcome<ExtractionRequest> start = tsumugi::startExtraction(m_doc, m_extractCount);
+    const Outcome<ExtractionRequest> start = tsumugi::startExtraction(m_doc, m_form.extractCount);
     if (!start) {
         warningBox(this, qtext(start.message()));
         return;
     }
-    if (m_preferUnpopular) {
+    if (m_form.preferUnpopular) {
         // Without a usable model the list is cut at random, as without the option.
         std::shared_ptr<const PopularityModel> model = popularityModel();
         if (!model)
@@ -36,18 +36,19 @@ void CTsumugiView::onExtract() {
 
 void CTsumugiView::onAxisExtract() {
     takeValues();
-    if (const Outcome<ExtractionRequest> start = tsumugi::startExtraction(m_doc, m_extractCount); !start) {
+    if (const Outcome<ExtractionRequest> start = tsumugi::startExtraction(m_doc, m_form.extractCount);
+        !start) {
         warningBox(this, qtext(start.message()));
         return;
     }
-    // What the user types here is for this run only; m_axisNumberText keeps its values.
-    CJikuNumSelDlg dialog(m_axisNumberText, this);
+    // What the user types here is for this run only; the prediction state keeps its values.
+    CJikuNumSelDlg dialog(m_prediction.axisNumberTexts(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::array<std::string, 6> boxes;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i] = dialog.values()[i].toStdString();
-    const Outcome<ExtractionRequest> start = startAxisExtraction(m_doc, m_extractCount, boxes);
+    const Outcome<ExtractionRequest> start = startAxisExtraction(m_doc, m_form.extractCount, boxes);
     if (!start) {
         warningBox(this, qtext(start.message()));
         return;
@@ -65,7 +66,7 @@ void CTsumugiView::startExtraction(const ExtractionRequest& request,
             return runExtractionJob(std::move(patterns), request, random, progress);
         },
         [this](PatternList patterns) { onExtractionFinished(std::move(patterns)); }, 20);
-    m_stateText = qtext(extractionRunningText(request.target));
+    m_form.stateText = qtext(extractionRunningText(request.target));
     showValues();
 }
 
@@ -75,27 +76,27 @@ void CTsumugiView::onExtractionFinished(PatternList patterns) {
     showTemplateGuarantee(0);
     m_judgement->showResultReset();
     // The reset chose the (now empty) result; the pane and its switch show the list.
-    m_paneMode = 0;
+    m_form.pane = PaneContent::Patterns;
     showPatternList();
-    m_stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
+    m_form.stateText = qtext(extractionFinishedText(static_cast<int>(m_doc.m_patterns.size())));
     showValues();
-    announce(this, m_stateText);
-    emit commandStateChanged();
+    announce(this, m_form.stateText);
+    emit changed();
 }
 
 void CTsumugiView::onDelete() {
     takeValues();
-    if (const Outcome<void> deleted = deletePattern(m_doc, m_deleteNumber); !deleted) {
+    if (const Outcome<void> deleted = deletePattern(m_doc, m_form.deleteNumber); !deleted) {
         warningBox(this, qtext(deleted.message()));
         return;
     }
     showTemplateGuarantee(0);
     m_judgement->showResultReset();
-    m_paneMode = 0;
+    m_form.pane = PaneContent::Patterns;
     showPatternList();
-    m_stateText = qtext(deletionText(m_deleteNumber));
+    m_form.stateText = qtext(deletionText(m_form.deleteNumber));
     showValues();
-    emit commandStateChanged();
+    emit changed();
 }
 
 } // namespace tsumugi::ui

@@ -12,19 +12,30 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace tsumugi::ui {
 
 int CTsumugiView::tickedCount() const {
-    int count = 0;
-    for (int flag : m_numberFlags)
-        count += flag != 0 ? 1 : 0;
-    return count;
+    return static_cast<int>(std::count(m_form.numberChecked.begin(), m_form.numberChecked.end(), true));
+}
+
+void CTsumugiView::takeFormFromDocument() {
+    for (std::size_t i = 0; i < m_form.numberChecked.size(); ++i)
+        m_form.numberChecked[i] = m_doc.m_numberChecked[i] != 0;
+    m_form.selectCount = m_doc.m_selectCount;
+    m_form.groupSelectCount = m_doc.m_groupSelectCount;
+    m_form.reductionLevel = m_doc.m_reductionLevel;
+    // A mode the form does not know opens as Xto6.
+    m_form.generationMode = m_doc.m_generationMode == X6 ? X6 : Xto6;
+    m_form.setCount = m_doc.m_setCount;
+    m_form.countBefore = m_doc.m_countBefore;
+    m_form.countAfter = m_doc.m_countAfter;
 }
 
 void CTsumugiView::setSelectionCounts(int count) {
-    m_selectCount = count;
-    m_groupSelectCount = count;
+    m_form.selectCount = count;
+    m_form.groupSelectCount = count;
     m_doc.m_selectCount = count;
     m_doc.m_groupSelectCount = count;
 }
@@ -37,7 +48,7 @@ void CTsumugiView::onNumberClicked() {
 
 void CTsumugiView::onRandom() {
     takeValues();
-    const int target = m_generationMode == X6 ? m_groupSelectCount : m_selectCount;
+    const int target = m_form.generationMode == X6 ? m_form.groupSelectCount : m_form.selectCount;
     if (target < 0 || target > HighestNumber)
         return;
     int count = tickedCount();
@@ -46,15 +57,15 @@ void CTsumugiView::onRandom() {
     // Keep the user's own ticks where possible; only add or remove at random.
     while (count > target) {
         const auto r = static_cast<std::size_t>(m_random.below(HighestNumber));
-        if (m_numberFlags[r] != 0) {
-            m_numberFlags[r] = 0;
+        if (m_form.numberChecked[r]) {
+            m_form.numberChecked[r] = false;
             --count;
         }
     }
     while (count < target) {
         const auto r = static_cast<std::size_t>(m_random.below(HighestNumber));
-        if (m_numberFlags[r] == 0) {
-            m_numberFlags[r] = 1;
+        if (!m_form.numberChecked[r]) {
+            m_form.numberChecked[r] = true;
             ++count;
         }
     }
@@ -63,17 +74,17 @@ void CTsumugiView::onRandom() {
 }
 
 void CTsumugiView::onModeXto6() {
-    m_generationMode = Xto6;
+    m_form.generationMode = Xto6;
     applyModeSwitch();
 }
 
 void CTsumugiView::onModeX6() {
-    m_generationMode = X6;
+    m_form.generationMode = X6;
     applyModeSwitch();
 }
 
 void CTsumugiView::applyModeSwitch() {
-    m_numberPanel->applyModeSwitch(m_generationMode != X6);
+    m_numberPanel->applyModeSwitch(m_form.generationMode != X6);
 }
 
 void CTsumugiView::onReset() {
@@ -83,34 +94,26 @@ void CTsumugiView::onReset() {
     m_judgementPanel->judgeButton->setEnabled(false);
 
     // The form takes the document's start values.
-    for (std::size_t i = 0; i < m_numberFlags.size(); ++i)
-        m_numberFlags[i] = m_doc.m_numberChecked[i];
-    m_selectCount = m_doc.m_selectCount;
-    m_groupSelectCount = m_doc.m_groupSelectCount;
-    m_reductionLevel = m_doc.m_reductionLevel;
-    m_generationMode = m_doc.m_generationMode;
-    m_setCount = m_doc.m_setCount;
+    takeFormFromDocument();
     applyModeSwitch();
-    m_countBefore = m_doc.m_countBefore;
-    m_countAfter = m_doc.m_countAfter;
     m_generation.candidateTotal = 0;
     showTemplateGuarantee(0);
 
-    m_stateText = viewTexts().chooseNumbers;
+    m_form.stateText = viewTexts().chooseNumbers;
     m_judgement->showResultReset();
-    m_paneMode = 0;
+    m_form.pane = PaneContent::Patterns;
     showValues();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::onPaneBuy() {
-    m_paneMode = 0;
+    m_form.pane = PaneContent::Patterns;
     setPane(m_doc.m_patternText);
     showPopularityMarks();
 }
 
 void CTsumugiView::onPaneResult() {
-    m_paneMode = 1;
+    m_form.pane = PaneContent::Result;
     setPane(m_doc.m_resultText);
 }
 
@@ -129,7 +132,7 @@ void CTsumugiView::setPane(const std::string& text) {
 void CTsumugiView::showPatternList() {
     setPane(m_doc.m_patternText);
     showPopularityMarks();
-    m_countAfter = m_doc.m_countAfter;
+    m_form.countAfter = m_doc.m_countAfter;
 }
 
 } // namespace tsumugi::ui

@@ -21,14 +21,8 @@
 namespace tsumugi::ui {
 
 FormValues CTsumugiView::formValues() const {
-    FormValues form;
-    for (std::size_t i = 0; i < form.numberChecked.size(); ++i)
-        form.numberChecked[i] = m_numberFlags[i];
-    form.selectCount = m_selectCount;
-    form.reductionLevel = m_reductionLevel;
-    form.generationMode = m_generationMode;
-    form.groupSelectCount = m_groupSelectCount;
-    form.setCount = m_setCount;
+    FormValues form = m_form;
+    // The box as it stands: a refused field ends the reading before the box is taken.
     form.addMode = m_numberPanel->addModeCheck->isChecked();
     return form;
 }
@@ -51,8 +45,8 @@ void CTsumugiView::onCreatePatterns() {
     clearForGeneration(m_doc, request.addMode);
     m_judgement->showResultReset();
     if (!request.addMode) {
-        m_countBefore = 0;
-        m_countAfter = 0;
+        m_form.countBefore = 0;
+        m_form.countAfter = 0;
         m_patternPanel->countBeforeEdit->setText(QStringLiteral("0"));
         m_patternPanel->countAfterEdit->setText(QStringLiteral("0"));
         m_patternPanel->pane->clear();
@@ -60,7 +54,7 @@ void CTsumugiView::onCreatePatterns() {
 
     showTemplateGuarantee(0);
     std::shared_ptr<const PatternTemplateTable> templates;
-    if (m_reductionLevel != 0) {
+    if (m_form.reductionLevel != 0) {
         if (auto read = readReductionTemplates(templateFolder(m_dataFolders)))
             templates = std::move(*read);
         else
@@ -85,22 +79,22 @@ void CTsumugiView::onCreatePatterns() {
         },
         5);
 
-    m_stateText = t.creating;
-    m_paneMode = 0;
+    m_form.stateText = t.creating;
+    m_form.pane = PaneContent::Patterns;
     showValues();
 }
 
 void CTsumugiView::onListReady() {
     showPatternList();
-    m_countBefore = m_doc.m_countBefore;
-    m_stateText = viewTexts().reducing;
-    m_paneMode = 0;
+    m_form.countBefore = m_doc.m_countBefore;
+    m_form.stateText = viewTexts().reducing;
+    m_form.pane = PaneContent::Patterns;
     showValues();
 }
 
 void CTsumugiView::onGenerationFinished() {
-    m_stateText = viewTexts().done;
-    m_paneMode = 0;
+    m_form.stateText = viewTexts().done;
+    m_form.pane = PaneContent::Patterns;
     showValues();
     showTemplateGuarantee(m_lastOutcome.guaranteeLevel);
     const auto made = static_cast<qulonglong>(m_doc.m_patterns.size());
@@ -109,7 +103,7 @@ void CTsumugiView::onGenerationFinished() {
                  ? QString::fromUtf8(ui_text::announce::Generated).arg(made)
                  : QString::fromUtf8(ui_text::announce::GeneratedReduced).arg(made).arg(m_doc.m_countBefore));
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::showTemplateGuarantee(int level) {

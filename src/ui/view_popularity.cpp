@@ -89,7 +89,7 @@ void CTsumugiView::showCursorPopularity() {
     const std::shared_ptr<const PopularityModel> model = m_popularity;
     const PatternList& patterns = m_doc.m_patterns;
     const auto line = static_cast<std::size_t>(pane->textCursor().blockNumber());
-    if (!model || m_paneMode != 0 || line >= patterns.size()) {
+    if (!model || m_form.pane != PaneContent::Patterns || line >= patterns.size()) {
         pane->setAccessibleDescription(QString());
         pane->setProperty("tsumugiSpokenLine", QVariant());
         return;

@@ -42,82 +42,87 @@ void warnOfDamage(QWidget* parent, const CLotoDataBase& store) {
 } // namespace
 
 void CTsumugiView::predictNumbers() {
-    if (!m_analysisStore || isBusy())
+    const CLotoDataBase* store = m_prediction.store();
+    if (!store || isBusy())
         return;
-    warnOfDamage(this, *m_analysisStore);
+    warnOfDamage(this, *store);
     takeValues();
-    CLotoDBYosouDialog dialog(*m_analysisStore, this);
-    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
-    if (m_hasLastPrediction)
-        dialog.setRememberedPrediction(m_lastPrediction, true);
+    CLotoDBYosouDialog dialog(*store, this);
+    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *store));
+    if (m_prediction.hasLastPrediction())
+        dialog.setRememberedPrediction(m_prediction.lastPrediction(), true);
     dialog.setApplyQuestion(applyQuestion(m_doc));
     const int answer = dialog.exec();
-    m_lastPrediction = dialog.predictedNumbers();
-    m_hasLastPrediction = dialog.hasPrediction();
+    m_prediction.setLastPrediction(dialog.predictedNumbers(), dialog.hasPrediction());
     if (answer != QDialog::Accepted)
         return;
 
     onReset();
     m_judgement->setDrawNumberText(dialog.targetDrawText());
     m_doc.m_drawNumberText = dialog.targetDrawText().toStdString();
-    m_numberFlags.fill(0);
-    for (std::int32_t n : m_lastPrediction)
+    m_form.numberChecked.fill(false);
+    const NumberList& predicted = m_prediction.lastPrediction();
+    for (std::int32_t n : predicted)
         if (n >= 1 && n <= PredictionNumbers)
-            m_numberFlags[static_cast<std::size_t>(n - 1)] = 1;
-    for (std::size_t i = 0; i < 6 && i < m_lastPrediction.size(); ++i)
-        m_axisNumberText[i] = QString::number(m_lastPrediction[i]);
-    m_selectCount = dialog.predictCount();
-    m_groupSelectCount = dialog.predictCount();
+            m_form.numberChecked[static_cast<std::size_t>(n - 1)] = true;
+    std::array<QString, 6> axis = m_prediction.axisNumberTexts();
+    for (std::size_t i = 0; i < axis.size() && i < predicted.size(); ++i)
+        axis[i] = QString::number(predicted[i]);
+    m_prediction.setAxisNumberTexts(axis);
+    m_form.selectCount = dialog.predictCount();
+    m_form.groupSelectCount = dialog.predictCount();
     showValues();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::predictPatterns() {
-    if (!m_analysisStore || isBusy())
+    const CLotoDataBase* store = m_prediction.store();
+    if (!store || isBusy())
         return;
-    warnOfDamage(this, *m_analysisStore);
+    warnOfDamage(this, *store);
     takeValues();
-    CLotoDBPatternYosouDialog dialog(*m_analysisStore, templateFolder(m_dataFolders), this);
-    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
+    CLotoDBPatternYosouDialog dialog(*store, templateFolder(m_dataFolders), this);
+    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *store));
     dialog.setPopularityModel(popularityModel(), QString::fromStdString(m_popularityMessage));
     dialog.setApplyQuestion(applyQuestion(m_doc));
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    m_hasLastPrediction = false;
+    m_prediction.setHasLastPrediction(false);
     onReset();
     m_judgement->setDrawNumberText(dialog.targetDrawText());
     applyPatternPrediction(m_doc, dialog.targetDrawText().toStdString(), dialog.result());
-    m_countBefore = m_doc.m_countBefore;
+    m_form.countBefore = m_doc.m_countBefore;
     m_generation.candidateTotal = m_doc.m_countBefore;
     showPatternList();
-    m_stateText = viewTexts().done;
+    m_form.stateText = viewTexts().done;
     showValues();
     m_judgementPanel->judgeButton->setEnabled(true);
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 void CTsumugiView::extractByPrediction() {
-    if (!m_analysisStore || isBusy())
+    const CLotoDataBase* store = m_prediction.store();
+    if (!store || isBusy())
         return;
-    warnOfDamage(this, *m_analysisStore);
+    warnOfDamage(this, *store);
     takeValues();
-    CYosouSelNumDialog dialog(*m_analysisStore, m_doc.m_patterns, this);
-    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *m_analysisStore));
+    CYosouSelNumDialog dialog(*store, m_doc.m_patterns, this);
+    dialog.setTargetDrawText(targetFor(m_judgement->drawNumberText(), *store));
     if (dialog.exec() != QDialog::Accepted)
         return;
 
     m_judgement->setDrawNumberText(dialog.targetDrawText());
     applyPredictionExtraction(m_doc, dialog.targetDrawText().toStdString(), dialog.result());
     m_judgement->showResultReset();
-    m_paneMode = 0;
+    m_form.pane = PaneContent::Patterns;
     showPatternList();
-    m_stateText = QString::fromStdString(extractionFinishedText(dialog.inputCount()));
+    m_form.stateText = QString::fromStdString(extractionFinishedText(dialog.inputCount()));
     showValues();
     m_judgementPanel->judgeButton->setEnabled(true);
     m_doc.setModified();
-    emit commandStateChanged();
+    emit changed();
 }
 
 } // namespace tsumugi::ui

@@ -752,7 +752,7 @@ void TestDatabase::savedChangeClearsTheFormsFlagsOnlyThroughClose() {
     writeStore(app, {"1"});
     const auto run = [&app](bool change, bool viaClose) {
         app.view().setAnalysisAvailable(true);
-        app.view().setHasLastPrediction(true);
+        app.view().prediction().setHasLastPrediction(true);
         onNextDialog(app, [change, viaClose](QDialog& dialog) {
             if (change) {
                 fill(dialog, {QString(), u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s});
@@ -768,14 +768,14 @@ void TestDatabase::savedChangeClearsTheFormsFlagsOnlyThroughClose() {
     };
     run(false, true);
     QVERIFY(app.view().analysisAvailable());
-    QVERIFY(app.view().hasLastPrediction());
+    QVERIFY(app.view().prediction().hasLastPrediction());
     run(true, false);
     QVERIFY(app.view().analysisAvailable());
-    QVERIFY(app.view().hasLastPrediction());
+    QVERIFY(app.view().prediction().hasLastPrediction());
     QCOMPARE(storeOnDisk(app).size(), 2u);
     run(true, true);
     QVERIFY(!app.view().analysisAvailable());
-    QVERIFY(!app.view().hasLastPrediction());
+    QVERIFY(!app.view().prediction().hasLastPrediction());
     QCOMPARE(storeOnDisk(app).size(), 3u);
 }
 

@@ -247,7 +247,7 @@ void TestExtract::axisDialogChecks() {
 void TestExtract::axisDialogCancelAndPrefill() {
     CAppHarness app;
     showJudgedDocument(app, tenPatterns(), {1, 11});
-    app.view().setAxisNumberTexts(
+    app.view().prediction().setAxisNumberTexts(
         {QStringLiteral("11"), QString(), QStringLiteral("1"), QString(), QString(), QString()});
     app.put(form::ExtractCount, QStringLiteral("3"));
     QStringList prefilled;
@@ -263,7 +263,7 @@ void TestExtract::axisDialogCancelAndPrefill() {
     QVERIFY(!app.view().isBusy());
     QCOMPARE(app.doc().m_patterns.size(), 10u);
     // What was typed in the dialog is not kept.
-    QCOMPARE(app.view().axisNumberTexts()[0], QStringLiteral("11"));
+    QCOMPARE(app.view().prediction().axisNumberTexts()[0], QStringLiteral("11"));
 }
 
 void TestExtract::axisExtractionKeepsPatternsWithTheAxisNumbers() {

@@ -23,7 +23,30 @@ private slots:
     void statusBarShowsReadyAndIndicators();
     void aboutBoxNamesTheProgram();
     void failedSaveKeepsTheDocumentModified();
+    void commandStatesFollowEachChange();
 };
+
+namespace {
+
+// The commands whose states the frame shows now but its rules no longer give: after a
+// change, nothing may wait for a later update.
+QStringList staleCommands(CAppHarness& app) {
+    QList<QAction*> actions;
+    std::vector<bool> shown;
+    for (QAction* a : app.frame().findChildren<QAction*>())
+        if (a->objectName().startsWith(QStringLiteral("ctl"))) {
+            actions.push_back(a);
+            shown.push_back(a->isEnabled());
+        }
+    app.frame().updateActions();
+    QStringList stale;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        if (actions[i]->isEnabled() != shown[static_cast<std::size_t>(i)])
+            stale << actions[i]->objectName();
+    return stale;
+}
+
+} // namespace
 
 void TestFrame::menuBarHoldsEveryCommand() {
     CAppHarness app;
@@ -155,6 +178,43 @@ void TestFrame::failedSaveKeepsTheDocumentModified() {
              QStringList{QStringLiteral("/nonexistent/folder/x.tsg のパスが正しくありません。")});
     QVERIFY(app.doc().isModified());
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
+}
+
+// The commands follow the document, the jobs and the analysis as each changes, through
+// the form's own paths, with no update asked for in between.
+void TestFrame::commandStatesFollowEachChange() {
+    CAppHarness app;
+    for (int command :
+         {cmd::MarkSheetPrint, cmd::PrintPatternList, cmd::PrintResult, cmd::ExportPatternList,
+          cmd::ExportResult, cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
+        app.frame().setCommandHandler(command, [] {});
+    const auto expectCurrent = [&app](const char* step) {
+        const QStringList stale = staleCommands(app);
+        QVERIFY2(stale.isEmpty(),
+                 qPrintable(QString::fromLatin1(step) + QStringLiteral(": ") + stale.join(QLatin1Char(' '))));
+    };
+
+    expectCurrent("start");
+    app.prepareJudgedList();
+    QVERIFY(app.doc().isModified() && !app.doc().m_resultText.empty());
+    expectCurrent("generated and judged");
+    app.files.names.push_back(app.folder() + QStringLiteral("/week.tsg"));
+    app.trigger(cmd::FileSaveAs);
+    QVERIFY(!app.doc().isModified());
+    expectCurrent("saved");
+    app.put(form::DeleteNumber, QStringLiteral("1"));
+    app.click(form::Delete);
+    QVERIFY(app.doc().isModified());
+    expectCurrent("deleted");
+    app.view().setAnalysisAvailable(true);
+    expectCurrent("analysed");
+    app.click(form::Reset);
+    QVERIFY(app.doc().m_patterns.empty());
+    expectCurrent("reset");
+    app.messages.answers.push_back(QMessageBox::No);
+    app.trigger(cmd::FileNew);
+    QVERIFY(!app.doc().isModified());
+    expectCurrent("new");
 }
 
 QTEST_MAIN(TestFrame)

@@ -70,7 +70,7 @@ PatternList randomPatterns(std::size_t count) {
 
 // The form with a completed analysis: its store handed to the form, the flag set.
 void makeAnalysisAvailable(CAppHarness& app) {
-    app.view().setAnalysisStore(&analysedStore());
+    app.view().prediction().setStore(std::make_shared<const CLotoDataBase>(analysedStore()));
     app.view().setAnalysisAvailable(true);
 }
 
@@ -215,8 +215,9 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     app.tick({1, 2, 3});
     // A draw already in the store on the form: the dialog proposes the next one instead.
     app.put(form::DrawNumber, QStringLiteral("1800"));
-    app.view().setAxisNumberTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                   QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")});
+    app.view().prediction().setAxisNumberTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                                QStringLiteral("d"), QStringLiteral("e"),
+                                                QStringLiteral("f")});
     NumberList predicted;
     QString target;
     app.onNextDialog([&](QDialog& d) {
@@ -234,15 +235,15 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     std::vector<int> expected(predicted.begin(), predicted.end());
     std::sort(expected.begin(), expected.end());
     QCOMPARE(app.ticked(), expected);
-    const auto& axis = app.view().axisNumberTexts();
+    const auto& axis = app.view().prediction().axisNumberTexts();
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(axis[i], QString::number(predicted[i]));
     QCOMPARE(axis[3], QStringLiteral("d")); // fewer than six: the rest keep their values
     QCOMPARE(app.text(form::SelectCount), QStringLiteral("3"));
     QCOMPARE(app.text(form::GroupSelectCount), QStringLiteral("3"));
     QCOMPARE(app.text(predict::TargetDraw), QStringLiteral("2100"));
-    QVERIFY(app.view().hasLastPrediction());
-    QCOMPARE(app.view().lastPrediction(), predicted);
+    QVERIFY(app.view().prediction().hasLastPrediction());
+    QCOMPARE(app.view().prediction().lastPrediction(), predicted);
 
     // キャンセル applies nothing but the prediction is still remembered.
     app.tick({5});
@@ -252,7 +253,7 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     });
     app.trigger(cmd::NumberPrediction);
     QCOMPARE(app.ticked(), (std::vector<int>{5}));
-    QCOMPARE(app.view().lastPrediction(), predicted);
+    QCOMPARE(app.view().prediction().lastPrediction(), predicted);
 }
 
 // In the program's font the list shows most of the 43 numbers, in a dialog that still fits
@@ -330,7 +331,7 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     for (const char* name : {"Zazo6PA.dat", "Zazo6PYA.dat"})
         fs::copy_file(SourceDir / "data" / name, app.view().startFolder() / name);
     app.doc().m_patterns = randomPatterns(3);
-    app.view().setLastPrediction({1, 2, 3}, true);
+    app.view().prediction().setLastPrediction({1, 2, 3}, true);
     app.tick({7, 8});
     PatternList shown;
     QString pane;
@@ -356,7 +357,7 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     QCOMPARE(app.text(form::State), QStringLiteral("パターン作成終了"));
     QVERIFY(app.ctl<QPushButton>(form::Judge)->isEnabled());
     QVERIFY(app.ticked().empty());
-    QVERIFY(!app.view().hasLastPrediction());
+    QVERIFY(!app.view().prediction().hasLastPrediction());
     QVERIFY(app.doc().isModified());
 
     // A stopped run leaves an empty result; applying it empties the list.
@@ -503,7 +504,7 @@ void TestPredict::damagedDatabaseIsSaidBeforeEachDialog() {
     CAppHarness app;
     CLotoDataBase damaged = analysedStore();
     damaged.m_readWarning = "/tmp/Zazo6DB.dat: damaged";
-    app.view().setAnalysisStore(&damaged);
+    app.view().prediction().setStore(std::make_shared<const CLotoDataBase>(damaged));
     app.view().setAnalysisAvailable(true);
     for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction}) {
         app.messages.shown.clear();
@@ -517,7 +518,7 @@ void TestPredict::damagedDatabaseIsSaidBeforeEachDialog() {
         QCOMPARE(app.messages.shown.size(), std::size_t{1});
         QCOMPARE(app.messages.shown[0].text, QStringLiteral("/tmp/Zazo6DB.dat: damaged"));
     }
-    app.view().setAnalysisStore(nullptr);
+    app.view().prediction().setStore(nullptr);
 }
 
 QTEST_MAIN(TestPredict)

@@ -32,6 +32,14 @@ CTsumugiDoc judgedDocument() {
     return doc;
 }
 
+// The form's ticks as the document stores them.
+std::array<std::int32_t, HighestNumber> stored(const std::array<bool, HighestNumber>& ticks) {
+    std::array<std::int32_t, HighestNumber> flags{};
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        flags[i] = ticks[i] ? 1 : 0;
+    return flags;
+}
+
 FormValues ticked(std::initializer_list<int> numbers, int count) {
     FormValues form;
     for (int n : numbers)
@@ -69,7 +77,7 @@ TEST(FormCommands, GenerationStartCopiesTheFormOnlyPastTheRangeCheck) {
         CTsumugiDoc doc = judgedDocument();
         const Outcome<GenerationRequest> start = startGeneration(doc, c.form);
         EXPECT_EQ(test::refusalText(start), c.message);
-        EXPECT_EQ(doc.m_numberChecked == c.form.numberChecked, c.copied);
+        EXPECT_EQ(doc.m_numberChecked == stored(c.form.numberChecked), c.copied);
         EXPECT_EQ(doc.m_selectCount == c.form.selectCount, c.copied);
         if (start.ok()) {
             EXPECT_EQ(start->selected, (NumberList{1, 2, 3, 4, 5, 6, 7}));
