@@ -1,5 +1,6 @@
 #include "ui/accessibility.h"
 
+#include "ui/dialog_chrome.h"
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
 
@@ -95,7 +96,7 @@ public:
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         const QString message = widget()->property(MessageProperty).toString();
-        return message.isEmpty() ? QString::fromUtf8(ui_text::announce::Name) : message;
+        return message.isEmpty() ? qtext(ui_text::announce::Name) : message;
     }
 };
 

@@ -250,7 +250,7 @@ bool CAnalysisChartsDialog::saveChart(int chart, const QString& path) {
         }
     }
     if (!ok)
-        warningBox(this, QString::fromUtf8(analysis_text::ExportFailed));
+        warningBox(this, qtext(analysis_text::ExportFailed));
     return ok;
 }
 

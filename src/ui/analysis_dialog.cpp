@@ -72,7 +72,7 @@ void CLotoDBAnalysisDlg::createAnalysisList() {
     QStringList headers;
     std::vector<int> widths;
     for (const AnalysisColumn& c : AnalysisListColumns) {
-        headers << QString::fromUtf8(c.header);
+        headers << qtext(c.header);
         widths.push_back(c.width);
     }
     m_analysisModel = new CTextTableModel(headers, Qt::AlignRight, this);
@@ -307,7 +307,7 @@ void CLotoDBAnalysisDlg::onAnalysisFinished(const JobResult& result) {
     fillAnalysisList();
     setExportsEnabled(true);
     m_analysisDone = true;
-    announce(this, QString::fromUtf8(ui_text::announce::AnalysisDone).arg(m_chartData.drawsInRange));
+    announce(this, qtext(ui_text::announce::AnalysisDone).arg(m_chartData.drawsInRange));
     emit analysisShown();
 }
 

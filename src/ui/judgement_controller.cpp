@@ -6,6 +6,7 @@
 #include "judge/result_fields.h"
 #include "results/results_download.h"
 #include "ui/accessibility.h"
+#include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_panel.h"
 #include "ui/message_boxes.h"
@@ -24,13 +25,13 @@ namespace tsumugi::ui {
 namespace {
 
 struct Texts {
-    QString badPrize = QString::fromUtf8(judge_text::BadPrize);
-    QString judgeSkipped = QString::fromUtf8(judge_text::JudgeSkipped);
-    QString noPatterns = QString::fromUtf8(judge_text::NoPatterns);
-    QString judged = QString::fromUtf8(judge_text::Finished);
-    QString connecting = QString::fromUtf8(drawdb_text::DownloadConnecting);
-    QString downloaded = QString::fromUtf8(drawdb_text::DownloadFinished);
-    QString downloadFailed = QString::fromUtf8(drawdb_text::DownloadStateFailed);
+    QString badPrize = qtext(judge_text::BadPrize);
+    QString judgeSkipped = qtext(judge_text::JudgeSkipped);
+    QString noPatterns = qtext(judge_text::NoPatterns);
+    QString judged = qtext(judge_text::Finished);
+    QString connecting = qtext(drawdb_text::DownloadConnecting);
+    QString downloaded = qtext(drawdb_text::DownloadFinished);
+    QString downloadFailed = qtext(drawdb_text::DownloadStateFailed);
 };
 
 std::array<std::string, 6> toDoc(const std::array<QString, 6>& texts) {
@@ -231,16 +232,16 @@ void CJudgementController::onJudgementFinished(JudgementResult result) {
 }
 
 void CJudgementController::announceJudgement() {
-    const ViewTexts& t = viewTexts();
     QStringList winners;
     for (std::size_t k = 0; k < m_winnerCount.size(); ++k)
-        winners << QString::fromUtf8(ui_text::announce::Winners).arg(t.ranks[k]).arg(m_winnerCount[k]);
+        winners
+            << qtext(ui_text::announce::Winners).arg(qtext(ui_text::form::Ranks[k])).arg(m_winnerCount[k]);
     const QString& total = m_winAmountText[m_winAmountText.size() - 1];
     // A known total is money; 不明 stays as it is.
     const bool digits = !total.isEmpty() && total.at(total.size() - 1).isDigit();
-    announce(m_formWidget, QString::fromUtf8(ui_text::announce::Judged)
-                               .arg(winners.join(QString::fromUtf8(ui_text::announce::Separator)),
-                                    digits ? QString::fromUtf8(ui_text::announce::Yen).arg(total) : total));
+    announce(m_formWidget, qtext(ui_text::announce::Judged)
+                               .arg(winners.join(qtext(ui_text::announce::Separator)),
+                                    digits ? qtext(ui_text::announce::Yen).arg(total) : total));
 }
 
 bool CJudgementController::isDownloading() const {

@@ -1,5 +1,6 @@
 #include "ui/number_panel.h"
 
+#include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/ui_texts.h"
 #include "ui/value_exchange.h"
@@ -62,10 +63,9 @@ int gridNeighbour(int n, int key) {
 } // namespace
 
 CNumberPanel::CNumberPanel(QWidget* form) : CFormPanel(QRect(0, 0, 458, 326), form) {
-    const ViewTexts& t = viewTexts();
-    addLabel(t.create, QRect(18, 8, 120, 15), form::CreateTitle);
+    addLabel(qtext(ui_text::form::Create), QRect(18, 8, 120, 15), form::CreateTitle);
 
-    auto* numbersGroup = new QGroupBox(t.numbers, this);
+    auto* numbersGroup = new QGroupBox(qtext(ui_text::form::Numbers), this);
     place(numbersGroup, 0, QRect(18, 28, 226, 288));
     for (int n = 1; n <= HighestNumber; ++n) {
         const int column = (n - 1) / 10;
@@ -80,27 +80,27 @@ CNumberPanel::CNumberPanel(QWidget* form) : CFormPanel(QRect(0, 0, 458, 326), fo
     makeTabStop(numberButtons.front());
     showTickedState();
 
-    randomButton = addButton(form::Random, t.random, QRect(252, 32, 196, 24));
+    randomButton = addButton(form::Random, qtext(ui_text::form::Random), QRect(252, 32, 196, 24));
 
-    xto6Radio = new QRadioButton(t.xto6, this);
+    xto6Radio = new QRadioButton(qtext(ui_text::form::Xto6), this);
     place(xto6Radio, form::ModeXto6, QRect(252, 60, 120, 20));
-    QLabel* label = addLabel(t.selectCount, QRect(270, 80, 90, 22));
+    QLabel* label = addLabel(qtext(ui_text::form::SelectCount), QRect(270, 80, 90, 22));
     selectCountEdit = addEdit(form::SelectCount, QRect(362, 80, 50, 22), true);
     label->setBuddy(selectCountEdit);
     selectCountSpin = addSpin(form::SelectCountSpin, selectCountEdit, QRect(412, 80, 16, 22), 0, 20);
-    label = addLabel(t.level, QRect(270, 104, 90, 22));
+    label = addLabel(qtext(ui_text::form::Level), QRect(270, 104, 90, 22));
     reductionLevelEdit = addEdit(form::ReductionLevel, QRect(362, 104, 50, 22), true);
     label->setBuddy(reductionLevelEdit);
     reductionLevelSpin = addSpin(form::ReductionLevelSpin, reductionLevelEdit, QRect(412, 104, 16, 22), 0, 3);
 
-    x6Radio = new QRadioButton(t.x6, this);
+    x6Radio = new QRadioButton(qtext(ui_text::form::X6), this);
     place(x6Radio, form::ModeX6, QRect(252, 130, 120, 20));
-    label = addLabel(t.selectCount, QRect(270, 150, 90, 22));
+    label = addLabel(qtext(ui_text::form::SelectCount), QRect(270, 150, 90, 22));
     groupSelectCountEdit = addEdit(form::GroupSelectCount, QRect(362, 150, 50, 22), true);
     label->setBuddy(groupSelectCountEdit);
     groupSelectCountSpin =
         addSpin(form::GroupSelectCountSpin, groupSelectCountEdit, QRect(412, 150, 16, 22), 0, HighestNumber);
-    label = addLabel(t.setCount, QRect(270, 174, 90, 22));
+    label = addLabel(qtext(ui_text::form::SetCount), QRect(270, 174, 90, 22));
     setCountEdit = addEdit(form::SetCount, QRect(362, 174, 50, 22), true);
     label->setBuddy(setCountEdit);
     setCountSpin = addSpin(form::SetCountSpin, setCountEdit, QRect(412, 174, 16, 22), 1, 100);
@@ -108,31 +108,31 @@ CNumberPanel::CNumberPanel(QWidget* form) : CFormPanel(QRect(0, 0, 458, 326), fo
     modes->addButton(xto6Radio);
     modes->addButton(x6Radio);
 
-    addModeCheck = new QCheckBox(t.addMode, this);
+    addModeCheck = new QCheckBox(qtext(ui_text::form::AddMode), this);
     place(addModeCheck, form::AddMode, QRect(252, 198, 140, 20));
 
-    createButton = addButton(form::Create, t.create, QRect(252, 220, 100, 24));
-    resetButton = addButton(form::Reset, t.reset, QRect(356, 220, 92, 24));
+    createButton = addButton(form::Create, qtext(ui_text::form::Create), QRect(252, 220, 100, 24));
+    resetButton = addButton(form::Reset, qtext(ui_text::form::Reset), QRect(356, 220, 92, 24));
 
-    auto* stateGroup = new QGroupBox(t.state, this);
+    auto* stateGroup = new QGroupBox(qtext(ui_text::form::State), this);
     place(stateGroup, 0, QRect(252, 248, 196, 70));
     stateEdit = addEdit(form::State, QRect(260, 266, 180, 20), false, true);
-    stateEdit->setAccessibleName(t.state);
+    stateEdit->setAccessibleName(qtext(ui_text::form::State));
     progress = new QProgressBar(this);
     place(progress, form::Progress, QRect(260, 292, 146, 18));
     progress->setRange(0, 100);
     progress->setTextVisible(false);
-    progress->setAccessibleName(QString::fromUtf8(ui_text::common::Progress));
+    progress->setAccessibleName(qtext(ui_text::common::Progress));
     picture = new QLabel(this);
     place(picture, form::Picture, QRect(416, 288, 24, 24));
-    picture->setAccessibleName(t.busyPictureName);
+    picture->setAccessibleName(qtext(ui_text::common::BusyPicture));
 }
 
 void CNumberPanel::showTickedState() {
-    const ViewTexts& t = viewTexts();
     for (std::size_t i = 0; i < numberButtons.size(); ++i) {
         QPushButton* button = numberButtons[i];
-        const QString name = (button->isChecked() ? t.ticked : t.unticked).arg(i + 1);
+        const QString name =
+            (button->isChecked() ? qtext(ui_text::form::Ticked) : qtext(ui_text::form::Unticked)).arg(i + 1);
         if (button->accessibleName() != name)
             button->setAccessibleName(name);
     }

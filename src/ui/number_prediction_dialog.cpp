@@ -147,7 +147,7 @@ void CLotoDBYosouDialog::fillList() {
     for (std::size_t p = 0; p < m_predictedNumbers.size(); ++p) {
         const std::int32_t n = m_predictedNumbers[p];
         if (n >= 1 && n <= PredictionNumbers)
-            m_list->item(n - 1, 1)->setText(QString::fromUtf8(PredictionMark(static_cast<int>(p) + 1)));
+            m_list->item(n - 1, 1)->setText(qtext(PredictionMark(static_cast<int>(p) + 1)));
     }
 }
 

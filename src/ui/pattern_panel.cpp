@@ -1,5 +1,6 @@
 #include "ui/pattern_panel.h"
 
+#include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/theme.h"
 #include "ui/ui_texts.h"
@@ -18,23 +19,22 @@ namespace tsumugi::ui {
 namespace form = ids::form;
 
 CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326), form) {
-    const ViewTexts& t = viewTexts();
-    addLabel(t.patterns, QRect(466, 8, 120, 15), form::PatternTitle);
+    addLabel(qtext(ui_text::form::Patterns), QRect(466, 8, 120, 15), form::PatternTitle);
 
-    buyRadio = new QRadioButton(t.buy, this);
+    buyRadio = new QRadioButton(qtext(ui_text::form::Buy), this);
     place(buyRadio, form::PaneBuy, QRect(466, 28, 72, 20));
-    resultRadio = new QRadioButton(t.result, this);
+    resultRadio = new QRadioButton(qtext(ui_text::form::Result), this);
     place(resultRadio, form::PaneResult, QRect(542, 28, 72, 20));
     auto* panes = new QButtonGroup(this);
     panes->addButton(buyRadio);
     panes->addButton(resultRadio);
 
     countBeforeEdit = addEdit(form::CountBefore, QRect(464, 52, 44, 20), true, true);
-    addLabel(t.beforeArrow, QRect(510, 52, 110, 20));
+    addLabel(qtext(ui_text::form::BeforeArrow), QRect(510, 52, 110, 20));
     countAfterEdit = addEdit(form::CountAfter, QRect(620, 52, 44, 20), true, true);
-    countBeforeEdit->setAccessibleName(t.countBeforeName);
-    countAfterEdit->setAccessibleName(t.countAfterName);
-    addLabel(t.ways, QRect(667, 52, 26, 20));
+    countBeforeEdit->setAccessibleName(qtext(ui_text::form::CountBeforeName));
+    countAfterEdit->setAccessibleName(qtext(ui_text::form::CountAfterName));
+    addLabel(qtext(ui_text::form::Ways), QRect(667, 52, 26, 20));
 
     // Beside the counts: what a reduction template guarantees, when one was used.
     templateLabel = addLabel(QString(), QRect(466, 74, 224, 16));
@@ -49,7 +49,7 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
     pane->setReadOnly(true);
     // A caret the keys move line by line: a screen reader reads the pane one ticket a line.
     pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    pane->setAccessibleName(t.patterns);
+    pane->setAccessibleName(qtext(ui_text::form::Patterns));
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setUndoRedoEnabled(false);
     pane->setAcceptDrops(false);
@@ -59,20 +59,20 @@ CPatternPanel::CPatternPanel(QWidget* form) : CFormPanel(QRect(458, 0, 249, 326)
 
     deleteNumberEdit = addEdit(form::DeleteNumber, QRect(466, 246, 60, 22), true);
     addSpin(form::DeleteNumberSpin, deleteNumberEdit, QRect(526, 246, 16, 22), 1, 38760);
-    addLabel(t.numberSuffix, QRect(548, 246, 20, 22));
-    deleteNumberEdit->setAccessibleName(t.deleteNumberName);
-    deleteButton = addButton(form::Delete, t.remove, QRect(600, 245, 88, 24));
+    addLabel(qtext(ui_text::form::NumberSuffix), QRect(548, 246, 20, 22));
+    deleteNumberEdit->setAccessibleName(qtext(ui_text::form::DeleteNumberName));
+    deleteButton = addButton(form::Delete, qtext(ui_text::form::Remove), QRect(600, 245, 88, 24));
     extractCountEdit = addEdit(form::ExtractCount, QRect(466, 272, 60, 22), true);
     addSpin(form::ExtractCountSpin, extractCountEdit, QRect(526, 272, 16, 22), 1, 38760);
-    addLabel(t.units, QRect(548, 272, 20, 22));
-    extractCountEdit->setAccessibleName(t.extractCountName);
-    extractButton = addButton(form::Extract, t.extract, QRect(600, 271, 88, 24));
-    axisButton = addButton(form::AxisExtract, t.axis, QRect(600, 297, 88, 24));
+    addLabel(qtext(ui_text::form::Units), QRect(548, 272, 20, 22));
+    extractCountEdit->setAccessibleName(qtext(ui_text::form::ExtractCountName));
+    extractButton = addButton(form::Extract, qtext(ui_text::form::Extract), QRect(600, 271, 88, 24));
+    axisButton = addButton(form::AxisExtract, qtext(ui_text::form::Axis), QRect(600, 297, 88, 24));
     // 抽出 keeps the least popular tickets instead of random ones when this is ticked.
-    preferUnpopularCheck = new QCheckBox(QString::fromUtf8(ui_text::popularity::PreferUnpopularShort), this);
+    preferUnpopularCheck = new QCheckBox(qtext(ui_text::popularity::PreferUnpopularShort), this);
     place(preferUnpopularCheck, form::PreferUnpopular, QRect(462, 298, 136, 22));
     // Named as it reads; its tooltip gives the whole option.
-    preferUnpopularCheck->setAccessibleName(QString::fromUtf8(ui_text::popularity::PreferUnpopularShort));
+    preferUnpopularCheck->setAccessibleName(qtext(ui_text::popularity::PreferUnpopularShort));
 }
 
 } // namespace tsumugi::ui

@@ -1,5 +1,6 @@
 #include "ui/pictures.h"
 
+#include "ui/dialog_chrome.h"
 #include "ui/ids.h"
 #include "ui/ui_texts.h"
 
@@ -228,7 +229,7 @@ QPixmap applicationPicture(int size) {
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUtf8(ui_text::common::AppMark));
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, qtext(ui_text::common::AppMark));
     return pixmap;
 }
 

@@ -28,10 +28,6 @@ namespace tsumugi::ui {
 
 namespace {
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 QString pathText(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
@@ -106,7 +102,7 @@ CMarkSheetPreview::CMarkSheetPreview(const PatternList& patterns, const PrintSet
     : QPrintPreviewDialog(parent), m_patterns(patterns), m_settings(settings),
       m_pageCount(std::max(1, markSheetPageCount(patterns.size()))) {
     setObjectName(QStringLiteral("markSheetPreview"));
-    setWindowTitle(text(ui_text::printing::MarkSheetPreview));
+    setWindowTitle(qtext(ui_text::printing::MarkSheetPreview));
     printer()->setPageOrientation(settings.sheetOrientation == 1 ? QPageLayout::Landscape
                                                                  : QPageLayout::Portrait);
     connect(this, &QPrintPreviewDialog::paintRequested, this, &CMarkSheetPreview::paint);
@@ -208,7 +204,7 @@ void CPrintCommands::printTextReport(const TextReport& report, const char* fileN
 void CPrintCommands::exportTextReport(const TextReport& report) {
     const QString name =
         CFileDialogs::current().exportFileName(&m_window, qtext(ui_text::saving::TextCaption),
-                                               text(ui_text::common::TextFileFilter), QStringLiteral("txt"));
+                                               qtext(ui_text::common::TextFileFilter), QStringLiteral("txt"));
     if (name.isEmpty())
         return;
     if (const Outcome<void> written = writeTextReport(name.toStdString(), report); !written)

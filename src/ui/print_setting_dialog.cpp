@@ -21,10 +21,6 @@ namespace tsumugi::ui {
 
 namespace {
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 QLabel* addLabel(QWidget* parent, const QString& caption, const QRect& geometry) {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(geometry);
@@ -67,49 +63,49 @@ int fitBelowTitle(QGroupBox* group) {
 CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings) {
     namespace t = ui_text::printing;
-    setUpDialog(this, ids::dlg::PrintSettings, text(t::PrintSettingsTitle));
+    setUpDialog(this, ids::dlg::PrintSettings, qtext(t::PrintSettingsTitle));
 
-    auto* orientation = new QGroupBox(text(t::SheetOrientationGroup), this);
+    auto* orientation = new QGroupBox(qtext(t::SheetOrientationGroup), this);
     orientation->setGeometry(12, 8, 416, 52);
-    m_portrait = new QRadioButton(text(t::Portrait), orientation);
+    m_portrait = new QRadioButton(qtext(t::Portrait), orientation);
     m_portrait->setObjectName(controlName(ids::printSettings::Portrait));
     m_portrait->setGeometry(16, 22, 80, 22);
-    m_landscape = new QRadioButton(text(t::Landscape), orientation);
+    m_landscape = new QRadioButton(qtext(t::Landscape), orientation);
     m_landscape->setObjectName(controlName(ids::printSettings::Landscape));
     m_landscape->setGeometry(110, 22, 80, 22);
     auto* orientations = new QButtonGroup(this);
     orientations->addButton(m_portrait);
     orientations->addButton(m_landscape);
 
-    auto* position = new QGroupBox(text(t::PositionGroup), this);
+    auto* position = new QGroupBox(qtext(t::PositionGroup), this);
     position->setGeometry(12, 68, 416, 128);
-    addLabel(position, text(t::OffsetXLabel), QRect(12, 20, 300, 22));
+    addLabel(position, qtext(t::OffsetXLabel), QRect(12, 20, 300, 22));
     m_offsetX = addSpinEdit(position, ids::printSettings::OffsetXEdit, ids::printSettings::OffsetXSpin,
                             QRect(320, 20, 60, 22), OffsetXRange, false);
-    addLabel(position, text(t::OffsetXNote), QRect(24, 42, 300, 18));
-    addLabel(position, text(t::OffsetYLabel), QRect(12, 72, 300, 22));
+    addLabel(position, qtext(t::OffsetXNote), QRect(24, 42, 300, 18));
+    addLabel(position, qtext(t::OffsetYLabel), QRect(12, 72, 300, 22));
     m_offsetY = addSpinEdit(position, ids::printSettings::OffsetYEdit, ids::printSettings::OffsetYSpin,
                             QRect(320, 72, 60, 22), OffsetYRange, false);
-    addLabel(position, text(t::OffsetYNote), QRect(24, 94, 300, 18));
+    addLabel(position, qtext(t::OffsetYNote), QRect(24, 94, 300, 18));
     // Offsets may be negative: a sign, then digits.
     for (QLineEdit* edit : {m_offsetX, m_offsetY})
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*")), edit));
 
-    auto* options = new QGroupBox(text(t::OptionsGroup), this);
+    auto* options = new QGroupBox(qtext(t::OptionsGroup), this);
     options->setGeometry(12, 204, 416, 112);
-    m_unitMark = new QCheckBox(text(t::PrintUnitMark), options);
+    m_unitMark = new QCheckBox(qtext(t::PrintUnitMark), options);
     m_unitMark->setObjectName(controlName(ids::printSettings::UnitMarkCheck));
     m_unitMark->setGeometry(12, 20, 220, 22);
     m_unitCount = addSpinEdit(options, ids::printSettings::UnitCountEdit, ids::printSettings::UnitCountSpin,
                               QRect(240, 20, 40, 22), UnitCountRange, true);
-    m_continuationMark = new QCheckBox(text(t::PrintContinuationMark), options);
+    m_continuationMark = new QCheckBox(qtext(t::PrintContinuationMark), options);
     m_continuationMark->setObjectName(controlName(ids::printSettings::ContinuationMarkCheck));
     m_continuationMark->setGeometry(12, 48, 220, 22);
     m_continuationCount = addSpinEdit(options, ids::printSettings::ContinuationCountEdit,
                                       ids::printSettings::ContinuationCountSpin, QRect(240, 48, 40, 22),
                                       ContinuationCountRange, true);
-    m_index = new QCheckBox(text(t::PrintIndex), options);
+    m_index = new QCheckBox(qtext(t::PrintIndex), options);
     m_index->setObjectName(controlName(ids::printSettings::IndexCheck));
     m_index->setGeometry(12, 76, 390, 22);
 
@@ -121,14 +117,14 @@ CPrintSettingDlg::CPrintSettingDlg(const PrintSettings& settings, QWidget* paren
     }
     const int buttonsTop = std::max(328, bottom + 13);
 
-    auto* restore = addDialogButton(this, ids::printSettings::RestoreDefaults, text(t::RestoreDefaults),
+    auto* restore = addDialogButton(this, ids::printSettings::RestoreDefaults, qtext(t::RestoreDefaults),
                                     QRect(12, buttonsTop, 120, 26));
     connect(restore, &QPushButton::clicked, this, &CPrintSettingDlg::onRestoreDefaults);
     auto* preview =
-        addDialogButton(this, ids::printSettings::Preview, text(t::Preview), QRect(140, buttonsTop, 90, 26));
+        addDialogButton(this, ids::printSettings::Preview, qtext(t::Preview), QRect(140, buttonsTop, 90, 26));
     connect(preview, &QPushButton::clicked, this, &CPrintSettingDlg::onPreview);
-    addDialogButton(this, ids::button::Ok, text(t::Ok), QRect(244, buttonsTop, 90, 26));
-    addDialogButton(this, ids::button::Cancel, text(t::Cancel), QRect(338, buttonsTop, 90, 26));
+    addDialogButton(this, ids::button::Ok, qtext(t::Ok), QRect(244, buttonsTop, 90, 26));
+    addDialogButton(this, ids::button::Cancel, qtext(t::Cancel), QRect(338, buttonsTop, 90, 26));
 
     setFixedSize(440, buttonsTop + 38);
     placeInFontUnits(this);

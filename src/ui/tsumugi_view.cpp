@@ -183,10 +183,10 @@ void CTsumugiView::contextMenuEvent(QContextMenuEvent* event) {
     QPlainTextEdit* pane = m_patternPanel->pane;
     // Owned by the main window, as the pop-up of a form is.
     QMenu menu(window());
-    QAction* copy = menu.addAction(viewTexts().copy);
+    QAction* copy = menu.addAction(qtext(ui_text::form::Copy));
     copy->setObjectName(controlName(ids::cmd::Copy));
     menu.addSeparator();
-    QAction* selectAll = menu.addAction(viewTexts().selectAll);
+    QAction* selectAll = menu.addAction(qtext(ui_text::form::SelectAll));
     selectAll->setObjectName(controlName(ids::cmd::SelectAll));
     menu.addSeparator();
     QAction* analyse = menu.addAction(qtext(ui_text::frame::ListAnalysis));

@@ -3,14 +3,13 @@
 #include "common/common_texts.h"
 #include "form/form_texts.h"
 
-#include <QString>
 #include <array>
 
 // The texts of the windows only: menus, captions, labels and buttons. Messages that
 // tsumugi-cli shows as well live in the table of the core module that produces them
 // (<module>/<module>_texts.h: common, form, drawdb, analysis, coverage, ledger, output,
 // popularity, predict, ...), and the windows take them from there. The main form reads
-// its own texts through viewTexts() at the end.
+// its own texts from ui_text::form at the end.
 namespace tsumugi::ui_text {
 
 // Shared by several windows.
@@ -490,68 +489,51 @@ inline constexpr const char* TicketAndPopularity = "%1。%2";
 
 } // namespace tsumugi::ui_text
 
-namespace tsumugi::ui {
+namespace tsumugi::ui_text::form {
 
-// Every text of the main form, as the form shows it.
-struct ViewTexts {
-    QString numbers = QStringLiteral("数字");
-    QString random = QStringLiteral("ランダム");
-    QString xto6 = QStringLiteral("Xto6");
-    QString x6 = QStringLiteral("X/6");
-    QString selectCount = QStringLiteral("選択数字数：");
-    QString level = QStringLiteral("削減レベル：");
-    QString setCount = QStringLiteral("セット数：");
-    QString addMode = QStringLiteral("追加モード");
-    QString create = QStringLiteral("パターン作成");
-    QString reset = QStringLiteral("リセット");
-    QString state = QStringLiteral("状態");
-    QString patterns = QStringLiteral("パターン");
-    QString buy = QStringLiteral("買い目");
-    QString result = QStringLiteral("結果");
-    QString beforeArrow = QStringLiteral("通り（削減前）　⇒");
-    QString ways = QStringLiteral("通り");
-    QString numberSuffix = QStringLiteral("番");
-    QString remove = QStringLiteral("削除");
-    QString units = QStringLiteral("口");
-    QString extract = QStringLiteral("抽出");
-    QString axis = QStringLiteral("軸数字抽出");
-    QString judgement = QStringLiteral("結果判定");
-    QString ranks[5] = {QStringLiteral("1等"), QStringLiteral("2等"), QStringLiteral("3等"),
-                        QStringLiteral("4等"), QStringLiteral("5等")};
-    QString yenTimes = QStringLiteral("円　×");
-    QString unitsEquals = QStringLiteral("口　＝");
-    QString yen = QStringLiteral("円");
-    QString drawPrefix = QStringLiteral("第");
-    QString drawSuffix = QStringLiteral("回");
-    QString bonus = QStringLiteral("ボーナス数字：");
-    QString mainNumbers = QStringLiteral("本数字");
-    QString total = QStringLiteral("合計");
-    QString chooseNumbers = QString::fromUtf8(form_text::ChooseNumbers);
-    QString copy = QStringLiteral("コピー");
-    QString selectAll = QStringLiteral("すべて選択");
-    QString creating = QString::fromUtf8(form_text::Creating);
-    QString reducing = QString::fromUtf8(form_text::Reducing);
-    QString done = QString::fromUtf8(form_text::PatternsCreated);
-    // Names for assistive technology, where the screen shows no label of its own.
-    QString ticked = QStringLiteral("%1 選択");
-    QString unticked = QStringLiteral("%1 未選択");
-    QString drawNumberName = QStringLiteral("開催回");
-    QString winningName = QStringLiteral("本数字 %1");
-    QString winnersName = QStringLiteral("%1 口数");
-    QString amountName = QStringLiteral("%1 金額");
-    QString countBeforeName = QStringLiteral("通り（削減前）");
-    QString countAfterName = QStringLiteral("通り（削減後）");
-    QString deleteNumberName = QStringLiteral("削除する番号");
-    QString extractCountName = QStringLiteral("抽出する口数");
-    QString busyPictureName = QString::fromUtf8(ui_text::common::BusyPicture);
-    QString guarantee[3] = {QString::fromUtf8(form_text::Guarantee[0]),
-                            QString::fromUtf8(form_text::Guarantee[1]),
-                            QString::fromUtf8(form_text::Guarantee[2])};
-};
+// The main form's own texts (its messages come from the form module's table).
+inline constexpr const char* Numbers = "数字";
+inline constexpr const char* Random = "ランダム";
+inline constexpr const char* Xto6 = "Xto6";
+inline constexpr const char* X6 = "X/6";
+inline constexpr const char* SelectCount = "選択数字数：";
+inline constexpr const char* Level = "削減レベル：";
+inline constexpr const char* SetCount = "セット数：";
+inline constexpr const char* AddMode = "追加モード";
+inline constexpr const char* Create = "パターン作成";
+inline constexpr const char* Reset = "リセット";
+inline constexpr const char* State = "状態";
+inline constexpr const char* Patterns = "パターン";
+inline constexpr const char* Buy = "買い目";
+inline constexpr const char* Result = "結果";
+inline constexpr const char* BeforeArrow = "通り（削減前）　⇒";
+inline constexpr const char* Ways = "通り";
+inline constexpr const char* NumberSuffix = "番";
+inline constexpr const char* Remove = "削除";
+inline constexpr const char* Units = "口";
+inline constexpr const char* Extract = "抽出";
+inline constexpr const char* Axis = "軸数字抽出";
+inline constexpr const char* Judgement = "結果判定";
+inline constexpr const char* Ranks[] = {"1等", "2等", "3等", "4等", "5等"};
+inline constexpr const char* YenTimes = "円　×";
+inline constexpr const char* UnitsEquals = "口　＝";
+inline constexpr const char* Yen = "円";
+inline constexpr const char* DrawPrefix = "第";
+inline constexpr const char* DrawSuffix = "回";
+inline constexpr const char* Bonus = "ボーナス数字：";
+inline constexpr const char* MainNumbers = "本数字";
+inline constexpr const char* Total = "合計";
+inline constexpr const char* Copy = "コピー";
+inline constexpr const char* SelectAll = "すべて選択";
+inline constexpr const char* Ticked = "%1 選択";
+inline constexpr const char* Unticked = "%1 未選択";
+inline constexpr const char* DrawNumberName = "開催回";
+inline constexpr const char* WinningName = "本数字 %1";
+inline constexpr const char* WinnersName = "%1 口数";
+inline constexpr const char* AmountName = "%1 金額";
+inline constexpr const char* CountBeforeName = "通り（削減前）";
+inline constexpr const char* CountAfterName = "通り（削減後）";
+inline constexpr const char* DeleteNumberName = "削除する番号";
+inline constexpr const char* ExtractCountName = "抽出する口数";
 
-inline const ViewTexts& viewTexts() {
-    static const ViewTexts t;
-    return t;
-}
-
-} // namespace tsumugi::ui
+} // namespace tsumugi::ui_text::form

@@ -1,5 +1,6 @@
 // The form's own buttons: numbers, Random, mode switch, Reset and the pane switch.
 #include "form/form_commands.h"
+#include "ui/dialog_chrome.h"
 #include "ui/judgement_controller.h"
 #include "ui/judgement_panel.h"
 #include "ui/number_panel.h"
@@ -99,7 +100,7 @@ void CTsumugiView::onReset() {
     m_generation.candidateTotal = 0;
     showTemplateGuarantee(0);
 
-    m_form.stateText = viewTexts().chooseNumbers;
+    m_form.stateText = qtext(form_text::ChooseNumbers);
     m_judgement->showResultReset();
     m_form.pane = PaneContent::Patterns;
     showValues();

@@ -3,6 +3,7 @@
 #include "form/form_commands.h"
 #include "ui/accessibility.h"
 #include "ui/delete_option_dialog.h"
+#include "ui/dialog_chrome.h"
 #include "ui/job_runner.h"
 #include "ui/judgement_controller.h"
 #include "ui/message_boxes.h"
@@ -28,7 +29,6 @@ FormValues CTsumugiView::formValues() const {
 }
 
 void CTsumugiView::onCreatePatterns() {
-    const ViewTexts& t = viewTexts();
     takeValues(); // a refused field has been reported; go on with the values we have
     Outcome<GenerationRequest> start = startGeneration(m_doc, formValues());
     if (!start) {
@@ -79,7 +79,7 @@ void CTsumugiView::onCreatePatterns() {
         },
         5);
 
-    m_form.stateText = t.creating;
+    m_form.stateText = qtext(form_text::Creating);
     m_form.pane = PaneContent::Patterns;
     showValues();
 }
@@ -87,21 +87,20 @@ void CTsumugiView::onCreatePatterns() {
 void CTsumugiView::onListReady() {
     showPatternList();
     m_form.countBefore = m_doc.m_countBefore;
-    m_form.stateText = viewTexts().reducing;
+    m_form.stateText = qtext(form_text::Reducing);
     m_form.pane = PaneContent::Patterns;
     showValues();
 }
 
 void CTsumugiView::onGenerationFinished() {
-    m_form.stateText = viewTexts().done;
+    m_form.stateText = qtext(form_text::PatternsCreated);
     m_form.pane = PaneContent::Patterns;
     showValues();
     showTemplateGuarantee(m_lastOutcome.guaranteeLevel);
     const auto made = static_cast<qulonglong>(m_doc.m_patterns.size());
-    announce(this,
-             made == static_cast<qulonglong>(m_doc.m_countBefore)
-                 ? QString::fromUtf8(ui_text::announce::Generated).arg(made)
-                 : QString::fromUtf8(ui_text::announce::GeneratedReduced).arg(made).arg(m_doc.m_countBefore));
+    announce(this, made == static_cast<qulonglong>(m_doc.m_countBefore)
+                       ? qtext(ui_text::announce::Generated).arg(made)
+                       : qtext(ui_text::announce::GeneratedReduced).arg(made).arg(m_doc.m_countBefore));
     m_doc.setModified();
     emit changed();
 }
@@ -112,7 +111,7 @@ void CTsumugiView::showTemplateGuarantee(int level) {
         m_patternPanel->templateLabel->hide();
         return;
     }
-    m_patternPanel->templateLabel->setText(viewTexts().guarantee[level - 1]);
+    m_patternPanel->templateLabel->setText(qtext(form_text::Guarantee[level - 1]));
     m_patternPanel->templateLabel->show();
 }
 

@@ -3,6 +3,7 @@
 // are the core's; a model that cannot be read leaves the pane without marks.
 #include "popularity/popularity_texts.h"
 #include "ui/accessibility.h"
+#include "ui/dialog_chrome.h"
 #include "ui/pattern_panel.h"
 #include "ui/tsumugi_view.h"
 #include "ui/ui_texts.h"
@@ -36,8 +37,8 @@ std::shared_ptr<const PopularityModel> CTsumugiView::popularityModel() {
             m_popularityMessage = model.message();
         // The option says what it changes, and on what the model stands.
         m_patternPanel->preferUnpopularCheck->setToolTip(
-            QString::fromUtf8(popularity_text::PreferUnpopular) + QLatin1Char('\n') +
-            QString::fromUtf8(popularity_text::Explanation) + QLatin1Char('\n') +
+            qtext(popularity_text::PreferUnpopular) + QLatin1Char('\n') +
+            qtext(popularity_text::Explanation) + QLatin1Char('\n') +
             QString::fromStdString(m_popularity ? popularityModelSummary(*m_popularity)
                                                 : m_popularityMessage));
     }
@@ -59,9 +60,9 @@ void CTsumugiView::showPopularityMarks() {
         pane->setToolTip(model ? QString() : QString::fromStdString(m_popularityMessage));
         return;
     }
-    pane->setToolTip(QString::fromUtf8(ui_text::popularity::Marks) + QLatin1Char('\n') +
-                     QString::fromUtf8(popularity_text::PreferUnpopular) + QLatin1Char('\n') +
-                     QString::fromUtf8(popularity_text::Explanation) + QLatin1Char('\n') +
+    pane->setToolTip(qtext(ui_text::popularity::Marks) + QLatin1Char('\n') +
+                     qtext(popularity_text::PreferUnpopular) + QLatin1Char('\n') +
+                     qtext(popularity_text::Explanation) + QLatin1Char('\n') +
                      QString::fromStdString(popularityModelSummary(*model)));
     if (patterns.size() <= MostMarkedLines &&
         static_cast<std::size_t>(pane->document()->blockCount()) >= patterns.size()) {
@@ -97,7 +98,7 @@ void CTsumugiView::showCursorPopularity() {
     const double mean = summarizeListPopularity(*model, patterns).meanPopularity;
     const PayoutRatio payout = payoutRatio(*model, patterns[line], 4);
     const QString popularity =
-        QString::fromUtf8(ui_text::popularity::AtCursor)
+        qtext(ui_text::popularity::AtCursor)
             .arg(line + 1)
             .arg(twoDecimals(ticketPopularity(*model, patterns[line])), twoDecimals(mean),
                  twoDecimals(payout.ratio), twoDecimals(payout.low), twoDecimals(payout.high));
@@ -107,8 +108,9 @@ void CTsumugiView::showCursorPopularity() {
     const QVariant spoken = pane->property("tsumugiSpokenLine");
     pane->setProperty("tsumugiSpokenLine", static_cast<qulonglong>(line));
     if (pane->hasFocus() && (!spoken.isValid() || spoken.toULongLong() != line))
-        announce(pane, QString::fromUtf8(ui_text::announce::TicketAndPopularity)
-                           .arg(pane->textCursor().block().text(), popularity));
+        announce(
+            pane,
+            qtext(ui_text::announce::TicketAndPopularity).arg(pane->textCursor().block().text(), popularity));
 }
 
 } // namespace tsumugi::ui

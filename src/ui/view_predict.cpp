@@ -29,7 +29,7 @@ QString targetFor(const QString& formDrawText, const CLotoDataBase& store) {
 QString applyQuestion(const CTsumugiDoc& doc) {
     const bool holdsWork = !doc.m_patterns.empty() || !doc.m_patternText.empty() ||
                            !doc.m_resultText.empty() || !doc.m_prizeRanks.empty();
-    return holdsWork ? QString::fromUtf8(ui_text::predict::ApplyOverWork) : QString();
+    return holdsWork ? qtext(ui_text::predict::ApplyOverWork) : QString();
 }
 
 // A prediction made from a damaged database rests on what could be read: said before the
@@ -95,7 +95,7 @@ void CTsumugiView::predictPatterns() {
     m_form.countBefore = m_doc.m_countBefore;
     m_generation.candidateTotal = m_doc.m_countBefore;
     showPatternList();
-    m_form.stateText = viewTexts().done;
+    m_form.stateText = qtext(form_text::PatternsCreated);
     showValues();
     m_judgementPanel->judgeButton->setEnabled(true);
     m_doc.setModified();
