@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #ifdef TSUMUGI_BENCH_GUI
-#include "ui/database_dialog.h"
+#include "ui/database/database_dialog.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -132,7 +132,7 @@ void BM_OpenDatabaseDialog(benchmark::State& state) {
     const fs::path copy = scratchPath();
     fs::copy_file(samplePath(), copy, fs::copy_options::overwrite_existing);
     for (auto _ : state) {
-        ui::CLotoDataBaseDlg dialog(copy, {});
+        ui::CDatabaseDialog dialog(copy, {});
         dialog.show();
         auto* list = dialog.findChild<QTableView*>(QStringLiteral("ctl1120"));
         list->grab(); // lays out and paints the visible rows

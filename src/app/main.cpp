@@ -1,4 +1,4 @@
-#include "ui/tsumugi_app.h"
+#include "ui/app/tsumugi_app.h"
 
 #include <QApplication>
 #include <csignal>

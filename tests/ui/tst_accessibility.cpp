@@ -5,18 +5,18 @@
 #include "support/colour_contrast.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/accessibility.h"
-#include "ui/analysis_charts.h"
-#include "ui/analysis_dialog.h"
-#include "ui/draw_table_dialog.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/ledger_commands.h"
-#include "ui/ledger_window.h"
-#include "ui/list_analysis_window.h"
-#include "ui/popularity_refit_window.h"
-#include "ui/shortcuts.h"
-#include "ui/value_exchange.h"
+#include "ui/analysis/analysis_charts.h"
+#include "ui/analysis/analysis_dialog.h"
+#include "ui/analysis/draw_table_dialog.h"
+#include "ui/analysis/list_analysis_window.h"
+#include "ui/app/shortcuts.h"
+#include "ui/database/popularity_refit_window.h"
+#include "ui/kit/accessibility.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/kit/value_exchange.h"
+#include "ui/ledger/ledger_commands.h"
+#include "ui/ledger/ledger_window.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -387,7 +387,7 @@ void TestAccessibility::aWeekByKeyboardAlone() {
 
     // データ分析: its lists are passed by Tab to reach 分析; Escape closes it.
     key(Qt::Key_F12);
-    tsumugi::ui::CLotoDBAnalysisDlg* dialog = app.view().analysisDialog();
+    tsumugi::ui::CAnalysisDialog* dialog = app.view().analysisDialog();
     QVERIFY(dialog);
     QVERIFY(backTo(*dialog));
     QVERIFY(tabTo(child<QLineEdit>(*dialog, analysis::StartDrawEdit)));

@@ -3,12 +3,12 @@
 #include "common/files.h"
 #include "common/sjis.h"
 #include "support/ui_harness.h"
-#include "ui/analysis_charts.h"
-#include "ui/analysis_dialog.h"
-#include "ui/draw_table_dialog.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/value_exchange.h"
+#include "ui/analysis/analysis_charts.h"
+#include "ui/analysis/analysis_dialog.h"
+#include "ui/analysis/draw_table_dialog.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/kit/value_exchange.h"
 
 #include <QAbstractItemModel>
 #include <QBarSeries>
@@ -29,8 +29,8 @@
 #include <QTableView>
 
 using tsumugi::test::CAppHarness;
-using Dlg = tsumugi::ui::CLotoDBAnalysisDlg;
-using Table = tsumugi::ui::CLotoDemehyouDialog;
+using AnalysisDialog = tsumugi::ui::CAnalysisDialog;
+using Table = tsumugi::ui::CDrawTableDialog;
 using Charts = tsumugi::ui::CAnalysisChartsDialog;
 using namespace tsumugi::ui::ids;
 using tsumugi::test::dlgName;
@@ -46,8 +46,8 @@ struct AnalysisApp : CAppHarness {
         for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction})
             frame().setCommandHandler(command, [] {});
     }
-    Dlg& dialog() {
-        Dlg* d = view().analysisDialog();
+    AnalysisDialog& dialog() {
+        AnalysisDialog* d = view().analysisDialog();
         if (!d)
             qFatal("no analysis dialog");
         return *d;
@@ -104,7 +104,7 @@ void TestAnalysis::opensOnceWithTheStoredDraws() {
     AnalysisApp app;
     QVERIFY(app.enabled(cmd::Analysis));
     app.trigger(cmd::Analysis);
-    Dlg& d = app.dialog();
+    AnalysisDialog& d = app.dialog();
     QVERIFY(d.isVisible());
     QCOMPARE(d.objectName(), dlgName(dlg::Analysis));
     QCOMPARE(d.windowTitle(), QStringLiteral("データ分析"));
@@ -422,7 +422,7 @@ void TestAnalysis::chartsFollowTheAnalysis() {
             QVERIFY(charts->grab().save(folder + QStringLiteral("/charts%1.png").arg(c + 1)));
         }
         QTest::mouseClick(app.button(analysis::DrawTable), Qt::LeftButton);
-        QVERIFY(app.dialog().drawTable()->grab().save(folder + QStringLiteral("/demehyou.png")));
+        QVERIFY(app.dialog().drawTable()->grab().save(folder + QStringLiteral("/draw_table.png")));
     }
 
     // Closing the dialog closes the charts too.

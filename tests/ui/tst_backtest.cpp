@@ -8,10 +8,10 @@
 #include "predict/predict_texts.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/backtest_window.h"
-#include "ui/font_units.h"
-#include "ui/number_prediction_dialog.h"
-#include "ui/pattern_prediction_dialog.h"
+#include "ui/kit/font_units.h"
+#include "ui/predict/backtest_window.h"
+#include "ui/predict/number_prediction_dialog.h"
+#include "ui/predict/pattern_prediction_dialog.h"
 
 #include <QChart>
 #include <QChartView>
@@ -53,7 +53,7 @@ private slots:
 void TestBacktest::numberWindowShowsTheCoreFigures() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
-    ui::CLotoDBYosouDialog dialog(analysedStore());
+    ui::CNumberPredictionDialog dialog(analysedStore());
     dialog.show();
     child<QCheckBox>(dialog, predict::ExcludePrevious)->setChecked(true);
     child<QCheckBox>(dialog, predict::CycleMethod)->setChecked(true);
@@ -184,7 +184,7 @@ void TestBacktest::patternWindowStopsAtOnce() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
     QTemporaryDir empty;
-    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
+    ui::CPatternPredictionDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
     dialog.show();
     child<QLineEdit>(dialog, predict::PredictCount)->setText(QStringLiteral("5"));
     click(dialog, backtest::OpenButton);
@@ -215,7 +215,7 @@ void TestBacktest::closingTheWindowStopsTheRun() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
     QTemporaryDir empty;
-    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
+    ui::CPatternPredictionDialog dialog(analysedStore(), fs::path(empty.path().toStdWString()));
     dialog.show();
     click(dialog, backtest::OpenButton);
     QPointer<ui::CBacktestWindow> window = dialog.backtestWindow();
@@ -237,7 +237,7 @@ void TestBacktest::damagedDatabaseLeadsTheSummary() {
     ui::CMessageBoxes::install(&messages);
     CLotoDataBase damaged = analysedStore();
     damaged.m_readWarning = "/tmp/Zazo6DB.dat: damaged";
-    ui::CLotoDBYosouDialog dialog(damaged);
+    ui::CNumberPredictionDialog dialog(damaged);
     dialog.show();
     click(dialog, backtest::OpenButton);
     ui::CBacktestWindow* window = dialog.backtestWindow();

@@ -3,7 +3,7 @@
 #include "common/data_files.h"
 #include "patterns/templates.h"
 #include "support/ui_harness.h"
-#include "ui/database_dialog.h"
+#include "ui/database/database_dialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ void TestDataFolders::databaseDialogWorksOnTheUserCopy() {
 
     std::size_t draws = 0;
     app.onNextDialog([&draws](QDialog& dialog) {
-        if (auto* db = qobject_cast<tsumugi::ui::CLotoDataBaseDlg*>(&dialog))
+        if (auto* db = qobject_cast<tsumugi::ui::CDatabaseDialog*>(&dialog))
             draws = db->store().size();
         dialog.reject();
     });

@@ -23,12 +23,12 @@
 #include "drawdb/drawdb_texts.h"
 #include "results/results_record.h"
 #include "results/results_texts.h"
-#include "ui/accessibility.h"
-#include "ui/database_dialog.h"
-#include "ui/dialog_chrome.h"
-#include "ui/ids.h"
-#include "ui/results_host_dialog.h"
-#include "ui/settings_store.h"
+#include "ui/app/settings_store.h"
+#include "ui/database/database_dialog.h"
+#include "ui/database/results_host_dialog.h"
+#include "ui/kit/accessibility.h"
+#include "ui/kit/dialog_chrome.h"
+#include "ui/kit/ids.h"
 
 using namespace Qt::Literals::StringLiterals;
 using tsumugi::CLotoDataBase;
@@ -37,7 +37,7 @@ using tsumugi::test::CAppHarness;
 using tsumugi::test::CMessageRecorder;
 using tsumugi::test::HttpReply;
 using tsumugi::test::HttpTestServer;
-using tsumugi::ui::CLotoDataBaseDlg;
+using tsumugi::ui::CDatabaseDialog;
 using namespace tsumugi::ui::ids;
 using tsumugi::test::ctlName;
 using tsumugi::test::dlgName;
@@ -295,22 +295,22 @@ void TestDatabase::proposesTheNextDrawNumber() {
     CAppHarness app;
     {
         // An empty store proposes 1; opening makes no file, the first 追加 does.
-        CLotoDataBaseDlg dialog(databaseIn(app), {});
+        CDatabaseDialog dialog(databaseIn(app), {});
         QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"1"_s);
         QVERIFY(!std::filesystem::exists(databaseIn(app)));
         QCOMPARE(listRows(dialog), 0);
     }
     writeStore(app, {"101", "250"});
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"251"_s);
-    CLotoDataBaseDlg typed(databaseIn(app), draw("77"));
+    CDatabaseDialog typed(databaseIn(app), draw("77"));
     QCOMPARE(edit(typed, db::DrawNumber)->text(), u"77"_s);
 }
 
 void TestDatabase::addInOrderWithItsChecks() {
     CAppHarness app;
     writeStore(app, {"101", "102", "110"});
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
 
     const struct {
         QStringList entry;
@@ -358,7 +358,7 @@ void TestDatabase::addInOrderWithItsChecks() {
 void TestDatabase::changeTheSelectedRow() {
     CAppHarness app;
     writeStore(app, {"101", "102", "110"});
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     fill(dialog, {u"103"_s, u"0"_s});
     press(dialog, db::Change);
     QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::SelectRow)});
@@ -394,7 +394,7 @@ void TestDatabase::changeTheSelectedRow() {
 void TestDatabase::addedAndChangedRowsStaySelectedInTwoDigits() {
     CAppHarness app;
     writeDraws(app, 1, 300);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* list = control<QTableView>(dialog, db::DrawList);
@@ -451,7 +451,7 @@ void TestDatabase::addedAndChangedRowsStaySelectedInTwoDigits() {
 void TestDatabase::tabFollowsTheFieldsAsADrawIsRead() {
     CAppHarness app;
     writeDraws(app, 1, 3);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -475,7 +475,7 @@ void TestDatabase::downloadFillsTheFieldsOnly() {
     CAppHarness app;
     setResultsHost(app, server.hostSetting());
     writeDraws(app, 1, 120);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
 
     fill(dialog, {QString()});
     press(dialog, db::Download);
@@ -522,7 +522,7 @@ void TestDatabase::downloadsFillTheRecordAndItsColumns() {
     CAppHarness app;
     setResultsHost(app, server.hostSetting());
     writeDraws(app, 1, 2099);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     auto* state = control<QLabel>(dialog, db::RecordState);
     QCOMPARE(state->text(), u"抽選結果の記録: 第2099回まで（当選金額が不明な回: 14）"_s);
     QCOMPARE(recordColumns(dialog, 2085), (QStringList{u"2026-03-19"_s} + QStringList(6)));
@@ -551,7 +551,7 @@ void TestDatabase::downloadsFillTheRecordAndItsColumns() {
     const tsumugi::ResultsRecord stored = tsumugi::loadResultsRecord({}, resultsStoreIn(app));
     QVERIFY(stored.find(2100) && stored.find(2100)->prizesKnown());
     QVERIFY(stored.find(2086) && stored.find(2086)->prizesKnown());
-    CLotoDataBaseDlg again(databaseIn(app), {});
+    CDatabaseDialog again(databaseIn(app), {});
     QCOMPARE(recordColumns(again, 2099), recordColumns(dialog, 2099));
 }
 
@@ -560,7 +560,7 @@ void TestDatabase::autoUpdateAddsTheMissingDraws() {
     CAppHarness app;
     setResultsHost(app, server.hostSetting());
     writeDraws(app, 1, 120);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     press(dialog, db::AutoUpdate);
     QVERIFY(commandsDisabled(dialog));
     QCOMPARE(edit(dialog, db::DrawNumber)->text(), u"121"_s);
@@ -590,7 +590,7 @@ void TestDatabase::autoUpdateAfterANetworkFailureKeepsWhatWasFetched() {
     CAppHarness app;
     setResultsHost(app, server.hostSetting());
     writeDraws(app, 91, 120);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     press(dialog, db::AutoUpdate);
     dialog.waitForRun();
     QCOMPARE(app.messages.shown.size(), std::size_t{3});
@@ -611,7 +611,7 @@ void TestDatabase::autoUpdateThatFetchedNothingForAFailureFails() {
     CAppHarness app;
     setResultsHost(app, host);
     writeDraws(app, 91, 120);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     press(dialog, db::AutoUpdate);
     dialog.waitForRun();
     QCOMPARE(app.messages.shown.size(), std::size_t{2});
@@ -637,7 +637,7 @@ void TestDatabase::refusesToSaveOverAFileItCouldNotReadCleanly() {
         const std::string whole = tsumugi::readFileBytes(path);
         const std::string cut = whole.substr(0, whole.size() - 3);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
-        CLotoDataBaseDlg dialog(path, {});
+        CDatabaseDialog dialog(path, {});
         const QString refusal =
             t("データベースファイルを正しく読み込めませんでした（ファイルが途中で終わっています）。"
               "上書きしないよう保存しません。");
@@ -657,7 +657,7 @@ void TestDatabase::refusesToSaveOverAFileItCouldNotReadCleanly() {
         app.messages.clear();
         std::filesystem::remove(path);
         std::filesystem::create_directory(path);
-        CLotoDataBaseDlg dialog(path, {});
+        CDatabaseDialog dialog(path, {});
         QCOMPARE(app.messages.texts(), QStringList{t(tsumugi::drawdb_text::FileOpenFailed)});
         QCOMPARE(control<QLabel>(dialog, db::State)->text(), t(tsumugi::drawdb_text::NotReadRefusal));
         QCOMPARE(listRows(dialog), 0);
@@ -675,7 +675,7 @@ void TestDatabase::refusesToSaveOverAFileItCouldNotReadCleanly() {
 void TestDatabase::noHostRefusesBeforeAnyRequest() {
     CAppHarness app;
     setResultsHost(app, "");
-    CLotoDataBaseDlg dialog(databaseIn(app), draw("5"));
+    CDatabaseDialog dialog(databaseIn(app), draw("5"));
     press(dialog, db::Download);
     press(dialog, db::AutoUpdate);
     const QString noHost = t(tsumugi::drawdb_text::NoHost);
@@ -696,7 +696,7 @@ void TestDatabase::closingDuringAutoUpdateStopsAndKeepsTheDraws() {
     CAppHarness app;
     setResultsHost(app, server.hostSetting());
     writeDraws(app, 91, 120);
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     dialog.show();
     press(dialog, db::AutoUpdate);
     QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.paths().size()), 2, 5000);
@@ -723,7 +723,7 @@ void TestDatabase::csvImportAddsAndReports() {
         f.write("draw,date,n1,n2,n3,n4,n5,n6,bonus\r\n1,2000-10-05,2,8,10,13,27,30,39\r\n"
                 "2,2000-10-12,1,9,16,20,21,43,44\r\n");
     }
-    CLotoDataBaseDlg dialog(databaseIn(app), {});
+    CDatabaseDialog dialog(databaseIn(app), {});
     app.files.names.push_back(csv);
     press(dialog, db::CsvImport);
     QCOMPARE(app.files.lastCaption, u"CSV取込"_s);

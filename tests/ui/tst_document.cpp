@@ -2,9 +2,9 @@
 // save prompt, the command line and dropped files.
 #include "patterns/docfile.h"
 #include "support/ui_harness.h"
-#include "ui/document_controller.h"
-#include "ui/ids.h"
-#include "ui/settings_store.h"
+#include "ui/app/document_controller.h"
+#include "ui/app/settings_store.h"
+#include "ui/kit/ids.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "popularity/popularity_model.h"
 #include "popularity/popularity_texts.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 // The main form's own controls: numbers, Random, modes, Reset, the range messages and
 // the judgement fields.
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/value_exchange.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/kit/value_exchange.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 // Generation driven through the main form: ticks, the options dialog, the real worker,
 // the rendered pane and the busy state.
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
 
 #include <QAction>
 #include <QCheckBox>

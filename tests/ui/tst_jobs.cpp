@@ -2,8 +2,8 @@
 // runs, the document ends as the job left it. Also the judgement asked for while a
 // download runs, and the count before reduction carried across documents in add mode.
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -366,7 +366,7 @@ void TestJobs::formGoingAwayUnderAGenerationDropsIt() {
     tsumugi::test::CMessageRecorder messages;
     tsumugi::ui::CMessageBoxes::install(&messages);
     tsumugi::CTsumugiDoc doc;
-    auto view = std::make_unique<tsumugi::ui::CTsumugiView>(doc);
+    auto view = std::make_unique<tsumugi::ui::CMainForm>(doc);
     view->show();
     for (int n = 1; n <= 20; ++n)
         QTest::mouseClick(view->findChild<QPushButton*>(ctlName(form::FirstNumber + n - 1)), Qt::LeftButton);

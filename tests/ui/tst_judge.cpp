@@ -3,8 +3,8 @@
 // test runs on 127.0.0.1, followed by the judgement.
 #include "drawdb/drawdb_texts.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
 
 #include <QDir>
 #include <QFile>

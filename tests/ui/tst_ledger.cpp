@@ -9,10 +9,10 @@
 #include "support/chart_axes_check.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/ledger_commands.h"
-#include "ui/ledger_window.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/ledger/ledger_commands.h"
+#include "ui/ledger/ledger_window.h"
 
 #include <QBarSeries>
 #include <QBarSet>

@@ -13,8 +13,8 @@
 #include "support/chart_axes_check.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/list_analysis_window.h"
+#include "ui/analysis/list_analysis_window.h"
+#include "ui/kit/ids.h"
 
 #include <QApplication>
 #include <QBarSet>

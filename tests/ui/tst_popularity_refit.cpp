@@ -5,9 +5,9 @@
 #include "results/results_record.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/popularity_refit_window.h"
-#include "ui/tsumugi_view.h"
+#include "ui/database/popularity_refit_window.h"
+#include "ui/kit/ids.h"
+#include "ui/mainform/main_form.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -8,12 +8,12 @@
 #include "predict/prediction.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/message_boxes.h"
-#include "ui/number_prediction_dialog.h"
-#include "ui/pattern_prediction_dialog.h"
-#include "ui/prediction_extraction_dialog.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/kit/message_boxes.h"
+#include "ui/predict/number_prediction_dialog.h"
+#include "ui/predict/pattern_prediction_dialog.h"
+#include "ui/predict/prediction_extraction_dialog.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -130,7 +130,7 @@ void TestPredict::commandsFollowTheAnalysisFlag() {
 void TestPredict::numberDialogChecksInOrder() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
-    ui::CLotoDBYosouDialog dialog(analysedStore());
+    ui::CNumberPredictionDialog dialog(analysedStore());
     QCOMPARE(dialog.objectName(), dlgName(dlg::NumberPrediction));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("数字予想"));
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 153));
@@ -174,7 +174,7 @@ void TestPredict::numberDialogMarksAndRemembersThem() {
     ui::CMessageBoxes::install(&messages);
     NumberList predicted;
     {
-        ui::CLotoDBYosouDialog dialog(analysedStore());
+        ui::CNumberPredictionDialog dialog(analysedStore());
         dialog.setTargetDrawText(QStringLiteral("2100"));
         setText(dialog, predict::PredictCount, QStringLiteral("20"));
         click(dialog, predict::Run);
@@ -198,7 +198,7 @@ void TestPredict::numberDialogMarksAndRemembersThem() {
         QCOMPARE(list->item(predicted[19] - 1, 1)->text(), QStringLiteral("穴▲"));
     }
     // Reopened with the remembered list: the same marks, rows "01" .. "43".
-    ui::CLotoDBYosouDialog again(analysedStore());
+    ui::CNumberPredictionDialog again(analysedStore());
     again.setRememberedPrediction(predicted, true);
     auto* list = child<QTableWidget>(again, predict::ResultList);
     QCOMPARE(list->item(42, 0)->text(), QStringLiteral("43"));
@@ -221,7 +221,7 @@ void TestPredict::numberPredictionAppliedToTheForm() {
     NumberList predicted;
     QString target;
     app.onNextDialog([&](QDialog& d) {
-        auto& dialog = dynamic_cast<ui::CLotoDBYosouDialog&>(d);
+        auto& dialog = dynamic_cast<ui::CNumberPredictionDialog&>(d);
         target = child<QLineEdit>(dialog, predict::TargetDraw)->text();
         setText(dialog, predict::PredictCount, QStringLiteral("3"));
         click(dialog, predict::Run);
@@ -260,7 +260,7 @@ void TestPredict::numberPredictionAppliedToTheForm() {
 // a 768-pixel screen.
 void TestPredict::numberListShowsItsRows() {
     CAppHarness app;
-    ui::CLotoDBYosouDialog dialog(analysedStore(), &app.frame());
+    ui::CNumberPredictionDialog dialog(analysedStore(), &app.frame());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* list = child<QTableWidget>(dialog, predict::ResultList);
@@ -277,7 +277,7 @@ void TestPredict::patternDialogStopsAtOnce() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
     QTemporaryDir empty; // no template files
-    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), empty.path().toStdString());
+    ui::CPatternPredictionDialog dialog(analysedStore(), empty.path().toStdString());
     QCOMPARE(dialog.objectName(), dlgName(dlg::PatternPrediction));
     dialog.setTargetDrawText(QStringLiteral("2100"));
     setText(dialog, predict::PredictCount, QStringLiteral("100"));
@@ -309,7 +309,7 @@ void TestPredict::patternDialogClosedUnderARunStopsIt() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
     QTemporaryDir empty;
-    ui::CLotoDBPatternYosouDialog dialog(analysedStore(), empty.path().toStdString());
+    ui::CPatternPredictionDialog dialog(analysedStore(), empty.path().toStdString());
     dialog.setTargetDrawText(QStringLiteral("2100"));
     dialog.show();
     click(dialog, predict::Run);
@@ -338,7 +338,7 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     // The form holds patterns: applying asks first.
     app.messages.answers = {QMessageBox::Yes, QMessageBox::Yes};
     app.onNextDialog([&](QDialog& d) {
-        auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
+        auto& dialog = dynamic_cast<ui::CPatternPredictionDialog&>(d);
         setText(dialog, predict::PredictCount, QStringLiteral("5"));
         click(dialog, predict::Run);
         dialog.waitForRun();
@@ -362,7 +362,7 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
 
     // A stopped run leaves an empty result; applying it empties the list.
     app.onNextDialog([&](QDialog& d) {
-        auto& dialog = dynamic_cast<ui::CLotoDBPatternYosouDialog&>(d);
+        auto& dialog = dynamic_cast<ui::CPatternPredictionDialog&>(d);
         click(dialog, predict::Run);
         click(dialog, predict::Stop);
         dialog.waitForRun();
@@ -443,7 +443,7 @@ void TestPredict::extractionNarrowsTwiceAndApplies() {
     PatternList ten;
     int spinTop = 0;
     app.onNextDialog([&](QDialog& d) {
-        auto& dialog = dynamic_cast<ui::CYosouSelNumDialog&>(d);
+        auto& dialog = dynamic_cast<ui::CPredictionExtractionDialog&>(d);
         QCOMPARE(dialog.objectName(), dlgName(dlg::PredictionExtraction));
         QCOMPARE(child<QPlainTextEdit>(dialog, predict::Pane)->toPlainText().split(QLatin1Char('\n')).size(),
                  200);
@@ -475,7 +475,7 @@ void TestPredict::extractionNarrowsTwiceAndApplies() {
 void TestPredict::extractionChecks() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
-    ui::CYosouSelNumDialog dialog(analysedStore(), randomPatterns(1));
+    ui::CPredictionExtractionDialog dialog(analysedStore(), randomPatterns(1));
     struct Case {
         QString target;
         QString count;

@@ -4,11 +4,11 @@
 #include "output/marksheet.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/print_commands.h"
-#include "ui/print_setting_dialog.h"
-#include "ui/settings_store.h"
+#include "ui/app/settings_store.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/printing/print_commands.h"
+#include "ui/printing/print_setting_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -35,7 +35,7 @@ using tsumugi::test::CAppHarness;
 using tsumugi::test::child;
 using tsumugi::ui::CMarkSheetPreview;
 using tsumugi::ui::CPrintCommands;
-using tsumugi::ui::CPrintSettingDlg;
+using tsumugi::ui::CPrintSettingDialog;
 using namespace tsumugi::ui::ids;
 using tsumugi::test::dlgName;
 
@@ -648,7 +648,7 @@ void TestPrint::qtDialogsSpeakJapanese() {
 // Every control of a group lies inside the group's frame, below its title.
 void TestPrint::settingsGroupsKeepTheirContentsInside() {
     CAppHarness app; // the program's font
-    CPrintSettingDlg dialog(PrintSettings{});
+    CPrintSettingDialog dialog(PrintSettings{});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();

@@ -4,9 +4,9 @@
 #include "common/sjis.h"
 #include "output/marksheet.h"
 #include "support/ui_harness.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/print_commands.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/printing/print_commands.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,15 +14,15 @@
 #include "patterns/templates.h"
 #include "support/dialog_controls.h"
 #include "support/ui_harness.h"
-#include "ui/analysis_dialog.h"
-#include "ui/database_dialog.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/number_prediction_dialog.h"
-#include "ui/pattern_prediction_dialog.h"
-#include "ui/predict_dialog_parts.h"
-#include "ui/prediction_extraction_dialog.h"
-#include "ui/print_commands.h"
+#include "ui/analysis/analysis_dialog.h"
+#include "ui/database/database_dialog.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
+#include "ui/predict/number_prediction_dialog.h"
+#include "ui/predict/pattern_prediction_dialog.h"
+#include "ui/predict/predict_dialog_parts.h"
+#include "ui/predict/prediction_extraction_dialog.h"
+#include "ui/printing/print_commands.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -61,7 +61,7 @@ namespace db = tsumugi::ui::ids::db;
 namespace predict = tsumugi::ui::ids::predict;
 namespace analysis = tsumugi::ui::ids::analysis;
 namespace button = tsumugi::ui::ids::button;
-using Analysis = tsumugi::ui::CLotoDBAnalysisDlg;
+using Analysis = tsumugi::ui::CAnalysisDialog;
 
 namespace {
 
@@ -490,7 +490,7 @@ void TestTypicalWeek::updateTheDatabase() {
     const std::size_t requestsBefore = m_server->paths().size();
     bool updated = false;
     onNextDialog(app, [&](QDialog& d) {
-        auto& dialog = dynamic_cast<tsumugi::ui::CLotoDataBaseDlg&>(d);
+        auto& dialog = dynamic_cast<tsumugi::ui::CDatabaseDialog&>(d);
         auto* list = child<QTableView>(dialog, db::DrawList);
         QCOMPARE(list->model()->rowCount(), static_cast<int>(StoredDraws));
         press(dialog, db::AutoUpdate);
@@ -568,7 +568,7 @@ void TestTypicalWeek::predictNumbers() {
     const QString next = QString::number(LastServedDraw + 1);
     QString offered;
     onNextDialog(app, [&](QDialog& d) {
-        auto& dialog = dynamic_cast<tsumugi::ui::CLotoDBYosouDialog&>(d);
+        auto& dialog = dynamic_cast<tsumugi::ui::CNumberPredictionDialog&>(d);
         offered = child<QLineEdit>(dialog, predict::TargetDraw)->text();
         setField(dialog, predict::TargetDraw, next);
         setField(dialog, predict::PredictCount, u"12"_s);
@@ -618,7 +618,7 @@ void TestTypicalWeek::predictPatterns() {
     CAppHarness& app = *m_app;
     QString offered;
     onNextDialog(app, [&](QDialog& d) {
-        auto& dialog = dynamic_cast<tsumugi::ui::CLotoDBPatternYosouDialog&>(d);
+        auto& dialog = dynamic_cast<tsumugi::ui::CPatternPredictionDialog&>(d);
         offered = child<QLineEdit>(dialog, predict::TargetDraw)->text();
         setField(dialog, predict::PredictCount, u"10"_s);
         press(dialog, predict::Run);
@@ -650,7 +650,7 @@ void TestTypicalWeek::extractByPrediction() {
     CAppHarness& app = *m_app;
     PatternList narrowed;
     onNextDialog(app, [&](QDialog& d) {
-        auto& dialog = dynamic_cast<tsumugi::ui::CYosouSelNumDialog&>(d);
+        auto& dialog = dynamic_cast<tsumugi::ui::CPredictionExtractionDialog&>(d);
         setField(dialog, predict::PredictCount, u"5"_s);
         press(dialog, predict::Run);
         dialog.waitForRun();

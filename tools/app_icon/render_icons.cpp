@@ -1,7 +1,7 @@
 // Writes the program's icon as the PNG files a desktop asks for, into
 // <folder>/<N>x<N>/apps/tsumugi.png; packaging/icons holds its output:
 //   QT_QPA_PLATFORM=offscreen render_icons packaging/icons
-#include "ui/pictures.h"
+#include "ui/kit/pictures.h"
 
 #include <QApplication>
 #include <QDir>

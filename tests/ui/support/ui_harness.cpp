@@ -1,9 +1,9 @@
 #include "support/ui_harness.h"
 
 #include "results/results_record.h"
-#include "ui/ids.h"
-#include "ui/job_runner.h"
-#include "ui/settings_store.h"
+#include "ui/app/settings_store.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/job_runner.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -138,7 +138,7 @@ bool CAppHarness::enabled(int command) {
     return frame().action(command)->isEnabled();
 }
 
-QStringList paneLines(ui::CTsumugiView& view) {
+QStringList paneLines(ui::CMainForm& view) {
     const QString text = view.paneText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/file_dialogs.h"
-#include "ui/ids.h"
-#include "ui/main_frame.h"
-#include "ui/message_boxes.h"
-#include "ui/tsumugi_app.h"
-#include "ui/tsumugi_view.h"
+#include "ui/app/main_window.h"
+#include "ui/app/tsumugi_app.h"
+#include "ui/kit/file_dialogs.h"
+#include "ui/kit/ids.h"
+#include "ui/kit/message_boxes.h"
+#include "ui/mainform/main_form.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,7 +21,7 @@
 namespace tsumugi::test {
 
 // The objectNames windows and controls are found by: "ctl" or "dlg" and their id
-// (src/ui/ids.h).
+// (src/ui/kit/ids.h).
 inline QString ctlName(int id) {
     return QStringLiteral("ctl%1").arg(id);
 }
@@ -135,8 +135,8 @@ public:
                          const std::function<void(const QString& configFolder)>& beforeStart = {});
     ~CAppHarness();
 
-    ui::CMainFrame& frame() { return *m_app->mainFrame(); }
-    ui::CTsumugiView& view() { return *frame().view(); }
+    ui::CMainWindow& frame() { return *m_app->mainFrame(); }
+    ui::CMainForm& view() { return *frame().view(); }
     CTsumugiDoc& doc() { return m_app->document(); }
     bool started() const { return m_started; }
     QString folder() const { return m_folder.path(); }
@@ -186,6 +186,6 @@ private:
 };
 
 // The pane's lines.
-QStringList paneLines(ui::CTsumugiView& view);
+QStringList paneLines(ui::CMainForm& view);
 
 } // namespace tsumugi::test
