@@ -103,7 +103,7 @@ public:
     CAnalysisDialog* analysisDialog() const { return m_analysisDialog.get(); }
     // The analysis dialog's window has closed: its analysis state becomes the form's.
     void analysisDialogClosed(bool analysisDone);
-    // view_predict.cpp: 数字予想 (ids::cmd::NumberPrediction), パターン予想
+    // main_form_predict.cpp: 数字予想 (ids::cmd::NumberPrediction), パターン予想
     // (ids::cmd::PatternPrediction), 予想データによる抽出 (ids::cmd::PredictionExtraction).
     void predictNumbers();
     void predictPatterns();
@@ -123,10 +123,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // view_layout.cpp: the panels and what their controls do.
+    // main_form_layout.cpp: the panels and what their controls do.
     void createControls();
 
-    // view_form.cpp
+    // main_form_form.cpp
     void onNumberClicked();
     void onRandom();
     void onModeXto6();
@@ -143,14 +143,14 @@ private:
     void takeFormFromDocument();
     void setSelectionCounts(int count);
 
-    // view_generation.cpp
+    // main_form_generation.cpp
     FormValues formValues() const;
     void onCreatePatterns();
     void onListReady();
     void onGenerationFinished();
     void showTemplateGuarantee(int level);
 
-    // view_extract.cpp: extraction, axis extraction and deletion
+    // main_form_extract.cpp: extraction, axis extraction and deletion
     void onExtract();
     void onAxisExtract();
     void onDelete();
