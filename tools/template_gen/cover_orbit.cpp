@@ -449,6 +449,16 @@ std::vector<std::vector<int>> groupGenerators(int n, const GroupDescription& gro
             generators.push_back(invert);
         }
     }
+    for (const std::vector<int>& image : group.permutations) {
+        std::vector<int> seen(static_cast<std::size_t>(n), 0);
+        for (int x : image) {
+            if (x < 0 || x >= n || seen[static_cast<std::size_t>(x)]++ != 0)
+                throw std::invalid_argument("a permutation must list each item 0..n-1 once");
+        }
+        if (static_cast<int>(image.size()) != n)
+            throw std::invalid_argument("a permutation must list each item 0..n-1 once");
+        generators.push_back(image);
+    }
     return generators;
 }
 

@@ -22,6 +22,8 @@ struct GroupDescription {
     bool inversion = false;
     // Without x -> x + 1: only the multipliers (the subgroup fixing 0).
     bool noShift = false;
+    // Further generators given outright, each as the images of items 0..n-1.
+    std::vector<std::vector<int>> permutations;
 };
 
 struct OrbitOptions {

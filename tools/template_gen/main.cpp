@@ -32,6 +32,7 @@ const char* kUsage =
     "                              [--start B] [--target B] [--half-splits K,K,..]\n"
     "                              [--seconds S] [--hot T] [--cold T] [--cycle M] [--store DIR]\n"
     "                              [--orbits C,C,..] [--affine P,A[,A..]] [--inversion 1]\n"
+    "                              [--perms I,I,..:I,I,..]\n"
     "                              [--orbit-moves M] [--orbit-seconds S] [--tenure T]\n"
     "                              [--polish tabu|anneal] [--restart M --kick K]\n"
     "                              [--then-orbits C,C,..] [--then-affine P,A[,A..]]\n"
@@ -136,6 +137,13 @@ int runSearch(const Arguments& args) {
         orbit.group.affinePrime = pa[0];
         orbit.group.affineMultipliers.assign(pa.begin() + 1, pa.end());
         base += " --affine " + args.text("affine");
+    }
+    if (args.has("perms")) {
+        // "1,2,0,3:0,2,1,3": generators as the images of the items, separated by colons
+        std::stringstream list(args.text("perms"));
+        for (std::string one; std::getline(list, one, ':');)
+            orbit.group.permutations.push_back(numberList(one));
+        base += " --perms " + args.text("perms");
     }
     if (args.has("inversion")) {
         orbit.group.inversion = args.text("inversion") == "1";
