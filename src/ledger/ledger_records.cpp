@@ -55,7 +55,7 @@ std::string amountField(const std::optional<std::int64_t>& amount) {
 
 // The record's result for the judged draw when its numbers are the document's (as sets,
 // the bonus too): a prize of another draw's numbers would be no prize of this judgement.
-const DrawResult* recordedFor(const CTsumugiDoc& doc, std::int64_t draw, const ResultsRecord& record) {
+const DrawResult* recordedFor(const CDocument& doc, std::int64_t draw, const ResultsRecord& record) {
     const DrawResult* result =
         draw > 0 && draw <= LedgerLastDraw ? record.find(static_cast<std::int32_t>(draw)) : nullptr;
     if (!result || !result->numbers || !result->bonus)
@@ -77,7 +77,7 @@ const std::string& dateSource(const LedgerEntry& entry) {
 
 } // namespace
 
-Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
+Outcome<std::vector<LedgerEntry>> entriesForDocument(const CDocument& doc,
                                                      const std::filesystem::path& documentPath,
                                                      std::optional<std::int64_t> draw,
                                                      const std::string& recordedAt,
