@@ -129,7 +129,6 @@ std::string twoDigits(std::int64_t n) {
 struct DrawValues {
     std::array<std::int32_t, 6> main{};
     std::int32_t bonus = 0;
-    friend bool operator==(const DrawValues&, const DrawValues&) = default;
 };
 
 DrawValues valuesOf(const DrawRecord& d) {
