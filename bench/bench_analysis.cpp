@@ -12,9 +12,9 @@ namespace {
 
 using namespace tsumugi;
 
-const CLotoDataBase& sampleStore() {
-    static const CLotoDataBase db = [] {
-        CLotoDataBase d;
+const CDrawDatabase& sampleStore() {
+    static const CDrawDatabase db = [] {
+        CDrawDatabase d;
         if (loadDrawDatabaseFile(d, std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat")
                 .refusal ||
             d.size() < 2000)
@@ -25,7 +25,7 @@ const CLotoDataBase& sampleStore() {
 }
 
 void BM_AnalyzeFromDraw1(benchmark::State& state) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     std::atomic<int> progress{0};
     for (auto _ : state) {
         AnalysisOutcome outcome = analyzeDraws(db, 1, progress);
@@ -36,7 +36,7 @@ void BM_AnalyzeFromDraw1(benchmark::State& state) {
 BENCHMARK(BM_AnalyzeFromDraw1)->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceAnalyzeFromDraw1(benchmark::State& state) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     for (auto _ : state) {
         NumberStats stats = reference::computeNumberStats(db, 0);
         benchmark::DoNotOptimize(stats.m_count.data());

@@ -18,8 +18,8 @@ namespace {
 
 using namespace tsumugi;
 
-const CLotoDataBase& store() {
-    static const CLotoDataBase db = reference::loadSampleStore(TSUMUGI_SOURCE_DIR);
+const CDrawDatabase& store() {
+    static const CDrawDatabase db = reference::loadSampleStore(TSUMUGI_SOURCE_DIR);
     return db;
 }
 // Loaded before the first measurement.

@@ -118,9 +118,9 @@ BENCHMARK(BM_CoverageFullWheelOfTwenty)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-const CLotoDataBase& sampleDatabase() {
-    static const CLotoDataBase db = [] {
-        CLotoDataBase d;
+const CDrawDatabase& sampleDatabase() {
+    static const CDrawDatabase db = [] {
+        CDrawDatabase d;
         loadDrawDatabaseFile(d, DataDir / "Zazo6DB.dat");
         return d;
     }();
@@ -146,7 +146,7 @@ BENCHMARK(BM_HistoryFullWheelOfTwenty)->Unit(benchmark::kMillisecond)->MeasurePr
 
 // The literal judgement of every draw, one rank per ticket.
 void BM_HistoryFullWheelOfTwentyReference(benchmark::State& state) {
-    const CLotoDataBase& db = sampleDatabase();
+    const CDrawDatabase& db = sampleDatabase();
     NumberList ranks;
     for (auto _ : state)
         for (std::size_t i = 0; i < db.size(); ++i) {

@@ -36,7 +36,7 @@ fs::path scratchPath() {
 
 void BM_LoadSampleDatabase(benchmark::State& state) {
     for (auto _ : state) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         loadDrawDatabaseFile(db, samplePath());
         if (db.size() != 2099)
             state.SkipWithError("sample database not found");
@@ -46,7 +46,7 @@ void BM_LoadSampleDatabase(benchmark::State& state) {
 BENCHMARK(BM_LoadSampleDatabase)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveSampleDatabase(benchmark::State& state) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     loadDrawDatabaseFile(db, samplePath());
     const fs::path target = scratchPath();
     for (auto _ : state) {
@@ -58,7 +58,7 @@ void BM_SaveSampleDatabase(benchmark::State& state) {
 BENCHMARK(BM_SaveSampleDatabase)->Unit(benchmark::kMicrosecond);
 
 void BM_ImportHistoryCsv(benchmark::State& state) {
-    CLotoDataBase sample;
+    CDrawDatabase sample;
     loadDrawDatabaseFile(sample, samplePath());
     std::ostringstream csv;
     csv << "draw,date,n1,n2,n3,n4,n5,n6,bonus\n";
@@ -71,7 +71,7 @@ void BM_ImportHistoryCsv(benchmark::State& state) {
     }
     const std::string text = csv.str();
     for (auto _ : state) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         const CsvImportResult result = importDrawsCsv(db, text);
         benchmark::DoNotOptimize(result.added);
     }
@@ -101,7 +101,7 @@ std::string largeCsv(bool shuffled) {
 void BM_ImportLargeCsv(benchmark::State& state) {
     const std::string csv = largeCsv(state.range(0) == 1);
     for (auto _ : state) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         const CsvImportResult result = importDrawsCsv(db, csv);
         if (result.added != 100000)
             state.SkipWithError("not every line was added");
@@ -112,11 +112,11 @@ BENCHMARK(BM_ImportLargeCsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReimportLargeCsv(benchmark::State& state) {
     const std::string csv = largeCsv(false);
-    CLotoDataBase stored;
+    CDrawDatabase stored;
     importDrawsCsv(stored, csv);
     for (auto _ : state) {
         state.PauseTiming();
-        CLotoDataBase db = stored;
+        CDrawDatabase db = stored;
         state.ResumeTiming();
         const CsvImportResult result = importDrawsCsv(db, csv);
         if (result.alreadyStored != 100000)

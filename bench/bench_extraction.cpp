@@ -30,7 +30,7 @@ void fast(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
     const bool useAxis = state.range(1) != 0;
     for (auto _ : state) {
-        CTsumugiDoc doc;
+        CDocument doc;
         doc.m_patterns = allCombinationsOf20();
         RandomSource random(Seed);
         std::atomic<int> progress{0};
@@ -43,7 +43,7 @@ void literal(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
     const bool useAxis = state.range(1) != 0;
     for (auto _ : state) {
-        CTsumugiDoc doc;
+        CDocument doc;
         doc.m_patterns = allCombinationsOf20();
         RandomSource random(Seed);
         reference::runExtraction(doc, target, useAxis, useAxis ? Axis : NumberList{}, random);

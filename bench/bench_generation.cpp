@@ -12,7 +12,7 @@ namespace {
 
 using namespace tsumugi;
 
-using Job = GenerationOutcome (*)(CTsumugiDoc&, const GenerationRequest&, const PatternTemplateTable*,
+using Job = GenerationOutcome (*)(CDocument&, const GenerationRequest&, const PatternTemplateTable*,
                                   GenerationState&, RandomSource&, std::atomic<int>&);
 
 constexpr std::uint32_t Seed = 20260101;
@@ -39,7 +39,7 @@ GenerationRequest allNumbersInSets() {
 void runJob(benchmark::State& state, Job job, const GenerationRequest& request) {
     std::size_t patterns = 0;
     for (auto _ : state) {
-        CTsumugiDoc doc;
+        CDocument doc;
         GenerationState generation;
         RandomSource random(Seed);
         std::atomic<int> progress{0};

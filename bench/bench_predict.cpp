@@ -17,14 +17,14 @@ namespace {
 
 using namespace tsumugi;
 
-using Job = PatternPredictionResult (*)(const CLotoDataBase&, const PatternPredictionRequest&, RandomSource&,
+using Job = PatternPredictionResult (*)(const CDrawDatabase&, const PatternPredictionRequest&, RandomSource&,
                                         std::atomic<int>&, const std::atomic<bool>&);
 
 constexpr std::uint32_t Seed = 20260101;
 
-const CLotoDataBase& store() {
-    static const CLotoDataBase db = [] {
-        CLotoDataBase d = reference::loadSampleStore(TSUMUGI_SOURCE_DIR);
+const CDrawDatabase& store() {
+    static const CDrawDatabase db = [] {
+        CDrawDatabase d = reference::loadSampleStore(TSUMUGI_SOURCE_DIR);
         reference::fillRandomStats(d, Seed);
         return d;
     }();
@@ -87,7 +87,7 @@ PatternList allOf24() {
     return list;
 }
 
-using ExtractionJob = PatternList (*)(const CLotoDataBase&, const PatternList&,
+using ExtractionJob = PatternList (*)(const CDrawDatabase&, const PatternList&,
                                       const PredictionExtractionRequest&, std::atomic<int>&);
 
 void runExtraction(benchmark::State& state, ExtractionJob job) {

@@ -16,15 +16,15 @@
 
 namespace {
 
-tsumugi::CLotoDataBase storeOutOfOrder() {
-    tsumugi::CLotoDataBase db;
+tsumugi::CDrawDatabase storeOutOfOrder() {
+    tsumugi::CDrawDatabase db;
     db.append({"10", {"01", "02", "03", "04", "05", "06"}, "07"});
     db.append({"3", {"11", "12", "13", "14", "15", "16"}, "17"});
     db.append({"20", {"21", "22", "23", "24", "25", "26"}, "27"});
     return db;
 }
 
-bool sameStore(const tsumugi::CLotoDataBase& a, const tsumugi::CLotoDataBase& b) {
+bool sameStore(const tsumugi::CDrawDatabase& a, const tsumugi::CDrawDatabase& b) {
     const auto x = a.textArrays();
     const auto y = b.textArrays();
     for (std::size_t c = 0; c < x.size(); ++c)
@@ -37,8 +37,8 @@ bool sameStore(const tsumugi::CLotoDataBase& a, const tsumugi::CLotoDataBase& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const tsumugi::CLotoDataBase before = storeOutOfOrder();
-    tsumugi::CLotoDataBase db = before;
+    const tsumugi::CDrawDatabase before = storeOutOfOrder();
+    tsumugi::CDrawDatabase db = before;
     const tsumugi::CsvImportResult first = tsumugi::importDrawsCsv(db, bytes);
     if (db.size() != before.size() + first.added)
         std::abort();
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::sort(added.begin(), added.end(), [](const auto& a, const auto& b) {
         return tsumugi::atoiRule(a.drawNumber) < tsumugi::atoiRule(b.drawNumber);
     });
-    tsumugi::CLotoDataBase oneByOne = before;
+    tsumugi::CDrawDatabase oneByOne = before;
     for (const tsumugi::DrawRecord& d : added)
         oneByOne.insertInOrder(d);
     if (!sameStore(oneByOne, db))

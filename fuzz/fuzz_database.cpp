@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    tsumugi::CLotoDataBase db;
+    tsumugi::CDrawDatabase db;
     // As the file load does.
     tsumugi::readDrawDatabase(db, bytes);
     tsumugi::equalizeDrawArrays(db);
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was read writes back and reads again whole, draw for draw.
     std::ostringstream out;
     tsumugi::writeDrawDatabase(db, out);
-    tsumugi::CLotoDataBase again;
+    tsumugi::CDrawDatabase again;
     if (!tsumugi::readDrawDatabase(again, out.str()) || again.size() != db.size())
         std::abort();
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string written(const tsumugi::CTsumugiDoc& doc) {
+std::string written(const tsumugi::CDocument& doc) {
     std::ostringstream out;
     tsumugi::writeDocument(doc, out);
     return out.str();
@@ -21,7 +21,7 @@ std::string written(const tsumugi::CTsumugiDoc& doc) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tsumugi::CTsumugiDoc doc;
+    tsumugi::CDocument doc;
     try {
         tsumugi::readDocument(doc, std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const tsumugi::ArchiveFormatError&) {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = written(doc);
     if (tsumugi::documentFileSize(doc) != first.size())
         std::abort();
-    tsumugi::CTsumugiDoc again;
+    tsumugi::CDocument again;
     tsumugi::readDocument(again, first);
     if (again.m_patterns != doc.m_patterns || again.m_prizeRanks != doc.m_prizeRanks ||
         again.m_numberChecked != doc.m_numberChecked || again.m_printSettings != doc.m_printSettings)

@@ -21,7 +21,7 @@ bool sameModel(const tsumugi::PopularityModel& a, const tsumugi::PopularityModel
         const tsumugi::RankFit& x = a.fits[r];
         const tsumugi::RankFit& y = b.fits[r];
         if (x.weights != y.weights || x.logNormaliser != y.logNormaliser || x.sigma != y.sigma ||
-            x.r2 != y.r2 || x.baselineR2 != y.baselineR2)
+            x.ticketR2 != y.ticketR2 || x.baselineR2 != y.baselineR2 || x.wholeR2 != y.wholeR2)
             return false;
     }
     return true;

@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    tsumugi::CLotoDataBase before;
+    tsumugi::CDrawDatabase before;
     before.append({"10", {"01", "02", "03", "04", "05", "06"}, "07"});
     tsumugi::ResultsRecord record;
     tsumugi::DrawResult known;
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.draws.emplace(10, known);
     const tsumugi::ResultsRecord recordBefore = record;
 
-    tsumugi::CLotoDataBase db = before;
+    tsumugi::CDrawDatabase db = before;
     const tsumugi::Outcome<tsumugi::ResultsCsvImport> imported =
         tsumugi::importResultsCsv(db, record, {}, bytes);
     if (!imported.ok()) {

@@ -11,7 +11,7 @@ int inRange(std::int32_t v) {
 }
 } // namespace
 
-std::vector<DrawTableRow> drawTableRows(const CLotoDataBase& db) {
+std::vector<DrawTableRow> drawTableRows(const CDrawDatabase& db) {
     std::vector<DrawTableRow> rows;
     rows.reserve(db.size());
     for (std::size_t i = 0; i < db.size(); ++i) {

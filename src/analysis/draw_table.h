@@ -20,7 +20,7 @@ struct DrawTableRow {
 };
 
 // Rows for the stored draws in stored order; short arrays read as empty texts.
-std::vector<DrawTableRow> drawTableRows(const CLotoDataBase& db);
+std::vector<DrawTableRow> drawTableRows(const CDrawDatabase& db);
 
 // Column 0 is the draw number; column v holds "B" for the bonus (which wins over a main
 // number of the same value), "●" for a main number, else nothing.

@@ -36,7 +36,7 @@ const std::string& textAt(const std::vector<std::string>& array, std::size_t i) 
     return i < array.size() ? array[i] : empty;
 }
 
-DrawFacts factsOf(const CLotoDataBase& db, std::size_t i) {
+DrawFacts factsOf(const CDrawDatabase& db, std::size_t i) {
     const std::array<const std::vector<std::string>*, 6> mains = {&db.m_mainNumbers1, &db.m_mainNumbers2,
                                                                   &db.m_mainNumbers3, &db.m_mainNumbers4,
                                                                   &db.m_mainNumbers5, &db.m_mainNumbers6};
@@ -109,13 +109,13 @@ void rankCompanions(CompanionRow& row) {
 
 } // namespace
 
-Outcome<std::size_t> findAnalysisStart(const CLotoDataBase& db, std::int32_t startDraw) {
+Outcome<std::size_t> findAnalysisStart(const CDrawDatabase& db, std::int32_t startDraw) {
     if (const std::optional<std::size_t> index = db.findDrawNumberValue(startDraw))
         return *index;
     return Refusal{analysis_text::StartDrawNotFound};
 }
 
-std::int32_t analysisStartDrawBound(const CLotoDataBase& db) {
+std::int32_t analysisStartDrawBound(const CDrawDatabase& db) {
     constexpr std::size_t Kept = 20;
     if (db.empty())
         return 1;
@@ -123,7 +123,7 @@ std::int32_t analysisStartDrawBound(const CLotoDataBase& db) {
     return std::max<std::int32_t>(1, atoiRule(db.m_drawNumbers[index]));
 }
 
-NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, std::atomic<int>& progress,
+NumberStats computeNumberStats(const CDrawDatabase& db, std::size_t startIndex, std::atomic<int>& progress,
                                std::vector<GapHistogram>* gapHistograms) {
     progress = 30;
     NumberStats s;
@@ -193,7 +193,7 @@ NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex, 
     return s;
 }
 
-AnalysisOutcome analyzeDraws(const CLotoDataBase& db, std::int32_t startDraw, std::atomic<int>& progress) {
+AnalysisOutcome analyzeDraws(const CDrawDatabase& db, std::int32_t startDraw, std::atomic<int>& progress) {
     AnalysisOutcome outcome;
     const Outcome<std::size_t> start = findAnalysisStart(db, startDraw);
     if (!start) {
@@ -205,7 +205,7 @@ AnalysisOutcome analyzeDraws(const CLotoDataBase& db, std::int32_t startDraw, st
     return outcome;
 }
 
-void applyNumberStats(CLotoDataBase& db, const NumberStats& stats) {
+void applyNumberStats(CDrawDatabase& db, const NumberStats& stats) {
     static_cast<NumberStats&>(db) = stats;
 }
 

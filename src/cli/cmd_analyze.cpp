@@ -50,7 +50,7 @@ int cmdAnalyze(Context& c) {
     if (auto s = c.args.value("sort"))
         sort = parseSort(*s);
 
-    const CLotoDataBase db = readDatabase(c);
+    const CDrawDatabase db = readDatabase(c);
     const auto startDraw = static_cast<std::int32_t>(*from);
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, startDraw, progress);

@@ -35,7 +35,7 @@ int cmdPredictBacktest(Context& c) {
     else
         request.seed = RandomSource::fromClock().next();
 
-    const CLotoDataBase db = readDatabase(c);
+    const CDrawDatabase db = readDatabase(c);
     Outcome<BacktestStart> start = startBacktest(db, std::move(request), c.templateFolder());
     if (!start)
         throw CommandFailed(start.message());

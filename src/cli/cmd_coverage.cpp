@@ -23,7 +23,7 @@ std::string joined(const auto& values) {
 
 // 買い目の分析, coverage part.
 int cmdCoverage(Context& c) {
-    const CTsumugiDoc doc = openDocument(documentArgument(c));
+    const CDocument doc = openDocument(documentArgument(c));
     NumberList numbers;
     if (auto list = c.args.numberList("numbers"))
         for (long long n : *list)
@@ -45,11 +45,11 @@ int cmdCoverage(Context& c) {
 
 // 買い目の分析, history part.
 int cmdHistory(Context& c) {
-    const CTsumugiDoc doc = openDocument(documentArgument(c));
+    const CDocument doc = openDocument(documentArgument(c));
     HistoryRange range;
     range.from = c.drawLimit("from");
     range.to = c.drawLimit("to");
-    const CLotoDataBase db = readDatabase(c);
+    const CDrawDatabase db = readDatabase(c);
     // A part of the record that cannot be read is left out: the figures go on, and say so.
     const ResultsRecord record = loadResultsRecord(c.dataFolders);
     if (!record.warning.empty())

@@ -17,8 +17,8 @@ namespace {
 // The store as データベースの管理 loads it; a file that cannot be opened, or is no
 // database, ends the command rather than going on with an empty store that a save would
 // then write over it.
-CLotoDataBase loadStore(const Context& c, DrawDatabaseLoad& loaded) {
-    CLotoDataBase db;
+CDrawDatabase loadStore(const Context& c, DrawDatabaseLoad& loaded) {
+    CDrawDatabase db;
     loaded = loadDrawDatabaseFile(db, c.databasePath());
     if (loaded.refusal)
         throw CommandFailed(loaded.refusal->message);
@@ -26,15 +26,15 @@ CLotoDataBase loadStore(const Context& c, DrawDatabaseLoad& loaded) {
 }
 
 // For a command that will save: a file that did not read cleanly is never written over.
-CLotoDataBase loadStoreToChange(const Context& c) {
+CDrawDatabase loadStoreToChange(const Context& c) {
     DrawDatabaseLoad loaded;
-    CLotoDataBase db = loadStore(c, loaded);
+    CDrawDatabase db = loadStore(c, loaded);
     if (loaded.saveRefusal)
         throw CommandFailed(loaded.saveRefusal->message);
     return db;
 }
 
-void saveStore(const Context& c, const CLotoDataBase& db) {
+void saveStore(const Context& c, const CDrawDatabase& db) {
     if (const Outcome<void> saved = saveDrawDatabaseFile(db, c.databasePath()); !saved)
         throw CommandFailed(saved.message());
 }
@@ -76,7 +76,7 @@ DrawRecord entryFrom(const std::vector<std::string>& words, std::size_t first) {
 int dbList(Context& c) {
     expectWords(c, 1);
     DrawDatabaseLoad loaded;
-    const CLotoDataBase db = loadStore(c, loaded);
+    const CDrawDatabase db = loadStore(c, loaded);
     // Damage is shown, as the dialog shows it, and the list goes on with what was read.
     if (loaded.saveRefusal)
         c.err << loaded.saveRefusal->message << "\n";
@@ -88,7 +88,7 @@ int dbList(Context& c) {
 int dbAdd(Context& c) {
     expectWords(c, 9);
     const DrawRecord entry = entryFrom(c.args.positional, 1);
-    CLotoDataBase db = loadStoreToChange(c);
+    CDrawDatabase db = loadStoreToChange(c);
     if (const Outcome<void> checked = addDrawEntry(db, entry); !checked)
         throw CommandFailed(checked.message());
     saveStore(c, db);
@@ -101,7 +101,7 @@ int dbChange(Context& c) {
     if (rowText.empty() || rowText.find_first_not_of("0123456789") != std::string::npos || rowText.size() > 9)
         throw UsageError("ROW is a row number from 1: " + rowText);
     const DrawRecord entry = entryFrom(c.args.positional, 2);
-    CLotoDataBase db = loadStoreToChange(c);
+    CDrawDatabase db = loadStoreToChange(c);
     // A row the list does not have is no selection at all.
     const long row = std::stol(rowText);
     std::optional<std::size_t> selected;
@@ -149,7 +149,7 @@ int dbUpdate(Context& c) {
     const DownloadSettings settings = downloadSettingsFor(c);
     if (const Outcome<void> checked = checkDownloadHost(settings); !checked)
         throw CommandFailed(checked.message());
-    CLotoDataBase db = loadStoreToChange(c);
+    CDrawDatabase db = loadStoreToChange(c);
     std::atomic<int> progress{0};
     g_updateRunning.store(true);
     // Ctrl-C stops the walk only while it runs; the old handler is back however it ends.
@@ -185,7 +185,7 @@ int dbUpdate(Context& c) {
 
 int dbImport(Context& c) {
     expectWords(c, 2);
-    CLotoDataBase db = loadStoreToChange(c);
+    CDrawDatabase db = loadStoreToChange(c);
     ResultsRecord record = loadResultsRecord(c.dataFolders);
     if (!record.warning.empty())
         c.err << terminalText(record.warning) << "\n";

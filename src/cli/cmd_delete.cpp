@@ -14,7 +14,7 @@ int cmdDelete(Context& c) {
     const std::optional<long long> number = c.args.integer("number");
     if (!number)
         throw UsageError("--number is required");
-    CTsumugiDoc doc = openDocument(path);
+    CDocument doc = openDocument(path);
 
     // The number edit holds an int; anything beyond is not an integer to the form.
     if (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())

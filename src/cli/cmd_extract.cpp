@@ -49,7 +49,7 @@ int cmdExtract(Context& c) {
     std::array<std::string, 6> boxes;
     if (axisList)
         boxes = axisBoxes(*axisList);
-    CTsumugiDoc doc = openDocument(path);
+    CDocument doc = openDocument(path);
 
     // The count edit holds an int; anything beyond is not an integer to the form.
     if (*count < std::numeric_limits<int>::min() || *count > std::numeric_limits<int>::max())

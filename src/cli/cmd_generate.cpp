@@ -35,7 +35,7 @@ int cmdGenerate(Context& c) {
     const std::optional<std::vector<long long>> numbers = c.args.numberList("numbers");
     if (!numbers)
         throw UsageError("--numbers is required");
-    CTsumugiDoc doc;
+    CDocument doc;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         doc = openDocument(path);

@@ -65,7 +65,7 @@ int cmdJudge(Context& c) {
     const auto drawOption = c.args.value("draw");
     if (!mainOption && !drawOption)
         throw UsageError("give --main LIST --bonus N, or --draw N");
-    CTsumugiDoc doc = openDocument(path);
+    CDocument doc = openDocument(path);
 
     // The judgement fields as the user would fill them in.
     std::array<std::string, 6> mainTexts;

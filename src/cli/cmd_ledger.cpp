@@ -51,7 +51,7 @@ int ledgerAdd(Context& c) {
     const std::optional<long long> draw = c.args.integer("draw");
     if (draw && (*draw <= 0 || *draw > LedgerLastDraw))
         throw UsageError("--draw takes a draw number from 1 to " + std::to_string(LedgerLastDraw));
-    const CTsumugiDoc doc = openDocument(path);
+    const CDocument doc = openDocument(path);
     const ResultsRecord record = loadResultsRecord(c.dataFolders);
     const Outcome<std::vector<LedgerEntry>> entries = entriesForDocument(
         doc, path, draw ? std::optional<std::int64_t>(*draw) : std::nullopt, ledgerTimestamp(), record);

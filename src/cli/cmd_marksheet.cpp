@@ -26,7 +26,7 @@ std::pair<int, int> pageRange(const std::string& text, int pageCount) {
     return {first, last};
 }
 
-void printLayout(Context& c, const CTsumugiDoc& doc, int page) {
+void printLayout(Context& c, const CDocument& doc, int page) {
     const MarkSheetPage layout = layoutMarkSheetPage(doc.m_patterns, doc.m_printSettings, page);
     for (const MarkRect& m : layout.marks)
         c.out << m.left << " " << m.top << " " << m.right << " " << m.bottom << "\n";
@@ -49,7 +49,7 @@ int cmdMarkSheet(Context& c) {
     if (pdf && pdf->empty())
         throw UsageError("--pdf needs a file name");
 
-    const CTsumugiDoc doc = openDocument(path);
+    const CDocument doc = openDocument(path);
     // The menu command is enabled only while there are patterns.
     if (doc.m_patterns.empty())
         throw CommandFailed(output_text::NoPatterns);

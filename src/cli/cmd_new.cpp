@@ -15,7 +15,7 @@ int cmdNew(Context& c) {
         !c.args.flags.count("force"))
         throw CommandFailed(cli_text::documentExistsText(path.string()));
 
-    CTsumugiDoc doc;
+    CDocument doc;
     doc.clearContents();
     doc.initNew(loadPrintSettingsDefaults(IniProfileStore(c.profilePath())));
     saveDocument(doc, path);

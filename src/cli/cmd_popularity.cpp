@@ -112,7 +112,7 @@ int cmdPopularity(Context& c) {
     if (numbers && c.args.has("carryover"))
         throw UsageError("--carryover goes with DOC");
     if (!numbers) {
-        const CTsumugiDoc doc = openDocument(documentArgument(c));
+        const CDocument doc = openDocument(documentArgument(c));
         if (doc.m_patterns.empty())
             throw CommandFailed(patterns_text::NoPatterns);
         const std::optional<long long> carryover = c.args.integer("carryover");

@@ -30,13 +30,13 @@ int intOption(const Context& c, const char* name, int fallback) {
 
 // The draws and, from draw --from on, the statistics of 分析: the store the prediction
 // dialogs copy.
-CLotoDataBase analysedStore(const Context& c) {
+CDrawDatabase analysedStore(const Context& c) {
     const std::optional<long long> from = c.args.integer("from");
     if (!from)
         throw UsageError("--from is required");
     if (*from < std::numeric_limits<std::int32_t>::min() || *from > std::numeric_limits<std::int32_t>::max())
         throw UsageError("--from is out of range");
-    CLotoDataBase db = readDatabase(c);
+    CDrawDatabase db = readDatabase(c);
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, static_cast<std::int32_t>(*from), progress);
     if (outcome.refusal)
@@ -47,7 +47,7 @@ CLotoDataBase analysedStore(const Context& c) {
 
 // The dialog's draw text: --target, else the form's draw text, else the draw after the
 // latest stored one.
-std::string targetText(const Context& c, const CLotoDataBase& db, const std::string& formDrawText = {}) {
+std::string targetText(const Context& c, const CDrawDatabase& db, const std::string& formDrawText = {}) {
     if (auto target = c.args.value("target"))
         return *target;
     if (!formDrawText.empty())
@@ -84,7 +84,7 @@ std::string terminalLines(const std::string& paneText) {
 int cmdPredictNumbers(Context& c) {
     if (!c.args.positional.empty())
         throw UsageError("predict numbers takes no file");
-    const CLotoDataBase db = analysedStore(c);
+    const CDrawDatabase db = analysedStore(c);
     const PredictionOptions options = predictionOptions(c);
     const int count = intOption(c, "count", 6);
     const Outcome<NumberPredictionRequest> start =
@@ -116,7 +116,7 @@ int cmdPredictPatterns(Context& c) {
     if (!c.args.positional.empty())
         throw UsageError("predict patterns takes no file; use --out DOC");
     std::optional<std::filesystem::path> out;
-    CTsumugiDoc doc;
+    CDocument doc;
     if (auto name = c.args.value("out")) {
         out = c.startFolder / *name;
         std::error_code ec;
@@ -127,7 +127,7 @@ int cmdPredictPatterns(Context& c) {
             doc.initNew(loadPrintSettingsDefaults(IniProfileStore(c.profilePath())));
         }
     }
-    const CLotoDataBase db = analysedStore(c);
+    const CDrawDatabase db = analysedStore(c);
     const PredictionOptions options = predictionOptions(c);
     const int count = intOption(c, "count", 1);
     const std::string target = targetText(c, db, doc.m_drawNumberText);
@@ -157,8 +157,8 @@ int cmdPredictExtract(Context& c) {
     const std::filesystem::path path = documentArgument(c);
     if (!c.args.has("count"))
         throw UsageError("--count is required");
-    CTsumugiDoc doc = openDocument(path);
-    const CLotoDataBase db = analysedStore(c);
+    CDocument doc = openDocument(path);
+    const CDrawDatabase db = analysedStore(c);
     const int count = intOption(c, "count", 1);
     const int inputCount = static_cast<int>(doc.m_patterns.size());
     const std::string target = targetText(c, db, doc.m_drawNumberText);

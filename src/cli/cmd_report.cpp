@@ -16,7 +16,7 @@ int cmdReport(Context& c) {
     if (!out || out->empty())
         throw UsageError("--out FILE is required");
 
-    const CTsumugiDoc doc = openDocument(c.startFolder / c.args.positional[1]);
+    const CDocument doc = openDocument(c.startFolder / c.args.positional[1]);
     // The menu commands are enabled only while their pane text exists.
     TextReport report;
     if (kind == "purchase") {

@@ -21,7 +21,7 @@ std::string toTerminalLines(const std::string& text) {
 
 // The pattern pane text, or with --result the result text, as the document stores it.
 int cmdShow(Context& c) {
-    const CTsumugiDoc doc = openDocument(documentArgument(c));
+    const CDocument doc = openDocument(documentArgument(c));
     c.out << toTerminalLines(c.args.flags.count("result") ? doc.m_resultText : doc.m_patternText);
     return 0;
 }

@@ -2,8 +2,8 @@
 
 namespace tsumugi::cli {
 
-CLotoDataBase readDatabase(const Context& c) {
-    CLotoDataBase db;
+CDrawDatabase readDatabase(const Context& c) {
+    CDrawDatabase db;
     const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, c.databasePath());
     if (loaded.refusal)
         throw CommandFailed(loaded.refusal->message);

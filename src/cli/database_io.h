@@ -9,6 +9,6 @@ namespace tsumugi::cli {
 // opened or is no database; a damaged file is read as far as it goes, and its warning is
 // printed on standard error (the store keeps it in m_readWarning). A missing file is an
 // empty store and stays missing.
-CLotoDataBase readDatabase(const Context& c);
+CDrawDatabase readDatabase(const Context& c);
 
 } // namespace tsumugi::cli

@@ -12,15 +12,15 @@ std::filesystem::path documentArgument(const Context& c) {
     return c.startFolder / c.args.positional[0];
 }
 
-CTsumugiDoc openDocument(const std::filesystem::path& path) {
-    CTsumugiDoc doc;
+CDocument openDocument(const std::filesystem::path& path) {
+    CDocument doc;
     // The print defaults only matter for a damaged file, which fails the command anyway.
     if (const Outcome<void> loaded = loadDocumentFile(doc, path, PrintSettings{}); !loaded)
         throw CommandFailed(loaded.message());
     return doc;
 }
 
-void saveDocument(CTsumugiDoc& doc, const std::filesystem::path& path) {
+void saveDocument(CDocument& doc, const std::filesystem::path& path) {
     if (const Outcome<void> saved = saveDocumentFile(doc, path); !saved)
         throw CommandFailed(saved.message());
 }

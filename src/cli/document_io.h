@@ -11,9 +11,9 @@ namespace tsumugi::cli {
 std::filesystem::path documentArgument(const Context& c);
 
 // Reads DOC as 開く does; CommandFailed with the user's message when it cannot.
-CTsumugiDoc openDocument(const std::filesystem::path& path);
+CDocument openDocument(const std::filesystem::path& path);
 
 // Writes DOC as 上書き保存 does; CommandFailed with the user's message when it cannot.
-void saveDocument(CTsumugiDoc& doc, const std::filesystem::path& path);
+void saveDocument(CDocument& doc, const std::filesystem::path& path);
 
 } // namespace tsumugi::cli

@@ -79,7 +79,7 @@ bool price(HistoryDraw& draw, const DrawPrizes* prizes, std::int64_t listSize) {
     return won.ok();
 }
 
-std::vector<StoredDraw> drawsInRange(const CLotoDataBase& db, const HistoryRange& range) {
+std::vector<StoredDraw> drawsInRange(const CDrawDatabase& db, const HistoryRange& range) {
     std::vector<StoredDraw> draws;
     for (std::size_t i = 0; i < db.size(); ++i) {
         const DrawRecord row = db.row(i);
@@ -190,7 +190,7 @@ bool sumTotals(HistoryReport& report, const PrizeTable& prizes, std::int64_t lis
 
 } // namespace
 
-Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoDataBase& db,
+Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CDrawDatabase& db,
                                     const PrizeTable& prizes, const HistoryRange& range,
                                     std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
     if (patterns.empty())

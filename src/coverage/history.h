@@ -13,7 +13,7 @@
 
 namespace tsumugi {
 
-class CLotoDataBase;
+class CDrawDatabase;
 
 // The draws by their numbers, both ends included; an end not given is open.
 struct HistoryRange {
@@ -59,7 +59,7 @@ inline constexpr std::array<std::int64_t, 5> RandomTicketWins{1, 6, 216, 9990, 1
 // The list judged against every stored draw in the range, in stored order, with the real
 // prizes. Refused for an empty list, a range whose start lies after its end, no stored draw
 // in it, when stopped, and when a total would not fit in 64 bits. progress goes from 0 to 100.
-Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CLotoDataBase& db,
+Outcome<HistoryReport> judgeHistory(const PatternList& patterns, const CDrawDatabase& db,
                                     const PrizeTable& prizes, const HistoryRange& range,
                                     std::atomic<int>& progress, const std::atomic<bool>& keepRunning);
 

@@ -129,7 +129,6 @@ std::string twoDigits(std::int64_t n) {
 struct DrawValues {
     std::array<std::int32_t, 6> main{};
     std::int32_t bonus = 0;
-    friend bool operator==(const DrawValues&, const DrawValues&) = default;
 };
 
 DrawValues valuesOf(const DrawRecord& d) {
@@ -184,7 +183,7 @@ ParsedLine parseLine(const std::vector<std::string>& fields) {
 // goes before the first stored draw whose number is greater (the store need not be in
 // order after a 変更), new draws that meet at one place in ascending order. Their numbers
 // differ from each other and from every stored one.
-void insertAllInOrder(CLotoDataBase& db, std::vector<DrawRecord> added) {
+void insertAllInOrder(CDrawDatabase& db, std::vector<DrawRecord> added) {
     if (added.empty())
         return;
     std::vector<std::pair<std::int32_t, std::size_t>> order;
@@ -252,7 +251,7 @@ std::string csvText(std::string_view bytes) {
     return isUtf8(bytes) ? std::string(bytes) : cp932ToUtf8(bytes);
 }
 
-DrawCsvAdder::DrawCsvAdder(CLotoDataBase& db) : m_db(db) {
+DrawCsvAdder::DrawCsvAdder(CDrawDatabase& db) : m_db(db) {
     equalizeDrawArrays(m_db);
     // Each stored draw number's value with the first row that holds it, and the draws this
     // import adds: a line is looked up in these rather than in a walk over the store.
@@ -304,7 +303,7 @@ CsvImportResult DrawCsvAdder::finish() {
     return m_result;
 }
 
-CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes) {
+CsvImportResult importDrawsCsv(CDrawDatabase& db, std::string_view bytes) {
     const std::string text = csvText(bytes);
     DrawCsvAdder adder(db);
     bool firstLine = true;
@@ -337,7 +336,7 @@ CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes) {
     return adder.finish();
 }
 
-Outcome<CsvImportResult> importDrawsCsvFile(CLotoDataBase& db, const std::filesystem::path& csv) {
+Outcome<CsvImportResult> importDrawsCsvFile(CDrawDatabase& db, const std::filesystem::path& csv) {
     std::string bytes;
     try {
         bytes = readFileBytes(csv);

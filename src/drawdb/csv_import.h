@@ -35,10 +35,10 @@ struct CsvImportResult {
 // draw number that is not a positive integer, a number outside 1..43, a number twice, or
 // a draw stored with other numbers (the draw number compared by value, the numbers as a
 // set). The caller saves when something was added.
-CsvImportResult importDrawsCsv(CLotoDataBase& db, std::string_view bytes);
+CsvImportResult importDrawsCsv(CDrawDatabase& db, std::string_view bytes);
 // The same from a file; a file that cannot be read is refused with "ファイルオープン失敗"
 // and adds nothing.
-Outcome<CsvImportResult> importDrawsCsvFile(CLotoDataBase& db, const std::filesystem::path& csv);
+Outcome<CsvImportResult> importDrawsCsvFile(CDrawDatabase& db, const std::filesystem::path& csv);
 
 // The pieces the plain import is made of, for the results import that reads a richer layout.
 
@@ -55,7 +55,7 @@ std::optional<std::vector<std::string>> csvFields(std::string_view line);
 // store and the draws taken before it, and they all go in, in order, at finish().
 class DrawCsvAdder {
 public:
-    explicit DrawCsvAdder(CLotoDataBase& db);
+    explicit DrawCsvAdder(CDrawDatabase& db);
     // nullptr when the draw may be taken (new, or stored with the same numbers); otherwise
     // why it is refused. draw holds the draw number as its decimal text and the numbers as
     // two-digit texts.
@@ -67,7 +67,7 @@ public:
     CsvImportResult finish();
 
 private:
-    CLotoDataBase& m_db;
+    CDrawDatabase& m_db;
     std::unordered_map<std::int32_t, std::size_t> m_storedAt;
     std::unordered_map<std::int32_t, std::array<std::int32_t, 7>> m_addedValues;
     std::vector<DrawRecord> m_added;

@@ -28,17 +28,17 @@ void NumberStats::resetToZero() {
     m_lastDraw.assign(Numbers, 0);
 }
 
-std::array<std::vector<std::string>*, 8> CLotoDataBase::textArrays() {
+std::array<std::vector<std::string>*, 8> CDrawDatabase::textArrays() {
     return {&m_drawNumbers,  &m_mainNumbers1, &m_mainNumbers2, &m_mainNumbers3,
             &m_mainNumbers4, &m_mainNumbers5, &m_mainNumbers6, &m_bonusNumbers};
 }
 
-std::array<const std::vector<std::string>*, 8> CLotoDataBase::textArrays() const {
+std::array<const std::vector<std::string>*, 8> CDrawDatabase::textArrays() const {
     return {&m_drawNumbers,  &m_mainNumbers1, &m_mainNumbers2, &m_mainNumbers3,
             &m_mainNumbers4, &m_mainNumbers5, &m_mainNumbers6, &m_bonusNumbers};
 }
 
-DrawRecord CLotoDataBase::row(std::size_t i) const {
+DrawRecord CDrawDatabase::row(std::size_t i) const {
     // After a damaged load an array may be short; a missing value reads as empty text.
     auto at = [i](const std::vector<std::string>& a) { return i < a.size() ? a[i] : std::string(); };
     DrawRecord r;
@@ -56,7 +56,7 @@ std::array<const std::string*, 8> fields(const DrawRecord& d) {
 }
 } // namespace
 
-void CLotoDataBase::setRow(std::size_t i, const DrawRecord& draw) {
+void CDrawDatabase::setRow(std::size_t i, const DrawRecord& draw) {
     auto arrays = textArrays();
     auto values = fields(draw);
     for (std::size_t k = 0; k < arrays.size(); ++k) {
@@ -66,7 +66,7 @@ void CLotoDataBase::setRow(std::size_t i, const DrawRecord& draw) {
     }
 }
 
-std::size_t CLotoDataBase::insertInOrder(const DrawRecord& draw) {
+std::size_t CDrawDatabase::insertInOrder(const DrawRecord& draw) {
     equalizeDrawArrays(*this);
     const std::int32_t n = atoiRule(draw.drawNumber);
     std::size_t at = m_drawNumbers.size();
@@ -83,7 +83,7 @@ std::size_t CLotoDataBase::insertInOrder(const DrawRecord& draw) {
     return at;
 }
 
-void CLotoDataBase::append(const DrawRecord& draw) {
+void CDrawDatabase::append(const DrawRecord& draw) {
     equalizeDrawArrays(*this);
     auto arrays = textArrays();
     auto values = fields(draw);
@@ -91,21 +91,21 @@ void CLotoDataBase::append(const DrawRecord& draw) {
         arrays[k]->push_back(*values[k]);
 }
 
-std::optional<std::size_t> CLotoDataBase::findDrawNumberText(std::string_view text) const {
+std::optional<std::size_t> CDrawDatabase::findDrawNumberText(std::string_view text) const {
     for (std::size_t i = 0; i < m_drawNumbers.size(); ++i)
         if (m_drawNumbers[i] == text)
             return i;
     return std::nullopt;
 }
 
-std::optional<std::size_t> CLotoDataBase::findDrawNumberValue(std::int32_t value) const {
+std::optional<std::size_t> CDrawDatabase::findDrawNumberValue(std::int32_t value) const {
     for (std::size_t i = 0; i < m_drawNumbers.size(); ++i)
         if (atoiRule(m_drawNumbers[i]) == value)
             return i;
     return std::nullopt;
 }
 
-std::string CLotoDataBase::nextDrawNumberText() const {
+std::string CDrawDatabase::nextDrawNumberText() const {
     if (m_drawNumbers.empty())
         return "1";
     return std::to_string(static_cast<std::int64_t>(atoiRule(m_drawNumbers.back())) + 1);
@@ -137,7 +137,7 @@ DrawRecord storedDraw(const DrawRecord& shown) {
     return d;
 }
 
-void writeDrawDatabase(const CLotoDataBase& db, std::ostream& out) {
+void writeDrawDatabase(const CDrawDatabase& db, std::ostream& out) {
     ArchiveWriter w(out);
     for (const std::vector<std::string>* array : db.textArrays()) {
         w.writeCount(static_cast<std::uint32_t>(array->size()));
@@ -155,7 +155,7 @@ bool looksLikeDrawNumber(std::string_view text) {
 
 } // namespace
 
-DrawFileCondition readDrawDatabaseChecked(CLotoDataBase& db, std::string_view bytes) {
+DrawFileCondition readDrawDatabaseChecked(CDrawDatabase& db, std::string_view bytes) {
     for (std::vector<std::string>* array : db.textArrays())
         array->clear();
     if (bytes.empty())
@@ -214,12 +214,12 @@ DrawFileCondition readDrawDatabaseChecked(CLotoDataBase& db, std::string_view by
     return condition;
 }
 
-bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes) {
+bool readDrawDatabase(CDrawDatabase& db, std::string_view bytes) {
     const DrawFileCondition c = readDrawDatabaseChecked(db, bytes);
     return c != DrawFileCondition::Cut && c != DrawFileCondition::NotDatabase;
 }
 
-void equalizeDrawArrays(CLotoDataBase& db) {
+void equalizeDrawArrays(CDrawDatabase& db) {
     const std::size_t n = db.m_drawNumbers.size();
     for (std::vector<std::string>* array : db.textArrays())
         array->resize(n);
@@ -229,7 +229,7 @@ namespace {
 
 // Pads a damaged store to equal arrays, but never with more empty texts than it read
 // (plus a little): a damaged file must not cost much more memory than its own size.
-void equalizeWithinBound(CLotoDataBase& db) {
+void equalizeWithinBound(CDrawDatabase& db) {
     std::size_t elementsRead = 0;
     for (const std::vector<std::string>* array : db.textArrays())
         elementsRead += array->size();
@@ -276,7 +276,7 @@ std::optional<std::string> bytesOfFile(const std::filesystem::path& path) {
 
 } // namespace
 
-DrawDatabaseLoad loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path) {
+DrawDatabaseLoad loadDrawDatabaseFile(CDrawDatabase& db, const std::filesystem::path& path) {
     for (std::vector<std::string>* array : db.textArrays())
         array->clear();
     db.m_readWarning.clear();
@@ -311,14 +311,14 @@ Outcome<void> checkOverwrite(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = bytesOfFile(path);
     if (!bytes)
         return Refusal{drawdb_text::NotReadRefusal};
-    CLotoDataBase check;
+    CDrawDatabase check;
     const DrawFileCondition condition = readDrawDatabaseChecked(check, *bytes);
     if (condition != DrawFileCondition::Clean)
         return damageRefusal(condition);
     return {};
 }
 
-Outcome<void> saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path) {
+Outcome<void> saveDrawDatabaseFile(const CDrawDatabase& db, const std::filesystem::path& path) {
     if (Outcome<void> overwrite = checkOverwrite(path); !overwrite)
         return overwrite;
     try {

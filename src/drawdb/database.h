@@ -63,7 +63,7 @@ struct NumberStats {
     bool empty() const { return m_count.empty(); }
 };
 
-class CLotoDataBase : public NumberStats {
+class CDrawDatabase : public NumberStats {
 public:
     std::vector<std::string> m_drawNumbers;
     std::vector<std::string> m_mainNumbers1;
@@ -107,7 +107,7 @@ DrawRecord storedDraw(const DrawRecord& shown);
 
 // The file: the eight text arrays, each an element count and its strings, written byte for
 // byte as stored.
-void writeDrawDatabase(const CLotoDataBase& db, std::ostream& out);
+void writeDrawDatabase(const CDrawDatabase& db, std::ostream& out);
 
 // How a file read as a database.
 enum class DrawFileCondition {
@@ -124,12 +124,12 @@ enum class DrawFileCondition {
 // arrays are left empty. A count is believed only when the bytes left could hold it (the
 // draw numbers' count eight times over, for the eight arrays; a later count may also be
 // no more than the draws' number: a cut file). The statistics are not touched.
-DrawFileCondition readDrawDatabaseChecked(CLotoDataBase& db, std::string_view bytes);
+DrawFileCondition readDrawDatabaseChecked(CDrawDatabase& db, std::string_view bytes);
 // The same; false when it stopped early.
-bool readDrawDatabase(CLotoDataBase& db, std::string_view bytes);
+bool readDrawDatabase(CDrawDatabase& db, std::string_view bytes);
 // After a load that stopped early, gives the other seven arrays the length of the
 // draw-number array (empty texts pad, extra entries go).
-void equalizeDrawArrays(CLotoDataBase& db);
+void equalizeDrawArrays(CDrawDatabase& db);
 
 // What loading the database file came to. A damaged database still loads what could be
 // read, so the load carries its refusals beside the store it filled.
@@ -145,11 +145,11 @@ struct DrawDatabaseLoad {
 // 失敗" and leaves an empty store; a file that is plainly not a database is refused the same
 // way with its own message. Damage is reported in saveRefusal, and a store loaded from a
 // damaged file also carries m_readWarning.
-DrawDatabaseLoad loadDrawDatabaseFile(CLotoDataBase& db, const std::filesystem::path& path);
+DrawDatabaseLoad loadDrawDatabaseFile(CDrawDatabase& db, const std::filesystem::path& path);
 // Saves through a temporary file and a rename, so a failure leaves the old file whole. An
 // existing file that does not read cleanly as a database is never written over: the save
 // is refused with the reason.
-Outcome<void> saveDrawDatabaseFile(const CLotoDataBase& db, const std::filesystem::path& path);
+Outcome<void> saveDrawDatabaseFile(const CDrawDatabase& db, const std::filesystem::path& path);
 // Whether the file at path may be written over: it is missing, empty or a clean database.
 // Refused with the reason otherwise.
 Outcome<void> checkOverwrite(const std::filesystem::path& path);

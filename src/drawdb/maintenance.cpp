@@ -43,7 +43,7 @@ DrawRecord withTwoDigitNumbers(const DrawRecord& entry) {
 
 } // namespace
 
-Outcome<void> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry) {
+Outcome<void> addDrawEntry(CDrawDatabase& db, const DrawRecord& entry) {
     if (Outcome<void> checked = checkDrawEntry(entry); !checked)
         return checked;
     // The whole store is searched, not only the part before the insertion point: after a
@@ -54,7 +54,7 @@ Outcome<void> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry) {
     return {};
 }
 
-Outcome<void> changeDrawEntry(CLotoDataBase& db, std::optional<std::size_t> row, const DrawRecord& entry) {
+Outcome<void> changeDrawEntry(CDrawDatabase& db, std::optional<std::size_t> row, const DrawRecord& entry) {
     if (!row || *row >= db.size())
         return Refusal{drawdb_text::SelectRow};
     if (Outcome<void> checked = checkDrawEntry(entry); !checked)
@@ -145,7 +145,7 @@ AutoUpdateResult runAutoUpdate(const std::vector<std::string>& storedDrawNumbers
     return result;
 }
 
-void applyAutoUpdate(CLotoDataBase& db, const AutoUpdateResult& result) {
+void applyAutoUpdate(CDrawDatabase& db, const AutoUpdateResult& result) {
     for (const DrawRecord& draw : result.fetched)
         db.insertInOrder(draw);
 }

@@ -24,11 +24,11 @@ Outcome<void> checkDrawEntry(const DrawRecord& entry);
 
 // 追加: the checks, then a draw-number text already stored anywhere is refused; else the
 // draw goes in before the first stored draw with a greater number. Refused or added.
-Outcome<void> addDrawEntry(CLotoDataBase& db, const DrawRecord& entry);
+Outcome<void> addDrawEntry(CDrawDatabase& db, const DrawRecord& entry);
 
 // 変更 of row (nullopt: nothing selected): the checks, then the draw-number text may not
 // belong to another row; the row is replaced in place, without re-sorting.
-Outcome<void> changeDrawEntry(CLotoDataBase& db, std::optional<std::size_t> row, const DrawRecord& entry);
+Outcome<void> changeDrawEntry(CDrawDatabase& db, std::optional<std::size_t> row, const DrawRecord& entry);
 
 // Before a DL: the draw number must have been typed.
 Outcome<void> checkDrawDownloadStart(std::string_view drawNumberText);
@@ -70,6 +70,6 @@ AutoUpdateResult runAutoUpdate(const std::vector<std::string>& storedDrawNumbers
                                const std::atomic<bool>* keepRunning = nullptr);
 
 // Puts the fetched draws into the store, each in order, without a duplicate check.
-void applyAutoUpdate(CLotoDataBase& db, const AutoUpdateResult& result);
+void applyAutoUpdate(CDrawDatabase& db, const AutoUpdateResult& result);
 
 } // namespace tsumugi

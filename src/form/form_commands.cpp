@@ -20,14 +20,14 @@ namespace tsumugi {
 namespace {
 
 // The list's text and count after any change of the list.
-void renderList(CTsumugiDoc& doc) {
+void renderList(CDocument& doc) {
     doc.m_patternText = renderPatterns(doc.m_patterns);
     doc.m_countAfter = static_cast<std::int32_t>(doc.m_patterns.size());
 }
 
 } // namespace
 
-Outcome<GenerationRequest> startGeneration(CTsumugiDoc& doc, const FormValues& form) {
+Outcome<GenerationRequest> startGeneration(CDocument& doc, const FormValues& form) {
     GenerationRequest request;
     request.mode = form.generationMode;
     request.selectCount = form.selectCount;
@@ -54,7 +54,7 @@ Outcome<GenerationRequest> startGeneration(CTsumugiDoc& doc, const FormValues& f
     return request;
 }
 
-void clearForGeneration(CTsumugiDoc& doc, bool addMode) {
+void clearForGeneration(CDocument& doc, bool addMode) {
     resetResult(doc);
     if (addMode)
         return;
@@ -76,7 +76,7 @@ readReductionTemplates(const std::filesystem::path& folder) {
     }
 }
 
-GenerationJob generationJob(const CTsumugiDoc& doc, const GenerationRequest& request,
+GenerationJob generationJob(const CDocument& doc, const GenerationRequest& request,
                             std::shared_ptr<const PatternTemplateTable> templates,
                             std::int32_t candidateTotal) {
     GenerationJob job;
@@ -94,14 +94,14 @@ GenerationResult runGenerationJob(GenerationJob job, RandomSource& random, std::
                             progress);
 }
 
-void applyGeneration(CTsumugiDoc& doc, GenerationResult& result) {
+void applyGeneration(CDocument& doc, GenerationResult& result) {
     doc.m_patterns = std::move(result.patterns);
     renderList(doc);
     doc.m_countBefore = result.candidateTotal;
     doc.setModified();
 }
 
-Outcome<ExtractionRequest> startExtraction(const CTsumugiDoc& doc, int extractCount) {
+Outcome<ExtractionRequest> startExtraction(const CDocument& doc, int extractCount) {
     if (Outcome<void> checked = checkExtractionStart(doc, extractCount); !checked)
         return checked.refusal();
     ExtractionRequest request;
@@ -109,7 +109,7 @@ Outcome<ExtractionRequest> startExtraction(const CTsumugiDoc& doc, int extractCo
     return request;
 }
 
-Outcome<ExtractionRequest> startAxisExtraction(const CTsumugiDoc& doc, int extractCount,
+Outcome<ExtractionRequest> startAxisExtraction(const CDocument& doc, int extractCount,
                                                const std::array<std::string, 6>& axisBoxes) {
     Outcome<ExtractionRequest> start = startExtraction(doc, extractCount);
     if (!start)
@@ -127,14 +127,14 @@ PatternList runExtractionJob(PatternList patterns, const ExtractionRequest& requ
     return extractPatterns(std::move(patterns), request, random, progress);
 }
 
-void applyExtraction(CTsumugiDoc& doc, PatternList patterns) {
+void applyExtraction(CDocument& doc, PatternList patterns) {
     doc.m_patterns = std::move(patterns);
     resetResult(doc);
     renderList(doc);
     doc.setModified();
 }
 
-Outcome<void> deletePattern(CTsumugiDoc& doc, int number) {
+Outcome<void> deletePattern(CDocument& doc, int number) {
     if (Outcome<void> removed = deletePatternByNumber(doc, number); !removed)
         return removed;
     resetResult(doc);
@@ -173,7 +173,7 @@ bool sameNumbers(const WinningNumbers& winning, const DrawResult& recorded) {
 // every one of them when the record gave the numbers (as a download replaces them, an
 // unknown prize leaving its field empty), else only the empty ones. A prize above its
 // field's limit is left out, as a page's is. Returns how many fields took a prize.
-int takeRecordedPrizes(CTsumugiDoc& doc, const DrawResult& recorded, const TypedPrizes& typed, bool replace) {
+int takeRecordedPrizes(CDocument& doc, const DrawResult& recorded, const TypedPrizes& typed, bool replace) {
     int taken = 0;
     for (std::size_t k = 0; k < PrizeRanks; ++k) {
         std::string& field = doc.m_prizeAmountText[k];
@@ -191,7 +191,7 @@ int takeRecordedPrizes(CTsumugiDoc& doc, const DrawResult& recorded, const Typed
 
 } // namespace
 
-JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields, const ResultsRecord& record,
+JudgeStartCheck startJudgement(CDocument& doc, const JudgementFields& fields, const ResultsRecord& record,
                                const TypedPrizes& typedPrizes) {
     using Next = JudgeStartCheck::Next;
     JudgeStartCheck check = checkJudgeStart(!doc.m_patterns.empty(), fields.drawNumberText,
@@ -225,27 +225,27 @@ JudgementResult runJudgementJob(const PatternList& patterns, const WinningNumber
     return result;
 }
 
-void applyJudgement(CTsumugiDoc& doc, JudgementResult result) {
+void applyJudgement(CDocument& doc, JudgementResult result) {
     doc.m_prizeRanks = std::move(result.prizeRanks);
     doc.m_resultText = renderResultText(doc);
     doc.m_winnerCount = result.counts;
     recomputeWinAmounts(doc);
 }
 
-bool enterPrize(CTsumugiDoc& doc, int rank, const std::string& text) {
+bool enterPrize(CDocument& doc, int rank, const std::string& text) {
     const bool accepted = isAcceptablePrizeText(rank, text);
     doc.m_prizeAmountText[static_cast<std::size_t>(rank - 1)] = accepted ? text : std::string();
     recomputeWinAmounts(doc);
     return accepted;
 }
 
-void clearForDownload(CTsumugiDoc& doc) {
+void clearForDownload(CDocument& doc) {
     for (std::string& text : doc.m_winningNumberText)
         text.clear();
     doc.m_bonusNumberText.clear();
 }
 
-int applyDownload(CTsumugiDoc& doc, const DownloadExchange& exchange) {
+int applyDownload(CDocument& doc, const DownloadExchange& exchange) {
     std::array<std::string, PrizeRanks> prizes = exchange.prizeAmounts;
     const int refused = refuseOversizedPrizes(prizes);
     doc.m_prizeAmountText = prizes;
@@ -255,7 +255,7 @@ int applyDownload(CTsumugiDoc& doc, const DownloadExchange& exchange) {
     return refused;
 }
 
-WinningNumbers downloadedWinning(const CTsumugiDoc& doc) {
+WinningNumbers downloadedWinning(const CDocument& doc) {
     return winningFromTexts(doc.m_winningNumberText, doc.m_bonusNumberText);
 }
 
@@ -287,7 +287,7 @@ std::optional<bool> everySixMeetsATicket(const PatternList& patterns, const Numb
                        [](std::int64_t c) { return c == 0; });
 }
 
-OpenedDocumentState openedDocumentState(const CTsumugiDoc& doc) {
+OpenedDocumentState openedDocumentState(const CDocument& doc) {
     OpenedDocumentState state;
     if (doc.m_patterns.empty()) {
         state.stateText = form_text::ChooseNumbers;

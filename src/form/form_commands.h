@@ -43,11 +43,11 @@ struct FormValues {
 // The checks of the mode's counts, then the form state into the document (also when the
 // ticked count is refused next), then the ticked count against the mode's count. A refusal
 // carries the warning to show; else the request, its rules still to be taken from the options.
-Outcome<GenerationRequest> startGeneration(CTsumugiDoc& doc, const FormValues& form);
+Outcome<GenerationRequest> startGeneration(CDocument& doc, const FormValues& form);
 
 // After the options were accepted: the result is reset and, without add mode, the lists
 // and both counts are emptied.
-void clearForGeneration(CTsumugiDoc& doc, bool addMode);
+void clearForGeneration(CDocument& doc, bool addMode);
 
 // The reduction templates as one run reads them (afresh each run: the job substitutes
 // into its own copy). Refused with "ファイルオープン失敗" or "メモリ不足エラーです。".
@@ -61,32 +61,32 @@ struct GenerationJob {
     std::shared_ptr<const PatternTemplateTable> templates;
     std::int32_t candidateTotal = 0; // the count before reduction so far
 };
-GenerationJob generationJob(const CTsumugiDoc& doc, const GenerationRequest& request,
+GenerationJob generationJob(const CDocument& doc, const GenerationRequest& request,
                             std::shared_ptr<const PatternTemplateTable> templates,
                             std::int32_t candidateTotal);
 GenerationResult runGenerationJob(GenerationJob job, RandomSource& random, std::atomic<int>& progress);
 
 // The new list into the document: patterns, their text and both counts.
-void applyGeneration(CTsumugiDoc& doc, GenerationResult& result);
+void applyGeneration(CDocument& doc, GenerationResult& result);
 
 // --- 抽出, 軸数字抽出 ---
 
 // 抽出: the count against the list.
-Outcome<ExtractionRequest> startExtraction(const CTsumugiDoc& doc, int extractCount);
+Outcome<ExtractionRequest> startExtraction(const CDocument& doc, int extractCount);
 // 軸数字抽出, after the count was checked and the axis dialog accepted: its six boxes.
-Outcome<ExtractionRequest> startAxisExtraction(const CTsumugiDoc& doc, int extractCount,
+Outcome<ExtractionRequest> startAxisExtraction(const CDocument& doc, int extractCount,
                                                const std::array<std::string, 6>& axisBoxes);
 // The job on a copy of the list.
 PatternList runExtractionJob(PatternList patterns, const ExtractionRequest& request, RandomSource& random,
                              std::atomic<int>& progress);
 // The kept patterns into the document: the result reset, the list, its text and count.
-void applyExtraction(CTsumugiDoc& doc, PatternList patterns);
+void applyExtraction(CDocument& doc, PatternList patterns);
 
 // --- 削除 ---
 
 // Removes pattern `number` (1-based) and resets the result. Refused with the message to
 // show, nothing having changed.
-Outcome<void> deletePattern(CTsumugiDoc& doc, int number);
+Outcome<void> deletePattern(CDocument& doc, int number);
 
 // --- リセット ---
 
@@ -104,7 +104,7 @@ struct OpenedDocumentState {
     std::string stateText;
     int guaranteeLevel = 0;
 };
-OpenedDocumentState openedDocumentState(const CTsumugiDoc& doc);
+OpenedDocumentState openedDocumentState(const CDocument& doc);
 
 // Whether every six of `numbers` meet some ticket of the list in at least `matched`
 // numbers; nullopt when the check would take more than about 50 million comparisons (the
@@ -129,7 +129,7 @@ using TypedPrizes = std::array<bool, PrizeRanks>;
 // takes the record's numbers, bonus and prizes when it holds the numbers (Ready, no
 // download); typed numbers that are the record's for the draw (as sets, the bonus too)
 // have their empty prize fields filled from it. A typed prize is never replaced.
-JudgeStartCheck startJudgement(CTsumugiDoc& doc, const JudgementFields& fields, const ResultsRecord& record,
+JudgeStartCheck startJudgement(CDocument& doc, const JudgementFields& fields, const ResultsRecord& record,
                                const TypedPrizes& typedPrizes);
 
 // A prize of the record as a prize field shows it: "200,000,000", or "該当なし" for 0.
@@ -143,21 +143,21 @@ struct JudgementResult {
 JudgementResult runJudgementJob(const PatternList& patterns, const WinningNumbers& winning,
                                 std::atomic<int>& progress);
 // Ranks, the result text, the winner counts and the amounts into the document.
-void applyJudgement(CTsumugiDoc& doc, JudgementResult result);
+void applyJudgement(CDocument& doc, JudgementResult result);
 
 // A prize typed into the field of rank 1..5: refused above the rank's limit or when it is
 // not a number (the field is emptied, false). The amounts follow either way.
-bool enterPrize(CTsumugiDoc& doc, int rank, const std::string& text);
+bool enterPrize(CDocument& doc, int rank, const std::string& text);
 
 // --- 抽選結果のダウンロード ---
 
 // Before a download: the winning numbers and the bonus emptied, here and in the form.
-void clearForDownload(CTsumugiDoc& doc);
+void clearForDownload(CDocument& doc);
 // A finished download into the judgement fields: prizes above their rank's limit are
 // refused as typed ones are (the count is returned), then the prizes, the numbers and the
 // amounts. A draw not found leaves its empty fields.
-int applyDownload(CTsumugiDoc& doc, const DownloadExchange& exchange);
+int applyDownload(CDocument& doc, const DownloadExchange& exchange);
 // The fields of a found draw, as the judgement that follows a download takes them.
-WinningNumbers downloadedWinning(const CTsumugiDoc& doc);
+WinningNumbers downloadedWinning(const CDocument& doc);
 
 } // namespace tsumugi

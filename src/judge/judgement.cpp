@@ -159,7 +159,7 @@ WinnerCounts countWinners(const std::uint64_t* masks, std::size_t count, std::ui
     return {six, fiveWithBonus, five - fiveWithBonus, four, three};
 }
 
-WinnerCounts judgePatterns(CTsumugiDoc& doc, const WinningNumbers& winning) {
+WinnerCounts judgePatterns(CDocument& doc, const WinningNumbers& winning) {
     std::atomic<int> progress{0};
     return judgePatterns(doc.m_patterns, winning, doc.m_prizeRanks, progress);
 }
@@ -185,7 +185,7 @@ std::string renderResultText(const PatternList& patterns, const NumberList& priz
     return text;
 }
 
-std::string renderResultText(const CTsumugiDoc& doc) {
+std::string renderResultText(const CDocument& doc) {
     return renderResultText(doc.m_patterns, doc.m_prizeRanks);
 }
 

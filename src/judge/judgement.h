@@ -40,11 +40,11 @@ std::int32_t rankOfPattern(const Pattern& pattern, const WinningNumbers& winning
 WinnerCounts judgePatterns(const PatternList& patterns, const WinningNumbers& winning, NumberList& prizeRanks,
                            std::atomic<int>& progress);
 // The same on the document's m_patterns and m_prizeRanks.
-WinnerCounts judgePatterns(CTsumugiDoc& doc, const WinningNumbers& winning);
+WinnerCounts judgePatterns(CDocument& doc, const WinningNumbers& winning);
 
 // The result text: per rank a "<n等>" header, then the winning patterns in pane format
 // or "なし". Empty when no judgement has been made.
 std::string renderResultText(const PatternList& patterns, const NumberList& prizeRanks);
-std::string renderResultText(const CTsumugiDoc& doc);
+std::string renderResultText(const CDocument& doc);
 
 } // namespace tsumugi

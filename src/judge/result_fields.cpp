@@ -108,12 +108,12 @@ std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& p
     return amounts;
 }
 
-void recomputeWinAmounts(CTsumugiDoc& doc) {
+void recomputeWinAmounts(CDocument& doc) {
     doc.m_winAmountText = computeWinAmounts(doc.m_prizeAmountText, doc.m_winnerCount);
     doc.setModified();
 }
 
-void resetResult(CTsumugiDoc& doc) {
+void resetResult(CDocument& doc) {
     doc.m_prizeRanks.clear();
     doc.m_resultText.clear();
     for (auto& text : doc.m_winningNumberText)
@@ -125,7 +125,7 @@ void resetResult(CTsumugiDoc& doc) {
     recomputeWinAmounts(doc);
 }
 
-void resetForm(CTsumugiDoc& doc) {
+void resetForm(CDocument& doc) {
     doc.m_patterns.clear();
     doc.m_patternText.clear();
     doc.m_resultText.clear();

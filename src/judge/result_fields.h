@@ -38,15 +38,15 @@ std::array<std::string, 6> computeWinAmounts(const std::array<std::string, 5>& p
 
 // Refreshes m_winAmountText from m_prizeAmountText and m_winnerCount; sets the
 // modified flag.
-void recomputeWinAmounts(CTsumugiDoc& doc);
+void recomputeWinAmounts(CDocument& doc);
 
 // The result reset's effect on the document: prize ranks and result text emptied,
 // winning, bonus and prize texts emptied, winner counts 0, amounts "0". The draw
 // number stays.
-void resetResult(CTsumugiDoc& doc);
+void resetResult(CDocument& doc);
 
 // The form's Reset on the document: lists and texts emptied, no number ticked, Xto6 with
 // six numbers, no reduction and one set, both counts 0, the result reset.
-void resetForm(CTsumugiDoc& doc);
+void resetForm(CDocument& doc);
 
 } // namespace tsumugi

@@ -59,7 +59,7 @@ bool isDocument(const fs::path& path, const std::string& bytes) {
     if (bytes.empty())
         return false;
     try {
-        CTsumugiDoc doc;
+        CDocument doc;
         readDocument(doc, bytes);
         std::ostringstream out;
         writeDocument(doc, out);
@@ -72,7 +72,7 @@ bool isDocument(const fs::path& path, const std::string& bytes) {
 // A cut or otherwise damaged draw database is still one: only a file that is plainly
 // something else may be replaced.
 bool isDrawDatabase(const std::string& bytes) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     return !bytes.empty() && readDrawDatabaseChecked(db, bytes) != DrawFileCondition::NotDatabase;
 }
 

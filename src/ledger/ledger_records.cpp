@@ -55,7 +55,7 @@ std::string amountField(const std::optional<std::int64_t>& amount) {
 
 // The record's result for the judged draw when its numbers are the document's (as sets,
 // the bonus too): a prize of another draw's numbers would be no prize of this judgement.
-const DrawResult* recordedFor(const CTsumugiDoc& doc, std::int64_t draw, const ResultsRecord& record) {
+const DrawResult* recordedFor(const CDocument& doc, std::int64_t draw, const ResultsRecord& record) {
     const DrawResult* result =
         draw > 0 && draw <= LedgerLastDraw ? record.find(static_cast<std::int32_t>(draw)) : nullptr;
     if (!result || !result->numbers || !result->bonus)
@@ -75,9 +75,80 @@ const std::string& dateSource(const LedgerEntry& entry) {
     return entry.drawDate.size() >= 7 ? entry.drawDate : entry.recordedAt;
 }
 
+// How many times each pattern was bought (各口数) and for how many draws (継続回数), as the
+// printed marks say.
+struct PurchaseCounts {
+    std::int64_t units = 1;
+    std::int64_t continuation = 1;
+};
+
+// The counts the print settings dialog allows; a document holds whatever was written into it.
+Outcome<PurchaseCounts> purchaseCounts(const PrintSettings& ps) {
+    PurchaseCounts counts;
+    if (ps.printUnitMark != 0) {
+        if (ps.unitCount < UnitCountRange.low || ps.unitCount > UnitCountRange.high)
+            return Refusal{ledger_text::countOutOfRangeText(ledger_text::UnitCountName, ps.unitCount,
+                                                            UnitCountRange.low, UnitCountRange.high)};
+        counts.units = ps.unitCount;
+    }
+    if (ps.printContinuationMark != 0) {
+        if (ps.continuationCount < ContinuationCountRange.low ||
+            ps.continuationCount > ContinuationCountRange.high)
+            return Refusal{ledger_text::countOutOfRangeText(ledger_text::ContinuationCountName,
+                                                            ps.continuationCount, ContinuationCountRange.low,
+                                                            ContinuationCountRange.high)};
+        counts.continuation = ps.continuationCount;
+    }
+    return counts;
+}
+
+// The judged entry: entry (the purchase, its draw and date) with the document's winners
+// and the amounts they won.
+Outcome<LedgerEntry> judgedEntry(const CDocument& doc, LedgerEntry entry, std::int64_t patterns,
+                                 std::int64_t units, const ResultsRecord& record) {
+    entry.judged = true;
+    const DrawResult* recorded = recordedFor(doc, entry.drawNumber, record);
+    // A pattern wins one rank at most: more winners than patterns is no judgement of
+    // this list.
+    std::int64_t winners = 0;
+    for (std::int32_t w : doc.m_winnerCount) {
+        if (w < 0)
+            return Refusal{ledger_text::WinnersDoNotFit};
+        winners += w;
+    }
+    if (winners > patterns)
+        return Refusal{ledger_text::WinnersDoNotFit};
+    // Every pattern was bought units times: so were its wins.
+    CheckedTotal won;
+    bool known = true;
+    for (std::size_t k = 0; k < 5; ++k) {
+        entry.winners[k] = std::int64_t{doc.m_winnerCount[k]} * units;
+        if (entry.winners[k] == 0) {
+            entry.amounts[k] = 0;
+            continue;
+        }
+        const std::string& typed = doc.m_prizeAmountText[k];
+        const std::optional<std::int64_t> prize =
+            blank(typed) && recorded && recorded->prizes[k] ? recorded->prizes[k] : prizeOf(k, typed);
+        if (!prize) {
+            known = false;
+            continue;
+        }
+        entry.amounts[k] = checkedMul(*prize, entry.winners[k]);
+        if (!entry.amounts[k])
+            return Refusal{ledger_text::TotalTooLarge};
+        won.add(*entry.amounts[k]);
+    }
+    if (!won.ok())
+        return Refusal{ledger_text::TotalTooLarge};
+    if (known)
+        entry.won = won.value();
+    return entry;
+}
+
 } // namespace
 
-Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
+Outcome<std::vector<LedgerEntry>> entriesForDocument(const CDocument& doc,
                                                      const std::filesystem::path& documentPath,
                                                      std::optional<std::int64_t> draw,
                                                      const std::string& recordedAt,
@@ -91,25 +162,11 @@ Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
     if (doc.m_patterns.empty())
         return Refusal{ledger_text::NoPatterns};
 
-    // The counts the print settings dialog allows; a document holds whatever was written
-    // into it.
-    const PrintSettings& ps = doc.m_printSettings;
-    std::int64_t units = 1;
-    if (ps.printUnitMark != 0) {
-        if (ps.unitCount < UnitCountRange.low || ps.unitCount > UnitCountRange.high)
-            return Refusal{ledger_text::countOutOfRangeText(ledger_text::UnitCountName, ps.unitCount,
-                                                            UnitCountRange.low, UnitCountRange.high)};
-        units = ps.unitCount;
-    }
-    std::int64_t continuation = 1;
-    if (ps.printContinuationMark != 0) {
-        if (ps.continuationCount < ContinuationCountRange.low ||
-            ps.continuationCount > ContinuationCountRange.high)
-            return Refusal{ledger_text::countOutOfRangeText(ledger_text::ContinuationCountName,
-                                                            ps.continuationCount, ContinuationCountRange.low,
-                                                            ContinuationCountRange.high)};
-        continuation = ps.continuationCount;
-    }
+    const Outcome<PurchaseCounts> counts = purchaseCounts(doc.m_printSettings);
+    if (!counts)
+        return counts.refusal();
+    const std::int64_t units = counts->units;
+    const std::int64_t continuation = counts->continuation;
 
     const std::int64_t patterns = static_cast<std::int64_t>(doc.m_patterns.size());
     const std::optional<std::int64_t> tickets = checkedMul(patterns, units);
@@ -144,44 +201,10 @@ Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
         LedgerEntry e = base;
         e.drawNumber = first;
         e.drawDate = dateOf(first);
-        e.judged = true;
-        const DrawResult* recorded = recordedFor(doc, first, record);
-        // A pattern wins one rank at most: more winners than patterns is no judgement of
-        // this list.
-        std::int64_t winners = 0;
-        for (std::int32_t w : doc.m_winnerCount) {
-            if (w < 0)
-                return Refusal{ledger_text::WinnersDoNotFit};
-            winners += w;
-        }
-        if (winners > patterns)
-            return Refusal{ledger_text::WinnersDoNotFit};
-        // Every pattern was bought units times: so were its wins.
-        CheckedTotal won;
-        bool known = true;
-        for (std::size_t k = 0; k < 5; ++k) {
-            e.winners[k] = std::int64_t{doc.m_winnerCount[k]} * units;
-            if (e.winners[k] == 0) {
-                e.amounts[k] = 0;
-                continue;
-            }
-            const std::string& typed = doc.m_prizeAmountText[k];
-            const std::optional<std::int64_t> prize =
-                blank(typed) && recorded && recorded->prizes[k] ? recorded->prizes[k] : prizeOf(k, typed);
-            if (!prize) {
-                known = false;
-                continue;
-            }
-            e.amounts[k] = checkedMul(*prize, e.winners[k]);
-            if (!e.amounts[k])
-                return Refusal{ledger_text::TotalTooLarge};
-            won.add(*e.amounts[k]);
-        }
-        if (!won.ok())
-            return Refusal{ledger_text::TotalTooLarge};
-        if (known)
-            e.won = won.value();
-        entries.push_back(e);
+        Outcome<LedgerEntry> judged = judgedEntry(doc, std::move(e), patterns, units, record);
+        if (!judged)
+            return judged.refusal();
+        entries.push_back(std::move(judged).value());
         return entries;
     }
     const std::int64_t last = first + continuation - 1;

@@ -30,7 +30,7 @@ inline constexpr std::int64_t LedgerLastDraw = 99999;
 // The results record gives each entry its draw's date, and a judged entry the prizes of the
 // ranks whose prize field is empty, when its numbers are the judged ones; a typed prize
 // stands.
-Outcome<std::vector<LedgerEntry>> entriesForDocument(const CTsumugiDoc& doc,
+Outcome<std::vector<LedgerEntry>> entriesForDocument(const CDocument& doc,
                                                      const std::filesystem::path& documentPath,
                                                      std::optional<std::int64_t> draw,
                                                      const std::string& recordedAt,

@@ -31,7 +31,7 @@ void appendPatternLine(std::string& text, std::size_t position, const Pattern& p
 
 } // namespace
 
-ReportFields reportFieldsOf(const CTsumugiDoc& doc) {
+ReportFields reportFieldsOf(const CDocument& doc) {
     ReportFields f;
     f.drawNumberText = doc.m_drawNumberText;
     f.winningNumberText = doc.m_winningNumberText;

@@ -27,7 +27,7 @@ struct ReportFields {
 };
 
 // The fields as the document stores them (what the form shows after opening it).
-ReportFields reportFieldsOf(const CTsumugiDoc& doc);
+ReportFields reportFieldsOf(const CDocument& doc);
 
 // 購入パターンリスト: the title, the count and price, one line per pattern.
 TextReport buildPatternListReport(const ReportFields& fields, const PatternList& patterns);

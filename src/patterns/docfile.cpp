@@ -33,14 +33,14 @@ protected:
 
 } // namespace
 
-std::uintmax_t documentFileSize(const CTsumugiDoc& doc) {
+std::uintmax_t documentFileSize(const CDocument& doc) {
     CountingBuffer counter;
     std::ostream out(&counter);
     writeDocument(doc, out);
     return counter.m_count;
 }
 
-void writeDocument(const CTsumugiDoc& doc, std::ostream& out) {
+void writeDocument(const CDocument& doc, std::ostream& out) {
     ArchiveWriter w(out);
     const PrintSettings& ps = doc.m_printSettings;
     w.writeInt32(ps.offsetX);
@@ -84,7 +84,7 @@ void writeDocument(const CTsumugiDoc& doc, std::ostream& out) {
         w.writeInt32(rank);
 }
 
-void readDocument(CTsumugiDoc& doc, std::string_view bytes) {
+void readDocument(CDocument& doc, std::string_view bytes) {
     if (bytes.empty()) {
         // An empty file is a document without lists; what else it held stays as it was.
         doc.m_patterns.clear();
@@ -144,7 +144,7 @@ void readDocument(CTsumugiDoc& doc, std::string_view bytes) {
     doc.m_prizeRanks = std::move(ranks);
 }
 
-Outcome<void> loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
+Outcome<void> loadDocumentFile(CDocument& doc, const std::filesystem::path& path,
                                const PrintSettings& printDefaults, std::uintmax_t sizeLimit) {
     std::string bytes;
     try {
@@ -173,8 +173,7 @@ Outcome<void> loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& pa
     return {};
 }
 
-Outcome<void> saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
-                               std::uintmax_t sizeLimit) {
+Outcome<void> saveDocumentFile(CDocument& doc, const std::filesystem::path& path, std::uintmax_t sizeLimit) {
     try {
         // Counted first, so a file that could not be opened again is never begun.
         if (const std::uintmax_t size = documentFileSize(doc); size > sizeLimit)

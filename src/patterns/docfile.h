@@ -20,25 +20,25 @@ namespace tsumugi {
 inline constexpr std::uintmax_t DocumentSizeLimit = 64u << 20;
 
 // The bytes writeDocument writes for doc, counted without keeping them.
-std::uintmax_t documentFileSize(const CTsumugiDoc& doc);
+std::uintmax_t documentFileSize(const CDocument& doc);
 
-void writeDocument(const CTsumugiDoc& doc, std::ostream& out);
+void writeDocument(const CDocument& doc, std::ostream& out);
 // Throws ArchiveFormatError when the bytes end early or a count cannot be right.
 // An empty buffer reads nothing: the lists are emptied and the other members keep
 // their values.
-void readDocument(CTsumugiDoc& doc, std::string_view bytes);
+void readDocument(CDocument& doc, std::string_view bytes);
 
 // Open: reads the file into doc. A file that cannot be opened leaves doc as it was; a
 // file that cannot be read to the end leaves doc initialised as new (with printDefaults).
 // Either is refused with the user's message.
 // A file larger than sizeLimit is refused as one that cannot be opened.
-Outcome<void> loadDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
+Outcome<void> loadDocumentFile(CDocument& doc, const std::filesystem::path& path,
                                const PrintSettings& printDefaults,
                                std::uintmax_t sizeLimit = DocumentSizeLimit);
 // Save: writes through a temporary file and a rename; clears the modified flag on success.
 // A document whose file would be larger than sizeLimit is refused with the limit before
 // anything is written: the old file stays as it was and the document modified.
-Outcome<void> saveDocumentFile(CTsumugiDoc& doc, const std::filesystem::path& path,
+Outcome<void> saveDocumentFile(CDocument& doc, const std::filesystem::path& path,
                                std::uintmax_t sizeLimit = DocumentSizeLimit);
 
 } // namespace tsumugi

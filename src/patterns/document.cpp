@@ -2,13 +2,13 @@
 
 namespace tsumugi {
 
-void CTsumugiDoc::initNew(const PrintSettings& printDefaults) {
-    CTsumugiDoc fresh;
+void CDocument::initNew(const PrintSettings& printDefaults) {
+    CDocument fresh;
     fresh.m_printSettings = printDefaults;
     *this = std::move(fresh);
 }
 
-void CTsumugiDoc::clearContents() {
+void CDocument::clearContents() {
     m_patterns.clear();
     m_patterns.shrink_to_fit();
     m_prizeRanks.clear();

@@ -13,7 +13,7 @@ enum GenerationMode : std::int32_t { Xto6 = 0, X6 = 1 };
 
 // The user's work: the patterns, the judgement entered for them, the main form's state
 // and the print settings. All of it is saved.
-class CTsumugiDoc {
+class CDocument {
 public:
     PatternList m_patterns;
     NumberList m_prizeRanks;

@@ -164,7 +164,7 @@ NumberList axisHits(const PatternList& patterns, const NumberList& axisNumbers) 
     return hits;
 }
 
-Outcome<void> checkExtractionStart(const CTsumugiDoc& doc, int extractCount) {
+Outcome<void> checkExtractionStart(const CDocument& doc, int extractCount) {
     if (doc.m_patterns.empty())
         return Refusal{patterns_text::NoPatterns};
     if (extractCount < 1)
@@ -174,7 +174,7 @@ Outcome<void> checkExtractionStart(const CTsumugiDoc& doc, int extractCount) {
     return {};
 }
 
-Outcome<NumberList> checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts) {
+Outcome<NumberList> checkAxisNumbers(const CDocument& doc, const std::array<std::string, 6>& boxTexts) {
     if (std::all_of(boxTexts.begin(), boxTexts.end(), [](const std::string& t) { return t.empty(); }))
         return Refusal{patterns_text::NoAxisNumbers};
     std::array<std::int32_t, 6> values{};
@@ -222,7 +222,7 @@ PatternList extractPatterns(PatternList patterns, const ExtractionRequest& reque
     return taken;
 }
 
-void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSource& random,
+void runExtraction(CDocument& doc, const ExtractionRequest& request, RandomSource& random,
                    std::atomic<int>& progress, ExtractionTrace* trace) {
     doc.m_patterns = extractPatterns(std::move(doc.m_patterns), request, random, progress, trace);
 }
@@ -239,7 +239,7 @@ std::string deletionText(int number) {
     return std::to_string(number) + patterns_text::DeletedSuffix;
 }
 
-Outcome<void> deletePatternByNumber(CTsumugiDoc& doc, int number) {
+Outcome<void> deletePatternByNumber(CDocument& doc, int number) {
     if (doc.m_patterns.empty())
         return Refusal{patterns_text::NoPatterns};
     if (number < 1 || static_cast<std::size_t>(number) > doc.m_patterns.size())

@@ -32,11 +32,11 @@ NumberList axisHits(const PatternList& patterns, const NumberList& axisNumbers);
 
 // The checks of "抽出" (and the first checks of "軸数字抽出") before anything changes,
 // refused with the message to show. Once through, 1 <= count < patterns.
-Outcome<void> checkExtractionStart(const CTsumugiDoc& doc, int extractCount);
+Outcome<void> checkExtractionStart(const CDocument& doc, int extractCount);
 
 // The checks of the axis numbers typed in the axis dialog's six boxes, in their order.
 // Accepted, the non-zero values in box order.
-Outcome<NumberList> checkAxisNumbers(const CTsumugiDoc& doc, const std::array<std::string, 6>& boxTexts);
+Outcome<NumberList> checkAxisNumbers(const CDocument& doc, const std::array<std::string, 6>& boxTexts);
 
 // The extraction job on a copy of the list: returns request.target of its patterns.
 // Keeping more than half removes patterns at random and keeps the order; otherwise
@@ -46,7 +46,7 @@ Outcome<NumberList> checkAxisNumbers(const CTsumugiDoc& doc, const std::array<st
 PatternList extractPatterns(PatternList patterns, const ExtractionRequest& request, RandomSource& random,
                             std::atomic<int>& progress, ExtractionTrace* trace = nullptr);
 // The same job applied to doc.m_patterns.
-void runExtraction(CTsumugiDoc& doc, const ExtractionRequest& request, RandomSource& random,
+void runExtraction(CDocument& doc, const ExtractionRequest& request, RandomSource& random,
                    std::atomic<int>& progress, ExtractionTrace* trace = nullptr);
 
 // State texts of the form.
@@ -56,6 +56,6 @@ std::string deletionText(int number);              // "%d番を削除しまし�
 
 // "削除": removes pattern `number` (1-based). Refused with the message to show, nothing
 // having changed.
-Outcome<void> deletePatternByNumber(CTsumugiDoc& doc, int number);
+Outcome<void> deletePatternByNumber(CDocument& doc, int number);
 
 } // namespace tsumugi

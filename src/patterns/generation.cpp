@@ -192,7 +192,7 @@ GenerationResult generatePatterns(PatternList patterns, const GenerationRequest&
     return runXto6(std::move(patterns), request, templates, candidateTotal, random, progress);
 }
 
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+GenerationOutcome runGeneration(CDocument& doc, const GenerationRequest& request,
                                 const PatternTemplateTable* templates, GenerationState& state,
                                 RandomSource& random, std::atomic<int>& progress) {
     GenerationResult result = generatePatterns(request.addMode ? doc.m_patterns : PatternList{}, request,

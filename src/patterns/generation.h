@@ -67,7 +67,7 @@ GenerationResult generatePatterns(PatternList patterns, const GenerationRequest&
                                   RandomSource& random, std::atomic<int>& progress);
 
 // The same job applied to a document: its m_patterns and the state's count.
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+GenerationOutcome runGeneration(CDocument& doc, const GenerationRequest& request,
                                 const PatternTemplateTable* templates, GenerationState& state,
                                 RandomSource& random, std::atomic<int>& progress);
 

@@ -225,6 +225,30 @@ History historyFromRecord(const ResultsRecord& record) {
     return history;
 }
 
+namespace {
+
+// Yen per winning ticket: what the rank paid over how many tickets won it. (A mean over
+// the draws would count a draw of few winners, whose tickets were unpopular, as much as
+// one of many, and so already hold the payout ratios.) The draws weigh as in the fit:
+// the ranks' shares of the pool have changed over the years, and the recent ones hold.
+std::array<double, 5> averagePrizes(const History& history, int lastKnown, double halfLife) {
+    std::array<double, 5> average{};
+    for (std::size_t r = 0; r < 5; ++r) {
+        double paid = 0.0;
+        double winners = 0.0;
+        for (const DrawFacts& f : history.draws)
+            if (f.known && f.winners[r] > 0 && f.prizes[r] > 0) {
+                const double weight = std::pow(0.5, (lastKnown - f.draw) / halfLife);
+                paid += weight * static_cast<double>(f.prizes[r]) * static_cast<double>(f.winners[r]);
+                winners += weight * static_cast<double>(f.winners[r]);
+            }
+        average[r] = winners > 0.0 ? std::round(paid / winners) : 0.0;
+    }
+    return average;
+}
+
+} // namespace
+
 std::optional<Build> buildModel(const History& history, const Method& given, const std::string& made,
                                 std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
     Build build;
@@ -247,21 +271,7 @@ std::optional<Build> buildModel(const History& history, const Method& given, con
     model.halfLife = method.halfLife;
     model.lambda = method.lambda;
 
-    // Yen per winning ticket: what the rank paid over how many tickets won it. (A mean over
-    // the draws would count a draw of few winners, whose tickets were unpopular, as much as
-    // one of many, and so already hold the payout ratios.) The draws weigh as in the fit:
-    // the ranks' shares of the pool have changed over the years, and the recent ones hold.
-    for (std::size_t r = 0; r < 5; ++r) {
-        double paid = 0.0;
-        double winners = 0.0;
-        for (const DrawFacts& f : history.draws)
-            if (f.known && f.winners[r] > 0 && f.prizes[r] > 0) {
-                const double weight = std::pow(0.5, (build.lastKnown - f.draw) / method.halfLife);
-                paid += weight * static_cast<double>(f.prizes[r]) * static_cast<double>(f.winners[r]);
-                winners += weight * static_cast<double>(f.winners[r]);
-            }
-        model.averagePrize[r] = winners > 0.0 ? std::round(paid / winners) : 0.0;
-    }
+    model.averagePrize = averagePrizes(history, build.lastKnown, method.halfLife);
 
     const FeatureSet plainSet{false, false};
     const FeatureSet plainSalesSet{false, true};

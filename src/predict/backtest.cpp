@@ -35,7 +35,7 @@ double binomial(int n, int k) {
 }
 
 // The draws that can be tested: each needs the start draw stored before it.
-std::size_t testableDraws(const CLotoDataBase& db, std::size_t startIndex) {
+std::size_t testableDraws(const CDrawDatabase& db, std::size_t startIndex) {
     return db.size() > startIndex + 1 ? db.size() - startIndex - 1 : 0;
 }
 
@@ -65,7 +65,7 @@ BacktestTest zTest(double observed, double expected, double variance, int draws)
 // the template tables once.
 class DrawTester {
 public:
-    DrawTester(const CLotoDataBase& db, const BacktestRequest& request, std::size_t startIndex)
+    DrawTester(const CDrawDatabase& db, const BacktestRequest& request, std::size_t startIndex)
         : m_db(db), m_request(request), m_startIndex(startIndex) {
         if (request.patterns) {
             m_patternRequest.options = request.options;
@@ -129,16 +129,16 @@ public:
     }
 
 private:
-    const CLotoDataBase& m_db;
+    const CDrawDatabase& m_db;
     const BacktestRequest& m_request;
     std::size_t m_startIndex;
-    CLotoDataBase m_store;
+    CDrawDatabase m_store;
     PatternPredictionRequest m_patternRequest;
 };
 
 } // namespace
 
-Outcome<void> checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& request) {
+Outcome<void> checkBacktestStart(const CDrawDatabase& db, const BacktestRequest& request) {
     const PredictionOptions& o = request.options;
     if (request.lastDraws == 0)
         return Refusal{predict_text::NoLastDraws};
@@ -157,7 +157,7 @@ Outcome<void> checkBacktestStart(const CLotoDataBase& db, const BacktestRequest&
     return {};
 }
 
-std::int32_t analysedStartDraw(const CLotoDataBase& db) {
+std::int32_t analysedStartDraw(const CDrawDatabase& db) {
     if (db.empty())
         return 0;
     const std::int32_t first = atoiRule(db.m_drawNumbers.front());
@@ -505,7 +505,7 @@ BacktestSummary summarizeBacktest(const std::vector<BacktestDraw>& draws, bool p
     return s;
 }
 
-BacktestResult runBacktest(const CLotoDataBase& db, const BacktestRequest& request,
+BacktestResult runBacktest(const CDrawDatabase& db, const BacktestRequest& request,
                            std::atomic<int>& progress, const std::atomic<bool>& keepRunning) {
     BacktestResult result;
     progress = 0;

@@ -95,17 +95,17 @@ struct BacktestResult {
 
 // The checks before a run, in order: the counts, the start draw and the number of draws
 // that can be tested (each needs the start draw stored before it), refused with the message.
-Outcome<void> checkBacktestStart(const CLotoDataBase& db, const BacktestRequest& request);
+Outcome<void> checkBacktestStart(const CDrawDatabase& db, const BacktestRequest& request);
 
 // The run. progress goes 0..100 with the completed draws; clearing keepRunning ends it at
 // once with the draws completed so far. The result does not depend on the threads used.
-BacktestResult runBacktest(const CLotoDataBase& db, const BacktestRequest& request,
+BacktestResult runBacktest(const CDrawDatabase& db, const BacktestRequest& request,
                            std::atomic<int>& progress, const std::atomic<bool>& keepRunning);
 
 // The start draw of the analysis whose statistics the store holds, as far as its counts
 // tell (six main numbers a draw): what the 検証 window proposes. The first stored draw
 // when the counts tell nothing.
-std::int32_t analysedStartDraw(const CLotoDataBase& db);
+std::int32_t analysedStartDraw(const CDrawDatabase& db);
 
 // The seed of one draw's run.
 std::uint32_t backtestDrawSeed(std::uint32_t seed, std::int32_t drawNumber);

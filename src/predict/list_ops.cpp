@@ -115,7 +115,7 @@ constexpr std::size_t HistoryFloor = 1000;
 
 class HistoryPruner {
 public:
-    HistoryPruner(PatternList& list, const CLotoDataBase& db)
+    HistoryPruner(PatternList& list, const CDrawDatabase& db)
         : m_list(list), m_next(list.size()), m_prev(list.size()), m_alive(list.size(), 1),
           m_aliveCount(list.size()) {
         const auto n = static_cast<std::int32_t>(list.size());
@@ -342,7 +342,7 @@ void MaskSet::grow() {
             m_slots[slot(mask)] = mask;
 }
 
-void pruneCandidatesByHistory(PatternList& candidates, const CLotoDataBase& db,
+void pruneCandidatesByHistory(PatternList& candidates, const CDrawDatabase& db,
                               const std::atomic<bool>& keepRunning) {
     HistoryPruner(candidates, db).run(keepRunning);
 }

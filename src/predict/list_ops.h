@@ -32,7 +32,7 @@ private:
 // remove the candidates sharing exactly k numbers with the draw (the one after a removed
 // candidate is passed over in that sweep) until 1000 or fewer remain. The candidates that
 // share k numbers with a draw are looked up by mask; the sweeps then only visit those.
-void pruneCandidatesByHistory(PatternList& candidates, const CLotoDataBase& db,
+void pruneCandidatesByHistory(PatternList& candidates, const CDrawDatabase& db,
                               const std::atomic<bool>& keepRunning);
 
 // The selection by descending score, ties in list order, with the scores given (one per

@@ -34,7 +34,7 @@ std::int64_t truncated(double value) {
     return static_cast<std::int64_t>(std::clamp(std::trunc(value), -1e12, 1e12));
 }
 
-const std::vector<std::string>& mainColumn(const CLotoDataBase& db, int column) {
+const std::vector<std::string>& mainColumn(const CDrawDatabase& db, int column) {
     switch (column) {
     case 0:
         return db.m_mainNumbers1;
@@ -58,7 +58,7 @@ struct LastAppearances {
     std::array<std::optional<std::int32_t>, N> bonus;
 };
 
-LastAppearances lastAppearances(const CLotoDataBase& db) {
+LastAppearances lastAppearances(const CDrawDatabase& db) {
     LastAppearances last;
     std::size_t missingMain = N;
     std::size_t missingBonus = N;
@@ -121,7 +121,7 @@ int matchedNumber(const std::string& text) {
     return validNumber(n) ? n : 0;
 }
 
-std::int32_t latestDrawNumber(const CLotoDataBase& db) {
+std::int32_t latestDrawNumber(const CDrawDatabase& db) {
     return db.empty() ? 0 : atoiRule(db.m_drawNumbers.back());
 }
 
@@ -136,7 +136,7 @@ std::int32_t ReferenceDraw::bonusValue() const {
     return atoiRule(bonusNumber);
 }
 
-ReferenceDraw FindReferenceDraw(const CLotoDataBase& db, std::int32_t target) {
+ReferenceDraw FindReferenceDraw(const CDrawDatabase& db, std::int32_t target) {
     ReferenceDraw reference;
     if (db.empty())
         return reference;
@@ -157,7 +157,7 @@ int CycleLadder(std::int64_t x) {
 }
 
 void ScoreEachNumber(const PredictionInput& input, NumberScores& scores) {
-    const CLotoDataBase& db = input.database;
+    const CDrawDatabase& db = input.database;
     const std::int64_t target = input.target;
     const LastAppearances last = lastAppearances(db);
     for (std::size_t k = 0; k < N; ++k) {
@@ -211,7 +211,7 @@ void ScoreEachNumber(const PredictionInput& input, NumberScores& scores) {
 }
 
 void AdjustScores(const PredictionInput& input, NumberScores& scores) {
-    const CLotoDataBase& db = input.database;
+    const CDrawDatabase& db = input.database;
 
     // Companions: the best companions of the highest-scoring numbers gain a point, until
     // five numbers have passed theirs on.
@@ -361,7 +361,7 @@ bool PassesShapeRules(const Pattern& p) {
     return consecutivePairs(p) <= 1;
 }
 
-void PruneByHistory(PatternList& candidates, const CLotoDataBase& db, const std::atomic<bool>& keepRunning) {
+void PruneByHistory(PatternList& candidates, const CDrawDatabase& db, const std::atomic<bool>& keepRunning) {
     pruneCandidatesByHistory(candidates, db, keepRunning);
 }
 

@@ -40,7 +40,7 @@ struct ReferenceDraw {
 };
 
 struct PredictionInput {
-    const CLotoDataBase& database;
+    const CDrawDatabase& database;
     std::int32_t target = 0; // the draw number predicted
     ReferenceDraw reference;
     PredictionOptions options;
@@ -54,11 +54,11 @@ using RankedNumbers = NumberList;
 // The number n when text is its two-digit form "%02d" (01..43), else 0.
 int matchedNumber(const std::string& text);
 // The draw number of the last stored draw, 0 for an empty store.
-std::int32_t latestDrawNumber(const CLotoDataBase& db);
+std::int32_t latestDrawNumber(const CDrawDatabase& db);
 
 // The draw numbered target - 1 (the first stored whose number text is its "%d" form),
 // else the latest stored draw with found = false (empty texts for an empty store).
-ReferenceDraw FindReferenceDraw(const CLotoDataBase& db, std::int32_t target);
+ReferenceDraw FindReferenceDraw(const CDrawDatabase& db, std::int32_t target);
 
 // The per-number steps: cycle ladder, frequent gaps, bonus cycle, rarity, repeat.
 void ScoreEachNumber(const PredictionInput& input, NumberScores& scores);
@@ -82,7 +82,7 @@ bool PassesShapeRules(const Pattern& p);
 
 // Cuts a list of more than 1000 candidates toward 1000 by their overlap with the stored
 // draws (6, then 5, then 4 numbers in common), keeping the order of the rest.
-void PruneByHistory(PatternList& candidates, const CLotoDataBase& db, const std::atomic<bool>& keepRunning);
+void PruneByHistory(PatternList& candidates, const CDrawDatabase& db, const std::atomic<bool>& keepRunning);
 
 // The sum of its numbers' scores (a value outside 1..43 adds nothing), plus 12 for exactly
 // one consecutive pair, plus 12 for exactly one number among the reference draw's six.

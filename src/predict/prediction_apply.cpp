@@ -5,7 +5,7 @@
 
 namespace tsumugi {
 
-void applyPatternPrediction(CTsumugiDoc& doc, const std::string& targetDrawText, const PatternList& result) {
+void applyPatternPrediction(CDocument& doc, const std::string& targetDrawText, const PatternList& result) {
     // The form's Reset first: list, texts, ticks and counts back to their start values.
     resetForm(doc);
 
@@ -17,8 +17,7 @@ void applyPatternPrediction(CTsumugiDoc& doc, const std::string& targetDrawText,
     doc.setModified();
 }
 
-void applyPredictionExtraction(CTsumugiDoc& doc, const std::string& targetDrawText,
-                               const PatternList& result) {
+void applyPredictionExtraction(CDocument& doc, const std::string& targetDrawText, const PatternList& result) {
     doc.m_drawNumberText = targetDrawText;
     doc.m_patterns = result;
     resetResult(doc);

@@ -12,11 +12,10 @@ namespace tsumugi {
 // パターン予想's "予想を適用して終了": the main form's Reset as it reaches the document,
 // then the target draw number, the predicted tickets in order, both counts and the pane
 // text. Marks the document modified.
-void applyPatternPrediction(CTsumugiDoc& doc, const std::string& targetDrawText, const PatternList& result);
+void applyPatternPrediction(CDocument& doc, const std::string& targetDrawText, const PatternList& result);
 
 // 予想データによる抽出's "適用して終了": the target draw number, the list, the result reset
 // and the pane text; the form's numbers and counts stay. Marks the document modified.
-void applyPredictionExtraction(CTsumugiDoc& doc, const std::string& targetDrawText,
-                               const PatternList& result);
+void applyPredictionExtraction(CDocument& doc, const std::string& targetDrawText, const PatternList& result);
 
 } // namespace tsumugi

@@ -6,7 +6,7 @@
 
 namespace tsumugi {
 
-Outcome<NumberPredictionRequest> startNumberPrediction(const CLotoDataBase& db, const std::string& targetText,
+Outcome<NumberPredictionRequest> startNumberPrediction(const CDrawDatabase& db, const std::string& targetText,
                                                        int count, const PredictionOptions& options) {
     const Outcome<PredictionStart> start = checkNumberPredictionStart(db, targetText, count, options);
     if (!start)
@@ -19,7 +19,7 @@ Outcome<NumberPredictionRequest> startNumberPrediction(const CLotoDataBase& db, 
     return request;
 }
 
-Outcome<PatternPredictionStart> startPatternPrediction(const CLotoDataBase& db, const std::string& targetText,
+Outcome<PatternPredictionStart> startPatternPrediction(const CDrawDatabase& db, const std::string& targetText,
                                                        int count, const PredictionOptions& options,
                                                        const std::filesystem::path& templateFolder) {
     const Outcome<PredictionStart> start = checkPatternPredictionStart(db, targetText, count, options);
@@ -38,7 +38,7 @@ Outcome<PatternPredictionStart> startPatternPrediction(const CLotoDataBase& db, 
     return out;
 }
 
-Outcome<PredictionExtractionRequest> startPredictionExtraction(const CLotoDataBase& db,
+Outcome<PredictionExtractionRequest> startPredictionExtraction(const CDrawDatabase& db,
                                                                const std::string& targetText, int count,
                                                                int inputCount, bool cycleMethod,
                                                                bool eliminationMethod) {
@@ -54,7 +54,7 @@ Outcome<PredictionExtractionRequest> startPredictionExtraction(const CLotoDataBa
     return request;
 }
 
-Outcome<BacktestStart> startBacktest(const CLotoDataBase& db, BacktestRequest request,
+Outcome<BacktestStart> startBacktest(const CDrawDatabase& db, BacktestRequest request,
                                      const std::filesystem::path& templateFolder) {
     if (Outcome<void> checked = checkBacktestStart(db, request); !checked)
         return checked.refusal();

@@ -21,7 +21,7 @@ namespace tsumugi {
 
 // The checks of 予想 in their order (target, count 1..20, exclusion counts, the draw
 // before the target), then the job's request.
-Outcome<NumberPredictionRequest> startNumberPrediction(const CLotoDataBase& db, const std::string& targetText,
+Outcome<NumberPredictionRequest> startNumberPrediction(const CDrawDatabase& db, const std::string& targetText,
                                                        int count, const PredictionOptions& options);
 
 // --- パターン予想 ---
@@ -35,14 +35,14 @@ struct PatternPredictionStart {
 
 // The checks as above with a count of patterns (1..100); then both template files are
 // read from templateFolder into the request (afresh for every run).
-Outcome<PatternPredictionStart> startPatternPrediction(const CLotoDataBase& db, const std::string& targetText,
+Outcome<PatternPredictionStart> startPatternPrediction(const CDrawDatabase& db, const std::string& targetText,
                                                        int count, const PredictionOptions& options,
                                                        const std::filesystem::path& templateFolder);
 
 // --- 予想データによる抽出 ---
 
 // The checks of 抽出 (target, a count below the patterns listed), then the request.
-Outcome<PredictionExtractionRequest> startPredictionExtraction(const CLotoDataBase& db,
+Outcome<PredictionExtractionRequest> startPredictionExtraction(const CDrawDatabase& db,
                                                                const std::string& targetText, int count,
                                                                int inputCount, bool cycleMethod,
                                                                bool eliminationMethod);
@@ -57,7 +57,7 @@ struct BacktestStart {
 
 // The back-test's checks (checkBacktestStart) on a request holding the values given; then,
 // for a pattern back-test, both template files are read from templateFolder into it.
-Outcome<BacktestStart> startBacktest(const CLotoDataBase& db, BacktestRequest request,
+Outcome<BacktestStart> startBacktest(const CDrawDatabase& db, BacktestRequest request,
                                      const std::filesystem::path& templateFolder);
 
 } // namespace tsumugi

@@ -108,7 +108,7 @@ void removeRepeatedTickets(PatternList& candidates) {
 
 } // namespace
 
-NumberPredictionResult runNumberPrediction(const CLotoDataBase& db, const NumberPredictionRequest& request,
+NumberPredictionResult runNumberPrediction(const CDrawDatabase& db, const NumberPredictionRequest& request,
                                            RandomSource& random, std::atomic<int>& progress) {
     NumberPredictionResult result;
     progress = 20;
@@ -210,7 +210,7 @@ PatternList buildPatternCandidates(const RankedNumbers& ranking, const PatternPr
     return candidates;
 }
 
-PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const PatternPredictionRequest& request,
+PatternPredictionResult runPatternPrediction(const CDrawDatabase& db, const PatternPredictionRequest& request,
                                              RandomSource& random, std::atomic<int>& progress,
                                              const std::atomic<bool>& keepRunning) {
     PatternPredictionResult result;
@@ -273,7 +273,7 @@ PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const Patt
     return result;
 }
 
-PatternList runPredictionExtraction(const CLotoDataBase& db, const PatternList& patterns,
+PatternList runPredictionExtraction(const CDrawDatabase& db, const PatternList& patterns,
                                     const PredictionExtractionRequest& request, std::atomic<int>& progress) {
     progress = 20;
     PredictionOptions options;

@@ -30,7 +30,7 @@ struct NumberPredictionResult {
     NumberList predicted;  // its first `count` numbers
 };
 
-NumberPredictionResult runNumberPrediction(const CLotoDataBase& db, const NumberPredictionRequest& request,
+NumberPredictionResult runNumberPrediction(const CDrawDatabase& db, const NumberPredictionRequest& request,
                                            RandomSource& random, std::atomic<int>& progress);
 
 // パターン予想.
@@ -74,7 +74,7 @@ PatternList buildPatternCandidates(const RankedNumbers& ranking, const PatternPr
 
 // パターン予想: the candidates, cut by shape and by the history, each ticket kept once (the
 // first of candidates holding the same numbers), then the best by pattern score.
-PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const PatternPredictionRequest& request,
+PatternPredictionResult runPatternPrediction(const CDrawDatabase& db, const PatternPredictionRequest& request,
                                              RandomSource& random, std::atomic<int>& progress,
                                              const std::atomic<bool>& keepRunning);
 
@@ -88,7 +88,7 @@ struct PredictionExtractionRequest {
 };
 
 // The best `count` of patterns by pattern score, best first, ties in list order.
-PatternList runPredictionExtraction(const CLotoDataBase& db, const PatternList& patterns,
+PatternList runPredictionExtraction(const CDrawDatabase& db, const PatternList& patterns,
                                     const PredictionExtractionRequest& request, std::atomic<int>& progress);
 
 } // namespace tsumugi

@@ -7,7 +7,7 @@ namespace tsumugi {
 
 namespace {
 
-Outcome<PredictionStart> checkPrediction(const CLotoDataBase& db, const std::string& targetText,
+Outcome<PredictionStart> checkPrediction(const CDrawDatabase& db, const std::string& targetText,
                                          int predictCount, const PredictionOptions& options, int maxCount,
                                          const char* noCountMessage) {
     PredictionStart start;
@@ -29,17 +29,17 @@ Outcome<PredictionStart> checkPrediction(const CLotoDataBase& db, const std::str
 
 } // namespace
 
-Outcome<PredictionStart> checkNumberPredictionStart(const CLotoDataBase& db, const std::string& targetText,
+Outcome<PredictionStart> checkNumberPredictionStart(const CDrawDatabase& db, const std::string& targetText,
                                                     int predictCount, const PredictionOptions& options) {
     return checkPrediction(db, targetText, predictCount, options, 20, predict_text::NoPredictCount);
 }
 
-Outcome<PredictionStart> checkPatternPredictionStart(const CLotoDataBase& db, const std::string& targetText,
+Outcome<PredictionStart> checkPatternPredictionStart(const CDrawDatabase& db, const std::string& targetText,
                                                      int predictCount, const PredictionOptions& options) {
     return checkPrediction(db, targetText, predictCount, options, 100, predict_text::NoPatternCount);
 }
 
-Outcome<PredictionStart> checkPredictionExtractionStart(const CLotoDataBase& db,
+Outcome<PredictionStart> checkPredictionExtractionStart(const CDrawDatabase& db,
                                                         const std::string& targetText, int predictCount,
                                                         int inputCount) {
     PredictionStart start;
@@ -56,7 +56,7 @@ Outcome<PredictionStart> checkPredictionExtractionStart(const CLotoDataBase& db,
     return start;
 }
 
-std::string proposedTargetDraw(const CLotoDataBase& db, const std::string& formDrawText) {
+std::string proposedTargetDraw(const CDrawDatabase& db, const std::string& formDrawText) {
     const std::int32_t latest = latestDrawNumber(db);
     if (!formDrawText.empty() && atoiRule(formDrawText) > latest)
         return formDrawText;

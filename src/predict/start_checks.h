@@ -19,21 +19,21 @@ struct PredictionStart {
 
 // 数字予想's "予想": the target, the count of numbers (1..20), the exclusion counts
 // (0..6) and, with 前回の数字は除外する, the draw before the target.
-Outcome<PredictionStart> checkNumberPredictionStart(const CLotoDataBase& db, const std::string& targetText,
+Outcome<PredictionStart> checkNumberPredictionStart(const CDrawDatabase& db, const std::string& targetText,
                                                     int predictCount, const PredictionOptions& options);
 
 // パターン予想's "予想": as above with a count of patterns (1..100).
-Outcome<PredictionStart> checkPatternPredictionStart(const CLotoDataBase& db, const std::string& targetText,
+Outcome<PredictionStart> checkPatternPredictionStart(const CDrawDatabase& db, const std::string& targetText,
                                                      int predictCount, const PredictionOptions& options);
 
 // 予想データによる抽出's "抽出": the target and a count below the patterns listed.
-Outcome<PredictionStart> checkPredictionExtractionStart(const CLotoDataBase& db,
+Outcome<PredictionStart> checkPredictionExtractionStart(const CDrawDatabase& db,
                                                         const std::string& targetText, int predictCount,
                                                         int inputCount);
 
 // The draw a prediction dialog opens on: the form's draw while it is still to come (after
 // the latest stored draw), else the draw after the latest stored one; a past draw would
 // only be refused.
-std::string proposedTargetDraw(const CLotoDataBase& db, const std::string& formDrawText);
+std::string proposedTargetDraw(const CDrawDatabase& db, const std::string& formDrawText);
 
 } // namespace tsumugi

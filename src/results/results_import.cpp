@@ -254,7 +254,7 @@ ParsedResult parseResultLine(const std::vector<std::string>& fields,
 
 } // namespace
 
-Outcome<ResultsCsvImport> importResultsCsv(CLotoDataBase& db, ResultsRecord& record,
+Outcome<ResultsCsvImport> importResultsCsv(CDrawDatabase& db, ResultsRecord& record,
                                            const std::filesystem::path& storePath, std::string_view bytes) {
     const std::string text = csvText(bytes);
     const std::vector<std::string_view> lines = csvLines(text);
@@ -276,7 +276,7 @@ Outcome<ResultsCsvImport> importResultsCsv(CLotoDataBase& db, ResultsRecord& rec
 
     // Lines are checked against the database and the record as they stand after the lines
     // before them, and a refused line adds to neither.
-    CLotoDataBase working = db;
+    CDrawDatabase working = db;
     DrawCsvAdder adder(working);
     std::map<std::int32_t, DrawResult> taken;
     std::vector<DrawResult> incoming;
@@ -333,7 +333,7 @@ Outcome<ResultsCsvImport> importResultsCsv(CLotoDataBase& db, ResultsRecord& rec
     return result;
 }
 
-Outcome<ResultsCsvImport> importResultsCsvFile(CLotoDataBase& db, ResultsRecord& record,
+Outcome<ResultsCsvImport> importResultsCsvFile(CDrawDatabase& db, ResultsRecord& record,
                                                const std::filesystem::path& storePath,
                                                const std::filesystem::path& csv) {
     std::string bytes;

@@ -28,10 +28,10 @@ struct ResultsCsvImport {
 // store at storePath through record (written here, in one transaction). A line that
 // disagrees with the draw database or the record is refused with its line number and
 // reason and adds nothing. Refused as a whole only when the store cannot be written.
-Outcome<ResultsCsvImport> importResultsCsv(CLotoDataBase& db, ResultsRecord& record,
+Outcome<ResultsCsvImport> importResultsCsv(CDrawDatabase& db, ResultsRecord& record,
                                            const std::filesystem::path& storePath, std::string_view bytes);
 // The same from a file; a file that cannot be read is refused with "ファイルオープン失敗".
-Outcome<ResultsCsvImport> importResultsCsvFile(CLotoDataBase& db, ResultsRecord& record,
+Outcome<ResultsCsvImport> importResultsCsvFile(CDrawDatabase& db, ResultsRecord& record,
                                                const std::filesystem::path& storePath,
                                                const std::filesystem::path& csv);
 

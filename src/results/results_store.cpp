@@ -186,17 +186,18 @@ Outcome<std::vector<DrawResult>> readResultsStore(const fs::path& storePath) {
     return Refusal{results_text::cannotOpenText(name, results_text::CauseReadOnly)};
 }
 
-Outcome<ResultsMerge> mergeIntoStore(const fs::path& storePath, ResultsRecord& record,
-                                     const std::vector<DrawResult>& incoming) {
-    ResultsMerge merge;
-    // The record changes only when the store took the change.
-    ResultsRecord updated = record;
-    std::vector<DrawResult> changed; // what came in of each draw that gains something
+namespace {
+
+// Takes what came in into record, counting in merge the draws added, completed and the
+// same; returns what came in of each draw that gains something.
+std::vector<DrawResult> mergeIntoRecord(ResultsRecord& record, const std::vector<DrawResult>& incoming,
+                                        ResultsMerge& merge) {
+    std::vector<DrawResult> changed;
     for (const DrawResult& r : incoming) {
-        const DrawResult* known = updated.find(r.draw);
+        const DrawResult* known = record.find(r.draw);
         if (!known) {
             ++merge.added;
-            updated.draws.emplace(r.draw, r);
+            record.draws.emplace(r.draw, r);
             changed.push_back(r);
             continue;
         }
@@ -208,14 +209,15 @@ Outcome<ResultsMerge> mergeIntoStore(const fs::path& storePath, ResultsRecord& r
         if (c.fit == ResultFit::Conflicts)
             continue; // the caller has refused it
         ++merge.completed;
-        updated.draws[r.draw] = completedResult(*known, r);
+        record.draws[r.draw] = completedResult(*known, r);
         changed.push_back(r);
     }
-    if (changed.empty())
-        return merge;
-    if (storePath.empty())
-        return Refusal{results_text::NoStoreFolder};
+    return changed;
+}
 
+// Writes the changed draws into the store at storePath, made when missing, each completing
+// the player's own values of its draw.
+Outcome<void> writeIntoStore(const fs::path& storePath, const std::vector<DrawResult>& changed) {
     const std::string name = displayName(storePath);
     std::error_code ec;
     if (!storePath.parent_path().empty()) {
@@ -271,6 +273,23 @@ Outcome<ResultsMerge> mergeIntoStore(const fs::path& storePath, ResultsRecord& r
             return headerRefusal(e, name);
         return Refusal{results_text::writeFailedText(causeOf(e))};
     }
+    return {};
+}
+
+} // namespace
+
+Outcome<ResultsMerge> mergeIntoStore(const fs::path& storePath, ResultsRecord& record,
+                                     const std::vector<DrawResult>& incoming) {
+    ResultsMerge merge;
+    // The record changes only when the store took the change.
+    ResultsRecord updated = record;
+    const std::vector<DrawResult> changed = mergeIntoRecord(updated, incoming, merge);
+    if (changed.empty())
+        return merge;
+    if (storePath.empty())
+        return Refusal{results_text::NoStoreFolder};
+    if (const Outcome<void> written = writeIntoStore(storePath, changed); !written)
+        return written.refusal();
     record = std::move(updated);
     return merge;
 }

@@ -14,13 +14,13 @@
 
 namespace tsumugi::reference {
 
-inline CLotoDataBase loadSampleStore(const std::filesystem::path& sourceDir) {
-    CLotoDataBase db;
+inline CDrawDatabase loadSampleStore(const std::filesystem::path& sourceDir) {
+    CDrawDatabase db;
     readDrawDatabase(db, readFileBytes(sourceDir / "data" / "Zazo6DB.dat"));
     return db;
 }
 
-inline void fillRandomStats(CLotoDataBase& db, std::uint32_t seed) {
+inline void fillRandomStats(CDrawDatabase& db, std::uint32_t seed) {
     std::mt19937 random(seed);
     auto uniform = [&random](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(random);

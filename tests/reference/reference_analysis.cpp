@@ -11,11 +11,11 @@ namespace tsumugi::reference {
 
 namespace {
 
-std::array<std::string, 6> mainTexts(const CLotoDataBase& db, std::size_t i) {
+std::array<std::string, 6> mainTexts(const CDrawDatabase& db, std::size_t i) {
     return db.row(i).mainNumbers;
 }
 
-bool hasMain(const CLotoDataBase& db, std::size_t i, const std::string& t) {
+bool hasMain(const CDrawDatabase& db, std::size_t i, const std::string& t) {
     for (const std::string& m : mainTexts(db, i))
         if (m == t)
             return true;
@@ -31,7 +31,7 @@ double meanGap(const std::vector<std::int32_t>& appearances) {
 
 } // namespace
 
-NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t s) {
+NumberStats computeNumberStats(const CDrawDatabase& db, std::size_t s) {
     NumberStats st;
     st.resetToZero();
     const std::size_t D = db.size();

@@ -10,6 +10,6 @@ namespace tsumugi::reference {
 // texts, appearance lists, a gap histogram, the orders built by list insertion, and the
 // last-draw walk from the end. The oracle for the fast job and the baseline of its
 // benchmark.
-NumberStats computeNumberStats(const CLotoDataBase& db, std::size_t startIndex);
+NumberStats computeNumberStats(const CDrawDatabase& db, std::size_t startIndex);
 
 } // namespace tsumugi::reference

@@ -10,14 +10,14 @@
 
 namespace tsumugi::reference {
 
-std::vector<BacktestDraw> runBacktest(const CLotoDataBase& db, const BacktestRequest& request) {
+std::vector<BacktestDraw> runBacktest(const CDrawDatabase& db, const BacktestRequest& request) {
     std::vector<BacktestDraw> out;
     std::size_t startIndex = 0;
     while (startIndex < db.size() && atoiRule(db.m_drawNumbers[startIndex]) != request.startDraw)
         ++startIndex;
     const std::size_t first = db.size() - static_cast<std::size_t>(request.lastDraws);
     for (std::size_t index = first; index < db.size(); ++index) {
-        CLotoDataBase before;
+        CDrawDatabase before;
         for (std::size_t i = 0; i < index; ++i)
             before.append(db.row(i));
         static_cast<NumberStats&>(before) = reference::computeNumberStats(before, startIndex);

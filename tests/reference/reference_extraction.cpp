@@ -4,7 +4,7 @@
 
 namespace tsumugi::reference {
 
-void runExtraction(CTsumugiDoc& doc, int target, bool useAxis, const NumberList& axisNumbers,
+void runExtraction(CDocument& doc, int target, bool useAxis, const NumberList& axisNumbers,
                    RandomSource& random) {
     PatternList& patterns = doc.m_patterns;
     PatternList work;

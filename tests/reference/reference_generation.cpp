@@ -64,7 +64,7 @@ template <typename Fails> void passOver(PatternList& list, Fails fails) {
     }
 }
 
-void storeResult(CTsumugiDoc& doc, const PatternList& workPatterns, bool addMode) {
+void storeResult(CDocument& doc, const PatternList& workPatterns, bool addMode) {
     if (addMode) {
         for (const Pattern& p : workPatterns)
             doc.m_patterns.push_back(p);
@@ -73,7 +73,7 @@ void storeResult(CTsumugiDoc& doc, const PatternList& workPatterns, bool addMode
     }
 }
 
-GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request,
+GenerationOutcome runXto6(CDocument& doc, const GenerationRequest& request,
                           const PatternTemplateTable* templates, GenerationState& state, RandomSource& random,
                           std::atomic<int>& progress) {
     GenerationOutcome outcome;
@@ -179,7 +179,7 @@ GenerationOutcome runXto6(CTsumugiDoc& doc, const GenerationRequest& request,
     return outcome;
 }
 
-GenerationOutcome runX6(CTsumugiDoc& doc, const GenerationRequest& request, GenerationState& state,
+GenerationOutcome runX6(CDocument& doc, const GenerationRequest& request, GenerationState& state,
                         RandomSource& random, std::atomic<int>& progress) {
     // 1.
     PatternList workPatterns;
@@ -283,7 +283,7 @@ void removeDuplicates(PatternList& patterns) {
     }
 }
 
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+GenerationOutcome runGeneration(CDocument& doc, const GenerationRequest& request,
                                 const PatternTemplateTable* templates, GenerationState& state,
                                 RandomSource& random, std::atomic<int>& progress) {
     if (request.mode == X6)

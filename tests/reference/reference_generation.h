@@ -18,7 +18,7 @@ void applyExclusionRules(PatternList& patterns, const ReductionOptions& options)
 // The duplicate removal of the X/6 job on its own.
 void removeDuplicates(PatternList& patterns);
 
-GenerationOutcome runGeneration(CTsumugiDoc& doc, const GenerationRequest& request,
+GenerationOutcome runGeneration(CDocument& doc, const GenerationRequest& request,
                                 const PatternTemplateTable* templates, GenerationState& state,
                                 RandomSource& random, std::atomic<int>& progress);
 

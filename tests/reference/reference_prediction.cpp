@@ -79,7 +79,7 @@ void filterByShape(PatternList& candidates, const std::atomic<bool>& keepRunning
     }
 }
 
-void PruneByHistory(PatternList& candidates, const CLotoDataBase& db, const std::atomic<bool>& keepRunning) {
+void PruneByHistory(PatternList& candidates, const CDrawDatabase& db, const std::atomic<bool>& keepRunning) {
     for (int k = 6; k >= 4; --k) {
         bool passEnded = false;
         for (std::size_t d = db.size(); d-- > 0 && !passEnded && running(keepRunning);) {
@@ -212,7 +212,7 @@ PatternList buildPatternCandidates(const RankedNumbers& ranking, const PatternPr
     return candidates;
 }
 
-PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const PatternPredictionRequest& request,
+PatternPredictionResult runPatternPrediction(const CDrawDatabase& db, const PatternPredictionRequest& request,
                                              RandomSource& random, std::atomic<int>& progress,
                                              const std::atomic<bool>& keepRunning) {
     PatternPredictionResult result;
@@ -248,7 +248,7 @@ PatternPredictionResult runPatternPrediction(const CLotoDataBase& db, const Patt
     return result;
 }
 
-PatternList runPredictionExtraction(const CLotoDataBase& db, const PatternList& patterns,
+PatternList runPredictionExtraction(const CDrawDatabase& db, const PatternList& patterns,
                                     const PredictionExtractionRequest& request, std::atomic<int>& progress) {
     progress = 20;
     PredictionOptions options;

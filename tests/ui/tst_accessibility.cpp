@@ -36,7 +36,7 @@
 #include <set>
 
 using namespace Qt::Literals::StringLiterals;
-using tsumugi::CLotoDataBase;
+using tsumugi::CDrawDatabase;
 using tsumugi::test::CAppHarness;
 using tsumugi::test::child;
 using tsumugi::test::contrast;
@@ -61,9 +61,9 @@ std::unique_ptr<CAppHarness> startApp() {
     const fs::path folder = app->folder().toStdString();
     fs::copy_file(SourceDir / "data" / "Zazo6PA.dat", folder / "Zazo6PA.dat");
     fs::copy_file(SourceDir / "data" / "popularity-model.txt", folder / "popularity-model.txt");
-    CLotoDataBase shipped;
+    CDrawDatabase shipped;
     tsumugi::loadDrawDatabaseFile(shipped, SourceDir / "data" / tsumugi::DrawDatabaseFileName);
-    CLotoDataBase start;
+    CDrawDatabase start;
     for (std::size_t i = 0; i < StoredDraws; ++i)
         start.append(shipped.row(i));
     if (!tsumugi::saveDrawDatabaseFile(start, folder / tsumugi::DrawDatabaseFileName))
@@ -379,7 +379,7 @@ void TestAccessibility::aWeekByKeyboardAlone() {
     key(Qt::Key_F9);
     QVERIFY(added);
     QVERIFY(backTo(app.frame()));
-    CLotoDataBase stored;
+    CDrawDatabase stored;
     tsumugi::loadDrawDatabaseFile(stored,
                                   fs::path(app.folder().toStdString()) / tsumugi::DrawDatabaseFileName);
     QCOMPARE(stored.size(), StoredDraws + 1);

@@ -34,7 +34,7 @@ using tsumugi::test::setText;
 
 namespace {
 
-const CLotoDataBase& analysedStore() {
+const CDrawDatabase& analysedStore() {
     return test::analysedSampleStore(1500);
 }
 
@@ -140,7 +140,7 @@ void TestBacktest::numberWindowShowsTheCoreFigures() {
 void TestBacktest::windowChecksItsFields() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
-    ui::CBacktestWindow window(std::make_shared<const CLotoDataBase>(analysedStore()), {});
+    ui::CBacktestWindow window(std::make_shared<const CDrawDatabase>(analysedStore()), {});
     struct Case {
         QString start, last, top, message;
     };
@@ -235,7 +235,7 @@ void TestBacktest::closingTheWindowStopsTheRun() {
 void TestBacktest::damagedDatabaseLeadsTheSummary() {
     test::CMessageRecorder messages;
     ui::CMessageBoxes::install(&messages);
-    CLotoDataBase damaged = analysedStore();
+    CDrawDatabase damaged = analysedStore();
     damaged.m_readWarning = "/tmp/Zazo6DB.dat: damaged";
     ui::CNumberPredictionDialog dialog(damaged);
     dialog.show();

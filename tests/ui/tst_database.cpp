@@ -31,7 +31,7 @@
 #include "ui/kit/ids.h"
 
 using namespace Qt::Literals::StringLiterals;
-using tsumugi::CLotoDataBase;
+using tsumugi::CDrawDatabase;
 using tsumugi::DrawRecord;
 using tsumugi::test::CAppHarness;
 using tsumugi::test::CMessageRecorder;
@@ -58,7 +58,7 @@ DrawRecord draw(const std::string& number,
 }
 
 void writeStore(CAppHarness& app, const std::vector<std::string>& numbers) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     for (const std::string& n : numbers)
         db.append(draw(n));
     QVERIFY(tsumugi::saveDrawDatabaseFile(db, databaseIn(app)).ok());
@@ -71,8 +71,8 @@ void writeDraws(CAppHarness& app, int first, int last) {
     writeStore(app, numbers);
 }
 
-CLotoDataBase storeOnDisk(CAppHarness& app) {
-    CLotoDataBase db;
+CDrawDatabase storeOnDisk(CAppHarness& app) {
+    CDrawDatabase db;
     tsumugi::loadDrawDatabaseFile(db, databaseIn(app));
     return db;
 }
@@ -345,7 +345,7 @@ void TestDatabase::addInOrderWithItsChecks() {
     QCOMPARE(fields(dialog), QStringList(8));
     QVERIFY(dialog.modified());
     // Saved at once.
-    const CLotoDataBase saved = storeOnDisk(app);
+    const CDrawDatabase saved = storeOnDisk(app);
     QCOMPARE(saved.m_drawNumbers, (std::vector<std::string>{"101", "102", "105", "110"}));
 
     // 0102 is another text than 102: accepted, after it.

@@ -27,7 +27,7 @@ namespace {
 // A document file written by the core, with a stored pane text that is not what the
 // patterns would render, so a test can tell the stored text from a fresh rendering.
 QString writeDocumentFile(const QString& path, int mode, int setCount) {
-    tsumugi::CTsumugiDoc doc;
+    tsumugi::CDocument doc;
     doc.m_patterns = {tsumugi::Pattern(1, 2, 3, 4, 5, 6), tsumugi::Pattern(7, 8, 9, 10, 11, 12)};
     doc.m_patternText = "stored line one\r\nstored line two\r\n";
     doc.m_generationMode = mode;
@@ -147,7 +147,7 @@ void TestDocument::openShowsStoredPaneTextAndXto6SetCountOne() {
 // A reduced list opens with its guarantee line, as after making it; a judged one says so.
 void TestDocument::openShowsTheGuaranteeTheListKeeps() {
     QTemporaryDir dir;
-    tsumugi::CTsumugiDoc doc;
+    tsumugi::CDocument doc;
     doc.m_patterns = {tsumugi::Pattern(1, 2, 3, 4, 5, 6), tsumugi::Pattern(1, 2, 3, 4, 5, 7)};
     doc.m_patternText =
         "00001:  [01] [02] [03] [04] [05] [06] \r\n00002:  [01] [02] [03] [04] [05] [07] \r\n";
@@ -205,7 +205,7 @@ void TestDocument::yesAtThePromptSavesFirst() {
     QVERIFY(app.doc().m_patterns.empty());
     QCOMPARE(app.frame().windowTitle(), QStringLiteral("無題 - Tsumugi"));
     // The saved file holds the six-number pattern.
-    tsumugi::CTsumugiDoc saved;
+    tsumugi::CDocument saved;
     QVERIFY(tsumugi::loadDocumentFile(saved, path.toStdString(), {}).ok());
     QCOMPARE(saved.m_patterns.size(), 1u);
 }

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <set>
 
-using tsumugi::CTsumugiDoc;
+using tsumugi::CDocument;
 using tsumugi::Pattern;
 using tsumugi::PatternList;
 using tsumugi::test::CAppHarness;
@@ -41,7 +41,7 @@ PatternList tenPatterns() {
 // A document holding the patterns, judged: every field the result reset empties is
 // filled, in the document and on the form.
 void showJudgedDocument(CAppHarness& app, const PatternList& patterns, const std::vector<int>& ticked) {
-    CTsumugiDoc& doc = app.doc();
+    CDocument& doc = app.doc();
     doc.m_patterns = patterns;
     doc.m_patternText = tsumugi::renderPatterns(patterns);
     doc.m_countAfter = static_cast<std::int32_t>(patterns.size());

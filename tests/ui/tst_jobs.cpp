@@ -365,7 +365,7 @@ void TestJobs::runnerGoingAwayStopsTheJobAndDropsItsResult() {
 void TestJobs::formGoingAwayUnderAGenerationDropsIt() {
     tsumugi::test::CMessageRecorder messages;
     tsumugi::ui::CMessageBoxes::install(&messages);
-    tsumugi::CTsumugiDoc doc;
+    tsumugi::CDocument doc;
     auto view = std::make_unique<tsumugi::ui::CMainForm>(doc);
     view->show();
     for (int n = 1; n <= 20; ++n)

@@ -130,7 +130,7 @@ void TestJudge::judgesTypedNumbersAndShowsWinnersByRank() {
     QCOMPARE(lines.at(5), QStringLiteral("00002:  [03] [09] [14] [22] [31] [43] "));
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{u"<5等>"_s, u"なし"_s}));
 
-    const tsumugi::CTsumugiDoc& doc = app.doc();
+    const tsumugi::CDocument& doc = app.doc();
     QCOMPARE(doc.m_prizeRanks, (tsumugi::NumberList{1, 2, 2, 2, 2, 2, 2}));
     QCOMPARE(doc.m_winnerCount, (std::array<std::int32_t, 5>{1, 6, 0, 0, 0}));
     QCOMPARE(doc.m_winningNumberText[0], std::string("40"));

@@ -130,7 +130,7 @@ void TestListAnalysis::showsTheCoreFigures() {
     QCOMPARE(bars->count(), 5);
 
     // Draws 2000 to 2099 of the sample, the last 14 without prizes.
-    CLotoDataBase db;
+    CDrawDatabase db;
     QVERIFY(!loadDrawDatabaseFile(db, folder.path / DrawDatabaseFileName).refusal);
     const Outcome<HistoryReport> history =
         judgeHistory(list, db, prizeTableOf(loadResultsRecord({folder.path, {}, {}}, {})),

@@ -42,7 +42,7 @@ namespace {
 
 const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
 
-const CLotoDataBase& analysedStore() {
+const CDrawDatabase& analysedStore() {
     return test::analysedSampleStore(1);
 }
 
@@ -70,7 +70,7 @@ PatternList randomPatterns(std::size_t count) {
 
 // The form with a completed analysis: its store handed to the form, the flag set.
 void makeAnalysisAvailable(CAppHarness& app) {
-    app.view().prediction().setStore(std::make_shared<const CLotoDataBase>(analysedStore()));
+    app.view().prediction().setStore(std::make_shared<const CDrawDatabase>(analysedStore()));
     app.view().setAnalysisAvailable(true);
 }
 
@@ -502,9 +502,9 @@ void TestPredict::extractionChecks() {
 // it before its dialog opens.
 void TestPredict::damagedDatabaseIsSaidBeforeEachDialog() {
     CAppHarness app;
-    CLotoDataBase damaged = analysedStore();
+    CDrawDatabase damaged = analysedStore();
     damaged.m_readWarning = "/tmp/Zazo6DB.dat: damaged";
-    app.view().prediction().setStore(std::make_shared<const CLotoDataBase>(damaged));
+    app.view().prediction().setStore(std::make_shared<const CDrawDatabase>(damaged));
     app.view().setAnalysisAvailable(true);
     for (int command : {cmd::NumberPrediction, cmd::PatternPrediction, cmd::PredictionExtraction}) {
         app.messages.shown.clear();

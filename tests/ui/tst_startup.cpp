@@ -39,7 +39,7 @@ void TestStartup::largeDocumentOpensAtStart() {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("large.tsg"));
     {
-        tsumugi::CTsumugiDoc doc;
+        tsumugi::CDocument doc;
         for (int a = 1; a <= 20; ++a)
             for (int b = a + 1; b <= 20; ++b)
                 for (int c = b + 1; c <= 20; ++c)

@@ -45,7 +45,7 @@
 #include "../unit/support/loto6_pages.h"
 
 using namespace Qt::Literals::StringLiterals;
-using tsumugi::CLotoDataBase;
+using tsumugi::CDrawDatabase;
 using tsumugi::Pattern;
 using tsumugi::PatternList;
 using tsumugi::test::CAppHarness;
@@ -201,8 +201,8 @@ int consecutivePairsIn(const Pattern& p) {
     return pairs;
 }
 
-CLotoDataBase storeOnDisk(CAppHarness& app) {
-    CLotoDataBase store;
+CDrawDatabase storeOnDisk(CAppHarness& app) {
+    CDrawDatabase store;
     tsumugi::loadDrawDatabaseFile(store,
                                   fs::path(app.folder().toStdString()) / tsumugi::DrawDatabaseFileName);
     return store;
@@ -275,7 +275,7 @@ private:
     QString m_documentPath;
     PatternList m_generated;
     PatternList m_week; // the 20 tickets bought
-    CLotoDataBase m_shipped;
+    CDrawDatabase m_shipped;
     QStringList m_paneBeforeJudgement;
     tsumugi::NumberList m_predicted;
     PatternList m_predictedPatterns;
@@ -313,7 +313,7 @@ void TestTypicalWeek::aWeekFromTicksToTheNextPrediction() {
         fs::copy_file(SourceDir / "data" / name, folder / name);
     QVERIFY(!tsumugi::loadDrawDatabaseFile(m_shipped, SourceDir / "data" / tsumugi::DrawDatabaseFileName)
                  .refusal);
-    CLotoDataBase start;
+    CDrawDatabase start;
     for (std::size_t i = 0; i < StoredDraws; ++i)
         start.append(m_shipped.row(i));
     QCOMPARE(start.m_drawNumbers.back(), std::to_string(DrawOfTheWeek - 1));
@@ -408,7 +408,7 @@ void TestTypicalWeek::extractPrintAndSave() {
     app.files.names.push_back(m_documentPath);
     app.trigger(cmd::FileSave);
     QVERIFY(!app.doc().isModified());
-    tsumugi::CTsumugiDoc saved;
+    tsumugi::CDocument saved;
     QVERIFY(tsumugi::loadDocumentFile(saved, m_documentPath.toStdString(), {}).ok());
     QCOMPARE(saved.m_patterns, m_week);
     QVERIFY(app.messages.shown.empty());
@@ -510,7 +510,7 @@ void TestTypicalWeek::updateTheDatabase() {
     QVERIFY(updated);
     app.messages.clear();
 
-    const CLotoDataBase store = storeOnDisk(app);
+    const CDrawDatabase store = storeOnDisk(app);
     QCOMPARE(store.size(), static_cast<std::size_t>(LastServedDraw));
     for (int n = DrawOfTheWeek; n <= LastServedDraw; ++n) {
         const PublishedDraw& p = published(n);
@@ -542,7 +542,7 @@ void TestTypicalWeek::analyse() {
     dialog->jobs().waitForDone();
 
     // How often each number came in draws 1 to 159, counted here from the file.
-    const CLotoDataBase store = storeOnDisk(app);
+    const CDrawDatabase store = storeOnDisk(app);
     std::array<int, 43> counts{};
     for (std::size_t r = 0; r < store.size(); ++r)
         for (const std::string& n : store.row(r).mainNumbers)

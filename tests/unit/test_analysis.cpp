@@ -27,8 +27,8 @@ namespace {
 
 // Draws first..last, each with the mains 31..36 and bonus 37; number 7 replaces the
 // first main number in the draws listed.
-CLotoDataBase storeWith7(int first, int last, const std::vector<int>& drawsWith7) {
-    CLotoDataBase db;
+CDrawDatabase storeWith7(int first, int last, const std::vector<int>& drawsWith7) {
+    CDrawDatabase db;
     for (int d = first; d <= last; ++d) {
         DrawRecord r = test::drawOf(d, {31, 32, 33, 34, 35, 36}, 37);
         if (std::find(drawsWith7.begin(), drawsWith7.end(), d) != drawsWith7.end())
@@ -38,7 +38,7 @@ CLotoDataBase storeWith7(int first, int last, const std::vector<int>& drawsWith7
     return db;
 }
 
-NumberStats analyze(const CLotoDataBase& db, int startDraw) {
+NumberStats analyze(const CDrawDatabase& db, int startDraw) {
     std::atomic<int> progress{0};
     AnalysisOutcome outcome = analyzeDraws(db, startDraw, progress);
     EXPECT_EQ(test::refusalText(outcome.refusal), "");
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Analysis, gapHistogramsForTheCharts) {
-    const CLotoDataBase db = storeWith7(1, 300, {10, 13, 19, 150, 151, 155});
+    const CDrawDatabase db = storeWith7(1, 300, {10, 13, 19, 150, 151, 155});
     std::atomic<int> progress{0};
     std::vector<GapHistogram> histograms;
     const NumberStats s = computeNumberStats(db, 0, progress, &histograms);
@@ -168,7 +168,7 @@ TEST(Analysis, rateOf15In300PrintsAs5) {
 }
 
 TEST(Analysis, onlyTheTwoDigitTextMatches) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"1", {"7", "12", "13", "14", "15", "16"}, "7"});
     db.append({"2", {" 07", "12", "13", "14", "15", "16"}, "07 "});
     db.append({"3", {"07", "12", "13", "14", "15", "16"}, "08"});
@@ -183,7 +183,7 @@ TEST(Analysis, onlyTheTwoDigitTextMatches) {
 }
 
 TEST(Analysis, companionsByCountThenLargerNumber) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     // 5 with 12 three times, with 25 three times, with 40 twice, with 2, 3, 4 ... once.
     db.append({"1", {"05", "12", "25", "40", "01", "02"}, "43"});
     db.append({"2", {"05", "12", "25", "40", "03", "04"}, "43"});
@@ -213,7 +213,7 @@ TEST(Analysis, companionsByCountThenLargerNumber) {
 }
 
 TEST(Analysis, startDrawNotStoredLeavesEverythingZero) {
-    const CLotoDataBase db = storeWith7(1, 50, {3, 4});
+    const CDrawDatabase db = storeWith7(1, 50, {3, 4});
     std::atomic<int> progress{0};
     const AnalysisOutcome outcome = analyzeDraws(db, 51, progress);
     EXPECT_EQ(test::refusalText(outcome.refusal), "指定した開催回のデータが見つかりませんでした。");
@@ -225,13 +225,13 @@ TEST(Analysis, startDrawNotStoredLeavesEverythingZero) {
     EXPECT_EQ(outcome.stats.m_rate, zero.m_rate);
     EXPECT_EQ(progress.load(), 0);
 
-    const AnalysisOutcome empty = analyzeDraws(CLotoDataBase{}, 1, progress);
+    const AnalysisOutcome empty = analyzeDraws(CDrawDatabase{}, 1, progress);
     EXPECT_TRUE(empty.refusal);
     EXPECT_EQ(empty.stats.m_count.size(), 43u);
 }
 
 TEST(Analysis, startIsTheLowestIndexWhoseNumberConverts) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"5", {"07", "01", "02", "03", "04", "06"}, "08"});
     db.append({"6x", {"07", "01", "02", "03", "04", "06"}, "08"});
     db.append({"06", {"07", "01", "02", "03", "04", "06"}, "08"});
@@ -253,14 +253,14 @@ TEST(Analysis, startDrawBoundLeavesTwentyDraws) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
         EXPECT_EQ(analysisStartDrawBound(storeWith7(c.first, c.last, {})), c.bound);
     }
-    EXPECT_EQ(analysisStartDrawBound(CLotoDataBase{}), 1);
-    CLotoDataBase odd;
+    EXPECT_EQ(analysisStartDrawBound(CDrawDatabase{}), 1);
+    CDrawDatabase odd;
     odd.append({"x", {"01", "02", "03", "04", "05", "06"}, "07"});
     EXPECT_EQ(analysisStartDrawBound(odd), 1);
 }
 
 TEST(Analysis, shortArraysAfterADamagedLoadReadAsEmpty) {
-    CLotoDataBase db = storeWith7(1, 5, {1, 2, 3, 4, 5});
+    CDrawDatabase db = storeWith7(1, 5, {1, 2, 3, 4, 5});
     db.m_mainNumbers1.resize(3);
     db.m_bonusNumbers.clear();
     const NumberStats s = analyze(db, 1);
@@ -270,7 +270,7 @@ TEST(Analysis, shortArraysAfterADamagedLoadReadAsEmpty) {
 }
 
 TEST(Analysis, applyKeepsTheDraws) {
-    CLotoDataBase db = storeWith7(1, 30, {2, 9});
+    CDrawDatabase db = storeWith7(1, 30, {2, 9});
     const NumberStats s = analyze(db, 1);
     applyNumberStats(db, s);
     EXPECT_EQ(db.size(), 30u);
@@ -299,7 +299,7 @@ TEST(Analysis, sameAsTheLiteralWalkOnOddStores) {
     const std::vector<std::string> odd = {"7", "44", "00", "", "x", "012", " 09", "-3", "43"};
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        CLotoDataBase db;
+        CDrawDatabase db;
         const int draws = 1 + static_cast<int>(random() % 150);
         int number = 1 + static_cast<int>(random() % 5);
         for (int d = 0; d < draws; ++d) {
@@ -425,7 +425,7 @@ TEST(Analysis, sampleDatabaseMatchesThePublishedHistory) {
     if (!fs::exists(TSUMUGI_DRAWS_CSV))
         GTEST_SKIP() << "no draw history at " << TSUMUGI_DRAWS_CSV;
     const std::vector<Draw> draws = readDrawsCsv(TSUMUGI_DRAWS_CSV);
-    CLotoDataBase db;
+    CDrawDatabase db;
     ASSERT_FALSE(loadDrawDatabaseFile(db, fs::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat").refusal);
     ASSERT_EQ(db.size(), draws.size());
     for (int startDraw : {1, 1500, 2080}) {

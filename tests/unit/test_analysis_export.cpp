@@ -240,7 +240,7 @@ TEST_F(AnalysisExportFile, failureIsReportedAndLeavesNoFile) {
 namespace {
 
 TEST(DrawTable, marksOfADraw) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"1234", {"03", "11", "17", "25", "32", "40"}, "08"});
     db.append({"1235", {"7", "44", "00", "x", "43", "01"}, "43"});
     db.m_bonusNumbers.pop_back(); // a short array after a damaged load

@@ -28,15 +28,15 @@ namespace {
 
 const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
 
-const CLotoDataBase& sampleStore() {
-    static const CLotoDataBase db = reference::loadSampleStore(SourceDir);
+const CDrawDatabase& sampleStore() {
+    static const CDrawDatabase db = reference::loadSampleStore(SourceDir);
     return db;
 }
 
 // Twenty draws with numbers spread by a formula, then five written out: each of the last
 // four shares a known set with the draw before it (main numbers and bonus).
-CLotoDataBase handMadeStore() {
-    CLotoDataBase db;
+CDrawDatabase handMadeStore() {
+    CDrawDatabase db;
     for (int i = 1; i <= 19; ++i) {
         std::array<int, 6> main{};
         for (int j = 0; j < 6; ++j)
@@ -60,7 +60,7 @@ BacktestRequest numbersRequest(int last, int top, std::uint32_t seed = 11) {
     return r;
 }
 
-BacktestResult run(const CLotoDataBase& db, const BacktestRequest& request) {
+BacktestResult run(const CDrawDatabase& db, const BacktestRequest& request) {
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{true};
     BacktestResult result = runBacktest(db, request, progress, keepRunning);
@@ -351,7 +351,7 @@ TEST(BacktestScore, DrawAgainstRankingAndTickets) {
 // With 前回の数字は除外する and all numbers counted, a draw's hits are its six numbers less
 // those the draw before it held (main numbers and bonus): known for the hand-made history.
 TEST(Backtest, HandMadeHistoryKnownHits) {
-    const CLotoDataBase db = handMadeStore();
+    const CDrawDatabase db = handMadeStore();
     BacktestRequest request = numbersRequest(4, 43);
     request.options.m_excludePrevious = true;
     ASSERT_EQ(test::refusalText(checkBacktestStart(db, request)), "");
@@ -391,7 +391,7 @@ TEST(Backtest, HandMadeHistoryKnownHits) {
 
     // The draw before a tested one is missing: with the option on it is skipped, as the
     // prediction dialog refuses it, and left out of the figures.
-    CLotoDataBase gap = db;
+    CDrawDatabase gap = db;
     gap.m_drawNumbers[19] = "19"; // no draw 20 before 21
     gap.m_drawNumbers[22] = "22"; // 22 twice, and no draw 23 before 24
     const BacktestResult skipped = run(gap, request);
@@ -407,8 +407,8 @@ TEST(Backtest, HandMadeHistoryKnownHits) {
 // Each draw is predicted from the draws before it only: changing every later draw leaves
 // its result as it was, though the statistics over the whole store would differ.
 TEST(Backtest, UsesOnlyTheDrawsBeforeEachDraw) {
-    const CLotoDataBase& db = sampleStore();
-    CLotoDataBase changed = db;
+    const CDrawDatabase& db = sampleStore();
+    CDrawDatabase changed = db;
     std::mt19937 random(3);
     for (std::size_t i = db.size() - 30; i < db.size(); ++i) {
         std::array<int, 43> numbers{};
@@ -439,7 +439,7 @@ TEST(Backtest, UsesOnlyTheDrawsBeforeEachDraw) {
 
     // The control: had the whole store been analysed, the first tested draw's scores
     // would have changed.
-    auto scoresFromWholeStore = [&](CLotoDataBase store) {
+    auto scoresFromWholeStore = [&](CDrawDatabase store) {
         std::atomic<int> progress{0};
         applyNumberStats(store, analyzeDraws(store, 1, progress).stats);
         const std::int32_t target = before.draws[0].drawNumber;
@@ -452,7 +452,7 @@ TEST(Backtest, UsesOnlyTheDrawsBeforeEachDraw) {
 // The fast run against the literal one: every draw copied afresh, the step-by-step
 // statistics and pattern prediction.
 TEST(Backtest, SameResultAsTheLiteralRun) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     BacktestRequest request = numbersRequest(15, 10, 5);
     request.options.m_cycleMethod = true;
     request.options.m_excludePrevious = true;
@@ -462,7 +462,7 @@ TEST(Backtest, SameResultAsTheLiteralRun) {
 }
 
 TEST(Backtest, SamePatternResultAsTheLiteralRun) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     BacktestRequest request = numbersRequest(3, 12, 9);
     request.options.m_eliminationMethod = true;
     request.patterns = true;
@@ -477,7 +477,7 @@ TEST(Backtest, SamePatternResultAsTheLiteralRun) {
 }
 
 TEST(Backtest, RepeatableWithTheSameSeedOnAnyNumberOfThreads) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     BacktestRequest request = numbersRequest(100, 10, 42);
     const BacktestResult twoThreads = run(db, request);
     request.threads = 1;
@@ -498,7 +498,7 @@ TEST(Backtest, RepeatableWithTheSameSeedOnAnyNumberOfThreads) {
 }
 
 TEST(Backtest, StopsAtOnceKeepingTheDrawsDone) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     BacktestRequest request = numbersRequest(40, 10, 8);
     request.patterns = true; // without templates: the longest runs
     request.patternCount = 5;
@@ -531,7 +531,7 @@ TEST(Backtest, StopsAtOnceKeepingTheDrawsDone) {
 }
 
 TEST(Backtest, StartChecksInOrder) {
-    const CLotoDataBase& db = sampleStore(); // draws 1 .. 2099
+    const CDrawDatabase& db = sampleStore(); // draws 1 .. 2099
     struct Case {
         int last, top, from;
         bool patterns;
@@ -608,25 +608,25 @@ TEST(Backtest, LinesAndCsv) {
 }
 
 TEST(Backtest, StartDrawProposedFromTheStatistics) {
-    CLotoDataBase db = sampleStore();
+    CDrawDatabase db = sampleStore();
     EXPECT_EQ(analysedStartDraw(db), 1); // no statistics
     for (std::int32_t from : {1, 1500, 2080}) {
         std::atomic<int> progress{0};
         applyNumberStats(db, analyzeDraws(db, from, progress).stats);
         EXPECT_EQ(analysedStartDraw(db), from);
     }
-    EXPECT_EQ(analysedStartDraw(CLotoDataBase()), 0);
+    EXPECT_EQ(analysedStartDraw(CDrawDatabase()), 0);
 }
 
 namespace {
 
 // A store of draws 1..count, each six main numbers and a bonus drawn uniformly at random.
-CLotoDataBase randomStore(std::uint32_t seed, int count) {
+CDrawDatabase randomStore(std::uint32_t seed, int count) {
     std::mt19937 random(seed);
     std::array<int, 43> numbers{};
     for (int n = 0; n < 43; ++n)
         numbers[static_cast<std::size_t>(n)] = n + 1;
-    CLotoDataBase db;
+    CDrawDatabase db;
     for (int i = 1; i <= count; ++i) {
         for (std::size_t k = 0; k < 7; ++k)
             std::swap(numbers[k], numbers[k + std::uniform_int_distribution<std::size_t>(0, 42 - k)(random)]);
@@ -657,7 +657,7 @@ TEST(BacktestChance, TestsHoldOnRandomDraws) {
     int flagged = 0;
     std::vector<double> tickets, prizes;
     for (int k = 0; k < runs; ++k) {
-        const CLotoDataBase db = randomStore(static_cast<std::uint32_t>(1000 + k), 80);
+        const CDrawDatabase db = randomStore(static_cast<std::uint32_t>(1000 + k), 80);
         request.seed = static_cast<std::uint32_t>(k);
         const BacktestSummary s = run(db, request).summary;
         ASSERT_EQ(s.draws, 20);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override { makeFolder("tsumugi_cli_coverage_"); }
 
     PatternList patternsOf(const std::string& name) {
-        CTsumugiDoc doc;
+        CDocument doc;
         EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok());
         return doc.m_patterns;
     }

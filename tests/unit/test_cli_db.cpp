@@ -62,19 +62,19 @@ protected:
         return {status, out.str(), err.str()};
     }
     std::string dbBytes() { return readFileBytes(m_dir / DrawDatabaseFileName); }
-    CLotoDataBase store() {
-        CLotoDataBase db;
+    CDrawDatabase store() {
+        CDrawDatabase db;
         EXPECT_FALSE(loadDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).refusal);
         return db;
     }
     void writeDraws(int first, int last) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         for (int d = first; d <= last; ++d)
             db.append({std::to_string(d), {"01", "02", "03", "04", "05", "06"}, "07"});
         ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok());
     }
     void writeStore(std::initializer_list<const char*> draws) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         for (const char* d : draws)
             db.append({d, {"01", "02", "03", "04", "05", "06"}, "07"});
         ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok());
@@ -235,7 +235,7 @@ TEST_F(CliDb, UpdateAddsTheMissingDrawsAndSavesOnce) {
                      "122 01 02 03 04 05 22 43\n"
                      "123 01 02 03 04 05 23 43\n"
                      "更新完了。\n");
-    const CLotoDataBase db = store();
+    const CDrawDatabase db = store();
     ASSERT_EQ(db.size(), 123u);
     EXPECT_EQ(db.m_drawNumbers.back(), "123");
     // The page's numbers are not the published ones the record holds: the database takes
@@ -292,7 +292,7 @@ TEST_F(CliDb, ImportReportsAddedAndRefusedLines) {
 // history of the sample database into an empty database gives the sample's draws; a
 // second import adds nothing.
 TEST_F(CliDb, BuiltProgramImportsTheHistory) {
-    CLotoDataBase sample;
+    CDrawDatabase sample;
     ASSERT_FALSE(
         loadDrawDatabaseFile(sample, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).refusal);
     {
@@ -319,7 +319,7 @@ TEST_F(CliDb, BuiltProgramImportsTheHistory) {
 }
 
 TEST_F(CliDb, ListShowsControlCharactersEscapedOneDrawALine) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"1\r\n", {"01", "0\n2", "03", "04", "05", "06"}, "a\\b\t"});
     db.append({"2", {"01", "02", "03", "04", "05", "06"}, "\x82\xA0"}); // あ
     ASSERT_TRUE(saveDrawDatabaseFile(db, m_dir / DrawDatabaseFileName).ok());

@@ -45,7 +45,7 @@ protected:
 
     // A document that has been judged: every field resetResult clears is filled.
     void writeDoc(const std::string& name, const PatternList& patterns) {
-        CTsumugiDoc doc;
+        CDocument doc;
         doc.m_patterns = patterns;
         doc.m_patternText = renderPatterns(patterns);
         doc.m_countBefore = 100;
@@ -63,8 +63,8 @@ protected:
         ASSERT_TRUE(saveDocumentFile(doc, m_dir / name).ok());
     }
 
-    CTsumugiDoc readDoc(const std::string& name) {
-        CTsumugiDoc doc;
+    CDocument readDoc(const std::string& name) {
+        CDocument doc;
         EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok());
         return doc;
     }
@@ -82,7 +82,7 @@ protected:
     std::string m_err;
 };
 
-void expectResultReset(const CTsumugiDoc& doc) {
+void expectResultReset(const CDocument& doc) {
     EXPECT_TRUE(doc.m_prizeRanks.empty());
     EXPECT_EQ(doc.m_resultText, "");
     for (const std::string& t : doc.m_winningNumberText)
@@ -104,7 +104,7 @@ TEST_F(CliExtract, ExtractKeepsTheCountFromTheOriginalAndIsRepeatable) {
         writeDoc("a.tsg", original);
         ASSERT_EQ(run({"extract", "a.tsg", "--count", std::to_string(count), "--seed", "11"}), 0) << m_err;
         EXPECT_EQ(m_out, std::to_string(count) + "口抽出完了\n");
-        const CTsumugiDoc doc = readDoc("a.tsg");
+        const CDocument doc = readDoc("a.tsg");
         ASSERT_EQ(doc.m_patterns.size(), static_cast<std::size_t>(count));
         std::vector<std::ptrdiff_t> at;
         for (const Pattern& p : doc.m_patterns) {
@@ -130,7 +130,7 @@ TEST_F(CliExtract, AxisExtractionTakesPatternsWithTheAxisNumbers) {
     writeDoc("a.tsg", sixteen());
     // Empty boxes are skipped; the order of the boxes does not matter.
     ASSERT_EQ(run({"extract", "a.tsg", "--count", "3", "--axis", ",5,,1", "--seed", "4"}), 0) << m_err;
-    const CTsumugiDoc doc = readDoc("a.tsg");
+    const CDocument doc = readDoc("a.tsg");
     ASSERT_EQ(doc.m_patterns.size(), 3u);
     EXPECT_EQ(axisHits(doc.m_patterns, {1, 5}), (NumberList{2, 2, 2}));
     expectResultReset(doc);
@@ -197,7 +197,7 @@ TEST_F(CliExtract, DeletingNumberOneRenumbersThePane) {
                                 "' delete d.tsg --number 1 > out.txt 2> err.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFileBytes(m_dir / "err.txt");
     EXPECT_EQ(readFileBytes(m_dir / "out.txt"), "1番を削除しました\n");
-    const CTsumugiDoc doc = readDoc("d.tsg");
+    const CDocument doc = readDoc("d.tsg");
     EXPECT_EQ(doc.m_patterns, (PatternList{three[1], three[2]}));
     EXPECT_EQ(doc.m_patternText, "00001:  [07] [08] [09] [10] [11] [12] \r\n"
                                  "00002:  [43] [14] [15] [16] [17] [18] \r\n");

@@ -45,8 +45,8 @@ protected:
         return status;
     }
 
-    CTsumugiDoc load(const std::string& name) {
-        CTsumugiDoc doc;
+    CDocument load(const std::string& name) {
+        CDocument doc;
         const Outcome<void> r = loadDocumentFile(doc, m_dir / name, PrintSettings{});
         EXPECT_TRUE(r.ok()) << r.message();
         return doc;
@@ -61,7 +61,7 @@ TEST_F(CliGenerate, NewDocumentHoldsTheRunAndTheFormState) {
     ASSERT_EQ(run({"generate", "a.tsg", "--numbers", "7,1,2,3,4,5,6", "--seed", "3"}), 0) << m_err;
     EXPECT_EQ(m_err, "") << "no template file is needed at level 0";
 
-    const CTsumugiDoc doc = load("a.tsg");
+    const CDocument doc = load("a.tsg");
     ASSERT_EQ(doc.m_patterns.size(), 7u);
     EXPECT_EQ(doc.m_patterns[0], Pattern(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(doc.m_patterns[6], Pattern(2, 3, 4, 5, 6, 7));
@@ -89,7 +89,7 @@ TEST_F(CliGenerate, SeedRepeatsTheRunOfTheCore) {
     ASSERT_EQ(run(args), 0);
     EXPECT_EQ(readFileBytes(m_dir / "b.tsg"), first);
 
-    CTsumugiDoc expected;
+    CDocument expected;
     GenerationRequest request;
     request.selected = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24};
     request.selectCount = request.groupSelectCount = 12;
@@ -100,7 +100,7 @@ TEST_F(CliGenerate, SeedRepeatsTheRunOfTheCore) {
     RandomSource random(99);
     std::atomic<int> progress{0};
     runGeneration(expected, request, nullptr, state, random, progress);
-    const CTsumugiDoc doc = load("b.tsg");
+    const CDocument doc = load("b.tsg");
     EXPECT_EQ(doc.m_patterns, expected.m_patterns);
     EXPECT_EQ(doc.m_countBefore, 924);
     EXPECT_EQ(doc.m_countAfter, static_cast<int>(expected.m_patterns.size()));
@@ -123,7 +123,7 @@ TEST_F(CliGenerate, TemplatesFromTheTemplateFolder) {
                    (m_dir / "t").string(), "--seed", "1"}),
               0);
     EXPECT_EQ(m_err, "");
-    const CTsumugiDoc doc = load("c.tsg");
+    const CDocument doc = load("c.tsg");
     ASSERT_EQ(doc.m_patterns.size(), 1u);
     EXPECT_EQ(doc.m_countBefore, 28);
     for (int n : doc.m_patterns[0].numbers())
@@ -136,7 +136,7 @@ TEST_F(CliGenerate, SixNumbersWithTheShippedTemplatesGiveOneAscendingTicket) {
                        TSUMUGI_SOURCE_DIR "/data", "--seed", "4"}),
                   0)
             << m_err;
-        const CTsumugiDoc doc = load("six.tsg");
+        const CDocument doc = load("six.tsg");
         ASSERT_EQ(doc.m_patterns.size(), 1u) << "level " << level;
         EXPECT_EQ(doc.m_patterns[0], Pattern(1, 5, 7, 9, 20, 43)) << "level " << level;
     }
@@ -145,7 +145,7 @@ TEST_F(CliGenerate, SixNumbersWithTheShippedTemplatesGiveOneAscendingTicket) {
 TEST_F(CliGenerate, CountBeforeCarriesOnInAddMode) {
     ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,2,3,4,5,6,7"}), 0);
     ASSERT_EQ(run({"generate", "d.tsg", "--numbers", "1,2,3,4,5,6,7", "--add"}), 0);
-    CTsumugiDoc doc = load("d.tsg");
+    CDocument doc = load("d.tsg");
     EXPECT_EQ(doc.m_countBefore, 14);
     EXPECT_EQ(doc.m_countAfter, 14);
     EXPECT_EQ(doc.m_patterns.size(), 14u) << "Xto6 keeps duplicates";
@@ -168,7 +168,7 @@ TEST_F(CliGenerate, AnAddPastTheDocumentLimitIsRefusedAndTheFileKept) {
     // to keep the test short.
     const std::string twenty = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20";
     ASSERT_EQ(run({"generate", "w.tsg", "--numbers", twenty}), 0) << m_err;
-    CTsumugiDoc doc = load("w.tsg");
+    CDocument doc = load("w.tsg");
     const PatternList wheel = doc.m_patterns;
     ASSERT_EQ(wheel.size(), 38760u);
     for (int add = 1; add < 26; ++add)
@@ -186,7 +186,7 @@ TEST_F(CliGenerate, AnAddPastTheDocumentLimitIsRefusedAndTheFileKept) {
 TEST_F(CliGenerate, ResultFieldsAreResetButTheDrawNumberStays) {
     ASSERT_EQ(run({"generate", "e.tsg", "--numbers", "1,2,3,4,5,6,7,8,9,10,11,12", "--x6", "--sets", "2"}),
               0);
-    CTsumugiDoc doc = load("e.tsg");
+    CDocument doc = load("e.tsg");
     doc.m_drawNumberText = "2099";
     doc.m_winningNumberText[0] = "5";
     doc.m_prizeAmountText[4] = "1000";
@@ -269,7 +269,7 @@ TEST_F(CliGenerate, ThroughTheProgram) {
         "2>err.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(readFileBytes(m_dir / "err.txt"), "ファイルオープン失敗\n");
-    const CTsumugiDoc doc = load("g.tsg");
+    const CDocument doc = load("g.tsg");
     EXPECT_EQ(doc.m_countBefore, 28);
     EXPECT_GT(doc.m_countAfter, 0);
     EXPECT_LT(doc.m_countAfter, 28);

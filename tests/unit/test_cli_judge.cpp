@@ -62,14 +62,14 @@ protected:
 
     // 第155回 (2003-10-02): 05 06 07 18 22 27, bonus 41.
     void writeDocument(const PatternList& patterns) {
-        CTsumugiDoc doc;
+        CDocument doc;
         doc.clearContents();
         doc.initNew(PrintSettings{});
         doc.m_patterns = patterns;
         ASSERT_TRUE(saveDocumentFile(doc, m_dir / "week.tsg").ok());
     }
-    CTsumugiDoc readDocument() {
-        CTsumugiDoc doc;
+    CDocument readDocument() {
+        CDocument doc;
         EXPECT_TRUE(loadDocumentFile(doc, m_dir / "week.tsg", PrintSettings{}).ok());
         return doc;
     }
@@ -115,7 +115,7 @@ TEST_F(CliJudge, JudgesTypedNumbersAndStoresTheResult) {
               "winners1=1\nwinners2=1\nwinners3=1\nwinners4=1\nwinners5=1\n"
               "amount1=200,000,000\namount2=10,000,000\namount3=500,000\namount4=9,000\namount5=1,000\n"
               "total=210,510,000\n");
-    const CTsumugiDoc doc = readDocument();
+    const CDocument doc = readDocument();
     EXPECT_EQ(doc.m_prizeRanks, (NumberList{1, 2, 3, 4, 0, 5}));
     EXPECT_EQ(doc.m_winnerCount, (std::array<std::int32_t, 5>{1, 1, 1, 1, 1}));
     EXPECT_EQ(doc.m_winningNumberText, (std::array<std::string, 6>{"05", "06", "07", "18", "22", "27"}));
@@ -170,7 +170,7 @@ TEST_F(CliJudge, ARefusedPrizeIsReportedAndEmptied) {
         run({"judge", "week.tsg", "--main", "5,6,7,18,22,27", "--bonus", "41", "--prizes", "1,1,1,1,10001"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "入力された数値は正しくありません。\n");
-    const CTsumugiDoc doc = readDocument();
+    const CDocument doc = readDocument();
     EXPECT_EQ(doc.m_prizeAmountText, (std::array<std::string, 5>{"1", "1", "1", "1", ""}));
     // The emptied 5等 still pays its fixed prize.
     EXPECT_EQ(doc.m_winAmountText[4], "1,000");
@@ -239,7 +239,7 @@ TEST_F(CliJudge, APagePrizeAboveTheLimitIsRefused) {
         run({"judge", "week.tsg", "--draw", "155", "--host", server.hostSetting(), "--today", "2003-10-05"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "入力された数値は正しくありません。\n");
-    const CTsumugiDoc doc = readDocument();
+    const CDocument doc = readDocument();
     EXPECT_EQ(doc.m_prizeAmountText[4], "");
     // The emptied 5等 still pays its fixed prize.
     EXPECT_EQ(doc.m_winAmountText[4], "1,000");
@@ -254,7 +254,7 @@ TEST_F(CliJudge, DrawNumberAloneDownloadsThenJudges) {
         run({"judge", "week.tsg", "--draw", "155", "--host", server.hostSetting(), "--today", "2003-11-05"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(server.paths().size(), 2u); // November has no page, October has the draw
-    const CTsumugiDoc doc = readDocument();
+    const CDocument doc = readDocument();
     EXPECT_EQ(doc.m_winningNumberText, (std::array<std::string, 6>{"05", "06", "07", "18", "22", "27"}));
     EXPECT_EQ(doc.m_bonusNumberText, "41");
     EXPECT_EQ(doc.m_prizeRanks, (NumberList{1, 2, 3, 4, 0, 5}));
@@ -315,7 +315,7 @@ TEST_F(CliJudge, AStoredDrawIsJudgedFromTheRecordWithoutAServer) {
         const CliResult r = run({"judge", "week.tsg", "--draw", c.draw});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        const CTsumugiDoc doc = readDocument();
+        const CDocument doc = readDocument();
         EXPECT_EQ(doc.m_winningNumberText, c.main);
         EXPECT_EQ(doc.m_prizeAmountText, c.prizes);
         const CliResult history = run({"history", "week.tsg", "--from", c.draw, "--to", c.draw});

@@ -47,12 +47,12 @@ protected:
         return {status, out.str(), err.str()};
     }
 
-    void writeDocument(const CTsumugiDoc& doc) {
-        CTsumugiDoc copy = doc;
+    void writeDocument(const CDocument& doc) {
+        CDocument copy = doc;
         ASSERT_TRUE(saveDocumentFile(copy, m_dir / "week.tsg").ok());
     }
-    static CTsumugiDoc documentWith(const PatternList& patterns) {
-        CTsumugiDoc doc;
+    static CDocument documentWith(const PatternList& patterns) {
+        CDocument doc;
         doc.clearContents();
         doc.initNew(PrintSettings{});
         doc.m_patterns = patterns;
@@ -66,7 +66,7 @@ protected:
 } // namespace
 
 TEST_F(CliOutput, PurchaseReportFileBytes) {
-    CTsumugiDoc doc = documentWith({{1, 2, 3, 4, 5, 6}, {43, 12, 7, 30, 21, 9}});
+    CDocument doc = documentWith({{1, 2, 3, 4, 5, 6}, {43, 12, 7, 30, 21, 9}});
     doc.m_drawNumberText = "1850";
     writeDocument(doc);
     const CliResult r = run({"report", "purchase", "week.tsg", "--out", "list.txt"});
@@ -80,7 +80,7 @@ TEST_F(CliOutput, PurchaseReportFileBytes) {
 }
 
 TEST_F(CliOutput, ResultReportFileBytes) {
-    CTsumugiDoc doc = documentWith({{5, 6, 7, 18, 22, 27}, {1, 2, 3, 4, 8, 9}});
+    CDocument doc = documentWith({{5, 6, 7, 18, 22, 27}, {1, 2, 3, 4, 8, 9}});
     doc.m_drawNumberText = "155";
     doc.m_winningNumberText = {"5", "6", "7", "18", "22", "27"};
     doc.m_bonusNumberText = "41";
@@ -108,7 +108,7 @@ TEST_F(CliOutput, ResultReportFileBytes) {
 }
 
 TEST_F(CliOutput, ReportRefusalsAndFailures) {
-    CTsumugiDoc doc = documentWith({});
+    CDocument doc = documentWith({});
     writeDocument(doc);
     // The menu commands are disabled without their pane text.
     CliResult r = run({"report", "purchase", "week.tsg", "--out", "a.txt"});
@@ -136,7 +136,7 @@ TEST_F(CliOutput, ReportRefusalsAndFailures) {
 }
 
 TEST_F(CliOutput, LayoutOfTheLastPartialPage) {
-    CTsumugiDoc doc = documentWith(sevenPatterns());
+    CDocument doc = documentWith(sevenPatterns());
     doc.m_printSettings.sheetOrientation = 1;
     doc.m_printSettings.printUnitMark = 1;
     doc.m_printSettings.unitCount = 2;
@@ -243,7 +243,7 @@ TEST_F(CliOutput, PdfPagesHoldTheMarksWhereTheLayoutSays) {
         GTEST_SKIP() << "poppler-utils (pdftoppm, pdfinfo) not installed";
     for (int orientation : {1, 0}) {
         SCOPED_TRACE(orientation);
-        CTsumugiDoc doc = documentWith(sevenPatterns());
+        CDocument doc = documentWith(sevenPatterns());
         doc.m_printSettings.sheetOrientation = orientation;
         doc.m_printSettings.printIndex = 0;
         doc.m_printSettings.printContinuationMark = 1;
@@ -294,7 +294,7 @@ TEST_F(CliOutput, PdfPageRangeAndIndex) {
     PatternList patterns;
     for (int i = 0; i < 25; ++i)
         patterns.push_back(sevenPatterns()[static_cast<std::size_t>(i % 7)]);
-    CTsumugiDoc doc = documentWith(patterns);
+    CDocument doc = documentWith(patterns);
     doc.m_printSettings.sheetOrientation = 1;
     writeDocument(doc);
     const std::string cli = std::string("cd '") + m_dir.string() + "' && '" + TSUMUGI_CLI_PATH +

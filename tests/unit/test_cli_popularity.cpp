@@ -91,14 +91,14 @@ protected:
         std::ofstream(m_dir / PopularityModelFileName, std::ios::binary) << text;
     }
     void writeDoc(const PatternList& patterns) {
-        CTsumugiDoc doc;
+        CDocument doc;
         doc.m_patterns = patterns;
         doc.m_patternText = renderPatterns(patterns);
         doc.m_countAfter = static_cast<std::int32_t>(patterns.size());
         ASSERT_TRUE(saveDocumentFile(doc, m_dir / "a.tsg").ok());
     }
     PatternList readPatterns() {
-        CTsumugiDoc doc;
+        CDocument doc;
         EXPECT_TRUE(loadDocumentFile(doc, m_dir / "a.tsg", PrintSettings{}).ok());
         return doc.m_patterns;
     }

@@ -31,7 +31,7 @@ protected:
     }
 
     void writeDoc(const std::string& name, const PatternList& patterns, const std::string& drawText = "") {
-        CTsumugiDoc doc;
+        CDocument doc;
         doc.m_patterns = patterns;
         doc.m_patternText = renderPatterns(patterns);
         doc.m_countBefore = 500;
@@ -45,8 +45,8 @@ protected:
         ASSERT_TRUE(saveDocumentFile(doc, m_dir / name).ok());
     }
 
-    CTsumugiDoc readDoc(const std::string& name) {
-        CTsumugiDoc doc;
+    CDocument readDoc(const std::string& name) {
+        CDocument doc;
         EXPECT_TRUE(loadDocumentFile(doc, m_dir / name, PrintSettings{}).ok());
         return doc;
     }
@@ -87,7 +87,7 @@ TEST_F(CliPredict, NumbersPrintsTheRowsWithTheirMarks) {
     ASSERT_EQ(run({"predict", "numbers", "--from", "1", "--count", "20", "--seed", "5"}), 0);
     EXPECT_EQ(m_out, first);
 
-    CLotoDataBase db;
+    CDrawDatabase db;
     readDrawDatabase(db, readFileBytes(m_dir / "Zazo6DB.dat"));
     std::atomic<int> progress{0};
     applyNumberStats(db, analyzeDraws(db, 1, progress).stats);
@@ -163,7 +163,7 @@ TEST_F(CliPredict, PatternsWithTemplatesAndIntoADocument) {
     ASSERT_EQ(printed.size(), 30u);
     EXPECT_EQ(printed[0].substr(0, 8), "00001:  ");
 
-    const CTsumugiDoc doc = readDoc("p.tsg");
+    const CDocument doc = readDoc("p.tsg");
     EXPECT_EQ(doc.m_patterns.size(), 30u);
     EXPECT_EQ(doc.m_drawNumberText, "2100");
     EXPECT_EQ(doc.m_countBefore, 30);
@@ -219,7 +219,7 @@ TEST_F(CliPredict, ExtractNarrowsTheDocumentTwice) {
     writeDoc("e.tsg", randomPatterns(200));
     ASSERT_EQ(run({"predict", "extract", "e.tsg", "--from", "1", "--count", "50", "--cycle"}), 0) << m_err;
     EXPECT_EQ(m_out, "50口抽出完了\n");
-    const CTsumugiDoc fifty = readDoc("e.tsg");
+    const CDocument fifty = readDoc("e.tsg");
     ASSERT_EQ(fifty.m_patterns.size(), 50u);
     EXPECT_EQ(fifty.m_drawNumberText, "2100");
     EXPECT_EQ(fifty.m_resultText, "");

@@ -45,7 +45,7 @@ TEST(DrawEntry, ChecksOfAddInTheirOrder) {
         {drawTexts("102", {"01", "01", "03", "04", "05", "06", "07"}), twice, {}},
     };
     for (const auto& c : cases) {
-        CLotoDataBase db = storeOf({"101", "102", "110"});
+        CDrawDatabase db = storeOf({"101", "102", "110"});
         const std::string refusal = test::refusalText(addDrawEntry(db, c.entry));
         if (c.refusal) {
             EXPECT_EQ(refusal, c.refusal) << c.entry.drawNumber;
@@ -63,7 +63,7 @@ TEST(DrawEntry, ChecksOfAddInTheirOrder) {
 
 TEST(DrawEntry, AddAndChangeStoreTwoDigitNumbers) {
     // As typed, "5" would be ignored by the analysis, which matches the texts "01".."43".
-    CLotoDataBase db = storeOf({"101"});
+    CDrawDatabase db = storeOf({"101"});
     ASSERT_EQ(test::refusalText(addDrawEntry(db, drawTexts("102", {"1", "2", "3", "4", "05", "43", "007"}))),
               "");
     EXPECT_EQ(db.row(1), drawTexts("102", {"01", "02", "03", "04", "05", "43", "07"}));
@@ -75,7 +75,7 @@ TEST(DrawEntry, AddAndChangeStoreTwoDigitNumbers) {
 
 TEST(DrawEntry, AddFindsADuplicateBeyondTheInsertionPointOfAStoreOutOfOrder) {
     // A 変更 left 105 after 110: the walk would insert before 110 and never see it.
-    CLotoDataBase db = storeOf({"101", "110", "105"});
+    CDrawDatabase db = storeOf({"101", "110", "105"});
     EXPECT_EQ(test::refusalText(addDrawEntry(db, drawTexts("105"))), drawdb_text::DuplicateDraw);
     EXPECT_EQ(db.size(), 3u);
 }
@@ -83,7 +83,7 @@ TEST(DrawEntry, AddFindsADuplicateBeyondTheInsertionPointOfAStoreOutOfOrder) {
 TEST(DrawEntry, ChangeChecksAndReplacesInPlace) {
     const DrawRecord changed = drawTexts("102", {"11", "12", "13", "14", "15", "16", "17"});
     {
-        CLotoDataBase db = storeOf({"101", "102", "110"});
+        CDrawDatabase db = storeOf({"101", "102", "110"});
         // Nothing selected comes before every other check.
         EXPECT_EQ(test::refusalText(changeDrawEntry(db, std::nullopt,
                                                     drawTexts("999", {"0", "0", "0", "0", "0", "0", "0"}))),
@@ -100,7 +100,7 @@ TEST(DrawEntry, ChangeChecksAndReplacesInPlace) {
     }
     {
         // A new draw number is not sorted into place.
-        CLotoDataBase db = storeOf({"101", "102", "110"});
+        CDrawDatabase db = storeOf({"101", "102", "110"});
         EXPECT_EQ(test::refusalText(changeDrawEntry(db, 0, drawTexts("200"))), "");
         EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"200", "102", "110"}));
     }
@@ -184,7 +184,7 @@ struct AutoUpdateServer {
 
 TEST(AutoUpdate, WalksTheNextDrawsUntilOneIsMissing) {
     AutoUpdateServer pages({121, 122, 123, 124});
-    CLotoDataBase db = storeOfDraws(1, 120);
+    CDrawDatabase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, pages.settings(), {2003, 10}, progress);
     ASSERT_EQ(result.fetched.size(), 4u) << result.errorText;
@@ -204,7 +204,7 @@ TEST(AutoUpdate, WalksTheNextDrawsUntilOneIsMissing) {
 
 TEST(AutoUpdate, SkipsNumbersAlreadyStoredAndStartsAt91BelowIt) {
     AutoUpdateServer pages({91, 92, 121, 122, 123});
-    CLotoDataBase gap = storeOfDraws(1, 120);
+    CDrawDatabase gap = storeOfDraws(1, 120);
     gap.append(drawTexts("122"));
     std::atomic<int> progress{0};
     AutoUpdateResult result = runAutoUpdate(gap.m_drawNumbers, pages.settings(), {2003, 10}, progress);
@@ -212,7 +212,7 @@ TEST(AutoUpdate, SkipsNumbersAlreadyStoredAndStartsAt91BelowIt) {
     EXPECT_EQ(result.fetched[0].drawNumber, "121");
     EXPECT_EQ(result.fetched[1].drawNumber, "123");
 
-    const CLotoDataBase low = storeOfDraws(1, 50);
+    const CDrawDatabase low = storeOfDraws(1, 50);
     result = runAutoUpdate(low.m_drawNumbers, pages.settings(), {2003, 10}, progress);
     ASSERT_EQ(result.fetched.size(), 2u);
     EXPECT_EQ(result.fetched[0].drawNumber, "91");
@@ -221,7 +221,7 @@ TEST(AutoUpdate, SkipsNumbersAlreadyStoredAndStartsAt91BelowIt) {
 
 TEST(AutoUpdate, NetworkFailureKeepsTheDrawsFetchedSoFar) {
     AutoUpdateServer pages({121, 122, 123, 124}, 3);
-    CLotoDataBase db = storeOfDraws(1, 120);
+    CDrawDatabase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     const AutoUpdateResult result = runAutoUpdate(db.m_drawNumbers, pages.settings(), {2003, 10}, progress);
     ASSERT_EQ(result.fetched.size(), 2u);
@@ -234,7 +234,7 @@ TEST(AutoUpdate, NetworkFailureKeepsTheDrawsFetchedSoFar) {
 
 TEST(AutoUpdate, ClearedKeepRunningStopsWithoutAnError) {
     AutoUpdateServer pages({121, 122});
-    const CLotoDataBase db = storeOfDraws(1, 120);
+    const CDrawDatabase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     const std::atomic<bool> keepRunning{false};
     const AutoUpdateResult result =
@@ -261,7 +261,7 @@ TEST(AutoUpdate, EndsAtADrawDatedAfterTodayAndAfterItsLimit) {
             return HttpReply{200, page, HttpReply::Mode::Complete, {}};
         };
     };
-    const CLotoDataBase db = storeOfDraws(1, 120);
+    const CDrawDatabase db = storeOfDraws(1, 120);
     std::atomic<int> progress{0};
     {
         HttpTestServer server(pageWith(124));
@@ -302,7 +302,7 @@ TEST(DrawDownload, FoundDrawBecomesARecordAndNothingElse) {
 // ---- CSV取込
 
 TEST(CsvImport, GoodDuplicateAndBadLines) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append(drawTexts("3", {"05", "12", "17", "28", "33", "41", "09"}));
     const std::string csv = "draw,date,n1,n2,n3,n4,n5,n6,bonus\r\n"    // 1 header
                             "1,2000-10-05,2,8,10,13,27,30,39\r\n"      // 2 added
@@ -351,14 +351,14 @@ TEST(CsvImport, EncodingsAndHeaders) {
     for (const std::string& header :
          {utf8ToCp932("開催回,日付,本数字1,2,3,4,5,6,ボーナス\r\n"),
           std::string("\xEF\xBB\xBF") + "回,日付,1,2,3,4,5,6,B\n", std::string()}) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         const CsvImportResult result = importDrawsCsv(db, header + "12,2000-12-21,1,2,3,4,5,6,7\n");
         EXPECT_EQ(result.added, 1u);
         EXPECT_TRUE(result.refused.empty());
         EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"12"}));
     }
     // Only the first line may be a header.
-    CLotoDataBase db;
+    CDrawDatabase db;
     const CsvImportResult result = importDrawsCsv(db, "12,2000-12-21,1,2,3,4,5,6,7\ndraw,date\n");
     ASSERT_EQ(result.refused.size(), 1u);
     EXPECT_EQ(result.refused[0].line, 2u);
@@ -379,7 +379,7 @@ TEST(CsvImport, LineEndsBlankFirstLinesAndQuotedCommas) {
     // The same file with CR LF, with CR alone, and with a blank line before its header.
     for (const std::string& text :
          {lf, replaced("\r\n"), replaced("\r"), "\r\n" + lf, "\r" + replaced("\r")}) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         const CsvImportResult result = importDrawsCsv(db, text);
         const std::size_t shift = text.front() == '\r' ? 1 : 0;
         EXPECT_EQ(db.m_drawNumbers, (std::vector<std::string>{"1", "3"}));
@@ -398,7 +398,7 @@ TEST(CsvImport, PlacesDrawsAsInsertingEachInOrderWould) {
     // import's one merge gives what inserting line by line gives.
     std::mt19937 random(20);
     for (int round = 0; round < 200; ++round) {
-        CLotoDataBase db;
+        CDrawDatabase db;
         const int stored = static_cast<int>(random() % 12);
         for (int i = 0; i < stored; ++i)
             db.append(drawTexts(std::to_string(1 + random() % 30)));
@@ -410,7 +410,7 @@ TEST(CsvImport, PlacesDrawsAsInsertingEachInOrderWould) {
             lines.push_back(n);
             csv += std::to_string(n) + ",d,1,2,3,4,5,6,7\n";
         }
-        CLotoDataBase expected = db;
+        CDrawDatabase expected = db;
         for (int n : lines)
             if (!expected.findDrawNumberValue(n))
                 expected.insertInOrder(drawTexts(std::to_string(n)));
@@ -421,7 +421,7 @@ TEST(CsvImport, PlacesDrawsAsInsertingEachInOrderWould) {
 }
 
 TEST(CsvImport, DrawsGoInOrderAmongStoredOnes) {
-    CLotoDataBase db = storeOf({"1", "5"});
+    CDrawDatabase db = storeOf({"1", "5"});
     const CsvImportResult result =
         importDrawsCsv(db, "9,d,1,2,3,4,5,6,7\n3,d,1,2,3,4,5,6,7\n005,d,1,2,3,4,5,6,7\n");
     EXPECT_EQ(result.added, 2u);
@@ -430,7 +430,7 @@ TEST(CsvImport, DrawsGoInOrderAmongStoredOnes) {
 }
 
 TEST(CsvImport, UnreadableFileAddsNothing) {
-    CLotoDataBase db = storeOf({"1"});
+    CDrawDatabase db = storeOf({"1"});
     const Outcome<CsvImportResult> result =
         importDrawsCsvFile(db, std::filesystem::temp_directory_path() / "tsumugi_no_such_file.csv");
     EXPECT_EQ(test::refusalText(result), drawdb_text::FileOpenFailed);
@@ -438,7 +438,7 @@ TEST(CsvImport, UnreadableFileAddsNothing) {
 }
 
 TEST(CsvImport, TheHistoryOfTheSampleDatabaseGivesTheSameFile) {
-    CLotoDataBase sample;
+    CDrawDatabase sample;
     const auto path = std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName;
     ASSERT_FALSE(loadDrawDatabaseFile(sample, path).refusal);
     ASSERT_EQ(sample.size(), 2099u);
@@ -451,7 +451,7 @@ TEST(CsvImport, TheHistoryOfTheSampleDatabaseGivesTheSameFile) {
             csv += "," + std::to_string(std::stoi(n));
         csv += "," + std::to_string(std::stoi(d.bonusNumber)) + "\n";
     }
-    CLotoDataBase db;
+    CDrawDatabase db;
     CsvImportResult result = importDrawsCsv(db, csv);
     EXPECT_EQ(result.added, 2099u);
     EXPECT_TRUE(result.refused.empty());

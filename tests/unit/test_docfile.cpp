@@ -45,21 +45,21 @@ std::string fixture(const std::string& name) {
     return readFileBytes(fs::path(TSUMUGI_FIXTURES_DIR) / "docfile" / name);
 }
 
-std::string written(const CTsumugiDoc& doc) {
+std::string written(const CDocument& doc) {
     std::ostringstream out;
     writeDocument(doc, out);
     return out.str();
 }
 
-CTsumugiDoc newDocument() {
-    CTsumugiDoc doc;
+CDocument newDocument() {
+    CDocument doc;
     doc.initNew(PrintSettings{});
     return doc;
 }
 
 // The document tests/fixtures/docfile/make_fixtures.py writes as filled.tsg.
-CTsumugiDoc filledDocument() {
-    CTsumugiDoc doc;
+CDocument filledDocument() {
+    CDocument doc;
     doc.m_printSettings = {-12, 7, 3, -4, 1, 1, 0, 3, 4, 0};
     doc.m_patterns = {Pattern(1, 5, 12, 23, 34, 43), Pattern(43, 2, 17, 8, 30, 11),
                       Pattern(3, 4, 5, 6, 7, 8)};
@@ -86,7 +86,7 @@ CTsumugiDoc filledDocument() {
     return doc;
 }
 
-void expectSameSavedMembers(const CTsumugiDoc& a, const CTsumugiDoc& b) {
+void expectSameSavedMembers(const CDocument& a, const CDocument& b) {
     EXPECT_EQ(a.m_printSettings, b.m_printSettings);
     EXPECT_EQ(a.m_patternText, b.m_patternText);
     EXPECT_EQ(a.m_resultText, b.m_resultText);
@@ -144,10 +144,10 @@ TEST(DocFile, NewDocumentIsThe291ByteFile) {
 }
 
 TEST(DocFile, FilledDocumentMatchesItsFixtureBothWays) {
-    const CTsumugiDoc expected = filledDocument();
+    const CDocument expected = filledDocument();
     EXPECT_EQ(written(expected), fixture("filled.tsg"));
 
-    CTsumugiDoc read = newDocument();
+    CDocument read = newDocument();
     readDocument(read, fixture("filled.tsg"));
     expectSameSavedMembers(read, expected);
     // The masks are rebuilt from the numbers read.
@@ -156,7 +156,7 @@ TEST(DocFile, FilledDocumentMatchesItsFixtureBothWays) {
 }
 
 TEST(DocFile, Utf16StringsLoadAsTheSameTexts) {
-    CTsumugiDoc read = newDocument();
+    CDocument read = newDocument();
     readDocument(read, fixture("filled_utf16.tsg"));
     expectSameSavedMembers(read, filledDocument());
     // Written again, they take the ordinary form.
@@ -166,7 +166,7 @@ TEST(DocFile, Utf16StringsLoadAsTheSameTexts) {
 TEST(DocFile, PatternCountForms) {
     for (std::size_t count : {std::size_t{38760}, std::size_t{65535}}) {
         SCOPED_TRACE(count);
-        CTsumugiDoc doc = newDocument();
+        CDocument doc = newDocument();
         for (std::size_t i = 0; i < count; ++i)
             doc.m_patterns.emplace_back(1, 2, 3, 4, 5, static_cast<std::int32_t>(6 + i % 38));
         const std::string bytes = written(doc);
@@ -177,7 +177,7 @@ TEST(DocFile, PatternCountForms) {
             EXPECT_EQ(countBytes, std::string("\xFF\xFF\xFF\xFF\x00\x00", 6));
         }
         EXPECT_EQ(bytes.size(), 291 + countBytes.size() - 2 + count * 24);
-        CTsumugiDoc read;
+        CDocument read;
         readDocument(read, bytes);
         EXPECT_EQ(read.m_patterns, doc.m_patterns);
         EXPECT_TRUE(read.m_patterns.back().isRegular());
@@ -187,7 +187,7 @@ TEST(DocFile, PatternCountForms) {
 TEST(DocFile, LongPatternTextUsesTheSevenBytePrefix) {
     for (std::size_t length : {std::size_t{65533}, std::size_t{65534}, std::size_t{200000}}) {
         SCOPED_TRACE(length);
-        CTsumugiDoc doc = newDocument();
+        CDocument doc = newDocument();
         doc.m_patternText.assign(length, 'p');
         const std::string bytes = written(doc);
         if (length < 0xFFFE) {
@@ -198,7 +198,7 @@ TEST(DocFile, LongPatternTextUsesTheSevenBytePrefix) {
                 prefix += static_cast<char>((length >> (8 * i)) & 0xFF);
             EXPECT_EQ(bytes.substr(20, 7), prefix);
         }
-        CTsumugiDoc read;
+        CDocument read;
         readDocument(read, bytes);
         EXPECT_EQ(read.m_patternText, doc.m_patternText);
     }
@@ -207,7 +207,7 @@ TEST(DocFile, LongPatternTextUsesTheSevenBytePrefix) {
 TEST(DocFile, EveryTruncationIsAFormatError) {
     const std::string bytes = fixture("filled.tsg");
     for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-        CTsumugiDoc doc;
+        CDocument doc;
         EXPECT_THROW(readDocument(doc, std::string_view(bytes).substr(0, cut)), ArchiveFormatError) << cut;
     }
 }
@@ -225,7 +225,7 @@ TEST(DocFile, ImpossibleCountsAreFormatErrors) {
     const std::string hugeText =
         base.substr(0, 20) + std::string("\xFF\xFF\xFF\x00\x00\x00\x80", 7) + base.substr(21);
     for (const std::string& bytes : {hugePatterns, shortRanks, shortPatterns, hugeText}) {
-        CTsumugiDoc doc;
+        CDocument doc;
         g_largestAllocation = 0;
         EXPECT_THROW(readDocument(doc, bytes), ArchiveFormatError);
         EXPECT_LT(g_largestAllocation.load(), std::size_t{1} << 16);
@@ -267,13 +267,13 @@ TEST(DocFile, WriterStopsOnAStreamThatFailsPartWay) {
 }
 
 TEST_F(DocFileOnDisk, RoundTripThroughFiles) {
-    CTsumugiDoc doc = filledDocument();
+    CDocument doc = filledDocument();
     doc.setModified();
     ASSERT_TRUE(saveDocumentFile(doc, m_dir / "a.tsg").ok());
     EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(readFileBytes(m_dir / "a.tsg"), fixture("filled.tsg"));
 
-    CTsumugiDoc read = newDocument();
+    CDocument read = newDocument();
     read.m_prizeRanks = {1, 2, 3};
     read.setModified();
     const Outcome<void> r = loadDocumentFile(read, m_dir / "a.tsg", PrintSettings{});
@@ -284,7 +284,7 @@ TEST_F(DocFileOnDisk, RoundTripThroughFiles) {
 }
 
 TEST_F(DocFileOnDisk, MissingFileLeavesTheDocumentAsItWas) {
-    CTsumugiDoc doc = filledDocument();
+    CDocument doc = filledDocument();
     doc.setModified();
     const fs::path missing = m_dir / "missing.tsg";
     const Outcome<void> r = loadDocumentFile(doc, missing, PrintSettings{});
@@ -302,13 +302,13 @@ TEST_F(DocFileOnDisk, MissingFileLeavesTheDocumentAsItWas) {
 TEST_F(DocFileOnDisk, DamagedFileGivesItsMessageAndANewDocument) {
     const std::string bytes = fixture("filled.tsg");
     put("short.tsg", bytes.substr(0, bytes.size() - 3));
-    CTsumugiDoc doc = filledDocument();
+    CDocument doc = filledDocument();
     doc.setModified();
     const PrintSettings defaults{5, 6, 0, 0, 1, 1, 1, 3, 3, 0};
     const Outcome<void> r = loadDocumentFile(doc, m_dir / "short.tsg", defaults);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message(), "予期しないファイル形式です。");
-    CTsumugiDoc expected;
+    CDocument expected;
     expected.initNew(defaults);
     expectSameSavedMembers(doc, expected);
     EXPECT_FALSE(doc.isModified());
@@ -316,12 +316,12 @@ TEST_F(DocFileOnDisk, DamagedFileGivesItsMessageAndANewDocument) {
 
 TEST_F(DocFileOnDisk, EmptyFileEmptiesTheListsOnly) {
     put("empty.tsg", "");
-    CTsumugiDoc doc = filledDocument();
+    CDocument doc = filledDocument();
     doc.setModified();
     const Outcome<void> r = loadDocumentFile(doc, m_dir / "empty.tsg", PrintSettings{});
     EXPECT_TRUE(r.ok());
     EXPECT_FALSE(doc.isModified());
-    CTsumugiDoc expected = filledDocument();
+    CDocument expected = filledDocument();
     expected.m_patterns.clear();
     expected.m_prizeRanks.clear();
     expectSameSavedMembers(doc, expected);
@@ -329,7 +329,7 @@ TEST_F(DocFileOnDisk, EmptyFileEmptiesTheListsOnly) {
 
 TEST_F(DocFileOnDisk, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     put("doc.tsg", fixture("new.tsg"));
-    CTsumugiDoc doc = filledDocument();
+    CDocument doc = filledDocument();
     for (int i = 0; i < 2000; ++i)
         doc.m_patterns.emplace_back(1, 2, 3, 4, 5, 6);
     doc.setModified();
@@ -372,20 +372,20 @@ TEST_F(DocFileOnDisk, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
 }
 
 TEST(DocFile, CountedSizeIsWhatTheWriterWrites) {
-    CTsumugiDoc manyPatterns = newDocument();
+    CDocument manyPatterns = newDocument();
     for (std::size_t i = 0; i < 0xFFFF; ++i)
         manyPatterns.m_patterns.emplace_back(1, 2, 3, 4, 5, static_cast<std::int32_t>(6 + i % 38));
     manyPatterns.m_patternText = renderPatterns(manyPatterns.m_patterns);
-    CTsumugiDoc longJapanese = filledDocument();
+    CDocument longJapanese = filledDocument();
     for (int i = 0; i < 3000; ++i)
         longJapanese.m_resultText += "４等 当選 ～ ① －\r\n"; // CP932 bytes differ from UTF-8 bytes
-    for (const CTsumugiDoc& doc : {newDocument(), filledDocument(), manyPatterns, longJapanese})
+    for (const CDocument& doc : {newDocument(), filledDocument(), manyPatterns, longJapanese})
         EXPECT_EQ(documentFileSize(doc), written(doc).size());
 }
 
 TEST_F(DocFileOnDisk, SaveOverTheLimitIsRefusedAndWhatIsSavedOpensAgain) {
     put("doc.tsg", fixture("new.tsg"));
-    CTsumugiDoc doc = filledDocument();
+    CDocument doc = filledDocument();
     doc.setModified();
     const std::uintmax_t size = documentFileSize(doc);
 
@@ -401,7 +401,7 @@ TEST_F(DocFileOnDisk, SaveOverTheLimitIsRefusedAndWhatIsSavedOpensAgain) {
 
     // At the limit it is saved, and the same limit reads it.
     ASSERT_TRUE(saveDocumentFile(doc, m_dir / "doc.tsg", size).ok());
-    CTsumugiDoc read = newDocument();
+    CDocument read = newDocument();
     ASSERT_TRUE(loadDocumentFile(read, m_dir / "doc.tsg", PrintSettings{}, size).ok());
     expectSameSavedMembers(read, doc);
     const Outcome<void> tooLarge = loadDocumentFile(read, m_dir / "doc.tsg", PrintSettings{}, size - 1);

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string bytesOf(const CLotoDataBase& db) {
+std::string bytesOf(const CDrawDatabase& db) {
     std::ostringstream out;
     writeDrawDatabase(db, out);
     return out.str();
 }
 
-std::vector<std::string> drawNumbers(const CLotoDataBase& db) {
+std::vector<std::string> drawNumbers(const CDrawDatabase& db) {
     return db.m_drawNumbers;
 }
 
@@ -41,7 +41,7 @@ protected:
 } // namespace
 
 TEST(DrawDbFormat, SingleDrawAndEmptyStoreBytes) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     EXPECT_EQ(bytesOf(db), std::string(16, '\0'));
 
     db.append(drawTexts("101", {"05", "12", "17", "28", "33", "41", "09"}));
@@ -73,19 +73,19 @@ TEST(DrawDbFormat, SingleDrawAndEmptyStoreBytes) {
     EXPECT_EQ(bytes.size(), 41u);
     EXPECT_EQ(bytes, expected);
 
-    CLotoDataBase back;
+    CDrawDatabase back;
     ASSERT_TRUE(readDrawDatabase(back, bytes));
     EXPECT_EQ(back.row(0), db.row(0));
 }
 
 TEST(DrawDbFormat, LargeCountsAndLongStrings) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     for (int i = 0; i < 65535; ++i)
         db.append(drawTexts("1"));
     std::string bytes = bytesOf(db);
     EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\xFF\xFF\xFF\x00\x00", 6));
 
-    CLotoDataBase longText;
+    CDrawDatabase longText;
     longText.append(drawTexts(std::string(300, '9')));
     bytes = bytesOf(longText);
     EXPECT_EQ(bytes.substr(2, 3), std::string("\xFF\x2C\x01", 3));
@@ -94,7 +94,7 @@ TEST(DrawDbFormat, LargeCountsAndLongStrings) {
 TEST(DrawDbFormat, WideTextIsReadAndWrittenBackNarrow) {
     // Draw number "07" stored in the UTF-16 form, the seven other arrays empty.
     std::string bytes = std::string("\x01\x00\xFF\xFE\xFF\x02\x30\x00\x37\x00", 10) + std::string(14, '\0');
-    CLotoDataBase db;
+    CDrawDatabase db;
     ASSERT_TRUE(readDrawDatabase(db, bytes));
     ASSERT_EQ(db.m_drawNumbers.size(), 1u);
     EXPECT_EQ(db.m_drawNumbers[0], "07");
@@ -102,7 +102,7 @@ TEST(DrawDbFormat, WideTextIsReadAndWrittenBackNarrow) {
 }
 
 TEST(DrawDbFormat, FileEndingInTheSixthArray) {
-    CLotoDataBase full;
+    CDrawDatabase full;
     for (const char* n : {"1", "2", "3", "4"})
         full.append(drawTexts(n));
     std::string bytes = bytesOf(full);
@@ -111,7 +111,7 @@ TEST(DrawDbFormat, FileEndingInTheSixthArray) {
     const std::size_t fiveArrays = (2 + 4 * 2) + 4 * (2 + 4 * 3);
     const std::string cut = bytes.substr(0, fiveArrays + 2 + 3);
 
-    CLotoDataBase db;
+    CDrawDatabase db;
     EXPECT_FALSE(readDrawDatabase(db, cut));
     EXPECT_EQ(db.m_drawNumbers, full.m_drawNumbers);
     EXPECT_EQ(db.m_mainNumbers4, full.m_mainNumbers4);
@@ -128,13 +128,13 @@ TEST(DrawDbFormat, FileEndingInTheSixthArray) {
 TEST(DrawDbFormat, HostileCountIsNotAllocated) {
     // Announces 0xFFFFFFFF draw numbers in a 7-byte file.
     const std::string bytes("\xFF\xFF\xFF\xFF\xFF\xFF\x01", 7);
-    CLotoDataBase db;
+    CDrawDatabase db;
     EXPECT_FALSE(readDrawDatabase(db, bytes));
     EXPECT_LE(db.m_drawNumbers.size(), bytes.size());
 }
 
 TEST(DrawDbStore, InsertInOrder) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     for (const char* n : {"101", "102", "110"})
         db.append(drawTexts(n));
     EXPECT_EQ(db.insertInOrder(drawTexts("105", {"11", "12", "13", "14", "15", "16", "17"})), 2u);
@@ -146,13 +146,13 @@ TEST(DrawDbStore, InsertInOrder) {
     EXPECT_EQ(drawNumbers(db), (std::vector<std::string>{"101", "102", "0102", "105", "110"}));
     EXPECT_EQ(db.insertInOrder(drawTexts("200")), 5u);
     EXPECT_EQ(db.nextDrawNumberText(), "201");
-    EXPECT_EQ(CLotoDataBase().nextDrawNumberText(), "1");
+    EXPECT_EQ(CDrawDatabase().nextDrawNumberText(), "1");
 }
 
 // Loading is reading: a missing file is an empty store and no file is made for it.
 TEST_F(DrawDbFiles, MissingFileIsAnEmptyStoreAndStaysMissing) {
     const fs::path path = m_dir / DrawDatabaseFileName;
-    CLotoDataBase db;
+    CDrawDatabase db;
     const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, path);
     EXPECT_FALSE(loaded.refusal);
     EXPECT_FALSE(loaded.saveRefusal);
@@ -166,14 +166,14 @@ TEST_F(DrawDbFiles, MissingFileIsAnEmptyStoreAndStaysMissing) {
 
 TEST_F(DrawDbFiles, WholeFileWithArraysOfDifferentLengthsLoadsEqualized) {
     // Two draw numbers, one first number, no other numbers: a file read to its end.
-    CLotoDataBase uneven;
+    CDrawDatabase uneven;
     uneven.m_drawNumbers = {"1", "2"};
     uneven.m_mainNumbers1 = {"05"};
     uneven.m_bonusNumbers = {"09", "10", "11"};
     const fs::path path = m_dir / DrawDatabaseFileName;
     std::ofstream(path, std::ios::binary) << bytesOf(uneven);
 
-    CLotoDataBase db;
+    CDrawDatabase db;
     ASSERT_FALSE(loadDrawDatabaseFile(db, path).refusal);
     for (const auto* array : db.textArrays())
         EXPECT_EQ(array->size(), 2u);
@@ -183,7 +183,7 @@ TEST_F(DrawDbFiles, WholeFileWithArraysOfDifferentLengthsLoadsEqualized) {
 
 TEST_F(DrawDbFiles, FailedSaveLeavesTheOldFileWhole) {
     const fs::path path = m_dir / DrawDatabaseFileName;
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append(drawTexts("1"));
     ASSERT_TRUE(saveDrawDatabaseFile(db, path).ok());
     const std::string before = readFileBytes(path);
@@ -202,7 +202,7 @@ TEST_F(DrawDbFiles, FailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST(DrawDbShipped, SampleDatabaseMatchesTheHistory) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     ASSERT_FALSE(
         loadDrawDatabaseFile(db, fs::path(TSUMUGI_SOURCE_DIR) / "data" / DrawDatabaseFileName).refusal);
     ASSERT_EQ(db.size(), 2099u);
@@ -215,12 +215,12 @@ TEST(DrawDbShipped, SampleDatabaseMatchesTheHistory) {
 TEST_F(DrawDbFiles, TextsKeepTheirBytesThroughASave) {
     // A draw whose texts no Shift_JIS round trip keeps: ED 40 (an NEC-selected IBM
     // character, which converts back as FA 5C) and a lone lead byte.
-    CLotoDataBase old;
+    CDrawDatabase old;
     old.append(drawTexts("1", {"\xED\x40", "02", "03", "04", "05", "06", "\x81"}));
     const fs::path path = m_dir / DrawDatabaseFileName;
     std::ofstream(path, std::ios::binary) << bytesOf(old);
 
-    CLotoDataBase db;
+    CDrawDatabase db;
     ASSERT_FALSE(loadDrawDatabaseFile(db, path).refusal);
     EXPECT_EQ(shownText(db.m_mainNumbers1[0]), "\xE7\xBA\x8A"); // 纊, for the screen
     db.append(drawTexts("2"));
@@ -230,11 +230,11 @@ TEST_F(DrawDbFiles, TextsKeepTheirBytesThroughASave) {
 }
 
 TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
-    CLotoDataBase good;
+    CDrawDatabase good;
     for (const char* n : {"1", "2", "3"})
         good.append(drawTexts(n));
     const std::string whole = bytesOf(good);
-    CLotoDataBase uneven = good;
+    CDrawDatabase uneven = good;
     uneven.m_bonusNumbers.pop_back();
     struct Case {
         const char* name;
@@ -258,7 +258,7 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        CLotoDataBase db;
+        CDrawDatabase db;
         const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, path);
         const std::string refusal = std::string("データベースファイルを正しく読み込めませんでした（") +
                                     c.reason + "）。上書きしないよう保存しません。";
@@ -267,7 +267,7 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
         if (c.opens) {
             EXPECT_EQ(db.size(), 3u);
             // What was read carries the warning, naming the file, into every copy of the store.
-            const CLotoDataBase copy = db;
+            const CDrawDatabase copy = db;
             EXPECT_EQ(copy.m_readWarning, path.string() + ": " + refusal);
         } else {
             EXPECT_EQ(test::refusalText(loaded.refusal),
@@ -282,7 +282,7 @@ TEST_F(DrawDbFiles, FilesNotReadCleanlyAreNeverWrittenOver) {
 
     // A file that cannot be read at all (a folder stands at its path).
     fs::create_directory(m_dir / "folder.dat");
-    CLotoDataBase db;
+    CDrawDatabase db;
     const DrawDatabaseLoad folder = loadDrawDatabaseFile(db, m_dir / "folder.dat");
     EXPECT_TRUE(folder.refusal);
     EXPECT_EQ(test::refusalText(folder.saveRefusal),
@@ -313,14 +313,14 @@ TEST_F(DrawDbFiles, DamagedFileCostsLittleMoreThanItsSize) {
         // n empty draw numbers and nothing else: no room for the other seven arrays, so the
         // count is not believed and nothing is held.
         std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(n, '\0');
-        CLotoDataBase db;
+        CDrawDatabase db;
         EXPECT_TRUE(loadDrawDatabaseFile(db, path).refusal);
         EXPECT_EQ(db.m_drawNumbers.capacity(), 0u);
     }
     // n empty draw numbers, seven empty arrays, then 7n bytes left over: read whole, the
     // draw numbers would need 7n empty texts of padding.
     std::ofstream(path, std::ios::binary | std::ios::trunc) << countOf(n) + std::string(8 * n, '\0');
-    CLotoDataBase db;
+    CDrawDatabase db;
     const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, path);
     EXPECT_FALSE(loaded.refusal);
     EXPECT_NE(test::refusalText(loaded.saveRefusal), "");

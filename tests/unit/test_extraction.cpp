@@ -26,8 +26,8 @@ PatternList sequentialPatterns(int n) {
     return list;
 }
 
-CTsumugiDoc docWith(PatternList patterns, std::initializer_list<int> ticked = {}) {
-    CTsumugiDoc doc;
+CDocument docWith(PatternList patterns, std::initializer_list<int> ticked = {}) {
+    CDocument doc;
     doc.m_patterns = std::move(patterns);
     for (int t : ticked)
         doc.m_numberChecked[static_cast<std::size_t>(t - 1)] = 1;
@@ -52,7 +52,7 @@ TEST(ExtractionChecks, StartChecksInOrder) {
         {10, 1, ""},
     };
     for (const Case& c : cases) {
-        const CTsumugiDoc doc = docWith(sequentialPatterns(c.patterns));
+        const CDocument doc = docWith(sequentialPatterns(c.patterns));
         EXPECT_EQ(test::refusalText(checkExtractionStart(doc, c.count)), c.message)
             << c.patterns << " patterns, count " << c.count;
     }
@@ -78,7 +78,7 @@ TEST(ExtractionChecks, AxisBoxes) {
         {{"", "12", "0", "01", "", "43"}, "", {12, 1, 43}},
         {{"1", "5", "12", "23", "34", "43"}, "", {1, 5, 12, 23, 34, 43}},
     };
-    CTsumugiDoc doc =
+    CDocument doc =
         docWith({Pattern(1, 2, 5, 12, 23, 43), Pattern(2, 5, 6, 7, 8, 9)}, {1, 5, 12, 23, 34, 43});
     for (const Case& c : cases) {
         const Outcome<NumberList> check = checkAxisNumbers(doc, c.boxes);
@@ -101,7 +101,7 @@ TEST(ExtractionJob, MoreThanHalfKeepsOrderAtMostHalfKeepsDrawOrder) {
     bool sawShuffled = false;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         for (int target : {5, 6}) {
-            CTsumugiDoc doc = docWith(original);
+            CDocument doc = docWith(original);
             RandomSource random(seed);
             std::atomic<int> progress{20};
             ExtractionTrace trace;
@@ -149,7 +149,7 @@ TEST(ExtractionJob, AxisSelectionTakesFullHitsFirstRemovalDropsNoHitsFirst) {
     ASSERT_EQ(std::count(hits.begin(), hits.end(), 0), 20);
     for (std::uint32_t seed = 1; seed <= 30; ++seed) {
         for (int target : {10, 20, 21, 30}) {
-            CTsumugiDoc doc = docWith(original);
+            CDocument doc = docWith(original);
             RandomSource random(seed);
             std::atomic<int> progress{0};
             ExtractionTrace trace;
@@ -166,7 +166,7 @@ TEST(ExtractionJob, AxisSelectionTakesFullHitsFirstRemovalDropsNoHitsFirst) {
 }
 
 // The invariants every extraction keeps, checked against the original list.
-void expectValidExtraction(const PatternList& original, const NumberList& hits, const CTsumugiDoc& doc,
+void expectValidExtraction(const PatternList& original, const NumberList& hits, const CDocument& doc,
                            int target, bool useAxis, const ExtractionTrace& trace, const std::string& where) {
     const std::size_t n = original.size();
     ASSERT_EQ(doc.m_patterns.size(), static_cast<std::size_t>(target)) << where;
@@ -268,7 +268,7 @@ TEST(ExtractionJob, PropertyOverRandomListsTargetsAndAxisSets) {
         const std::string where = "case " + std::to_string(c) + " n " + std::to_string(count) + " target " +
                                   std::to_string(target) + " axis " + std::to_string(axis.size());
 
-        CTsumugiDoc doc = docWith(original);
+        CDocument doc = docWith(original);
         RandomSource random(seed);
         std::atomic<int> progress{0};
         ExtractionTrace trace;
@@ -279,7 +279,7 @@ TEST(ExtractionJob, PropertyOverRandomListsTargetsAndAxisSets) {
             return;
 
         // The same random sequence through the literal, step-by-step walk.
-        CTsumugiDoc literal = docWith(original);
+        CDocument literal = docWith(original);
         RandomSource same(seed);
         reference::runExtraction(literal, target, useAxis, axis, same);
         ASSERT_EQ(doc.m_patterns, literal.m_patterns) << where;
@@ -333,7 +333,7 @@ TEST(ExtractionJob, ThinLevelsAlwaysEndWithTheTarget) {
         for (std::uint32_t seed = 0; seed < 2000; ++seed) {
             const std::string where = "axis " + std::to_string(c.axisCount) + " target " +
                                       std::to_string(c.target) + " seed " + std::to_string(seed);
-            CTsumugiDoc doc = docWith(original);
+            CDocument doc = docWith(original);
             RandomSource random(seed);
             std::atomic<int> progress{0};
             ExtractionTrace trace;
@@ -341,7 +341,7 @@ TEST(ExtractionJob, ThinLevelsAlwaysEndWithTheTarget) {
             expectValidExtraction(original, hits, doc, c.target, true, trace, where);
             if (HasFatalFailure())
                 return;
-            CTsumugiDoc literal = docWith(original);
+            CDocument literal = docWith(original);
             RandomSource same(seed);
             reference::runExtraction(literal, c.target, true, axis, same);
             ASSERT_EQ(doc.m_patterns, literal.m_patterns) << where;
@@ -372,19 +372,19 @@ TEST(Deletion, ByNumber) {
         {3, -1, patterns_text::BadNumber},
     };
     for (const Case& c : refused) {
-        CTsumugiDoc doc = docWith(PatternList(three.begin(), three.begin() + c.patterns));
+        CDocument doc = docWith(PatternList(three.begin(), three.begin() + c.patterns));
         const PatternList before = doc.m_patterns;
         EXPECT_EQ(test::refusalText(deletePatternByNumber(doc, c.number)), c.message) << c.number;
         EXPECT_EQ(doc.m_patterns, before);
     }
     for (int number = 1; number <= 3; ++number) {
-        CTsumugiDoc doc = docWith(three);
+        CDocument doc = docWith(three);
         EXPECT_EQ(test::refusalText(deletePatternByNumber(doc, number)), "");
         PatternList expected = three;
         expected.erase(expected.begin() + (number - 1));
         EXPECT_EQ(doc.m_patterns, expected);
     }
-    CTsumugiDoc one = docWith({three[0]});
+    CDocument one = docWith({three[0]});
     EXPECT_EQ(test::refusalText(deletePatternByNumber(one, 1)), "");
     EXPECT_TRUE(one.m_patterns.empty());
 }

@@ -16,8 +16,8 @@ using namespace tsumugi;
 
 namespace {
 
-CTsumugiDoc judgedDocument() {
-    CTsumugiDoc doc;
+CDocument judgedDocument() {
+    CDocument doc;
     doc.clearContents();
     doc.m_patterns = {Pattern(1, 2, 3, 4, 5, 6), Pattern(1, 2, 3, 4, 5, 7), Pattern(10, 11, 12, 13, 14, 15)};
     doc.m_patternText = "old";
@@ -49,7 +49,7 @@ FormValues ticked(std::initializer_list<int> numbers, int count) {
     return form;
 }
 
-void expectResultReset(const CTsumugiDoc& doc) {
+void expectResultReset(const CDocument& doc) {
     EXPECT_TRUE(doc.m_prizeRanks.empty());
     EXPECT_EQ(doc.m_resultText, "");
     EXPECT_EQ(doc.m_winningNumberText, (std::array<std::string, 6>{}));
@@ -74,7 +74,7 @@ TEST(FormCommands, GenerationStartCopiesTheFormOnlyPastTheRangeCheck) {
         {ticked({1, 2, 3, 4, 5, 6, 7}, 7), "", true},
     };
     for (const Case& c : cases) {
-        CTsumugiDoc doc = judgedDocument();
+        CDocument doc = judgedDocument();
         const Outcome<GenerationRequest> start = startGeneration(doc, c.form);
         EXPECT_EQ(test::refusalText(start), c.message);
         EXPECT_EQ(doc.m_numberChecked == stored(c.form.numberChecked), c.copied);
@@ -88,7 +88,7 @@ TEST(FormCommands, GenerationStartCopiesTheFormOnlyPastTheRangeCheck) {
 // Two runs as one session: the second in add mode keeps the first list and adds to the
 // count before reduction; the result of the first judgement is gone either way.
 TEST(FormCommands, GenerationRunsReplaceOrAddAndRenderTheList) {
-    CTsumugiDoc doc = judgedDocument();
+    CDocument doc = judgedDocument();
     std::int32_t candidateTotal = 0;
     RandomSource random(7);
     std::atomic<int> progress{0};
@@ -112,7 +112,7 @@ TEST(FormCommands, GenerationRunsReplaceOrAddAndRenderTheList) {
 }
 
 TEST(FormCommands, ExtractionAndDeletionResetTheResultAndRenderTheList) {
-    CTsumugiDoc doc = judgedDocument();
+    CDocument doc = judgedDocument();
     const Outcome<ExtractionRequest> start = startExtraction(doc, 2);
     ASSERT_TRUE(start.ok());
     RandomSource random(3);
@@ -139,7 +139,7 @@ TEST(FormCommands, ExtractionAndDeletionResetTheResultAndRenderTheList) {
 }
 
 TEST(FormCommands, ResetGivesTheFormsStartValues) {
-    CTsumugiDoc doc = judgedDocument();
+    CDocument doc = judgedDocument();
     doc.m_numberChecked[4] = 1;
     doc.m_generationMode = X6;
     doc.m_reductionLevel = 2;
@@ -175,14 +175,14 @@ TEST(FormCommands, JudgementStartCopiesTheFieldsItAccepted) {
         {{}, "", Next::DownloadFirst, false, false},
     };
     for (const Case& c : cases) {
-        CTsumugiDoc doc = judgedDocument();
+        CDocument doc = judgedDocument();
         const JudgeStartCheck check = startJudgement(doc, {"155", c.main, c.bonus}, ResultsRecord{}, {});
         EXPECT_EQ(check.next, c.next);
         EXPECT_EQ(doc.m_winningNumberText == c.main, c.numbersCopied);
         EXPECT_EQ(doc.m_drawNumberText == "155", c.drawCopied);
     }
 
-    CTsumugiDoc doc = judgedDocument();
+    CDocument doc = judgedDocument();
     const JudgeStartCheck check =
         startJudgement(doc, {"155", {"1", "2", "3", "4", "5", "7"}, "6"}, ResultsRecord{}, {});
     std::atomic<int> progress{0};
@@ -250,7 +250,7 @@ TEST(FormCommands, JudgementStartTakesTheResultsRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTsumugiDoc doc = judgedDocument();
+        CDocument doc = judgedDocument();
         const JudgeStartCheck check = startJudgement(doc, {c.draw, c.main, c.bonus}, record, c.typed);
         EXPECT_EQ(check.next, c.next);
         EXPECT_EQ(doc.m_prizeAmountText, c.prizes);
@@ -264,7 +264,7 @@ TEST(FormCommands, JudgementStartTakesTheResultsRecord) {
     }
 
     // The amounts follow the filled prizes: 2等 and 5等 of the list won.
-    CTsumugiDoc doc = judgedDocument();
+    CDocument doc = judgedDocument();
     doc.m_patterns = {Pattern(5, 6, 7, 18, 22, 41), Pattern(5, 6, 7, 1, 2, 3)};
     const JudgeStartCheck check = startJudgement(doc, {"155", none, ""}, record, {});
     std::atomic<int> progress{0};
@@ -273,7 +273,7 @@ TEST(FormCommands, JudgementStartTakesTheResultsRecord) {
 }
 
 TEST(FormCommands, PrizesTypedOrDownloadedAreRefusedAboveTheirLimit) {
-    CTsumugiDoc doc = judgedDocument();
+    CDocument doc = judgedDocument();
     EXPECT_FALSE(enterPrize(doc, 5, "10001"));
     EXPECT_EQ(doc.m_prizeAmountText[4], "");
     EXPECT_TRUE(enterPrize(doc, 5, "1,000"));
@@ -341,7 +341,7 @@ TEST(FormCommands, OpenedDocumentSaysWhatItHoldsAndChecksTheGuarantee) {
                   cases[i].expected)
             << "case " << i;
 
-    CTsumugiDoc doc;
+    CDocument doc;
     doc.clearContents();
     EXPECT_EQ(openedDocumentState(doc).stateText, form_text::ChooseNumbers);
     for (int n : seven)

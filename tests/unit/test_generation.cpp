@@ -45,8 +45,8 @@ struct JobRun {
     int progress = 0;
 };
 
-JobRun generate(CTsumugiDoc& doc, const GenerationRequest& request, GenerationState& state,
-                std::uint32_t seed, PatternTemplateTable* templates = nullptr) {
+JobRun generate(CDocument& doc, const GenerationRequest& request, GenerationState& state, std::uint32_t seed,
+                PatternTemplateTable* templates = nullptr) {
     RandomSource random(seed);
     std::atomic<int> progress{0};
     JobRun run;
@@ -56,7 +56,7 @@ JobRun generate(CTsumugiDoc& doc, const GenerationRequest& request, GenerationSt
 }
 
 PatternList generate(const GenerationRequest& request, std::uint32_t seed) {
-    CTsumugiDoc doc;
+    CDocument doc;
     GenerationState state;
     generate(doc, request, state, seed);
     return doc.m_patterns;
@@ -87,7 +87,7 @@ TEST(Xto6, SixNumbersGiveOneAscendingPatternAtEveryLevel) {
 }
 
 TEST(Xto6, SevenNumbersAtLevelZeroInLexicographicOrder) {
-    CTsumugiDoc doc;
+    CDocument doc;
     GenerationState state;
     const JobRun run = generate(doc, xto6(range(1, 7), 0), state, 1);
     const PatternList expected = {
@@ -153,7 +153,7 @@ TEST(Xto6, TemplatePlaceholdersTakeTheShuffledNumbers) {
         table.forLevel(2, 8) = {Pattern(100, 101, 102, 103, 104, 105), Pattern(106, 107, 100, 101, 102, 7)};
         GenerationRequest request = xto6(ascending, 2);
         request.templateLoaded = true;
-        CTsumugiDoc doc;
+        CDocument doc;
         GenerationState state;
         const JobRun run = generate(doc, request, state, seed, &table);
 
@@ -176,7 +176,7 @@ TEST(Xto6, LoadedButEmptyTemplateGivesTheFullExpansion) {
     table.forLevel(3, 10) = {Pattern(100, 101, 102, 103, 104, 105)}; // another level
     GenerationRequest request = xto6(range(11, 20), 2);
     request.templateLoaded = true;
-    CTsumugiDoc doc;
+    CDocument doc;
     GenerationState state;
     const JobRun run = generate(doc, request, state, 4, &table);
     EXPECT_FALSE(run.outcome.usedTemplate);
@@ -188,7 +188,7 @@ TEST(Xto6, LoadedButEmptyTemplateGivesTheFullExpansion) {
 }
 
 TEST(Xto6, AddModeAppendsKeepsDuplicatesAndCountsOn) {
-    CTsumugiDoc doc;
+    CDocument doc;
     GenerationState state;
     GenerationRequest request = xto6(range(1, 7), 0);
     generate(doc, request, state, 1);
@@ -245,7 +245,7 @@ TEST(X6, CountsAndTheEmptyCases) {
     // ceil(X / 6) patterns a set; sets of the same six numbers collapse to one.
     const Case cases[] = {{12, 1, 2}, {13, 1, 3}, {43, 1, 8}, {18, 3, 9}, {6, 5, 1}, {6, 100, 1}, {20, 0, 0}};
     for (const Case& c : cases) {
-        CTsumugiDoc doc;
+        CDocument doc;
         doc.m_patterns = {Pattern(1, 2, 3, 4, 5, 6)}; // replaced, add mode being off
         GenerationState state;
         state.candidateTotal = 999;
@@ -258,7 +258,7 @@ TEST(X6, CountsAndTheEmptyCases) {
 }
 
 TEST(X6, AddModeRemovesDuplicatesAcrossOldAndNew) {
-    CTsumugiDoc doc;
+    CDocument doc;
     doc.m_patterns = {Pattern(6, 5, 4, 3, 2, 1), Pattern(10, 20, 30, 40, 41, 42), Pattern(2, 1, 3, 4, 6, 5)};
     GenerationState state;
     GenerationRequest request = x6(range(1, 6), 3);
@@ -276,7 +276,7 @@ TEST(X6, AddModeRemovesDuplicatesAcrossOldAndNew) {
 // --- the fast job against the step-by-step one -------------------------------------
 
 struct Both {
-    CTsumugiDoc fastDoc, refDoc;
+    CDocument fastDoc, refDoc;
     GenerationState fastState, refState;
 };
 

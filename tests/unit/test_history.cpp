@@ -28,9 +28,9 @@ std::string fileText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const CLotoDataBase& sampleDatabase() {
-    static const CLotoDataBase db = [] {
-        CLotoDataBase d;
+const CDrawDatabase& sampleDatabase() {
+    static const CDrawDatabase db = [] {
+        CDrawDatabase d;
         EXPECT_FALSE(loadDrawDatabaseFile(d, DataDir / "Zazo6DB.dat").refusal);
         return d;
     }();
@@ -146,7 +146,7 @@ TEST(History, MatchesAnIndependentJudgement) {
         {"draw 2 and 798 bought", {{1, 9, 16, 20, 21, 43}, {1, 9, 16, 20, 21, 42}, {5, 12, 19, 26, 33, 40}}},
     };
     const auto prizes = independentPrizes();
-    const CLotoDataBase& db = sampleDatabase();
+    const CDrawDatabase& db = sampleDatabase();
     for (const auto& [name, list] : lists) {
         SCOPED_TRACE(name);
         const Outcome<HistoryReport> report = judge(list);
@@ -244,7 +244,7 @@ TEST(History, TotalsThatWouldOverflowAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CLotoDataBase db;
+        CDrawDatabase db;
         PrizeTable prizes;
         for (int d = 1; d <= c.draws; ++d) {
             db.append({std::to_string(d), {"01", "02", "03", "04", "05", "06"}, "07"});
@@ -305,7 +305,7 @@ TEST(History, CsvLines) {
     EXPECT_EQ(listAnalysisCsvLines(nullptr, nullptr), std::vector<std::string>{});
 
     // Judged against a damaged database, the history part says so before its figures.
-    CLotoDataBase damaged = sampleDatabase();
+    CDrawDatabase damaged = sampleDatabase();
     damaged.m_readWarning = "Zazo6DB.dat: damaged";
     const Outcome<HistoryReport> fromDamaged =
         judgeHistory(one, damaged, prizes, {1, 2}, progress, keepRunning);

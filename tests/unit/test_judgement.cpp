@@ -90,7 +90,7 @@ TEST(RankOfPattern, AgreesWithTheLiteralRuleOnRandomInput) {
 }
 
 TEST(JudgePatterns, RanksEveryPatternInOrderAndCounts) {
-    CTsumugiDoc doc;
+    CDocument doc;
     doc.m_patterns = {{1, 2, 3, 4, 5, 6},    {1, 2, 3, 4, 5, 7},    {1, 2, 3, 4, 5, 8}, {1, 2, 3, 4, 9, 10},
                       {1, 2, 3, 11, 12, 13}, {1, 2, 7, 14, 15, 16}, {1, 2, 3, 4, 5, 6}};
     doc.m_prizeRanks = {9, 9, 9, 9, 9, 9, 9, 9, 9}; // left by an earlier run

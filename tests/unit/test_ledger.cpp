@@ -624,15 +624,15 @@ TEST_F(Ledger, AMissingLedgerIsMadeOnlyWhenAsked) {
     EXPECT_TRUE(LedgerStore::open(m_path, LedgerStore::Open::ExistingOnly).ok());
 }
 
-CTsumugiDoc documentWith(int patterns) {
-    CTsumugiDoc doc;
+CDocument documentWith(int patterns) {
+    CDocument doc;
     for (int i = 0; i < patterns; ++i)
         doc.m_patterns.push_back(Pattern{1, 2, 3, 4, 5, static_cast<std::int32_t>(6 + i)});
     return doc;
 }
 
 TEST(LedgerRecords, WhatADocumentRecords) {
-    CTsumugiDoc judged = documentWith(12);
+    CDocument judged = documentWith(12);
     judged.m_drawNumberText = "1900";
     judged.m_prizeRanks.assign(12, 0);
     judged.m_prizeAmountText = {"該当なし", "10,000,000", "500,000", "9,000", "1,000"};
@@ -657,7 +657,7 @@ TEST(LedgerRecords, WhatADocumentRecords) {
     EXPECT_EQ(e.recordedAt, "2025-01-02 03:04:05");
 
     // Bought for three draws, not judged for the draw asked: one waiting entry a draw.
-    CTsumugiDoc bought = judged;
+    CDocument bought = judged;
     bought.m_printSettings.printContinuationMark = 1;
     bought.m_printSettings.continuationCount = 3;
     const Outcome<std::vector<LedgerEntry>> three =
@@ -672,7 +672,7 @@ TEST(LedgerRecords, WhatADocumentRecords) {
         EXPECT_EQ((*three)[k].cost, 7200);
     }
 
-    CTsumugiDoc noDraw = documentWith(1);
+    CDocument noDraw = documentWith(1);
     EXPECT_EQ(entriesForDocument(noDraw, "a.tsg", std::nullopt, "", ResultsRecord{}).message(),
               ledger_text::NoDrawNumber);
     EXPECT_EQ(entriesForDocument(documentWith(0), "a.tsg", 5, "", ResultsRecord{}).message(),
@@ -712,7 +712,7 @@ TEST(LedgerRecords, AnAmountNotKnownStaysUnknown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CTsumugiDoc doc = documentWith(12);
+        CDocument doc = documentWith(12);
         doc.m_drawNumberText = "2056";
         doc.m_prizeRanks.assign(12, 0);
         doc.m_prizeAmountText = c.prizes;
@@ -779,7 +779,7 @@ TEST(LedgerRecords, TheResultsRecordGivesDatesAndPrizes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CTsumugiDoc doc = documentWith(12);
+        CDocument doc = documentWith(12);
         doc.m_drawNumberText = "2090";
         doc.m_prizeRanks.assign(12, 0);
         doc.m_winningNumberText = c.main;
@@ -797,7 +797,7 @@ TEST(LedgerRecords, TheResultsRecordGivesDatesAndPrizes) {
     }
 
     // Bought for three draws: each its own date, none for a draw the record lacks.
-    CTsumugiDoc bought = documentWith(2);
+    CDocument bought = documentWith(2);
     bought.m_printSettings.printContinuationMark = 1;
     bought.m_printSettings.continuationCount = 3;
     const Outcome<std::vector<LedgerEntry>> three =
@@ -888,7 +888,7 @@ TEST_F(Ledger, CompletionByTheRecordIsWrittenUnlessTheLedgerIsReadOnly) {
 TEST(LedgerRecords, ValuesOutsideTheProgramsRangesAreRefused) {
     struct Case {
         const char* what;
-        std::function<void(CTsumugiDoc&)> change;
+        std::function<void(CDocument&)> change;
         std::optional<std::int64_t> draw;
         std::string message; // empty: recorded
     };
@@ -898,42 +898,42 @@ TEST(LedgerRecords, ValuesOutsideTheProgramsRangesAreRefused) {
         return ledger_text::countOutOfRangeText(name.c_str(), value, r.low, r.high);
     };
     const std::vector<Case> cases = {
-        {"各口数 at its bounds", [](CTsumugiDoc& d) { d.m_printSettings.unitCount = 10; }, 5, ""},
-        {"各口数 2^31-1", [](CTsumugiDoc& d) { d.m_printSettings.unitCount = 2147483647; }, 5,
+        {"各口数 at its bounds", [](CDocument& d) { d.m_printSettings.unitCount = 10; }, 5, ""},
+        {"各口数 2^31-1", [](CDocument& d) { d.m_printSettings.unitCount = 2147483647; }, 5,
          count(units, 2147483647, UnitCountRange)},
-        {"各口数 1", [](CTsumugiDoc& d) { d.m_printSettings.unitCount = 1; }, 5,
+        {"各口数 1", [](CDocument& d) { d.m_printSettings.unitCount = 1; }, 5,
          count(units, 1, UnitCountRange)},
         {"各口数 unused",
-         [](CTsumugiDoc& d) {
+         [](CDocument& d) {
              d.m_printSettings.printUnitMark = 0;
              d.m_printSettings.unitCount = 2147483647;
          },
          5, ""},
-        {"継続回数 600", [](CTsumugiDoc& d) { d.m_printSettings.continuationCount = 600; }, 5,
+        {"継続回数 600", [](CDocument& d) { d.m_printSettings.continuationCount = 600; }, 5,
          count(runs, 600, ContinuationCountRange)},
-        {"継続回数 -1", [](CTsumugiDoc& d) { d.m_printSettings.continuationCount = -1; }, 5,
+        {"継続回数 -1", [](CDocument& d) { d.m_printSettings.continuationCount = -1; }, 5,
          count(runs, -1, ContinuationCountRange)},
-        {"the last draw", [](CTsumugiDoc&) {}, LedgerLastDraw - 2, ""},
-        {"a 継続回数 past the last draw", [](CTsumugiDoc&) {}, LedgerLastDraw - 1,
+        {"the last draw", [](CDocument&) {}, LedgerLastDraw - 2, ""},
+        {"a 継続回数 past the last draw", [](CDocument&) {}, LedgerLastDraw - 1,
          ledger_text::drawOutOfRangeText(LedgerLastDraw + 1, LedgerLastDraw)},
-        {"a draw past the last", [](CTsumugiDoc&) {}, LedgerLastDraw + 1,
+        {"a draw past the last", [](CDocument&) {}, LedgerLastDraw + 1,
          ledger_text::drawOutOfRangeText(LedgerLastDraw + 1, LedgerLastDraw)},
-        {"the document's draw saturated", [](CTsumugiDoc& d) { d.m_drawNumberText = "99999999999999999999"; },
+        {"the document's draw saturated", [](CDocument& d) { d.m_drawNumberText = "99999999999999999999"; },
          std::nullopt, ledger_text::drawOutOfRangeText(INT64_MAX, LedgerLastDraw)},
         {"2^31-1 winners",
-         [](CTsumugiDoc& d) {
+         [](CDocument& d) {
              d.m_prizeRanks.assign(d.m_patterns.size(), 0);
              d.m_winnerCount = {0, 0, 0, 0, 2147483647};
          },
          std::nullopt, ledger_text::WinnersDoNotFit},
         {"negative winners",
-         [](CTsumugiDoc& d) {
+         [](CDocument& d) {
              d.m_prizeRanks.assign(d.m_patterns.size(), 0);
              d.m_winnerCount = {0, 0, 0, -1, 2};
          },
          std::nullopt, ledger_text::WinnersDoNotFit},
         {"as many winners as tickets",
-         [](CTsumugiDoc& d) {
+         [](CDocument& d) {
              d.m_prizeRanks.assign(d.m_patterns.size(), 0);
              d.m_winnerCount = {0, 0, 0, 0, 3};
          },
@@ -941,7 +941,7 @@ TEST(LedgerRecords, ValuesOutsideTheProgramsRangesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CTsumugiDoc doc = documentWith(3);
+        CDocument doc = documentWith(3);
         doc.m_drawNumberText = "1900";
         doc.m_printSettings.printUnitMark = 1;
         doc.m_printSettings.unitCount = 2;
@@ -963,7 +963,7 @@ TEST_F(Ledger, ADocumentIsKeyedByItsRealPath) {
     fs::create_directories(m_dir / "real");
     std::ofstream(m_dir / "real" / "a.tsg") << "x";
     fs::create_directory_symlink(m_dir / "real", m_dir / "link");
-    CTsumugiDoc doc = documentWith(2);
+    CDocument doc = documentWith(2);
     const std::string real = fs::canonical(m_dir / "real" / "a.tsg").string();
     for (const fs::path& name :
          {m_dir / "link" / "a.tsg", m_dir / "real" / ".." / "link" / "a.tsg", m_dir / "real" / "a.tsg"}) {

@@ -17,8 +17,8 @@ namespace {
 
 // A store whose statistics give no points of their own: rates high, cycles and rates of
 // repetition 0, gap ranks far from any gap used.
-CLotoDataBase neutralStore() {
-    CLotoDataBase db;
+CDrawDatabase neutralStore() {
+    CDrawDatabase db;
     db.resetToZero();
     std::fill(db.m_rate.begin(), db.m_rate.end(), 50.0);
     for (GapRank& r : db.m_gapRanks)
@@ -30,7 +30,7 @@ int scoreOf(const NumberScores& s, int n) {
     return s[static_cast<std::size_t>(n - 1)];
 }
 
-NumberScores eachNumber(const CLotoDataBase& db, std::int32_t target, PredictionOptions options = {}) {
+NumberScores eachNumber(const CDrawDatabase& db, std::int32_t target, PredictionOptions options = {}) {
     const PredictionInput input{db, target, FindReferenceDraw(db, target), options};
     NumberScores scores{};
     ScoreEachNumber(input, scores);
@@ -67,7 +67,7 @@ TEST(PredictCore, CurrentGapSteps) {
         {12.99, 1501, {{1, 2, 3, 4, 5}}, 5},      // gap 1 is the first entry; x = 11: no ladder points
     };
     for (const Case& c : cases) {
-        CLotoDataBase db = neutralStore();
+        CDrawDatabase db = neutralStore();
         db.append(drawOf(1499, {1, 2, 3, 4, 5, 6}, 43));
         db.append(drawOf(1500, {7, 20, 21, 22, 23, 24}, 42));
         db.m_cycle[6] = c.cycle;
@@ -89,7 +89,7 @@ TEST(PredictCore, BonusCycleStep) {
         {13.0, false, 0}, {5.5, true, 3},   {6.0, true, 2},  {3.0, true, 1},   {10.0, true, 0},
     };
     for (const Case& c : cases) {
-        CLotoDataBase db = neutralStore();
+        CDrawDatabase db = neutralStore();
         db.append(drawOf(1500, {7, 20, 21, 22, 23, 24}, 42));
         db.append(drawOf(1505, {1, 2, 3, 4, 5, 6}, c.wasBonus ? 7 : 43));
         db.m_cycle[6] = 100; // x large: no ladder points
@@ -109,7 +109,7 @@ TEST(PredictCore, RarityAndRepeatSteps) {
         {50, 18.0, 3}, {50, 16.6, 3}, {50, 16.5, 1}, {50, 15.01, 1}, {50, 15.0, 0},
     };
     for (const Case& c : cases) {
-        CLotoDataBase db = neutralStore();
+        CDrawDatabase db = neutralStore();
         // 7 is a main number of the draw before the target, so the repeat step applies.
         db.append(drawOf(1509, {7, 20, 21, 22, 23, 24}, 42));
         db.m_cycle[6] = 100;
@@ -121,7 +121,7 @@ TEST(PredictCore, RarityAndRepeatSteps) {
 }
 
 TEST(PredictCore, RepeatCountsOnlyTheMainNumbersOfTheReferenceDraw) {
-    CLotoDataBase db = neutralStore();
+    CDrawDatabase db = neutralStore();
     db.append(drawOf(1509, {1, 20, 21, 22, 23, 24}, 7));
     db.m_consecutiveRate[6] = 19;
     db.m_consecutiveRate[0] = 19;
@@ -136,7 +136,7 @@ TEST(PredictCore, RepeatCountsOnlyTheMainNumbersOfTheReferenceDraw) {
 // A number never drawn as a main number has no current gap: the ladder and the frequent
 // gaps give nothing; the bonus cycle uses its last bonus appearance when there is one.
 TEST(PredictCore, NumberNeverDrawnAsMain) {
-    CLotoDataBase db = neutralStore();
+    CDrawDatabase db = neutralStore();
     db.append(drawOf(1500, {1, 2, 3, 4, 5, 6}, 43));
     db.m_cycle[6] = 0; // with a last main draw of 0 the ladder would give 10
     db.m_gapRanks[6].values = {0, 1, 2, 3, 4};
@@ -149,7 +149,7 @@ TEST(PredictCore, NumberNeverDrawnAsMain) {
 }
 
 TEST(PredictCore, OneDigitStoredNumberDoesNotMatch) {
-    CLotoDataBase db = neutralStore();
+    CDrawDatabase db = neutralStore();
     DrawRecord d = drawOf(1500, {1, 2, 3, 4, 5, 6}, 43);
     d.mainNumbers[0] = "7";
     db.append(d);
@@ -158,7 +158,7 @@ TEST(PredictCore, OneDigitStoredNumberDoesNotMatch) {
 }
 
 TEST(PredictCore, ReferenceDraw) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append(drawOf(1507, {1, 2, 3, 4, 5, 6}, 7));
     db.append(drawOf(1508, {11, 12, 13, 14, 15, 16}, 17));
     db.append(drawOf(1510, {21, 22, 23, 24, 25, 26}, 27));
@@ -173,13 +173,13 @@ TEST(PredictCore, ReferenceDraw) {
     EXPECT_EQ(missing.mainNumbers[5], "26");
     EXPECT_EQ(missing.bonusValue(), 27);
 
-    const ReferenceDraw empty = FindReferenceDraw(CLotoDataBase{}, 5);
+    const ReferenceDraw empty = FindReferenceDraw(CDrawDatabase{}, 5);
     EXPECT_FALSE(empty.found);
     EXPECT_EQ(empty.mainNumbers[0], "");
 }
 
 TEST(PredictCore, CompanionsBoostUntilFiveNumbersPassedTheirsOn) {
-    CLotoDataBase db = neutralStore();
+    CDrawDatabase db = neutralStore();
     auto companions = [&db](int n, int a, int b, int c) {
         auto& v = db.m_companionRows[static_cast<std::size_t>(n - 1)].values;
         v[43] = a;
@@ -215,7 +215,7 @@ TEST(PredictCore, CompanionsBoostUntilFiveNumbersPassedTheirsOn) {
 }
 
 TEST(PredictCore, CycleMethodReadsTheTwelfthAndThirteenthLatestDraws) {
-    CLotoDataBase db = neutralStore();
+    CDrawDatabase db = neutralStore();
     db.append(drawOf(1, {1, 2, 3, 4, 5, 6}, 7));     // 13th latest
     db.append(drawOf(2, {1, 8, 9, 10, 11, 12}, 13)); // 12th latest
     for (int d = 3; d <= 13; ++d)
@@ -235,7 +235,7 @@ TEST(PredictCore, CycleMethodReadsTheTwelfthAndThirteenthLatestDraws) {
     EXPECT_EQ(scoreOf(s, 30), 10);
 
     // With 12 draws the 13th latest lies before the first and is skipped.
-    CLotoDataBase shorter = neutralStore();
+    CDrawDatabase shorter = neutralStore();
     for (std::size_t i = 1; i < db.size(); ++i)
         shorter.append(db.row(i));
     s.fill(10);
@@ -245,7 +245,7 @@ TEST(PredictCore, CycleMethodReadsTheTwelfthAndThirteenthLatestDraws) {
 }
 
 TEST(PredictCore, EliminationRulesWrapAndFloorAtZero) {
-    CLotoDataBase db = neutralStore();
+    CDrawDatabase db = neutralStore();
     // Nine draws; only the columns the rules read matter.
     for (int d = 1; d <= 9; ++d)
         db.append(drawOf(d, {20, 21, 22, 23, 24, 25}, 26));
@@ -283,7 +283,7 @@ TEST(PredictCore, EliminationRulesWrapAndFloorAtZero) {
     EXPECT_EQ(scoreOf(s, 1), 30);
 
     // With five draws the rules that reach the 6th to 9th latest draw are skipped.
-    CLotoDataBase shorter = neutralStore();
+    CDrawDatabase shorter = neutralStore();
     for (std::size_t i = 4; i < db.size(); ++i)
         shorter.append(db.row(i));
     s.fill(30);
@@ -316,7 +316,7 @@ TEST(PredictCore, RankingHoldsAllNumbersByScoreWithTiesShuffled) {
 }
 
 TEST(PredictCore, Exclusions) {
-    CLotoDataBase db = neutralStore();
+    CDrawDatabase db = neutralStore();
     for (std::size_t k = 0; k < 43; ++k)
         db.m_rate[k] = 10.0 + static_cast<double>(k % 10); // 10, 20, 30, 40 share the top rate
     db.m_rate[41] = 100;                                   // 42: the most frequent
@@ -444,8 +444,8 @@ TEST(PredictCore, Marks) {
 
 namespace {
 
-CLotoDataBase storeOf(const std::vector<std::array<int, 6>>& draws) {
-    CLotoDataBase db;
+CDrawDatabase storeOf(const std::vector<std::array<int, 6>>& draws) {
+    CDrawDatabase db;
     int number = 1;
     for (const auto& d : draws)
         db.append(drawOf(number++, d, 43));
@@ -457,7 +457,7 @@ CLotoDataBase storeOf(const std::vector<std::array<int, 6>>& draws) {
 // With 1000 or fewer candidates each pass examines only the first candidate against
 // the latest draw.
 TEST(PredictPrune, SmallListExaminesOnlyTheFirstCandidatePerPass) {
-    const CLotoDataBase db = storeOf({{1, 2, 3, 4, 5, 6}, {10, 11, 12, 13, 14, 15}});
+    const CDrawDatabase db = storeOf({{1, 2, 3, 4, 5, 6}, {10, 11, 12, 13, 14, 15}});
     const std::atomic<bool> keep{true};
     struct Case {
         PatternList list;
@@ -500,7 +500,7 @@ TEST(PredictPrune, MatchesTheStepByStepVersion) {
             std::shuffle(numbers.begin(), numbers.end(), random);
             draws.push_back({numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]});
         }
-        CLotoDataBase db = storeOf(draws);
+        CDrawDatabase db = storeOf(draws);
         if (seed % 3 == 0) {
             DrawRecord odd = db.row(55);
             odd.mainNumbers[1] = odd.mainNumbers[0]; // a repeated value
@@ -536,7 +536,7 @@ TEST(PredictPrune, MatchesTheStepByStepVersion) {
 }
 
 TEST(PredictPrune, StoppedBeforeStartLeavesTheList) {
-    const CLotoDataBase db = storeOf({{1, 2, 3, 4, 5, 6}});
+    const CDrawDatabase db = storeOf({{1, 2, 3, 4, 5, 6}});
     PatternList list(1500, Pattern(1, 2, 3, 4, 5, 6));
     const std::atomic<bool> stopped{false};
     PruneByHistory(list, db, stopped);

@@ -23,9 +23,9 @@ namespace {
 
 const fs::path SourceDir = TSUMUGI_SOURCE_DIR;
 
-const CLotoDataBase& sampleStore() {
-    static const CLotoDataBase db = [] {
-        CLotoDataBase d = reference::loadSampleStore(SourceDir);
+const CDrawDatabase& sampleStore() {
+    static const CDrawDatabase db = [] {
+        CDrawDatabase d = reference::loadSampleStore(SourceDir);
         reference::fillRandomStats(d, 7);
         return d;
     }();
@@ -47,7 +47,7 @@ const ShippedTemplates& shipped() {
     return t;
 }
 
-PatternPredictionRequest patternRequest(const CLotoDataBase& db, const PredictionOptions& options, int count,
+PatternPredictionRequest patternRequest(const CDrawDatabase& db, const PredictionOptions& options, int count,
                                         bool reduction, bool prediction) {
     PatternPredictionRequest r;
     r.target = latestDrawNumber(db) + 1;
@@ -85,7 +85,7 @@ RankedNumbers rankingOf(int n) {
 } // namespace
 
 TEST(PredictStart, ChecksInOrder) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     DrawRecord d{"1500", {"01", "02", "03", "04", "05", "06"}, "07"};
     db.append(d);
     d.drawNumber = "1502";
@@ -134,7 +134,7 @@ TEST(PredictStart, ChecksInOrder) {
 }
 
 TEST(PredictStart, ExtractionChecks) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"1502", {"01", "02", "03", "04", "05", "06"}, "07"});
     struct Case {
         std::string target;
@@ -160,7 +160,7 @@ TEST(PredictStart, ExtractionChecks) {
 // The dialogs open on a draw the checks accept: the form's while it is ahead of the store,
 // else the one after the latest stored draw.
 TEST(PredictStart, ProposedDrawIsOneTheChecksAccept) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     EXPECT_EQ(proposedTargetDraw(db, ""), "1");
     EXPECT_EQ(proposedTargetDraw(db, "7"), "7");
     db.append({"1500", {"01", "02", "03", "04", "05", "06"}, "07"});
@@ -177,7 +177,7 @@ TEST(PredictStart, ProposedDrawIsOneTheChecksAccept) {
 // The commands refuse with their checks' message and otherwise hand the job every value
 // the window or the command line gave.
 TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"1502", {"01", "02", "03", "04", "05", "06"}, "07"});
     PredictionOptions options;
     options.m_cycleMethod = true;
@@ -230,7 +230,7 @@ TEST(PredictStart, CommandsBuildTheRequestFromTheChecks) {
 // 検証 refuses with its checks' message, keeps every value it was given and reads the
 // template files only for the pattern back-test.
 TEST(PredictStart, BacktestChecksThenReadsTheTemplatesForPatterns) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     for (const char* draw : {"1500", "1501", "1502", "1503"})
         db.append({draw, {"01", "02", "03", "04", "05", "06"}, "07"});
     const fs::path data = SourceDir / "data";
@@ -282,7 +282,7 @@ TEST(PredictStart, BacktestChecksThenReadsTheTemplatesForPatterns) {
 }
 
 TEST(PredictNumbers, PredictedAreTheFirstOfTheRankingAndRepeatable) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     for (int k = 0; k < 32; ++k) {
         NumberPredictionRequest r;
         r.target = latestDrawNumber(db) + 1;
@@ -370,7 +370,7 @@ TEST(PredictPatterns, CandidatesFromTemplates) {
 // many seeds, option sets and counts, with the shipped prediction template (with and
 // without the reduction templates) so that the history pruning works on thousands.
 TEST(PredictPatterns, SameResultAsTheStepByStepJob) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     for (int k = 0; k < 24; ++k) {
         const bool reduction = k % 2 == 0;
         const PatternPredictionRequest request =
@@ -395,7 +395,7 @@ TEST(PredictPatterns, PreferUnpopularBreaksScoreTiesByPopularity) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the full-size runs take minutes under the sanitizers; the plain builds run them";
 #endif
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     const auto model =
         readPopularityModel(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / PopularityModelFileName);
     ASSERT_TRUE(model.ok()) << model.message();
@@ -436,7 +436,7 @@ TEST(PredictPatterns, NoTicketTwice) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the full-size runs take minutes under the sanitizers; the plain builds run them";
 #endif
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     PredictionOptions options;
     options.m_excludePrevious = true;
     options.m_excludeFrequent = true;
@@ -482,7 +482,7 @@ TEST(PredictPatterns, SameResultAsTheStepByStepJobOverAllCombinations) {
 #ifdef __SANITIZE_ADDRESS__ // set by the compiler under AddressSanitizer
     GTEST_SKIP() << "the literal full-size runs take minutes under the sanitizers; the plain builds run them";
 #endif
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     for (int k = 0; k < 2; ++k) {
         const PatternPredictionRequest request =
             patternRequest(db, optionSet(k == 0 ? 3 : 28), 100, k == 1, false);
@@ -499,7 +499,7 @@ TEST(PredictPatterns, SameResultAsTheStepByStepJobOverAllCombinations) {
 }
 
 TEST(PredictPatterns, StoppedRunEndsEmptyAtOnce) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     const PatternPredictionRequest request = patternRequest(db, {}, 100, false, false);
     {
         const std::atomic<bool> stopped{false};
@@ -561,7 +561,7 @@ PatternList randomPatterns(std::size_t count, std::uint32_t seed) {
     return list;
 }
 
-PredictionExtractionRequest extractionRequest(const CLotoDataBase& db, int count, bool cycle,
+PredictionExtractionRequest extractionRequest(const CDrawDatabase& db, int count, bool cycle,
                                               bool elimination) {
     PredictionExtractionRequest r;
     r.target = latestDrawNumber(db) + 1;
@@ -575,7 +575,7 @@ PredictionExtractionRequest extractionRequest(const CLotoDataBase& db, int count
 } // namespace
 
 TEST(PredictExtraction, FiftyThenTenKeepsTheTenBestOfTheFifty) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     const PatternList list = randomPatterns(200, 3);
     std::atomic<int> progress{0};
     const PatternList fifty =
@@ -596,7 +596,7 @@ TEST(PredictExtraction, FiftyThenTenKeepsTheTenBestOfTheFifty) {
 }
 
 TEST(PredictExtraction, OneLessDropsTheLastOfTheWorst) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     const PatternList list = {Pattern(1, 2, 3, 4, 5, 6), Pattern(1, 2, 3, 4, 5, 6),
                               Pattern(1, 2, 3, 4, 5, 6)};
     std::atomic<int> progress{0};
@@ -606,7 +606,7 @@ TEST(PredictExtraction, OneLessDropsTheLastOfTheWorst) {
 }
 
 TEST(PredictExtraction, SameResultAsTheStepByStepJob) {
-    const CLotoDataBase& db = sampleStore();
+    const CDrawDatabase& db = sampleStore();
     for (int k = 0; k < 16; ++k) {
         const PatternList list =
             randomPatterns(300 + static_cast<std::size_t>(k) * 17, static_cast<std::uint32_t>(k));

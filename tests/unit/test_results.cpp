@@ -216,7 +216,7 @@ const std::string NewDraw = "2100,2026/5/7,41,11,19,25,33,3,7,0,5,180,\"9,876\",
 } // namespace
 
 TEST_F(ResultsFolder, FullLayoutImportFillsTheDatabaseAndTheRecord) {
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"2099", {"19", "21", "34", "36", "39", "42"}, "43"});
     ResultsRecord record = loadResultsRecord(folders());
     const std::string csv = utf8ToCp932(JapaneseHeader + NewDraw +
@@ -275,7 +275,7 @@ TEST_F(ResultsFolder, FullLayoutLinesAreRefusedWithTheirReasons) {
     std::string csv = header;
     for (const auto& [line, reason] : lines)
         csv += line + "\n";
-    CLotoDataBase db;
+    CDrawDatabase db;
     db.append({"2099", {"19", "21", "34", "36", "39", "42"}, "43"});
     ResultsRecord record = loadResultsRecord(folders());
     Outcome<ResultsCsvImport> imported = importResultsCsv(db, record, store(), csv);
@@ -294,7 +294,7 @@ TEST_F(ResultsFolder, FullLayoutLinesAreRefusedWithTheirReasons) {
 
 TEST_F(ResultsFolder, TheDrawsOwnHeaderIsThePlainImportAndAStoreThatFailsKeepsTheDatabase) {
     // A header naming the draw columns only: today's import, whatever numbers the draws have.
-    CLotoDataBase db;
+    CDrawDatabase db;
     ResultsRecord record = loadResultsRecord(folders());
     Outcome<ResultsCsvImport> plain = importResultsCsv(
         db, record, store(), "draw,date,n1,n2,n3,n4,n5,n6,bonus\n1,2000-10-05,1,2,3,4,5,6,7\n");

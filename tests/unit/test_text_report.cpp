@@ -119,7 +119,7 @@ TEST(ResultReport, WithoutWinnersAndWithoutJudgement) {
 }
 
 TEST(ResultReport, FieldsComeFromTheDocument) {
-    CTsumugiDoc doc;
+    CDocument doc;
     doc.m_drawNumberText = "7";
     doc.m_winningNumberText = {"1", "2", "3", "4", "5", "6"};
     doc.m_bonusNumberText = "7";

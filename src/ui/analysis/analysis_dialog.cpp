@@ -286,7 +286,7 @@ void CAnalysisDialog::onAnalyze() {
         return;
     }
     jobs().start(
-        [draws = static_cast<const CLotoDataBase&>(m_store), index = *start, &progress = jobs().progress()] {
+        [draws = static_cast<const CDrawDatabase&>(m_store), index = *start, &progress = jobs().progress()] {
             JobResult result;
             result.stats = computeNumberStats(draws, index, progress, &result.gapHistograms);
             return result;

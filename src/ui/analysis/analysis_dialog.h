@@ -39,9 +39,9 @@ public:
     void openWindow(const std::filesystem::path& databasePath, bool analysisDone);
 
     bool analysisDone() const { return m_analysisDone; }
-    const CLotoDataBase& store() const { return m_store; }
+    const CDrawDatabase& store() const { return m_store; }
     // The store as the form's prediction state holds it after a completed analysis.
-    std::shared_ptr<const CLotoDataBase> sharedStore() const { return m_sharedStore; }
+    std::shared_ptr<const CDrawDatabase> sharedStore() const { return m_sharedStore; }
     // The analysis list as shown, in its current order.
     const std::vector<AnalysisRow>& shownRows() const { return m_shownRows; }
     CDrawTableDialog* drawTable() const;
@@ -79,8 +79,8 @@ private:
     void onSelectionChanged();
 
     CMainForm* m_mainForm;
-    std::shared_ptr<CLotoDataBase> m_sharedStore = std::make_shared<CLotoDataBase>();
-    CLotoDataBase& m_store = *m_sharedStore;
+    std::shared_ptr<CDrawDatabase> m_sharedStore = std::make_shared<CDrawDatabase>();
+    CDrawDatabase& m_store = *m_sharedStore;
     std::filesystem::path m_databasePath;
     std::vector<AnalysisRow> m_shownRows;
     bool m_analysisDone = false;

@@ -64,7 +64,7 @@ private:
     std::vector<DrawTableRow> m_rows;
 };
 
-CDrawTableDialog::CDrawTableDialog(const CLotoDataBase& draws) : QDialog(nullptr) {
+CDrawTableDialog::CDrawTableDialog(const CDrawDatabase& draws) : QDialog(nullptr) {
     for (std::size_t k = 0; k < 8; ++k)
         *m_draws.textArrays()[k] = *draws.textArrays()[k];
     setUpDialog(this, ids::dlg::DrawTable, qtext(ui_text::common::DrawTable));

@@ -18,7 +18,7 @@ class CDrawTableDialog : public QDialog {
     Q_OBJECT
 public:
     // The draws' eight text arrays are copied; the store may change afterwards.
-    explicit CDrawTableDialog(const CLotoDataBase& draws);
+    explicit CDrawTableDialog(const CDrawDatabase& draws);
     ~CDrawTableDialog() override;
 
     QTableView* list() const { return m_list; }
@@ -31,7 +31,7 @@ protected:
     void done(int result) override;
 
 private:
-    CLotoDataBase m_draws;
+    CDrawDatabase m_draws;
     CDrawTableModel* m_model = nullptr;
     QTableView* m_list = nullptr;
     bool m_closed = false;

@@ -399,7 +399,7 @@ void CListAnalysisWindow::startRun() {
                 result.coverageRefusal = coverage.message();
             if (!keepRunning.load())
                 return result;
-            CLotoDataBase db;
+            CDrawDatabase db;
             const DrawDatabaseLoad loaded = loadDrawDatabaseFile(db, databaseFile(folders));
             if (loaded.refusal) {
                 result.historyRefusal = loaded.refusal->message;

@@ -23,7 +23,7 @@ std::filesystem::path toPath(const QString& path) {
 
 } // namespace
 
-CDocumentController::CDocumentController(CTsumugiDoc& doc, CSettingsStore& settings, QWidget* window)
+CDocumentController::CDocumentController(CDocument& doc, CSettingsStore& settings, QWidget* window)
     : QObject(window), m_doc(doc), m_settings(settings), m_window(window) {}
 
 QString CDocumentController::title() const {

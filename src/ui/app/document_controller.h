@@ -17,7 +17,7 @@ class CSettingsStore;
 class CDocumentController : public QObject {
     Q_OBJECT
 public:
-    CDocumentController(CTsumugiDoc& doc, CSettingsStore& settings, QWidget* window);
+    CDocumentController(CDocument& doc, CSettingsStore& settings, QWidget* window);
 
     // Each returns false when it did not complete (cancelled or failed).
     bool newDocument();
@@ -53,7 +53,7 @@ private:
     void addRecent(const QString& path);
     void removeRecent(const QString& path);
 
-    CTsumugiDoc& m_doc;
+    CDocument& m_doc;
     CSettingsStore& m_settings;
     QWidget* m_window;
     QString m_path;

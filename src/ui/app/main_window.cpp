@@ -93,7 +93,7 @@ bool readsPatternLists(int command) {
 
 } // namespace
 
-CMainWindow::CMainWindow(CTsumugiDoc& doc, CSettingsStore& settings) : m_doc(doc), m_settings(&settings) {
+CMainWindow::CMainWindow(CDocument& doc, CSettingsStore& settings) : m_doc(doc), m_settings(&settings) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(applicationIcon());
     // No resizable border, no maximise box.

@@ -24,7 +24,7 @@ class CMainForm;
 class CMainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    CMainWindow(CTsumugiDoc& doc, CSettingsStore& settings);
+    CMainWindow(CDocument& doc, CSettingsStore& settings);
     ~CMainWindow() override;
 
     CMainForm* view() const { return m_view; }
@@ -56,7 +56,7 @@ private:
     void onAbout();
     bool commandEnabled(int command) const;
 
-    CTsumugiDoc& m_doc;
+    CDocument& m_doc;
     CSettingsStore* m_settings = nullptr;
     std::filesystem::path m_startFolder;
     CMainForm* m_view = nullptr;

@@ -24,14 +24,14 @@ public:
     bool initInstance(const QStringList& arguments);
 
     CMainWindow* mainFrame() const { return m_frame.get(); }
-    CTsumugiDoc& document() { return m_doc; }
+    CDocument& document() { return m_doc; }
     CSettingsStore& settings() { return *m_settings; }
 
 private:
     // Qt's own texts (file, print and preview dialogs, standard buttons) in Japanese.
     std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<CSettingsStore> m_settings;
-    CTsumugiDoc m_doc;
+    CDocument m_doc;
     std::unique_ptr<CMainWindow> m_frame;
 };
 

@@ -64,7 +64,7 @@ void selectRowQuietly(QTableView* list, int row) {
 
 // ---- the list
 
-CDrawListModel::CDrawListModel(const CLotoDataBase& store, const ResultsRecord& record, QObject* parent)
+CDrawListModel::CDrawListModel(const CDrawDatabase& store, const ResultsRecord& record, QObject* parent)
     : QAbstractTableModel(parent), m_store(store), m_record(record) {}
 
 int CDrawListModel::rowCount(const QModelIndex& parent) const {

@@ -35,7 +35,7 @@ public:
     static constexpr int DrawColumns = 8;
     static constexpr int ColumnCount = DrawColumns + 7;
 
-    CDrawListModel(const CLotoDataBase& store, const ResultsRecord& record, QObject* parent = nullptr);
+    CDrawListModel(const CDrawDatabase& store, const ResultsRecord& record, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,7 +52,7 @@ private:
     QString accessibleCell(int row, int column) const;
     QString accessibleRow(int row) const;
 
-    const CLotoDataBase& m_store;
+    const CDrawDatabase& m_store;
     const ResultsRecord& m_record;
 };
 
@@ -73,7 +73,7 @@ public:
 
     // Set once a change has been saved (or its save was tried).
     bool modified() const { return m_modified; }
-    const CLotoDataBase& store() const { return m_store; }
+    const CDrawDatabase& store() const { return m_store; }
     const ResultsRecord& record() const { return m_record; }
     // Closing stops a running download (the job dialog's rule); the draws 自動更新
     // fetched so far are stored.
@@ -110,7 +110,7 @@ private:
     void takeRecord(ResultsRecord recorded, const std::vector<std::string>& messages);
     void showRecordState();
 
-    CLotoDataBase m_store;
+    CDrawDatabase m_store;
     std::filesystem::path m_path;
     DataFolders m_folders;
     std::filesystem::path m_recordStore; // the player's results store

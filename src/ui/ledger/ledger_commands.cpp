@@ -18,7 +18,7 @@
 
 namespace tsumugi::ui {
 
-CLedgerCommands::CLedgerCommands(CMainWindow& frame, CTsumugiDoc& doc)
+CLedgerCommands::CLedgerCommands(CMainWindow& frame, CDocument& doc)
     : QObject(&frame), m_frame(frame), m_doc(doc) {
     connect(frame.view(), &CMainForm::ledgerRecordRequested, this, &CLedgerCommands::record);
 }

@@ -14,7 +14,7 @@ class CMainWindow;
 class CLedgerCommands : public QObject {
     Q_OBJECT
 public:
-    CLedgerCommands(CMainWindow& frame, CTsumugiDoc& doc);
+    CLedgerCommands(CMainWindow& frame, CDocument& doc);
 
     // Records the document for the draw on the form: judged for that draw, with its wins;
     // otherwise as bought, one entry per draw of its 継続回数. Asks before replacing.
@@ -24,7 +24,7 @@ public:
 
 private:
     CMainWindow& m_frame;
-    CTsumugiDoc& m_doc;
+    CDocument& m_doc;
     QPointer<CLedgerWindow> m_window;
 };
 

@@ -47,7 +47,7 @@ QString fromDoc(const std::string& text) {
 
 } // namespace
 
-CJudgementController::CJudgementController(CTsumugiDoc& doc, CJudgementPanel& panel, CJobRunner& jobs,
+CJudgementController::CJudgementController(CDocument& doc, CJudgementPanel& panel, CJobRunner& jobs,
                                            JudgementFormCalls calls, QWidget* form)
     : QObject(form), m_doc(doc), m_panel(panel), m_jobs(jobs), m_form(std::move(calls)), m_formWidget(form) {
     for (int k = 0; k < PrizeRanks; ++k)

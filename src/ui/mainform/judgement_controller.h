@@ -14,7 +14,7 @@
 class QWidget;
 
 namespace tsumugi {
-class CTsumugiDoc;
+class CDocument;
 struct DownloadExchange;
 struct JudgementResult;
 } // namespace tsumugi
@@ -48,7 +48,7 @@ class CJudgementController : public QObject {
 public:
     // form: the main form, parent of the message boxes; jobs: the form's runner, which
     // the judgement shares with generation and extraction.
-    CJudgementController(CTsumugiDoc& doc, CJudgementPanel& panel, CJobRunner& jobs, JudgementFormCalls calls,
+    CJudgementController(CDocument& doc, CJudgementPanel& panel, CJobRunner& jobs, JudgementFormCalls calls,
                          QWidget* form);
 
     // The program's settings store, which the download reads its settings from.
@@ -93,7 +93,7 @@ private:
     void startJudgement(const WinningNumbers& winning);
     void onJudgementFinished(JudgementResult result);
 
-    CTsumugiDoc& m_doc;
+    CDocument& m_doc;
     CJudgementPanel& m_panel;
     CJobRunner& m_jobs;
     JudgementFormCalls m_form;

@@ -31,7 +31,7 @@
 
 namespace tsumugi::ui {
 
-CMainForm::CMainForm(CTsumugiDoc& doc, QWidget* parent)
+CMainForm::CMainForm(CDocument& doc, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_random(RandomSource::fromClock()) {
     setObjectName(dialogName(ids::dlg::MainForm));
     createControls();

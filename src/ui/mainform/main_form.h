@@ -50,7 +50,7 @@ struct FormState : FormValues {
 class CMainForm : public QWidget {
     Q_OBJECT
 public:
-    explicit CMainForm(CTsumugiDoc& doc, QWidget* parent = nullptr);
+    explicit CMainForm(CDocument& doc, QWidget* parent = nullptr);
     ~CMainForm() override;
 
     // Data files (the templates, the draw database) are opened from here.
@@ -162,7 +162,7 @@ private:
     void showCursorPopularity();
     void onExtractionFinished(PatternList patterns);
 
-    CTsumugiDoc& m_doc;
+    CDocument& m_doc;
     CSettingsStore* m_settings = nullptr;
     std::filesystem::path m_startFolder;
     DataFolders m_dataFolders;

@@ -20,13 +20,13 @@ namespace tsumugi::ui {
 
 namespace {
 
-QString targetFor(const QString& formDrawText, const CLotoDataBase& store) {
+QString targetFor(const QString& formDrawText, const CDrawDatabase& store) {
     return QString::fromStdString(proposedTargetDraw(store, formDrawText.toStdString()));
 }
 
 // Applying a prediction resets the form: a list of patterns or a judged result would go
 // with it, so the dialog asks before it closes with its apply button.
-QString applyQuestion(const CTsumugiDoc& doc) {
+QString applyQuestion(const CDocument& doc) {
     const bool holdsWork = !doc.m_patterns.empty() || !doc.m_patternText.empty() ||
                            !doc.m_resultText.empty() || !doc.m_prizeRanks.empty();
     return holdsWork ? qtext(ui_text::predict::ApplyOverWork) : QString();
@@ -34,7 +34,7 @@ QString applyQuestion(const CTsumugiDoc& doc) {
 
 // A prediction made from a damaged database rests on what could be read: said before the
 // dialog opens, as the analysis window says it in its state line.
-void warnOfDamage(QWidget* parent, const CLotoDataBase& store) {
+void warnOfDamage(QWidget* parent, const CDrawDatabase& store) {
     if (!store.m_readWarning.empty())
         warningBox(parent, qtext(store.m_readWarning));
 }
@@ -42,7 +42,7 @@ void warnOfDamage(QWidget* parent, const CLotoDataBase& store) {
 } // namespace
 
 void CMainForm::predictNumbers() {
-    const CLotoDataBase* store = m_prediction.store();
+    const CDrawDatabase* store = m_prediction.store();
     if (!store || isBusy())
         return;
     warnOfDamage(this, *store);
@@ -76,7 +76,7 @@ void CMainForm::predictNumbers() {
 }
 
 void CMainForm::predictPatterns() {
-    const CLotoDataBase* store = m_prediction.store();
+    const CDrawDatabase* store = m_prediction.store();
     if (!store || isBusy())
         return;
     warnOfDamage(this, *store);
@@ -103,7 +103,7 @@ void CMainForm::predictPatterns() {
 }
 
 void CMainForm::extractByPrediction() {
-    const CLotoDataBase* store = m_prediction.store();
+    const CDrawDatabase* store = m_prediction.store();
     if (!store || isBusy())
         return;
     warnOfDamage(this, *store);

@@ -19,8 +19,8 @@ public:
     void setAnalysisAvailable(bool available) { m_analysisAvailable = available; }
     // The analysed draws and statistics the prediction dialogs copy when they open; null
     // before an analysis. Shared with the analysis dialog, which may analyse it again.
-    const CLotoDataBase* store() const { return m_store.get(); }
-    void setStore(std::shared_ptr<const CLotoDataBase> store) { m_store = std::move(store); }
+    const CDrawDatabase* store() const { return m_store.get(); }
+    void setStore(std::shared_ptr<const CDrawDatabase> store) { m_store = std::move(store); }
     // The last number prediction, kept between openings of 数字予想.
     const NumberList& lastPrediction() const { return m_lastPrediction; }
     bool hasLastPrediction() const { return m_hasLastPrediction; }
@@ -40,7 +40,7 @@ public:
 
 private:
     bool m_analysisAvailable = false;
-    std::shared_ptr<const CLotoDataBase> m_store;
+    std::shared_ptr<const CDrawDatabase> m_store;
     NumberList m_lastPrediction;
     bool m_hasLastPrediction = false;
     std::array<QString, 6> m_axisNumberText;

@@ -72,7 +72,7 @@ QString summaryText(const BacktestSummary& s, bool patterns) {
 
 } // namespace
 
-CBacktestWindow::CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
+CBacktestWindow::CBacktestWindow(std::shared_ptr<const CDrawDatabase> store, const Setup& setup,
                                  QWidget* parent)
     : CJobWindow(parent), m_store(std::move(store)), m_setup(setup) {
     setUpDialog(this, ids::dlg::Backtest, qtext(predict_text::WindowCaption));
@@ -375,7 +375,7 @@ void CBacktestWindow::onCsvExport() {
     exportCsvLines(this, backtestCsvLines(*m_request, m_result));
 }
 
-CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CLotoDataBase> store,
+CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CDrawDatabase> store,
                                     const CBacktestWindow::Setup& setup) {
     auto* window = new CBacktestWindow(std::move(store), setup, owner);
     window->openAndRun();

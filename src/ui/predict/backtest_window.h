@@ -36,7 +36,7 @@ public:
         std::filesystem::path templateFolder; // where the pattern back-test reads its templates
     };
 
-    CBacktestWindow(std::shared_ptr<const CLotoDataBase> store, const Setup& setup,
+    CBacktestWindow(std::shared_ptr<const CDrawDatabase> store, const Setup& setup,
                     QWidget* parent = nullptr);
 
     // Takes the fields and starts a run, unless one runs or a check refuses it (shown).
@@ -60,7 +60,7 @@ private:
     void showResult();
     void showChart();
 
-    std::shared_ptr<const CLotoDataBase> m_store;
+    std::shared_ptr<const CDrawDatabase> m_store;
     Setup m_setup;
     std::shared_ptr<const BacktestRequest> m_request = std::make_shared<BacktestRequest>();
     BacktestResult m_result;
@@ -83,7 +83,7 @@ private:
 };
 
 // Opens a window owned by owner (a prediction dialog) and starts its run.
-CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CLotoDataBase> store,
+CBacktestWindow* openBacktestWindow(QWidget* owner, std::shared_ptr<const CDrawDatabase> store,
                                     const CBacktestWindow::Setup& setup);
 
 } // namespace tsumugi::ui

@@ -34,9 +34,9 @@ constexpr int MaxListHeight = 640;
 
 using namespace ids::predict;
 
-CNumberPredictionDialog::CNumberPredictionDialog(const CLotoDataBase& analysisStore, QWidget* parent)
+CNumberPredictionDialog::CNumberPredictionDialog(const CDrawDatabase& analysisStore, QWidget* parent)
     : CJobGuardedDialog(parent),
-      m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))) {
+      m_store(std::make_shared<const CDrawDatabase>(predictionStoreCopy(analysisStore))) {
     setUpDialog(this, ids::dlg::NumberPrediction, qtext(ui_text::predict::NumberTitle));
 
     m_optionsGroup = std::make_unique<CPredictOptionsGroup>(this);

@@ -22,7 +22,7 @@ namespace tsumugi::ui {
 class CNumberPredictionDialog : public CJobGuardedDialog {
     Q_OBJECT
 public:
-    CNumberPredictionDialog(const CLotoDataBase& analysisStore, QWidget* parent = nullptr);
+    CNumberPredictionDialog(const CDrawDatabase& analysisStore, QWidget* parent = nullptr);
     ~CNumberPredictionDialog() override;
 
     void setTargetDrawText(const QString& text);
@@ -45,7 +45,7 @@ private:
     void fillList();
 
     // The copy of the analysis store, shared with the running job.
-    std::shared_ptr<const CLotoDataBase> m_store;
+    std::shared_ptr<const CDrawDatabase> m_store;
     PredictionOptions m_options = CPredictOptionsGroup::initialOptions();
     int m_predictCount = 6;
     QString m_targetDrawText;

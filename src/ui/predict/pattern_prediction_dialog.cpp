@@ -27,10 +27,10 @@ namespace tsumugi::ui {
 
 using namespace ids::predict;
 
-CPatternPredictionDialog::CPatternPredictionDialog(const CLotoDataBase& analysisStore,
+CPatternPredictionDialog::CPatternPredictionDialog(const CDrawDatabase& analysisStore,
                                                    const std::filesystem::path& startFolder, QWidget* parent)
     : CJobGuardedDialog(parent),
-      m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))),
+      m_store(std::make_shared<const CDrawDatabase>(predictionStoreCopy(analysisStore))),
       m_startFolder(startFolder) {
     setUpDialog(this, ids::dlg::PatternPrediction, qtext(ui_text::predict::PatternTitle));
 

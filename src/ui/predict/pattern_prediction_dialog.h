@@ -24,7 +24,7 @@ namespace tsumugi::ui {
 class CPatternPredictionDialog : public CJobGuardedDialog {
     Q_OBJECT
 public:
-    CPatternPredictionDialog(const CLotoDataBase& analysisStore, const std::filesystem::path& startFolder,
+    CPatternPredictionDialog(const CDrawDatabase& analysisStore, const std::filesystem::path& startFolder,
                              QWidget* parent = nullptr);
     ~CPatternPredictionDialog() override;
 
@@ -46,7 +46,7 @@ private:
     void onFinished(const PatternPredictionResult& result);
 
     // The copy of the analysis store, shared with the running job.
-    std::shared_ptr<const CLotoDataBase> m_store;
+    std::shared_ptr<const CDrawDatabase> m_store;
     PredictionOptions m_options = CPredictOptionsGroup::initialOptions();
     std::filesystem::path m_startFolder;
     PatternList m_result;

@@ -132,8 +132,8 @@ QPushButton* addBacktestButton(QWidget* parent, const QRect& geometry) {
     return button;
 }
 
-CLotoDataBase predictionStoreCopy(const CLotoDataBase& analysisStore) {
-    CLotoDataBase copy = analysisStore;
+CDrawDatabase predictionStoreCopy(const CDrawDatabase& analysisStore) {
+    CDrawDatabase copy = analysisStore;
     copy.m_lastDraw.clear();
     return copy;
 }

@@ -79,7 +79,7 @@ QPushButton* addBacktestButton(QWidget* parent, const QRect& geometry);
 
 // The store a prediction dialog works on: the analysis store's draws and statistics, all
 // but the last appearances, which prediction does not use.
-CLotoDataBase predictionStoreCopy(const CLotoDataBase& analysisStore);
+CDrawDatabase predictionStoreCopy(const CDrawDatabase& analysisStore);
 
 // The pane text of a pattern list (CR LF in the document, bare line feeds on screen).
 QString paneText(const std::string& rendered);

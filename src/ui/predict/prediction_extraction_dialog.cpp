@@ -24,10 +24,10 @@ namespace tsumugi::ui {
 
 using namespace ids::predict;
 
-CPredictionExtractionDialog::CPredictionExtractionDialog(const CLotoDataBase& analysisStore,
+CPredictionExtractionDialog::CPredictionExtractionDialog(const CDrawDatabase& analysisStore,
                                                          const PatternList& patterns, QWidget* parent)
     : CJobGuardedDialog(parent),
-      m_store(std::make_shared<const CLotoDataBase>(predictionStoreCopy(analysisStore))), m_result(patterns),
+      m_store(std::make_shared<const CDrawDatabase>(predictionStoreCopy(analysisStore))), m_result(patterns),
       m_inputCount(static_cast<int>(patterns.size())) {
     setUpDialog(this, ids::dlg::PredictionExtraction, qtext(ui_text::predict::ExtractionTitle));
 

@@ -22,7 +22,7 @@ class CUpDown;
 class CPredictionExtractionDialog : public CJobGuardedDialog {
     Q_OBJECT
 public:
-    CPredictionExtractionDialog(const CLotoDataBase& analysisStore, const PatternList& patterns,
+    CPredictionExtractionDialog(const CDrawDatabase& analysisStore, const PatternList& patterns,
                                 QWidget* parent = nullptr);
     ~CPredictionExtractionDialog() override;
 
@@ -38,7 +38,7 @@ private:
     void onExtract();
     void onFinished(PatternList result);
 
-    std::shared_ptr<const CLotoDataBase> m_store;
+    std::shared_ptr<const CDrawDatabase> m_store;
     PatternList m_result;
     PatternList m_candidates;
     int m_inputCount = 0;

@@ -116,7 +116,7 @@ void CMarkSheetPreview::paint(QPrinter* printer) {
     print::paintMarkSheets(*printer, m_patterns, m_settings, 1, m_pageCount, onScreen);
 }
 
-CPrintCommands::CPrintCommands(QWidget& window, CMainForm& view, CTsumugiDoc& doc, CSettingsStore& profile)
+CPrintCommands::CPrintCommands(QWidget& window, CMainForm& view, CDocument& doc, CSettingsStore& profile)
     : QObject(&window), m_window(window), m_view(view), m_doc(doc), m_profile(profile) {}
 
 std::vector<std::pair<int, std::function<void()>>> CPrintCommands::commands() {

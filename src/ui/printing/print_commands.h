@@ -77,7 +77,7 @@ public:
 
     // window: the parent of the dialogs and message boxes; view: the form whose
     // judgement area heads the reports.
-    CPrintCommands(QWidget& window, CMainForm& view, CTsumugiDoc& doc, CSettingsStore& profile);
+    CPrintCommands(QWidget& window, CMainForm& view, CDocument& doc, CSettingsStore& profile);
 
     // The commands, by their numbers, with what each does; the frame binds them to its
     // actions.
@@ -109,7 +109,7 @@ private:
 
     QWidget& m_window;
     CMainForm& m_view;
-    CTsumugiDoc& m_doc;
+    CDocument& m_doc;
     CSettingsStore& m_profile;
 };
 

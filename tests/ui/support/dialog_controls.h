@@ -32,11 +32,11 @@ inline void setText(QWidget& dialog, int id, const QString& text) {
 
 // The shipped sample store with its numbers analysed from startDraw on, as 分析 leaves
 // it; read and analysed once for each start draw.
-inline const CLotoDataBase& analysedSampleStore(int startDraw) {
-    static std::map<int, CLotoDataBase> stores;
+inline const CDrawDatabase& analysedSampleStore(int startDraw) {
+    static std::map<int, CDrawDatabase> stores;
     auto it = stores.find(startDraw);
     if (it == stores.end()) {
-        CLotoDataBase store;
+        CDrawDatabase store;
         readDrawDatabase(store,
                          readFileBytes(std::filesystem::path(TSUMUGI_SOURCE_DIR) / "data" / "Zazo6DB.dat"));
         std::atomic<int> progress{0};

@@ -137,7 +137,7 @@ public:
 
     ui::CMainWindow& frame() { return *m_app->mainFrame(); }
     ui::CMainForm& view() { return *frame().view(); }
-    CTsumugiDoc& doc() { return m_app->document(); }
+    CDocument& doc() { return m_app->document(); }
     bool started() const { return m_started; }
     QString folder() const { return m_folder.path(); }
 

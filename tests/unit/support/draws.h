@@ -29,16 +29,16 @@ inline DrawRecord drawTexts(const std::string& number,
 }
 
 // A store of the draw-number texts given, in order, each with drawTexts' numbers.
-inline CLotoDataBase storeOf(std::initializer_list<const char*> drawNumbers) {
-    CLotoDataBase db;
+inline CDrawDatabase storeOf(std::initializer_list<const char*> drawNumbers) {
+    CDrawDatabase db;
     for (const char* n : drawNumbers)
         db.append(drawTexts(n));
     return db;
 }
 
 // Draws first..last in order, each with drawTexts' numbers.
-inline CLotoDataBase storeOfDraws(int first, int last) {
-    CLotoDataBase db;
+inline CDrawDatabase storeOfDraws(int first, int last) {
+    CDrawDatabase db;
     for (int d = first; d <= last; ++d)
         db.append(drawTexts(std::to_string(d)));
     return db;
