@@ -360,12 +360,18 @@ void TestPredict::patternPredictionAppliedToTheDocument() {
     QVERIFY(!app.view().prediction().hasLastPrediction());
     QVERIFY(app.doc().isModified());
 
-    // A stopped run leaves an empty result; applying it empties the list.
+    // A stopped run leaves an empty result; applying it empties the list. On a loaded
+    // machine the worker can finish before 停止 is pressed, and then its full result
+    // stands: such a run is tried again.
     app.onNextDialog([&](QDialog& d) {
         auto& dialog = dynamic_cast<ui::CPatternPredictionDialog&>(d);
-        click(dialog, predict::Run);
-        click(dialog, predict::Stop);
-        dialog.waitForRun();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            click(dialog, predict::Run);
+            click(dialog, predict::Stop);
+            dialog.waitForRun();
+            if (dialog.result().empty())
+                break;
+        }
         click(dialog, button::Ok);
     });
     app.trigger(cmd::PatternPrediction);
