@@ -144,17 +144,7 @@ QHBoxLayout* CListAnalysisWindow::createInputs() {
     m_toEdit = drawEdit(this, ToDraw, t::ToDrawName);
     top->addWidget(m_toEdit);
     top->addWidget(new QLabel(qtext(t::DrawSuffix), this));
-    m_runButton = new QPushButton(qtext(t::Run), this);
-    m_runButton->setObjectName(controlName(Run));
-    m_stopButton = new QPushButton(qtext(t::Stop), this);
-    m_stopButton->setObjectName(controlName(Stop));
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(controlName(Progress));
-    m_progressBar->setRange(0, 100);
-    m_progressBar->setAccessibleName(qtext(t::Caption));
-    top->addWidget(m_runButton);
-    top->addWidget(m_stopButton);
-    top->addWidget(m_progressBar);
+    m_runButton = addRunControls(top, {Run, Stop, Progress}, t::Run, t::Stop, t::Caption).run;
     return top;
 }
 
@@ -184,13 +174,9 @@ CListAnalysisWindow::CListAnalysisWindow(PatternList patterns, DataFolders folde
     layout->addWidget(m_pages, 1);
     layout->addLayout(bottom);
 
-    connect(m_runButton, &QPushButton::clicked, this, &CListAnalysisWindow::startRun);
-    connect(m_stopButton, &QPushButton::clicked, this, &CListAnalysisWindow::stop);
     connect(m_csvButton, &QPushButton::clicked, this, &CListAnalysisWindow::onCsvExport);
     connect(close, &QPushButton::clicked, this, &CListAnalysisWindow::reject);
-    jobs().setProgressBar(m_progressBar, CJobRunner::AfterRun::Full);
     jobs().setControls({m_runButton, m_csvButton, m_numbersEdit, m_fromEdit, m_toEdit});
-    jobs().setStopButton(m_stopButton, true);
     m_csvButton->setEnabled(false);
     m_carryoverEdit->setText(QString::number(carryover));
     m_carryoverEdit->setEnabled(m_model && m_paid.draws > 0);

@@ -18,7 +18,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -76,9 +75,7 @@ private:
     QLineEdit* m_fromEdit = nullptr;
     QLineEdit* m_toEdit = nullptr;
     QPushButton* m_runButton = nullptr;
-    QPushButton* m_stopButton = nullptr;
     QPushButton* m_csvButton = nullptr;
-    QProgressBar* m_progressBar = nullptr;
     QTabWidget* m_pages = nullptr;
     QLabel* m_numbersLabel = nullptr;
     QTableWidget* m_coverageTable = nullptr;

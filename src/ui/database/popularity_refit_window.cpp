@@ -57,17 +57,7 @@ CPopularityRefitWindow::CPopularityRefitWindow(DataFolders folders, QWidget* par
     m_introLabel->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
-    m_runButton = new QPushButton(qtext(t::Run), this);
-    m_runButton->setObjectName(controlName(Run));
-    m_stopButton = new QPushButton(qtext(t::Stop), this);
-    m_stopButton->setObjectName(controlName(Stop));
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(controlName(Progress));
-    m_progressBar->setRange(0, 100);
-    m_progressBar->setAccessibleName(qtext(t::Caption));
-    top->addWidget(m_runButton);
-    top->addWidget(m_stopButton);
-    top->addWidget(m_progressBar, 1);
+    m_runButton = addRunControls(top, {Run, Stop, Progress}, t::Run, t::Stop, t::Caption, 1).run;
 
     const QStringList columns{qtext(t::RankColumn), qtext(t::DrawsColumn), qtext(t::TicketsColumn),
                               qtext(t::PlainColumn), qtext(t::InUseColumn)};
@@ -100,12 +90,8 @@ CPopularityRefitWindow::CPopularityRefitWindow(DataFolders folders, QWidget* par
     layout->addWidget(m_summaryLabel);
     layout->addLayout(bottom);
 
-    connect(m_runButton, &QPushButton::clicked, this, &CPopularityRefitWindow::startRun);
-    connect(m_stopButton, &QPushButton::clicked, this, &CPopularityRefitWindow::stop);
     connect(close, &QPushButton::clicked, this, &CPopularityRefitWindow::reject);
-    jobs().setProgressBar(m_progressBar, CJobRunner::AfterRun::Full);
     jobs().setControls({m_runButton});
-    jobs().setStopButton(m_stopButton, true);
     resize(720, 360);
 }
 

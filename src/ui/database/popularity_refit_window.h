@@ -9,7 +9,6 @@
 #include <optional>
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -46,8 +45,6 @@ private:
 
     QLabel* m_introLabel = nullptr;
     QPushButton* m_runButton = nullptr;
-    QPushButton* m_stopButton = nullptr;
-    QProgressBar* m_progressBar = nullptr;
     QTableWidget* m_table = nullptr;
     QLabel* m_summaryLabel = nullptr;
 };

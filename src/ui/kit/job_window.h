@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <string_view>
+
+class QBoxLayout;
+class QProgressBar;
+class QPushButton;
 
 namespace tsumugi::ui {
 
@@ -46,6 +51,23 @@ public:
 
 protected:
     using CJobDialog::CJobDialog;
+
+    // The window's run row: its run and stop buttons and the bar that shows the run, with
+    // the window's own ids and texts. Run starts a run, stop is on only while one runs,
+    // and the bar stays full after a run that was not stopped.
+    struct RunControls {
+        QPushButton* run = nullptr;
+        QPushButton* stop = nullptr;
+        QProgressBar* progress = nullptr;
+    };
+    struct RunControlIds {
+        int run = 0;
+        int stop = 0;
+        int progress = 0;
+    };
+    RunControls addRunControls(QBoxLayout* row, RunControlIds ids, std::string_view runText,
+                               std::string_view stopText, std::string_view progressName,
+                               int progressStretch = 0);
 };
 
 } // namespace tsumugi::ui
