@@ -41,4 +41,7 @@ endfunction()
 if(TSUMUGI_FUZZ)
   # Coverage instrumentation for the libraries the fuzz targets link.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # The programs built beside the fuzz targets link those libraries too, so they need the
+  # sanitizers' runtimes.
+  add_link_options(-fsanitize=address,undefined)
 endif()
