@@ -55,7 +55,6 @@ CJobWindow::RunControls CJobWindow::addRunControls(QBoxLayout* row, RunControlId
     row->addWidget(controls.stop);
     row->addWidget(controls.progress, progressStretch);
     connect(controls.run, &QPushButton::clicked, this, &CJobWindow::startRun);
-    connect(controls.stop, &QPushButton::clicked, this, &CJobWindow::stop);
     jobs().setProgressBar(controls.progress, CJobRunner::AfterRun::Full);
     jobs().setStopButton(controls.stop, true);
     return controls;
