@@ -129,12 +129,10 @@ void CAppHarness::generate(const std::function<void(QDialog&)>& adjust) {
 }
 
 void CAppHarness::trigger(int command) {
-    frame().updateActions();
     frame().action(command)->trigger();
 }
 
 bool CAppHarness::enabled(int command) {
-    frame().updateActions();
     return frame().action(command)->isEnabled();
 }
 
