@@ -1,7 +1,7 @@
 // Coverage of a ticket list and the list against the stored history, beside the literal
-// versions. Targets: the shipped level-1 list over 20 numbers (877 tickets) and the draw
-// chances of a 100-ticket list each under 100 ms; the full wheel of 20 numbers against every
-// stored draw under 200 ms.
+// versions. Targets: the shipped level-1 list over 20 numbers and the draw chances of a
+// 100-ticket list each under 100 ms; the full wheel of 20 numbers against every stored draw
+// under 200 ms.
 
 #include "coverage/coverage.h"
 #include "coverage/history.h"
